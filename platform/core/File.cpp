@@ -1,0 +1,239 @@
+#include "platform/core/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+File::File(const std::string& path, unsigned flags) {
+    FileException error(FileException::none, path);
+    if (!Open(path, flags, &error)) {
+        throw error;
+    }
+}
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), flags_(other.flags_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Abort();
+        fd_ = other.fd_;
+        flags_ = other.flags_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+File::~File() {
+    Abort();
+}
+
+bool File::Open(const std::string& path, unsigned flags, FileException* error) {
+    Abort();
+    int oflags = O_CLOEXEC;
+    if (flags & modeReadWrite) {
+        oflags |= O_RDWR;
+    } else if (flags & modeWrite) {
+        oflags |= O_WRONLY;
+    } else {
+        oflags |= O_RDONLY;
+    }
+    if (flags & modeCreate) {
+        oflags |= O_CREAT;
+        if (!(flags & modeNoTruncate)) {
+            oflags |= O_TRUNC;
+        }
+    }
+    if (path.empty()) {
+        if (error != nullptr) {
+            *error = FileException(FileException::badPath, path);
+        }
+        return false;
+    }
+    const int fd = ::open(path.c_str(), oflags, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        if (error != nullptr) {
+            *error = FileException(FileException::CauseFromErrno(err), path, err);
+        }
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (error != nullptr) {
+            *error = FileException(FileException::accessDenied, path, EISDIR);
+        }
+        return false;
+    }
+    fd_ = fd;
+    flags_ = flags;
+    path_ = path;
+    return true;
+}
+
+void File::Close() {
+    if (fd_ < 0) {
+        return;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        ThrowErrno(errno);
+    }
+}
+
+void File::Abort() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void File::ThrowErrno(int err) const {
+    throw FileException(FileException::CauseFromErrno(err), path_, err);
+}
+
+size_t File::Read(void* buffer, size_t count) {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    if ((flags_ & (modeWrite | modeReadWrite)) == modeWrite) {
+        throw FileException(FileException::accessDenied, path_, EBADF);
+    }
+    size_t done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+void File::Write(const void* buffer, size_t count) {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
+        throw FileException(FileException::accessDenied, path_, EBADF);
+    }
+    size_t done = 0;
+    const auto* p = static_cast<const char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        if (n == 0) {
+            throw FileException(FileException::diskFull, path_, ENOSPC);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+int64_t File::Seek(int64_t offset, SeekPosition from) {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    const off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (pos < 0) {
+        throw FileException(FileException::badSeek, path_, errno);
+    }
+    return pos;
+}
+
+int64_t File::GetPosition() const {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    if (pos < 0) {
+        throw FileException(FileException::badSeek, path_, errno);
+    }
+    return pos;
+}
+
+int64_t File::GetLength() const {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        ThrowErrno(errno);
+    }
+    return st.st_size;
+}
+
+void File::SetLength(int64_t length) {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        ThrowErrno(errno);
+    }
+}
+
+void File::Flush() {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    if ((flags_ & (modeWrite | modeReadWrite)) != 0 && ::fdatasync(fd_) != 0 && errno != EINVAL) {
+        ThrowErrno(errno);
+    }
+}
+
+void File::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        const int err = errno;
+        throw FileException(FileException::CauseFromErrno(err), path, err);
+    }
+}
+
+void File::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        throw FileException(FileException::CauseFromErrno(err), from, err);
+    }
+}
+
+bool File::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string File::ReadAll(const std::string& path) {
+    File f(path, modeRead);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const size_t n = f.Read(buffer, sizeof buffer);
+        bytes.append(buffer, n);
+        if (n < sizeof buffer) {
+            break;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace platform

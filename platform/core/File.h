@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/FileException.h"
+
+namespace platform {
+
+// A binary file with the original framework's open modes. Unbuffered: every
+// Write reaches the operating system at once. Closed in the destructor.
+class File {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    File() = default;
+    // Throws FileException when the file cannot be opened.
+    File(const std::string& path, unsigned flags);
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    // Returns false and fills error (when given) instead of throwing.
+    bool Open(const std::string& path, unsigned flags, FileException* error = nullptr);
+    // Throws when the close reports an error (a late write failure).
+    void Close();
+    // Closes without reporting anything.
+    void Abort() noexcept;
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& GetFilePath() const { return path_; }
+
+    // Bytes read; fewer than asked (or 0) at the end of the file.
+    size_t Read(void* buffer, size_t count);
+    void Write(const void* buffer, size_t count);
+    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+    int64_t Seek(int64_t offset, SeekPosition from);
+    void SeekToBegin() { Seek(0, begin); }
+    int64_t SeekToEnd() { return Seek(0, end); }
+    int64_t GetPosition() const;
+    int64_t GetLength() const;
+    void SetLength(int64_t length);
+    // Makes what was written durable.
+    void Flush();
+
+    static void Remove(const std::string& path);
+    static void Rename(const std::string& from, const std::string& to);
+    static bool Exists(const std::string& path);
+    // Whole file as bytes; throws FileException.
+    static std::string ReadAll(const std::string& path);
+
+private:
+    [[noreturn]] void ThrowErrno(int err) const;
+
+    int fd_ = -1;
+    unsigned flags_ = 0;
+    std::string path_;
+};
+
+}  // namespace platform

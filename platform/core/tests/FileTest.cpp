@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Dates.h"
+#include "platform/core/File.h"
+#include "platform/core/Paths.h"
+
+namespace platform {
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/orvane-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string operator/(const std::string& name) const { return PathJoin(path, name); }
+};
+
+TEST(File, ModesLengthSeekReadWrite) {
+    TempDir dir;
+    const std::string p = dir / "a.bin";
+    {
+        File f(p, File::modeCreate | File::modeWrite);
+        f.Write("hello world", 11);
+        EXPECT_EQ(f.GetLength(), 11);
+    }
+    {
+        File f(p, File::modeCreate | File::modeNoTruncate | File::modeReadWrite);
+        EXPECT_EQ(f.GetLength(), 11);
+        f.Seek(6, File::begin);
+        f.Write("there", 5);
+        f.SeekToBegin();
+        char buf[32] = {};
+        EXPECT_EQ(f.Read(buf, sizeof buf), 11u);
+        EXPECT_EQ(std::string(buf, 11), "hello there");
+        EXPECT_EQ(f.Read(buf, 4), 0u);
+        f.SetLength(5);
+        EXPECT_EQ(f.SeekToEnd(), 5);
+    }
+    File f(p, File::modeCreate | File::modeWrite);  // truncates
+    EXPECT_EQ(f.GetLength(), 0);
+}
+
+TEST(File, ErrorsCarryCauseAndPath) {
+    TempDir dir;
+    const std::string p = dir / "ro.bin";
+    WriteFileAtomically(p, "x");
+    File ro(p, File::modeRead);
+    try {
+        ro.Write("y", 1);
+        FAIL() << "write to a read-only file succeeded";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.m_cause, FileException::accessDenied);
+        EXPECT_EQ(e.m_strFileName, p);
+    }
+    FileException err(FileException::none, "");
+    File missing;
+    EXPECT_FALSE(missing.Open(dir / "missing.bin", File::modeRead, &err));
+    EXPECT_EQ(err.m_cause, FileException::fileNotFound);
+    EXPECT_FALSE(missing.Open(dir / "no/such/dir.bin", File::modeCreate | File::modeWrite, &err));
+    EXPECT_EQ(err.m_cause, FileException::fileNotFound);
+    EXPECT_FALSE(missing.Open(dir.path, File::modeRead, &err));
+    EXPECT_EQ(err.m_cause, FileException::accessDenied);
+}
+
+TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
+    TempDir dir;
+    const std::string p = dir / "user.usr";
+    WriteFileAtomically(p, "old content");
+    EXPECT_THROW(ReplaceFileAtomically(p,
+                                       [](File& f) {
+                                           f.Write("new", 3);
+                                           throw FileException(FileException::diskFull,
+                                                               f.GetFilePath());
+                                       }),
+                 FileException);
+    EXPECT_EQ(File::ReadAll(p), "old content");
+    // No temporary file is left behind.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    WriteFileAtomically(p, "new content");
+    EXPECT_EQ(File::ReadAll(p), "new content");
+}
+
+TEST(Paths, JoinSplitAndContainment) {
+    EXPECT_EQ(PathJoin("/a/b", "c.dat"), "/a/b/c.dat");
+    EXPECT_EQ(PathJoin("/a/b/", "/c.dat"), "/a/b/c.dat");
+    EXPECT_EQ(PathParent("/a/b/c.dat"), "/a/b");
+    EXPECT_EQ(PathParent("c.dat"), "");
+    EXPECT_EQ(PathFileName("/a/b/c.dat"), "c.dat");
+    EXPECT_TRUE(IsPathWithin("/a/b", "/a/b/c/d"));
+    EXPECT_FALSE(IsPathWithin("/a/b", "/a/b/../x"));
+    EXPECT_FALSE(IsPathWithin("/a/b", "/a/bc"));
+    EXPECT_TRUE(IsSafeFileName("Anna Smith"));
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb"}) {
+        EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+    }
+}
+
+TEST(Dates, OleDates) {
+    struct Case {
+        DateTime dt;
+        double ole;
+    };
+    const Case cases[] = {
+        {{1899, 12, 30, 0, 0, 0}, 0.0},
+        {{2000, 1, 1, 12, 0, 0}, 36526.5},
+        {{1899, 12, 29, 6, 0, 0}, -1.25},
+        {{1900, 1, 1, 18, 0, 0}, 2.75},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ToOleDate(c.dt), c.ole);
+        DateTime back;
+        ASSERT_TRUE(FromOleDate(c.ole, back));
+        EXPECT_EQ(back, c.dt);
+    }
+    EXPECT_EQ(DiffSeconds({2000, 1, 1, 0, 0, 5}, {1999, 12, 31, 23, 59, 0}), 65);
+    EXPECT_FALSE(IsValidDateTime({2001, 2, 29, 0, 0, 0}));
+    EXPECT_TRUE(IsValidDateTime({2000, 2, 29, 0, 0, 0}));
+    ManualClock clock;
+    clock.SetWallTime(FromLocalDateTime({2026, 12, 14, 9, 30, 0}));
+    clock.Advance(61000);
+    EXPECT_EQ(LocalNow(clock), (DateTime{2026, 12, 14, 9, 31, 1}));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Message-box buttons, icons and answers with the framework's values, because
+// callers compare and store them.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+inline constexpr unsigned MB_YESNOCANCEL = 0x3;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_RETRYCANCEL = 0x5;
+inline constexpr unsigned MB_TYPEMASK = 0xF;
+inline constexpr unsigned MB_ICONHAND = 0x10;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
+inline constexpr unsigned MB_ICONASTERISK = 0x40;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr unsigned MB_ICONMASK = 0xF0;
+inline constexpr unsigned MB_DEFBUTTON1 = 0x000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+inline constexpr unsigned MB_DEFBUTTON3 = 0x200;
+inline constexpr unsigned MB_APPLMODAL = 0x0000;
+inline constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+inline constexpr unsigned MB_TASKMODAL = 0x2000;
+inline constexpr unsigned MB_SETFOREGROUND = 0x10000;
+inline constexpr unsigned MB_TOPMOST = 0x40000;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Open and save-as file dialog options.
+inline constexpr unsigned OFN_READONLY = 0x1;
+inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x2;
+inline constexpr unsigned OFN_HIDEREADONLY = 0x4;
+inline constexpr unsigned OFN_NOCHANGEDIR = 0x8;
+inline constexpr unsigned OFN_PATHMUSTEXIST = 0x800;
+inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
+inline constexpr unsigned OFN_CREATEPROMPT = 0x2000;
+
+struct FileDialogRequest {
+    bool open = true;  // false: save as
+    std::string title;
+    // Pairs separated by '|', ended by "||": "Data Files (*.dat)|*.dat||".
+    std::string filter;
+    std::string defaultExt;
+    std::string initialFolder;
+    std::string fileName;
+    unsigned flags = 0;
+};
+
+// Help commands of the original help engine.
+inline constexpr uint32_t HELP_CONTEXT = 0x0001;
+inline constexpr uint32_t HELP_QUIT = 0x0002;
+inline constexpr uint32_t HELP_FINDER = 0x000B;
+
+// The person in front of the screen. The program shows through it what
+// needs an answer, and gets the answer back; the web front end and the
+// scripted host of the tests implement it.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Modal: returns one of IDOK .. IDNO.
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+    // Modal: the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+    // Opens a help file at a context.
+    virtual void Help(const std::string& helpFile, uint32_t command, uint32_t context) = 0;
+
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+};
+
+// Keeps the wait cursor for a scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(Host& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~WaitCursor() { host_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Host& host_;
+};
+
+}  // namespace platform
