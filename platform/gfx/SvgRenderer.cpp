@@ -1,0 +1,178 @@
+#include "platform/gfx/SvgRenderer.h"
+
+#include <map>
+#include <tuple>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
+
+namespace platform {
+
+namespace {
+
+std::string Hex(Color c) {
+    return Format("#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                // XML allows no control characters but tab.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::string Num(double v) {
+    std::string s = Format("%.1f", v);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) {
+        s.resize(s.size() - 2);
+    }
+    return s;
+}
+
+std::string Stroke(const Pen& pen) {
+    if (pen.IsNull()) {
+        return " stroke=\"none\"";
+    }
+    std::string s = " stroke=\"" + Hex(pen.color) + "\" stroke-width=\"" +
+                    std::to_string(pen.EffectiveWidth()) + "\"";
+    if (pen.style == PS_DASH) {
+        s += " stroke-dasharray=\"6,2\"";
+    } else if (pen.style == PS_DOT) {
+        s += " stroke-dasharray=\"1,1\"";
+    }
+    return s;
+}
+
+std::string Fill(const Brush& brush) {
+    return brush.hollow ? " fill=\"none\"" : " fill=\"" + Hex(brush.color) + "\"";
+}
+
+std::string PointList(const std::vector<Point>& points, double shift) {
+    std::string s;
+    for (Point p : points) {
+        if (!s.empty()) {
+            s += ' ';
+        }
+        s += Num(p.x + shift) + "," + Num(p.y + shift);
+    }
+    return s;
+}
+
+// Odd pen widths are centred on pixel centres.
+double ShiftFor(const Pen& pen) {
+    return (!pen.IsNull() && pen.EffectiveWidth() % 2 == 1) ? 0.5 : 0.0;
+}
+
+std::string Shape(const Primitive& p) {
+    switch (p.kind) {
+        case Primitive::Kind::Polyline:
+            return "<polyline points=\"" + PointList(p.points, ShiftFor(p.pen)) +
+                   "\" fill=\"none\"" + Stroke(p.pen) + "/>";
+        case Primitive::Kind::Polygon:
+            return "<polygon points=\"" + PointList(p.points, ShiftFor(p.pen)) + "\"" +
+                   Fill(p.brush) + Stroke(p.pen) + " fill-rule=\"" +
+                   (p.fillMode == 2 ? "nonzero" : "evenodd") + "\"/>";
+        case Primitive::Kind::Rectangle:
+        case Primitive::Kind::FocusRect: {
+            const Rect& r = p.rect;
+            if (p.pen.IsNull()) {
+                return "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(r.top) + "\" width=\"" +
+                       Num(r.Width()) + "\" height=\"" + Num(r.Height()) + "\"" + Fill(p.brush) +
+                       "/>";
+            }
+            // The outline lies inside the rectangle, as the framework draws it.
+            const double w = p.pen.EffectiveWidth();
+            const double inset = w / 2.0;
+            return "<rect x=\"" + Num(r.left + inset) + "\" y=\"" + Num(r.top + inset) +
+                   "\" width=\"" + Num(r.Width() - w) + "\" height=\"" + Num(r.Height() - w) +
+                   "\"" +
+                   (p.kind == Primitive::Kind::FocusRect ? " fill=\"none\"" : Fill(p.brush)) +
+                   Stroke(p.pen) + "/>";
+        }
+        case Primitive::Kind::Ellipse: {
+            const Rect& r = p.rect;
+            return "<ellipse cx=\"" + Num((r.left + r.right) / 2.0) + "\" cy=\"" +
+                   Num((r.top + r.bottom) / 2.0) + "\" rx=\"" + Num(r.Width() / 2.0) + "\" ry=\"" +
+                   Num(r.Height() / 2.0) + "\"" + Fill(p.brush) + Stroke(p.pen) + "/>";
+        }
+        case Primitive::Kind::Text: {
+            std::string s;
+            const Rect& r = p.rect;
+            if (p.opaque) {
+                s += "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(r.top) + "\" width=\"" +
+                     Num(r.Width()) + "\" height=\"" + Num(r.Height()) + "\" fill=\"" +
+                     Hex(p.bkColor) + "\"/>";
+            }
+            s += "<text x=\"" + Num(r.left) + "\" y=\"" + Num(r.top + p.font.Metrics().ascent) +
+                 "\" font-family=\"" + Escape(p.font.face) + ", sans-serif\" font-size=\"" +
+                 std::to_string(p.font.height) + "px\" fill=\"" + Hex(p.textColor) + "\"";
+            if (p.font.weight >= 600) {
+                s += " font-weight=\"bold\"";
+            }
+            if (p.font.italic) {
+                s += " font-style=\"italic\"";
+            }
+            if (p.font.underline) {
+                s += " text-decoration=\"underline\"";
+            }
+            s += " xml:space=\"preserve\">" + Escape(p.text) + "</text>";
+            return s;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size) {
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(size.cx) + "\" height=\"" + std::to_string(size.cy) +
+                      "\" viewBox=\"0 0 " + std::to_string(size.cx) + " " +
+                      std::to_string(size.cy) + "\">\n";
+    std::map<std::tuple<int, int, int, int>, int> clips;
+    for (const Primitive& p : primitives) {
+        std::string shape = Shape(p);
+        if (p.clip) {
+            const auto key =
+                std::make_tuple(p.clip->left, p.clip->top, p.clip->right, p.clip->bottom);
+            auto it = clips.find(key);
+            if (it == clips.end()) {
+                const int id = static_cast<int>(clips.size()) + 1;
+                it = clips.emplace(key, id).first;
+                out += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" +
+                       Num(p.clip->left) + "\" y=\"" + Num(p.clip->top) + "\" width=\"" +
+                       Num(p.clip->Width()) + "\" height=\"" + Num(p.clip->Height()) +
+                       "\"/></clipPath>\n";
+            }
+            shape = "<g clip-path=\"url(#c" + std::to_string(it->second) + ")\">" + shape + "</g>";
+        }
+        out += shape + "\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+void SvgRenderer::Save(const std::string& path, std::span<const Primitive> primitives, Size size) {
+    WriteFileAtomically(path, Render(primitives, size));
+}
+
+}  // namespace platform
