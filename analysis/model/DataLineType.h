@@ -1,0 +1,59 @@
+#pragma once
+
+// The code the classifier gives each line of a data file.
+namespace DataLineType {
+inline constexpr int kFileHead = 1;
+inline constexpr int kSessionTime = 2;
+inline constexpr int kNewSession = 3;
+inline constexpr int kHeader = 4;
+inline constexpr int kGeneral = 5;
+inline constexpr int kComment = 6;
+inline constexpr int kRecording = 7;
+inline constexpr int kResponseDetails = 8;
+inline constexpr int kResponseControl = 9;
+inline constexpr int kResponseLevel = 10;
+inline constexpr int kSteadyPn = 11;
+inline constexpr int kTreatment = 50;
+inline constexpr int kSystemSettings = 60;
+inline constexpr int kSystemSettingsDump = 61;
+inline constexpr int kProbeInfoGeneral = 70;
+inline constexpr int kProbeInfoVars = 71;
+inline constexpr int kCurrentData = 100;
+inline constexpr int kRealTimeData = 101;
+inline constexpr int kDataDump = 102;
+inline constexpr int kClosedSystemMeasurement = 103;
+inline constexpr int kControlB2 = 152;
+inline constexpr int kControlB4 = 154;
+inline constexpr int kDataLine = 1000;
+inline constexpr int kRecordingReset = 1002;
+inline constexpr int kColumnsData = 2000;
+inline constexpr int kColumnsClosedSystem = 2001;
+inline constexpr int kColumnsDump = 2002;
+inline constexpr int kTrtBlock = 2100;
+inline constexpr int kTrtBlockInfo = 2101;
+inline constexpr int kBatchResponseDetails = 2200;
+inline constexpr int kBatchResponseLevel = 2210;
+inline constexpr int kClosedSystemInfo = 2300;
+inline constexpr int kClosedSystemSettings = 2301;
+inline constexpr int kKeyPress = 2305;
+inline constexpr int kReceived = 2310;
+inline constexpr int kExpected = 2311;
+inline constexpr int kRecalVars = 2350;
+inline constexpr int kAddOn = 3000;
+inline constexpr int kKflInfo = 3100;
+inline constexpr int kKflSettings = 3101;
+inline constexpr int kAddOnPhase = 3102;
+inline constexpr int kKflAdapt = 3103;
+inline constexpr int kKflCalcResults = 3500;
+inline constexpr int kKflCalcParam = 3501;
+inline constexpr int kKflPreDataSet = 3502;
+inline constexpr int kKflPreData = 3503;
+inline constexpr int kKflDataSet = 3504;
+inline constexpr int kKflData = 3505;
+inline constexpr int kKflPostDataSet = 3506;
+inline constexpr int kKflPostData = 3507;
+inline constexpr int kKflRecalcResults = 3508;
+inline constexpr int kInvalid = -1;
+inline constexpr int kNone = -100;
+inline constexpr int kNoneAlt = -101;
+}  // namespace DataLineType
