@@ -7,6 +7,7 @@
 
 #include "lib/settings/ByteFields.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RuntimeRandom.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -621,4 +622,13 @@ std::string CFileHelper::ReplaceExtension(const std::string& path, const std::st
 
 std::string CFileHelper::StripTrailingBackslash(const std::string& path) {
     return EndsWith(path, kSep) ? path.substr(0, path.size() - 1) : path;
+}
+
+int32_t CFileHelper::NewRecordId(const platform::Clock& clock) {
+    return platform::RuntimeRandom::SeededWithTime(clock.WallTime()).NextId();
+}
+
+const platform::Clock& CFileHelper::SystemClock() {
+    static const platform::SteadyClock clock;
+    return clock;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/core/FileException.h"
 #include "platform/ui/Host.h"
@@ -125,6 +126,12 @@ public:
     static std::string ReplaceExtension(const std::string& path, const std::string& oldExtension,
                                         const std::string& newExtension);
     static std::string StripTrailingBackslash(const std::string& path);
+
+    // A new record identifier, 1..32767: the runtime's generator seeded with
+    // the calendar time in seconds, drawn again while 0.
+    static int32_t NewRecordId(const platform::Clock& clock);
+    // The program's clock, for objects that are not given one.
+    static const platform::Clock& SystemClock();
 
     // Caption of the boxes the settings files show.
     static constexpr const char* kCaption = "Orvane";
