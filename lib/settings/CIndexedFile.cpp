@@ -1,0 +1,230 @@
+#include "lib/settings/CIndexedFile.h"
+
+#include <cstring>
+
+#include "lib/settings/ByteFields.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/RuntimeRandom.h"
+
+void CIndexedFile::ClearTable(IndexTable& table) {
+    for (Entry& e : table) {
+        e.index = kFreeIndex;
+        e.name.clear();
+    }
+}
+
+void CIndexedFile::SetEntry(IndexTable& table, int32_t index, const std::string& name) {
+    if (IsValidIndex(index)) {
+        table[index].index = index;
+        table[index].name = name;
+    }
+}
+
+void CIndexedFile::FreeEntry(IndexTable& table, int32_t index) {
+    if (IsValidIndex(index)) {
+        table[index].index = kFreeIndex;
+        table[index].name.clear();
+    }
+}
+
+bool CIndexedFile::IsUsed(const IndexTable& table, int slot) {
+    return IsValidIndex(slot) && table[slot].index != kFreeIndex;
+}
+
+int CIndexedFile::FirstFree(const IndexTable& table) {
+    for (int k = 0; k < kMaxRecords; ++k) {
+        if (!IsUsed(table, k)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int CIndexedFile::NearestUsedUpThenDown(const IndexTable& table, int from) {
+    for (int k = from < 0 ? 0 : from; k < kMaxRecords; ++k) {
+        if (IsUsed(table, k)) {
+            return k;
+        }
+    }
+    for (int k = from >= kMaxRecords ? kMaxRecords - 1 : from; k >= 0; --k) {
+        if (IsUsed(table, k)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int CIndexedFile::NearestUsedDownThenUp(const IndexTable& table, int from) {
+    for (int k = (from > kMaxRecords ? kMaxRecords : from) - 1; k >= 0; --k) {
+        if (IsUsed(table, k)) {
+            return k;
+        }
+    }
+    for (int k = (from < 0 ? -1 : from) + 1; k < kMaxRecords; ++k) {
+        if (IsUsed(table, k)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int CIndexedFile::FillNameList(const IndexTable& table, INameList& list, int32_t select) {
+    list.ResetContent();
+    int selected = -1;
+    for (int k = 0; k < kMaxRecords; ++k) {
+        if (!IsUsed(table, k)) {
+            continue;
+        }
+        const int item = list.AddString(table[k].name);
+        list.SetItemData(item, table[k].index);
+        if (selected < 0 && table[k].index == select) {
+            selected = item;
+        }
+    }
+    list.SetCurSel(selected);
+    return selected >= 0 ? 1 : 0;
+}
+
+int32_t CIndexedFile::NewRecordId(const platform::Clock& clock) {
+    return platform::RuntimeRandom::SeededWithTime(clock.WallTime()).NextId();
+}
+
+std::string CIndexedFile::MakeHeader(int32_t major, int32_t minor) {
+    std::string bytes(kHeaderSize, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    le::PutI32(p, major);
+    le::PutI32(p + 4, minor);
+    le::PutI32(p + 8, kPlatformId);
+    le::PutI32(p + 12, 0);
+    return bytes;
+}
+
+std::string CIndexedFile::MakeIndexBlock(int32_t index, int32_t id) {
+    std::string bytes(kIndexBlockSize, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    le::PutI32(p, index);
+    le::PutI32(p + 4, id);
+    return bytes;
+}
+
+CIndexedFile::Records CIndexedFile::SplitRecords(std::string_view copy, size_t offset,
+                                                 size_t recordSize) {
+    Records r;
+    if (recordSize == 0 || copy.size() <= offset) {
+        return r;
+    }
+    std::string_view rest = copy.substr(offset);
+    while (rest.size() >= recordSize) {
+        r.whole.push_back(rest.substr(0, recordSize));
+        rest.remove_prefix(recordSize);
+    }
+    r.pieceBytes = rest.size();
+    return r;
+}
+
+int32_t CIndexedFile::RecordIndex(std::string_view record) {
+    return le::GetI32(reinterpret_cast<const uint8_t*>(record.data()) + kRecordIndexOffset);
+}
+
+int32_t CIndexedFile::RecordId(std::string_view record) {
+    return le::GetI32(reinterpret_cast<const uint8_t*>(record.data()) + kRecordIdOffset);
+}
+
+int CIndexedFile::BuildMerged(std::string_view copy, size_t recordSize, std::string_view current,
+                              int32_t currentIndex, int32_t blockIndex, int32_t blockId,
+                              bool refuseInvalid, std::string& out, int* written) {
+    const Records records = SplitRecords(copy, kRecordsOffset, recordSize);
+    if (records.pieceBytes != 0) {
+        return kStatusReadError;
+    }
+    std::string content;
+    content.reserve(kRecordsOffset + (records.whole.size() + 1) * recordSize);
+    content.append(copy.substr(0, kHeaderSize));
+    content.append(MakeIndexBlock(blockIndex, blockId));
+    int count = 0;
+    bool done = false;
+    const auto wanted = static_cast<uint32_t>(currentIndex);
+    for (std::string_view record : records.whole) {
+        const int32_t index = RecordIndex(record);
+        if (refuseInvalid && !IsValidIndex(index)) {
+            return kStatusInvalidValues;
+        }
+        if (index == currentIndex) {
+            // Replaced; a second record with the same index is dropped.
+            if (!done) {
+                content.append(current);
+                ++count;
+                done = true;
+            }
+            continue;
+        }
+        if (!done && wanted < static_cast<uint32_t>(index)) {
+            content.append(current);
+            ++count;
+            done = true;
+        }
+        content.append(record);
+        ++count;
+    }
+    if (!done) {
+        content.append(current);
+        ++count;
+    }
+    out = std::move(content);
+    if (written) {
+        *written = count;
+    }
+    return kStatusOk;
+}
+
+int CIndexedFile::BuildWithout(std::string_view copy, size_t recordSize, int32_t index,
+                               bool refuseInvalid, std::string& out, int* removed) {
+    const Records records = SplitRecords(copy, kRecordsOffset, recordSize);
+    if (records.pieceBytes != 0) {
+        return kStatusReadError;
+    }
+    std::string content(copy.substr(0, kRecordsOffset));
+    int left = 0;
+    for (std::string_view record : records.whole) {
+        const int32_t recordIndex = RecordIndex(record);
+        if (refuseInvalid && !IsValidIndex(recordIndex)) {
+            return kStatusInvalidValues;
+        }
+        if (recordIndex == index) {
+            ++left;
+            continue;
+        }
+        content.append(record);
+    }
+    out = std::move(content);
+    if (removed) {
+        *removed = left;
+    }
+    return kStatusOk;
+}
+
+bool CIndexedFile::ReadWhole(const std::string& path, std::string& out,
+                             platform::FileException& error) {
+    try {
+        out = platform::File::ReadAll(path);
+        return true;
+    } catch (const platform::FileException& e) {
+        error = e;
+        return false;
+    }
+}
+
+bool CIndexedFile::ReplaceContent(const std::string& path, std::string_view content,
+                                  platform::FileException& error) {
+    try {
+        platform::WriteFileAtomically(path, content);
+        return true;
+    } catch (const platform::FileException& e) {
+        error = e;
+        return false;
+    }
+}
+
+bool CIndexedFile::FileExists(const std::string& path) {
+    return !path.empty() && platform::File::Exists(path);
+}

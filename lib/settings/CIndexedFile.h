@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/settings/CFileHelper.h"
+#include "lib/settings/INameList.h"
+#include "platform/core/Clock.h"
+#include "platform/core/File.h"
+#include "platform/ui/Host.h"
+
+// The shared engine of the settings files that hold up to ten fixed-size
+// records after the header and the index block (parameters, responses,
+// treatments, module definitions), and the pieces the batch-response file
+// shares with them. Every rewrite assembles the whole new content in memory
+// first and replaces the file through a temporary file, so that a failure
+// never leaves a half-written file behind.
+class CIndexedFile {
+public:
+    static constexpr size_t kHeaderSize = 16;
+    static constexpr size_t kIndexBlockOffset = 16;
+    static constexpr size_t kIndexBlockSize = 8;
+    static constexpr size_t kRecordsOffset = kHeaderSize + kIndexBlockSize;
+    static constexpr int kMaxRecords = 10;
+    static constexpr int32_t kFreeIndex = 100;
+    static constexpr size_t kRecordIndexOffset = 0;
+    static constexpr size_t kRecordIdOffset = 4;
+    static constexpr int32_t kPlatformId = 1;
+
+    struct Entry {
+        int32_t index = kFreeIndex;
+        std::string name;
+    };
+    using IndexTable = std::array<Entry, kMaxRecords>;
+
+    // Index table.
+    static bool IsValidIndex(int32_t index) { return static_cast<uint32_t>(index) < kMaxRecords; }
+    static void ClearTable(IndexTable& table);
+    static void SetEntry(IndexTable& table, int32_t index, const std::string& name);
+    static void FreeEntry(IndexTable& table, int32_t index);
+    static bool IsUsed(const IndexTable& table, int slot);
+    // First free slot, or -1.
+    static int FirstFree(const IndexTable& table);
+    // From 'from' up to 9, then from 'from' down to 0; -1 when none is used.
+    static int NearestUsedUpThenDown(const IndexTable& table, int from);
+    // Below 'from' (nearest first), then above it (nearest first); -1 when none.
+    static int NearestUsedDownThenUp(const IndexTable& table, int from);
+    // Names of the used entries in slot order with the slot as item data; selects
+    // the item of 'select'. 1 when it was found, else 0 and nothing selected.
+    static int FillNameList(const IndexTable& table, INameList& list, int32_t select);
+
+    // A new record identifier, 1..32767: the runtime generator seeded with the
+    // calendar time in seconds.
+    static int32_t NewRecordId(const platform::Clock& clock);
+
+    // The 16-byte header and the 8-byte index block as bytes.
+    static std::string MakeHeader(int32_t major, int32_t minor);
+    static std::string MakeIndexBlock(int32_t index, int32_t id);
+
+    // The whole records of an in-memory copy from 'offset' on, and the size of
+    // a piece of a record left at its end.
+    struct Records {
+        std::vector<std::string_view> whole;
+        size_t pieceBytes = 0;
+    };
+    static Records SplitRecords(std::string_view copy, size_t offset, size_t recordSize);
+    static int32_t RecordIndex(std::string_view record);
+    static int32_t RecordId(std::string_view record);
+
+    // The new content of a file: its header, the given index block, and the
+    // records of the copy with 'current' merged in by index: it replaces the
+    // record of its index (further ones with that index are dropped), goes
+    // before the first record with a greater index (unsigned), or at the end.
+    // 1, 6 when a piece of a record is left, 19 when refuseInvalid is set and
+    // a record's index is not 0-9. 'written' counts the records of the result.
+    static int BuildMerged(std::string_view copy, size_t recordSize, std::string_view current,
+                           int32_t currentIndex, int32_t blockIndex, int32_t blockId,
+                           bool refuseInvalid, std::string& out, int* written = nullptr);
+    // The copy without the records whose index is 'index' (header and index
+    // block unchanged). 1, 6 or 19 as above; 'removed' counts what was left out.
+    static int BuildWithout(std::string_view copy, size_t recordSize, int32_t index,
+                            bool refuseInvalid, std::string& out, int* removed = nullptr);
+
+    // Files.
+    // The whole file; false with 'error' filled when it cannot be opened or read.
+    static bool ReadWhole(const std::string& path, std::string& out,
+                          platform::FileException& error);
+    // Replaces the file with 'content' through a temporary file in its folder;
+    // false with 'error' filled when that fails, the old file then untouched.
+    static bool ReplaceContent(const std::string& path, std::string_view content,
+                               platform::FileException& error);
+    static bool FileExists(const std::string& path);
+};
