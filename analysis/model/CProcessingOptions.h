@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lib/settings/CFileHelper.h"
+#include "platform/core/File.h"
+#include "platform/ui/Host.h"
+
+// One row of the information view's limits.
+struct ViewLimitRow {
+    int32_t low = 0;
+    int32_t high = 0;
+    int32_t flag = 0;
+    int32_t value = 0;
+
+    bool operator==(const ViewLimitRow&) const = default;
+};
+
+// The information view's settings for one group of file types.
+struct ViewLimitRecord {
+    static constexpr int kRows = 11;
+    static constexpr int kSize = 364;
+    std::array<ViewLimitRow, kRows> rows{};
+    std::array<ViewLimitRow, kRows> rows2{};
+    int32_t xVariable = 0;
+    int32_t yVariable = 0;
+    int32_t view = 0;
+
+    bool operator==(const ViewLimitRecord&) const = default;
+};
+
+// First record: data files, dumps and recalculated files; second:
+// closed-system files.
+using ViewSettings = std::array<ViewLimitRecord, 2>;
+
+// What to do with an output file once written.
+struct OutputProgram {
+    static constexpr int kPathChars = 260;  // with the terminator
+    int32_t useNamedProgram = 0;
+    int32_t useSpreadsheet = 0;
+    std::string programPath;
+
+    bool operator==(const OutputProgram&) const = default;
+};
+
+// The choices the recalculation and export dialogs remember, and the
+// options file that holds them.
+class CProcessingOptions {
+public:
+    static constexpr int kFileSize = 1312;
+    static constexpr int kHeadSize = 16;
+    static constexpr int kRecordSize = 1296;  // everything after the header
+    static constexpr int kMainBlockSize = 760;
+    static constexpr int kRecalcBlockSize = 8;
+    static constexpr int kProgramBlockSize = 528;
+    static constexpr int kMajor = 1;
+    static constexpr int kMinor = 0;
+    static constexpr int kStatusSeekFailed = 106;
+
+    // Without a host nothing is shown, whatever the quiet flag.
+    CProcessingOptions();
+    explicit CProcessingOptions(platform::Host& host);
+    virtual ~CProcessingOptions() = default;
+
+    int LoadFromFile(const std::string& fileName, int quiet);
+    int SaveToFile(const std::string& fileName);
+    int CreateDefaultFile(const std::string& fileName);
+
+    static std::string GetDefaultOptionsFileName() { return "Options.opt"; }
+    static void SetDefaultSelections(int32_t selections[3]);
+    static void SetDefaultExportFlags(int32_t flags[3]);
+    static void SetDefaultFormat(int32_t format[2]);
+    static void SetDefaultLimits(ViewSettings& limits);
+
+    int GetStatus() const { return m_status; }
+
+    // Indices of the per-file-type words: data and recalculated files,
+    // data dumps, closed-system files.
+    enum FileGroup { kGroupData = 0, kGroupDump = 1, kGroupClosedSystem = 2 };
+
+    std::array<int32_t, 3> m_contentFlags{};
+    std::array<int32_t, 3> m_columnSelections{};
+    int32_t m_dateLayout = 0;
+    int32_t m_dataFormat = 0;
+    ViewSettings m_viewSettings{};
+    std::array<int32_t, 2> m_recalcFlags{};
+    OutputProgram m_outputProgram;
+
+private:
+    void SetDefaults();
+    int CheckOpenFile(CFileHelper& helper, platform::File& file);
+    std::string EncodeMainBlock() const;
+    void DecodeMainBlock(const uint8_t* block);
+    std::string EncodeRecalcAndProgram() const;
+
+    platform::Host* m_host = nullptr;
+    int m_status = 1;
+};
