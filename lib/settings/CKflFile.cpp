@@ -1,0 +1,456 @@
+#include "lib/settings/CKflFile.h"
+
+#include "lib/settings/ByteFields.h"
+#include "lib/settings/IndexedFileStrings.h"
+#include "platform/core/Text.h"
+
+using platform::File;
+using platform::FileException;
+
+void KflDefinition::Read(const uint8_t* in) {
+    Index = le::GetI32(in + kOffIndex);
+    Id = le::GetI32(in + kOffId);
+    Name.Read(in + kOffName);
+    Description.Read(in + kOffDescription);
+    Gain = le::GetI16(in + kOffGain);
+    ModulationLevel = le::GetI16(in + kOffModulationLevel);
+    ModulationBeamOn = le::GetI16(in + kOffModulationBeamOn);
+    AdaptationType = le::GetI16(in + kOffAdaptationType);
+    for (int k = 0; k < kCalcTypes; ++k) {
+        const uint8_t* p = in + kOffCalcParams + 8 * k;
+        CalcParams[k] = {le::GetI16(p), le::GetI16(p + 2), le::GetI16(p + 4), le::GetI16(p + 6)};
+    }
+    Reserved206 = le::GetI16(in + kOffReserved206);
+    GraphSpan = le::GetI32(in + kOffGraphSpan);
+    FlMax = le::GetI32(in + kOffFlMax);
+    FlMin = le::GetI32(in + kOffFlMin);
+    AverageFluorescence = le::GetI32(in + kOffAverageFluorescence);
+    DataPlotType = le::GetI32(in + kOffDataPlotType);
+    PnMin = le::GetI32(in + kOffPnMin);
+    PnMax = le::GetI32(in + kOffPnMax);
+    PhiPsiiMin = le::GetF32(in + kOffPhiPsiiMin);
+    PhiPsiiMax = le::GetF32(in + kOffPhiPsiiMax);
+    EtrMin = le::GetI32(in + kOffEtrMin);
+    EtrMax = le::GetI32(in + kOffEtrMax);
+    PromptWhenExpired = le::GetI32(in + kOffPromptWhenExpired);
+    AdaptBeforeRecording = le::GetI32(in + kOffAdaptBeforeRecording);
+    AdaptEachBatchLevel = le::GetI32(in + kOffAdaptEachBatchLevel);
+    AdaptationPeriod = le::GetI32(in + kOffAdaptationPeriod);
+    RecoveryPeriod = le::GetI32(in + kOffRecoveryPeriod);
+    AfterAdaptationCalc = le::GetI32(in + kOffAfterAdaptationCalc);
+    OnRecordCalc = le::GetI32(in + kOffOnRecordCalc);
+    CompleteWithCalc = le::GetI32(in + kOffCompleteWithCalc);
+    LevelEndCalc = le::GetI32(in + kOffLevelEndCalc);
+    TraceFlags = le::GetI32(in + kOffTraceFlags);
+    Reserved292 = le::GetI16(in + kOffReserved292);
+    Reserved294 = le::GetI16(in + kOffReserved294);
+}
+
+void KflDefinition::Write(uint8_t* out) const {
+    le::PutI32(out + kOffIndex, Index);
+    le::PutI32(out + kOffId, Id);
+    Name.Write(out + kOffName);
+    Description.Write(out + kOffDescription);
+    le::PutI16(out + kOffGain, Gain);
+    le::PutI16(out + kOffModulationLevel, ModulationLevel);
+    le::PutI16(out + kOffModulationBeamOn, ModulationBeamOn);
+    le::PutI16(out + kOffAdaptationType, AdaptationType);
+    for (int k = 0; k < kCalcTypes; ++k) {
+        uint8_t* p = out + kOffCalcParams + 8 * k;
+        le::PutI16(p, CalcParams[k].Duration);
+        le::PutI16(p + 2, CalcParams[k].Intensity);
+        le::PutI16(p + 4, CalcParams[k].PulseWidth);
+        le::PutI16(p + 6, CalcParams[k].RecoveryTime);
+    }
+    le::PutI16(out + kOffReserved206, Reserved206);
+    le::PutI32(out + kOffGraphSpan, GraphSpan);
+    le::PutI32(out + kOffFlMax, FlMax);
+    le::PutI32(out + kOffFlMin, FlMin);
+    le::PutI32(out + kOffAverageFluorescence, AverageFluorescence);
+    le::PutI32(out + kOffDataPlotType, DataPlotType);
+    le::PutI32(out + kOffPnMin, PnMin);
+    le::PutI32(out + kOffPnMax, PnMax);
+    le::PutF32(out + kOffPhiPsiiMin, PhiPsiiMin);
+    le::PutF32(out + kOffPhiPsiiMax, PhiPsiiMax);
+    le::PutI32(out + kOffEtrMin, EtrMin);
+    le::PutI32(out + kOffEtrMax, EtrMax);
+    le::PutI32(out + kOffPromptWhenExpired, PromptWhenExpired);
+    le::PutI32(out + kOffAdaptBeforeRecording, AdaptBeforeRecording);
+    le::PutI32(out + kOffAdaptEachBatchLevel, AdaptEachBatchLevel);
+    le::PutI32(out + kOffAdaptationPeriod, AdaptationPeriod);
+    le::PutI32(out + kOffRecoveryPeriod, RecoveryPeriod);
+    le::PutI32(out + kOffAfterAdaptationCalc, AfterAdaptationCalc);
+    le::PutI32(out + kOffOnRecordCalc, OnRecordCalc);
+    le::PutI32(out + kOffCompleteWithCalc, CompleteWithCalc);
+    le::PutI32(out + kOffLevelEndCalc, LevelEndCalc);
+    le::PutI32(out + kOffTraceFlags, TraceFlags);
+    le::PutI16(out + kOffReserved292, Reserved292);
+    le::PutI16(out + kOffReserved294, Reserved294);
+}
+
+std::string KflDefinition::ToBytes() const {
+    std::string bytes(kSize, '\0');
+    Write(reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+KflDefinition KflDefinition::FromBytes(const uint8_t* in) {
+    KflDefinition d;
+    d.Read(in);
+    return d;
+}
+
+CKflFile::CKflFile(platform::Host& host, const platform::Clock& clock)
+    : host_(host), clock_(clock) {
+    ClearIndexTable();
+    SetDefaultRecord();
+    CIndexedFile::SetEntry(indexTable, 0, current.Name.Get());
+}
+
+CKflFile::~CKflFile() = default;
+
+void CKflFile::ClearIndexTable() {
+    CIndexedFile::ClearTable(indexTable);
+}
+
+void CKflFile::SetDefaultRecord() {
+    current = KflDefinition{};
+    current.Name.Set(platform::Format(res::IndexedFileString(31811).c_str(), currentIndex + 1));
+    current.Description.Set(
+        platform::Format(res::IndexedFileString(31812).c_str(), currentIndex + 1));
+    current.Id = CIndexedFile::NewRecordId(clock_);
+    currentId = current.Id;
+    current.Index = currentIndex;
+    current.Gain = 50;
+    current.ModulationLevel = 3;
+    current.ModulationBeamOn = 1;
+    current.AdaptationType = 1;
+    current.CalcParams = {KflCalcParams{20, 0, 0, 5}, KflCalcParams{20, 0, 0, 5},
+                          KflCalcParams{25, 5100, 7, 5}, KflCalcParams{25, 5100, 7, 5},
+                          KflCalcParams{100, 0, 0, 7}};
+    current.GraphSpan = 0;
+    current.FlMax = 4000;
+    current.FlMin = 0;
+    current.AverageFluorescence = 1;
+    current.DataPlotType = 0;
+    current.PnMin = 0;
+    current.PnMax = 100;
+    current.PhiPsiiMin = 0.0f;
+    current.PhiPsiiMax = 0.85f;
+    current.EtrMin = 0;
+    current.EtrMax = 1000;
+    SetDefaultsForType(1);
+}
+
+int CKflFile::SetDefaultsForType(int type) {
+    KflDefinition& d = current;
+    d.Reserved292 = 3;
+    d.AdaptationPeriod = 1800;
+    d.RecoveryPeriod = 30;
+    d.TraceFlags = 6;
+    d.PromptWhenExpired = 0;
+    struct TypeDefaults {
+        int32_t adaptBefore, period, afterAdaptation, onRecord;
+    };
+    static const TypeDefaults kByType[] = {{0, 1800, 100, 1}, {1, 1800, 2, 3}, {1, 60, 4, 3}};
+    if (type < 0 || type > 2) {
+        return 0;
+    }
+    const TypeDefaults& t = kByType[type];
+    d.AdaptBeforeRecording = t.adaptBefore;
+    d.AdaptEachBatchLevel = 0;
+    d.AdaptationPeriod = t.period;
+    d.AfterAdaptationCalc = t.afterAdaptation;
+    d.OnRecordCalc = t.onRecord;
+    d.CompleteWithCalc = 100;
+    d.LevelEndCalc = 100;
+    return 1;
+}
+
+int CKflFile::IsIndexError(int code) {
+    return code == kStatusIndexNotFound || code == kStatusIdDifferent ? 1 : 0;
+}
+
+std::string CKflFile::GetStatusText(int code) {
+    switch (code) {
+        case kStatusIndexNotFound:
+            return res::IndexedFileString(31814);
+        case kStatusIdDifferent:
+            return res::IndexedFileString(31815);
+        default:
+            return platform::Format(res::IndexedFileString(31816).c_str(), code);
+    }
+}
+
+int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {
+    status = kStatusOk;
+    if (!CIndexedFile::FileExists(path)) {
+        status = kStatusFileMissing;
+        return 0;
+    }
+    currentIndex = 0;
+    currentId = 0;
+    File file;
+    FileException error(FileException::none, path);
+    if (!file.Open(path, File::modeRead, &error)) {
+        CFileHelper(host_).ReportFileException(error, path);
+        status = kStatusCannotOpen;
+        return 0;
+    }
+    try {
+        CFileHelper helper(host_);
+        const int head =
+            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 0);
+        if (head != kStatusOk) {
+            file.Abort();
+            if (head == kStatusReadError) {
+                host_.MessageBox(platform::Format("Error reading Header information from file '%s'",
+                                                  path.c_str()),
+                                 CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+            }
+            // The header's own code tells the caller why, also for a version mismatch.
+            status = head;
+            return 0;
+        }
+        int result = helper.CheckFileSize(file, IndexBlock::kSize, KflDefinition::kSize,
+                                          CIndexedFile::kMaxRecords);
+        int32_t storedIndex = 0;
+        int32_t storedId = 0;
+        if (result == kStatusOk) {
+            result = helper.ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, storedIndex,
+                                           storedId);
+        }
+        if (result != kStatusOk) {
+            status = result;
+            file.Abort();
+            return 0;
+        }
+        const int32_t wanted = useStoredIndex ? storedIndex : index;
+        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
+        file.SeekToBegin();
+        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+            status = kStatusReadError;
+            return 0;
+        }
+        file.Close();
+        ClearIndexTable();
+        count = 0;
+        bool found = false;
+        bool matching = false;
+        const CIndexedFile::Records records =
+            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, KflDefinition::kSize);
+        for (std::string_view record : records.whole) {
+            const KflDefinition d =
+                KflDefinition::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
+            // Negative indices are refused as well as those of 10 or more.
+            if (!CIndexedFile::IsValidIndex(d.Index)) {
+                status = kStatusUndefined;
+                return 0;
+            }
+            CIndexedFile::SetEntry(indexTable, d.Index, d.Name.Get());
+            ++count;
+            if (d.Index == wanted) {
+                found = true;
+                current = d;
+                currentIndex = d.Index;
+                currentId = d.Id;
+                matching = id == 0 || id == d.Id;
+            }
+        }
+        if (records.pieceBytes != 0) {
+            CreateDefaults(0);
+            status = kStatusReadError;
+            return 0;
+        }
+        if (!found) {
+            status = kStatusIndexNotFound;
+            return 0;
+        }
+        if (!matching) {
+            status = kStatusIdDifferent;
+            return 0;
+        }
+        status = kStatusOk;
+        return 1;
+    } catch (const FileException& e) {
+        CFileHelper(host_).ShowExceptionReport(e);
+        file.Abort();
+        status = kStatusUndefined;
+        return 0;
+    }
+}
+
+int CKflFile::LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int quiet) {
+    if (Load(index, id, useStoredIndex)) {
+        return 1;
+    }
+    if (!quiet) {
+        CreateDefaults(0);
+    }
+    return 0;
+}
+
+void CKflFile::CreateDefaults(int quiet) {
+    currentIndex = 0;
+    ClearIndexTable();
+    SetDefaultRecord();
+    CIndexedFile::SetEntry(indexTable, 0, current.Name.Get());
+    count = 1;
+    if (!quiet && !path.empty()) {
+        host_.MessageBox(platform::Format("An error has occured loading %s\nDefault KFL Settings "
+                                          "have been created",
+                                          path.c_str()),
+                         CFileHelper::kCaption, platform::MB_OK);
+    }
+    path.clear();
+}
+
+int CKflFile::DoSave() {
+    status = kStatusOk;
+    bool created = false;
+    if (!CIndexedFile::FileExists(path)) {
+        if (!CFileHelper(host_).MakeFile(path, 0)) {
+            status = kStatusCannotCreate;
+            return 0;
+        }
+        created = true;
+    }
+    File file;
+    FileException error(FileException::none, path);
+    if (!file.Open(path, File::modeReadWrite | File::modeCreate | File::modeNoTruncate, &error)) {
+        CFileHelper(host_).ReportFileException(error, path);
+        status = kStatusCannotOpen;
+        return 0;
+    }
+    try {
+        CFileHelper helper(host_);
+        const int head =
+            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 0);
+        if (head != kStatusOk) {
+            status = head;
+            return 0;
+        }
+        if (created) {
+            if (helper.WriteIndexBlock(file, 0, currentIndex, currentId) != kStatusOk) {
+                status = kStatusIndexOutOfRange;
+                return 0;
+            }
+        } else if (helper.CheckFileSize(file, IndexBlock::kSize, KflDefinition::kSize,
+                                        CIndexedFile::kMaxRecords) != kStatusOk) {
+            status = kStatusUnexpectedSize;
+            return 0;
+        }
+        file.Close();
+    } catch (const FileException& e) {
+        CFileHelper(host_).ShowExceptionReport(e);
+        return 0;
+    }
+    return DoInsertNewRecord();
+}
+
+int CKflFile::DoInsertNewRecord() {
+    std::string copy;
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::ReadWhole(path, copy, error)) {
+        status = kStatusCannotOpen;
+        return 0;
+    }
+    if (copy.size() < CIndexedFile::kRecordsOffset) {
+        status = kStatusUnexpectedSize;
+        return 0;
+    }
+    std::string content;
+    const int merged =
+        CIndexedFile::BuildMerged(copy, KflDefinition::kSize, current.ToBytes(), currentIndex,
+                                  current.Index, current.Id, false, content);
+    if (merged != kStatusOk) {
+        status = merged;
+        return 0;
+    }
+    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+        CFileHelper(host_).ShowExceptionReport(error);
+        status = kStatusUndefined;
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
+int CKflFile::RecreateFile() {
+    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
+                                CIndexedFile::MakeIndexBlock(current.Index, current.Id) +
+                                current.ToBytes();
+    FileException error(path.empty() ? FileException::badPath : FileException::none, path);
+    if (path.empty() || !CIndexedFile::ReplaceContent(path, content, error)) {
+        CFileHelper(host_).ReportFileException(error, path);
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
+int CKflFile::CreateNewFile(const std::string& newPath) {
+    ClearIndexTable();
+    currentIndex = 0;
+    SetDefaultRecord();
+    current.Index = 0;
+    path = newPath;
+    return RecreateFile();
+}
+
+int CKflFile::FindFreeIndex() {
+    const int slot = CIndexedFile::FirstFree(indexTable);
+    if (slot < 0) {
+        return 0;
+    }
+    newIndex = slot;
+    return 1;
+}
+
+void CKflFile::SetDefaultName(int32_t index) {
+    CIndexedFile::SetEntry(indexTable, index,
+                           platform::Format(res::IndexedFileString(31811).c_str(), index + 1));
+}
+
+int CKflFile::SelectNearestUsedIndex() {
+    const int slot = CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex);
+    if (slot < 0) {
+        return 0;
+    }
+    currentIndex = slot;
+    return 1;
+}
+
+int CKflFile::WriteCurrentIndex() {
+    if (path.empty()) {
+        return 0;
+    }
+    File file;
+    if (!file.Open(path, File::modeWrite | File::modeNoTruncate)) {
+        return 0;
+    }
+    const int written = CFileHelper().WriteIndexBlock(file, 0, currentIndex, currentId);
+    file.Abort();
+    return written == kStatusOk ? 1 : 0;
+}
+
+int CKflFile::DeleteCurrentRecord() {
+    std::string copy;
+    FileException error(FileException::none, path);
+    if (path.empty() || !CIndexedFile::ReadWhole(path, copy, error) ||
+        copy.size() < CIndexedFile::kRecordsOffset) {
+        return 0;
+    }
+    std::string content;
+    if (CIndexedFile::BuildWithout(copy, KflDefinition::kSize, currentIndex, false, content) !=
+            kStatusOk ||
+        !CIndexedFile::ReplaceContent(path, content, error)) {
+        return 0;
+    }
+    CIndexedFile::FreeEntry(indexTable, currentIndex);
+    return 1;
+}
+
+int CKflFile::FillNameCombo(INameList& combo, int32_t selectIndex) const {
+    return CIndexedFile::FillNameList(indexTable, combo, selectIndex);
+}

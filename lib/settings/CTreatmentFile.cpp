@@ -1,0 +1,392 @@
+#include "lib/settings/CTreatmentFile.h"
+
+#include <cstring>
+
+#include "lib/settings/ByteFields.h"
+#include "lib/settings/IndexedFileStrings.h"
+#include "platform/core/Text.h"
+
+using platform::File;
+using platform::FileException;
+
+void TreatmentGroup::Read(const uint8_t* in) {
+    Index = le::GetI32(in + kOffIndex);
+    Id = le::GetI32(in + kOffId);
+    Name.Read(in + kOffName);
+    Description.Read(in + kOffDescription);
+    std::memcpy(padding.data(), in + kOffPadding, padding.size());
+    for (int k = 0; k < kItems; ++k) {
+        ItemEnabled[k] = le::GetI32(in + kOffItemEnabled + 4 * k);
+        ItemName[k].Read(in + kOffItemNames + k * WideText<25>::kBytes);
+        ItemDescription[k].Read(in + kOffItemDescriptions + k * WideText<80>::kBytes);
+    }
+}
+
+void TreatmentGroup::Write(uint8_t* out) const {
+    le::PutI32(out + kOffIndex, Index);
+    le::PutI32(out + kOffId, Id);
+    Name.Write(out + kOffName);
+    Description.Write(out + kOffDescription);
+    std::memcpy(out + kOffPadding, padding.data(), padding.size());
+    for (int k = 0; k < kItems; ++k) {
+        le::PutI32(out + kOffItemEnabled + 4 * k, ItemEnabled[k]);
+        ItemName[k].Write(out + kOffItemNames + k * WideText<25>::kBytes);
+        ItemDescription[k].Write(out + kOffItemDescriptions + k * WideText<80>::kBytes);
+    }
+}
+
+std::string TreatmentGroup::ToBytes() const {
+    std::string bytes(kSize, '\0');
+    Write(reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+TreatmentGroup TreatmentGroup::FromBytes(const uint8_t* in) {
+    TreatmentGroup g;
+    g.Read(in);
+    return g;
+}
+
+CTreatmentFile::CTreatmentFile(platform::Host& host, const platform::Clock& clock)
+    : host_(host), clock_(clock) {
+    SetDefaultGroup(0);
+    ClearIndexTable();
+    SetDefaultPlots();
+}
+
+CTreatmentFile::~CTreatmentFile() = default;
+
+void CTreatmentFile::ClearIndexTable() {
+    CIndexedFile::ClearTable(indexTable);
+}
+
+void CTreatmentFile::SetDefaultGroup(int state) {
+    current = TreatmentGroup{};
+    current.Index = currentIndex;
+    current.Name.Set(platform::Format(res::IndexedFileString(31651).c_str(), currentIndex + 1));
+    current.Description.Set(
+        platform::Format(res::IndexedFileString(31652).c_str(), currentIndex + 1));
+    CIndexedFile::SetEntry(indexTable, currentIndex, current.Name.Get());
+    current.Id = CIndexedFile::NewRecordId(clock_);
+    currentId = current.Id;
+    for (int k = 0; k < TreatmentGroup::kItems; ++k) {
+        current.ItemEnabled[k] = state;
+        current.ItemName[k].Set(platform::Format(res::IndexedFileString(31653).c_str(), k + 1));
+        current.ItemDescription[k].Set(
+            platform::Format(res::IndexedFileString(31654).c_str(), k + 1));
+    }
+    current.ItemEnabled[0] = 1;
+}
+
+void CTreatmentFile::SetDefaultPlots() {
+    for (int k = 0; k < static_cast<int>(plots.size()); ++k) {
+        plots[k] =
+            TreatmentPlot{0, platform::Format(res::IndexedFileString(31655).c_str(), k + 1), 1};
+    }
+}
+
+int CTreatmentFile::CheckFile(File& file) {
+    CFileHelper helper(host_);
+    int result = helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 1);
+    if (result == kStatusOk) {
+        result = helper.CheckFileSize(file, IndexBlock::kSize, TreatmentGroup::kSize,
+                                      CIndexedFile::kMaxRecords);
+    }
+    if (result == kStatusOk) {
+        result = helper.ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, 0);
+    }
+    if (result != kStatusOk) {
+        status = result;
+        return 0;
+    }
+    return 1;
+}
+
+void CTreatmentFile::ReportUnlessQuiet(int quiet, const FileException& e) {
+    if (!quiet) {
+        CFileHelper(host_).ShowExceptionReport(e);
+    }
+}
+
+int CTreatmentFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet) {
+    status = kStatusOk;
+    ClearIndexTable();
+    File file;
+    FileException error(FileException::none, path);
+    if (!file.Open(path, File::modeRead, &error)) {
+        ReportUnlessQuiet(quiet, error);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        return 0;
+    }
+    try {
+        if (!CheckFile(file)) {
+            return 0;
+        }
+        int32_t storedIndex = 0;
+        int32_t storedId = 0;
+        CFileHelper().ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, storedIndex, storedId);
+        const int32_t wanted = useStoredIndex == 1 ? storedIndex : index;
+        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
+        file.SeekToBegin();
+        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+            status = kStatusReadError;
+            return 0;
+        }
+        file.Close();
+        if (copy.size() < CIndexedFile::kRecordsOffset) {
+            status = kStatusUnexpectedSize;
+            return 0;
+        }
+        count = 0;
+        bool found = false;
+        bool matching = false;
+        const CIndexedFile::Records records =
+            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, TreatmentGroup::kSize);
+        for (std::string_view record : records.whole) {
+            const TreatmentGroup g =
+                TreatmentGroup::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
+            if (!CIndexedFile::IsValidIndex(g.Index)) {
+                status = kStatusInvalidValues;
+                return 0;
+            }
+            CIndexedFile::SetEntry(indexTable, g.Index, g.Name.Get());
+            ++count;
+            if (g.Index == wanted) {
+                found = true;
+                current = g;
+                matching = id == 0 || useStoredIndex == 1 || id == g.Id;
+            }
+        }
+        if (records.pieceBytes != 0) {
+            status = kStatusReadError;
+            return 0;
+        }
+        if (!found) {
+            status = kStatusIndexNotFound;
+            return 0;
+        }
+        if (!matching) {
+            status = kStatusIdDifferent;
+            return 0;
+        }
+        status = kStatusOk;
+        return 1;
+    } catch (const FileException& e) {
+        ReportUnlessQuiet(quiet, e);
+        file.Abort();
+        status = CFileHelper::GetStatusFromCause(e.m_cause);
+        return 0;
+    }
+}
+
+int CTreatmentFile::LoadOrReport(int32_t index, int32_t id, int useStoredIndex, int quiet) {
+    if (Load(index, id, useStoredIndex, quiet)) {
+        currentIndex = current.Index;
+        currentId = current.Id;
+        return 1;
+    }
+    if (!quiet) {
+        host_.MessageBox("Treatment File\r\n" + CFileHelper::GetStatusText(status),
+                         CFileHelper::kCaption, platform::MB_OK);
+    }
+    return 0;
+}
+
+int CTreatmentFile::CreateNewFile(const std::string& newPath) {
+    // Written whole to a temporary file and renamed: an existing file is only
+    // replaced once the new one is complete.
+    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
+                                CIndexedFile::MakeIndexBlock(currentIndex, currentId) +
+                                current.ToBytes();
+    FileException error(newPath.empty() ? FileException::badPath : FileException::none, newPath);
+    if (newPath.empty() || !CIndexedFile::ReplaceContent(newPath, content, error)) {
+        CFileHelper(host_).ReportFileException(error, newPath);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        if (status == kStatusOk) {
+            status = kStatusUndefined;
+        }
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
+int CTreatmentFile::DoSave(int quiet) {
+    status = kStatusOk;
+    if (!CIndexedFile::FileExists(path) && !CreateNewFile(path)) {
+        status = kStatusCannotCreate;
+        return 0;
+    }
+    std::string copy;
+    {
+        File file;
+        FileException error(FileException::none, path);
+        if (!file.Open(path, File::modeReadWrite | File::modeNoTruncate, &error)) {
+            ReportUnlessQuiet(quiet, error);
+            status = CFileHelper::GetStatusFromCause(error.m_cause);
+            return 0;
+        }
+        try {
+            if (!CheckFile(file)) {
+                return 0;
+            }
+            copy.resize(static_cast<size_t>(file.GetLength()));
+            file.SeekToBegin();
+            if (file.Read(copy.data(), copy.size()) < copy.size() ||
+                copy.size() < CIndexedFile::kRecordsOffset) {
+                status = kStatusReadError;
+                return 0;
+            }
+            file.Close();
+        } catch (const FileException& e) {
+            ReportUnlessQuiet(quiet, e);
+            status = CFileHelper::GetStatusFromCause(e.m_cause);
+            return 0;
+        }
+    }
+    // The index block ends up naming the saved group.
+    std::string content;
+    const int merged =
+        CIndexedFile::BuildMerged(copy, TreatmentGroup::kSize, current.ToBytes(), currentIndex,
+                                  current.Index, current.Id, true, content, &count);
+    if (merged != kStatusOk) {
+        status = merged;
+        return 0;
+    }
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+        ReportUnlessQuiet(quiet, error);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        if (status == kStatusOk) {
+            status = kStatusUndefined;
+        }
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
+int CTreatmentFile::DeleteCurrentRecord(int quiet) {
+    std::string copy;
+    {
+        File file;
+        FileException error(FileException::none, path);
+        if (!file.Open(path, File::modeRead, &error)) {
+            ReportUnlessQuiet(quiet, error);
+            status = CFileHelper::GetStatusFromCause(error.m_cause);
+            return 0;
+        }
+        try {
+            if (!CheckFile(file)) {
+                return 0;
+            }
+            copy.resize(static_cast<size_t>(file.GetLength()));
+            file.SeekToBegin();
+            if (file.Read(copy.data(), copy.size()) < copy.size()) {
+                status = kStatusReadError;
+                return 0;
+            }
+            file.Close();
+        } catch (const FileException& e) {
+            ReportUnlessQuiet(quiet, e);
+            status = CFileHelper::GetStatusFromCause(e.m_cause);
+            return 0;
+        }
+    }
+    if (copy.size() < CIndexedFile::kRecordsOffset) {
+        status = kStatusUnexpectedSize;
+        return 0;
+    }
+    std::string content;
+    const int built =
+        CIndexedFile::BuildWithout(copy, TreatmentGroup::kSize, currentIndex, true, content);
+    if (built != kStatusOk) {
+        status = built;
+        return 0;
+    }
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+        ReportUnlessQuiet(quiet, error);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        if (status == kStatusOk) {
+            status = kStatusUndefined;
+        }
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
+void CTreatmentFile::FreeCurrentIndexEntry() {
+    CIndexedFile::FreeEntry(indexTable, currentIndex);
+}
+
+int CTreatmentFile::SelectNeighbourIndex() {
+    const int slot = CIndexedFile::NearestUsedDownThenUp(indexTable, currentIndex);
+    if (slot < 0) {
+        return 0;
+    }
+    newIndex = slot;
+    return 1;
+}
+
+int CTreatmentFile::SelectFreeIndex() {
+    const int slot = CIndexedFile::FirstFree(indexTable);
+    if (slot < 0) {
+        return 0;
+    }
+    newIndex = slot;
+    return 1;
+}
+
+int CTreatmentFile::WriteCurrentIndex() {
+    File file;
+    FileException error(FileException::none, path);
+    if (!file.Open(path, File::modeReadWrite | File::modeNoTruncate, &error)) {
+        CFileHelper(host_).ReportFileException(error, path);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        return 0;
+    }
+    if (!CheckFile(file)) {
+        return 0;
+    }
+    const int written = CFileHelper(host_).WriteIndexBlock(file, 0, currentIndex, currentId);
+    file.Abort();
+    if (written != kStatusOk) {
+        status = written;
+        return 0;
+    }
+    return 1;
+}
+
+int CTreatmentFile::IsIndexError(int code) {
+    return code == kStatusIndexNotFound || code == kStatusIdDifferent ? 1 : 0;
+}
+
+std::string CTreatmentFile::GetIndexErrorText(int code) {
+    switch (code) {
+        case kStatusIndexNotFound:
+            return res::IndexedFileString(31657);
+        case kStatusIdDifferent:
+            return res::IndexedFileString(31658);
+        default:
+            return platform::Format(res::IndexedFileString(31659).c_str(), code);
+    }
+}
+
+std::string CTreatmentFile::GetDefaultPlotSetName(int index) {
+    switch (index) {
+        case 0:
+            return res::IndexedFileString(31660);
+        case 1:
+            return res::IndexedFileString(31661);
+        case 2:
+            return res::IndexedFileString(31662);
+        default:
+            return platform::Format("Default Plot [Unknown Index %d]-Programming Error", index);
+    }
+}
+
+int CTreatmentFile::FillNameCombo(INameList& combo, int32_t selectIndex) const {
+    return CIndexedFile::FillNameList(indexTable, combo, selectIndex);
+}
