@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "app/CControlRegistry.h"
+#include "platform/core/EventLoop.h"
+#include "platform/ui/Host.h"
+
+// The application object: makes sure that only one copy of the program runs,
+// finds the application folder and runs the main dialog modally.
+class CMainApp {
+public:
+    static constexpr const char* kInstanceLockName = "Orvane_APP_running";
+
+    struct Options {
+        // The program's own path; its folder is the application folder.
+        std::string programPath;
+        // Replaces the application folder when not empty (--home).
+        std::string homeFolder;
+        // Where the single-instance lock lives; empty for the user's runtime folder.
+        std::string lockFolder;
+    };
+
+    CMainApp(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry);
+
+    // Always FALSE: the program ends when the main dialog has closed.
+    int InitInstance(const Options& options);
+
+    // The folder of a program path, with its trailing separator; empty when the
+    // path has no separator after its first character.
+    static std::string AppFolderFromProgramPath(const std::string& programPath);
+    // The application folder for the options: the home folder, with a
+    // trailing separator, or the program's folder.
+    static std::string AppFolder(const Options& options);
+
+    // The main dialog's end code of the last run; -1 when it did not run.
+    int LastDialogResult() const { return lastResult_; }
+
+private:
+    platform::EventLoop& loop_;
+    platform::Host& host_;
+    const CControlRegistry& registry_;
+    int lastResult_ = -1;
+};

@@ -1,0 +1,430 @@
+#include "app/CMainDlg.h"
+
+#include "app/OrvaneStrings.h"
+
+namespace {
+
+constexpr const char* kBoxCaption = "Orvane";
+
+// The add-on panel takes the area divided by 2.8, rounded up to a whole
+// pixel (the factor is the single-precision 1/2.8 the layout always used).
+int AddOnPanelHeight(int area) {
+    const int height = static_cast<int>(area * 0.35714287);
+    const bool exactMultiple = (area * 5) % 14 == 0;
+    return exactMultiple ? height : height + 1;
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(platform::EventLoop& loop, platform::Host& host,
+                   const CControlRegistry& registry, const res::StringTable& strings)
+    : port(std::make_unique<CommPortInfo>()),
+      loop_(loop),
+      host_(host),
+      registry_(registry),
+      strings_(strings) {
+    // The port record starts zero-filled with its events invalid (null).
+    workModeTimer.Reset(addOnType);
+}
+
+CMainDlg::~CMainDlg() {
+    loop_.KillTimers(this);
+    // The controls go before the sinks they fire into.
+    DestroyControls();
+}
+
+// ---- dialog shell ----
+
+void CMainDlg::CreateControls() {
+    const ControlContext context{loop_, host_};
+    nimbrelCtrl.Attach(registry_.Create<_DNimbrel>(nimbrelSink_, context));
+    recordingCtrl.Attach(registry_.Create<_DRecording>(recordingSink_, context));
+    vardleCtrl.Attach(registry_.Create<_DVardle>(vardleSink_, context));
+    brevikCtrl.Attach(registry_.Create<_DBrevik>(brevikSink_, context));
+    plotwickCtrl.Attach(registry_.Create<_DPlotwick>(plotwickSink_, context));
+    mendraCtrl.Attach(registry_.Create<_DMendra>(mendraSink_, context));
+    diagnosticsCtrl.Attach(registry_.Create<_DDiagnostics>(diagnosticsSink_, context));
+    zerovaCtrl.Attach(registry_.Create<_DZerova>(zerovaSink_, context));
+    glimmetCtrl.Attach(registry_.Create<_DGlimmet>(glimmetSink_, context));
+
+    // Visibility as the dialog template has it.
+    nimbrelCtrl.ShowWindow(false);
+    recordingCtrl.ShowWindow(false);
+    vardleCtrl.ShowWindow(false);
+    brevikCtrl.ShowWindow(false);
+    plotwickCtrl.ShowWindow(true);
+    mendraCtrl.ShowWindow(true);
+    diagnosticsCtrl.ShowWindow(true);
+    zerovaCtrl.ShowWindow(true);
+    glimmetCtrl.ShowWindow(true);
+}
+
+void CMainDlg::DestroyControls() {
+    nimbrelCtrl.Detach();
+    recordingCtrl.Detach();
+    vardleCtrl.Detach();
+    brevikCtrl.Detach();
+    plotwickCtrl.Detach();
+    mendraCtrl.Detach();
+    diagnosticsCtrl.Detach();
+    zerovaCtrl.Detach();
+    glimmetCtrl.Detach();
+}
+
+void CMainDlg::DoDataExchange() {
+    nimbrelCtrl.SetDlgCtrlID(IDC_NIMBREL);
+    plotwickCtrl.SetDlgCtrlID(IDC_PLOTWICK);
+    mendraCtrl.SetDlgCtrlID(IDC_MENDRA);
+    vardleCtrl.SetDlgCtrlID(IDC_VARDLE);
+    diagnosticsCtrl.SetDlgCtrlID(IDC_DIAGNOSTICS);
+    brevikCtrl.SetDlgCtrlID(IDC_BREVIK);
+    zerovaCtrl.SetDlgCtrlID(IDC_ZEROVA);
+    recordingCtrl.SetDlgCtrlID(IDC_RECORDING);
+    glimmetCtrl.SetDlgCtrlID(IDC_GLIMMET);
+}
+
+int CMainDlg::DoModal() {
+    platform::RunFrame frame;
+    frame_ = &frame;
+    running_ = true;
+    CreateControls();
+    DoDataExchange();
+    OnInitDialog();
+    if (!frame.Ended()) {
+        loop_.Run(frame);
+    }
+    // The window goes: its timers, its controls, then the port record.
+    running_ = false;
+    visible_ = false;
+    frame_ = nullptr;
+    loop_.KillTimers(this);
+    DestroyControls();
+    PostNcDestroy();
+    return frame.Code();
+}
+
+void CMainDlg::EndDialog(int result) {
+    if (frame_ && !frame_->Ended()) {
+        frame_->End(result);
+    }
+}
+
+int CMainDlg::OnInitDialog() {
+    awaitingFirstLogin = 1;
+    {
+        platform::WaitCursor wait(host_);
+        SetPortDefaults();
+        ResetSessionState(1);
+        ResetTuningStates(1, 0, 0);
+        addOnInfoRequest = 0;
+        addOnInfoCount = -1;
+        watchdogTimerId = 0;
+
+        nimbrelCtrl.ShowWindow(false);
+        plotwickCtrl.ShowWindow(false);
+        vardleCtrl.ShowWindow(false);
+        brevikCtrl.ShowWindow(false);
+        zerovaCtrl.ShowWindow(false);
+        recordingCtrl.ShowWindow(false);
+        glimmetCtrl.ShowWindow(false);
+
+        nimbrelCtrl.SetSzAppPath(appFolder);
+        mendraCtrl.SetSzAppPath(appFolder);
+        diagnosticsCtrl.SetSzAppPath(appFolder);
+        recordingCtrl.SetSzAppPath(appFolder);
+        plotwickCtrl.SetSzAppPath(appFolder);
+        brevikCtrl.SetSzAppPath(appFolder);
+        zerovaCtrl.SetSzAppPath(appFolder);
+        vardleCtrl.SetSzAppPath(appFolder);
+        glimmetCtrl.SetSzAppPath(appFolder);
+
+        SetInitialMenuState();
+    }
+    // Shown maximised: the framework reports the new size.
+    visible_ = true;
+    maximised_ = true;
+    minimised_ = false;
+    OnSize(SIZE_MAXIMIZED, kDefaultClientWidth, kDefaultClientHeight);
+    vardleCtrl.MoveWindow(0, 0, 10, 100);
+    vardleCtrl.ShowWindow(true);
+
+    if (Login(1) != 1) {
+        EndDialog(platform::IDOK);
+    }
+    return 1;
+}
+
+void CMainDlg::OnOK() {}
+
+void CMainDlg::OnCancel() {}
+
+void CMainDlg::PostNcDestroy() {
+    port.reset();
+}
+
+intptr_t CMainDlg::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    switch (msg) {
+        case WM_SIZE:
+            OnSize(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
+                   static_cast<int>((lParam >> 16) & 0xFFFF));
+            return 0;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_COMMAND:
+            OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
+            return 0;
+        case WM_TIMER:
+            OnTimer(static_cast<uint32_t>(wParam));
+            return 0;
+        case WM_POWERBROADCAST:
+            return OnPowerBroadcast(wParam, lParam);
+        case UM_SERIAL_DATA:
+            return OnSerialData(wParam, lParam);
+        default:
+            OnPrivateMessage(msg, wParam, lParam);
+            return 0;
+    }
+}
+
+void CMainDlg::OnPrivateMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    switch (msg) {
+        case UM_RECORDING_COMPLETED:
+            OnRecordingCompleted(static_cast<int>(wParam), static_cast<int>(lParam));
+            break;
+        case UM_CONNECTION_ERROR:
+            OnConnectionError(static_cast<int>(wParam), static_cast<int>(lParam));
+            break;
+        case UM_STOP_RECORDING:
+            OnStopRecording(static_cast<int>(wParam));
+            break;
+        case UM_DUMP_SAVE_ERROR:
+            OnDumpSaveError();
+            break;
+        case UM_PC_POWER_CRITICAL:
+            OnPowerCritical();
+            break;
+        case UM_SHOW_PARAMETER_DETAILS:
+            OnShowParameterDetails();
+            break;
+        case UM_ADDON_CONNECT:
+            OnAddOnConnect(static_cast<int>(wParam), static_cast<int>(lParam));
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDlg::OnCommand(uint32_t id) {
+    switch (id) {
+        case platform::IDOK:
+            OnOK();
+            break;
+        case platform::IDCANCEL:
+            OnCancel();
+            break;
+        case ID_FILE_EXIT:
+            OnFileExit();
+            break;
+        case ID_FILE_LOGIN:
+            OnFileLogin();
+            break;
+        case ID_UTILITIES_ZERO:
+            OnUtilitiesZero();
+            break;
+        default:
+            OnMenuCommand(id);
+            break;
+    }
+}
+
+void CMainDlg::PostToSelf(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    loop_.PostMessage(*this, msg, wParam, lParam);
+}
+
+int CMainDlg::MessageBox(const std::string& text, unsigned type) {
+    return host_.MessageBox(text, kBoxCaption, type);
+}
+
+// ---- size and layout ----
+
+void CMainDlg::OnSize(unsigned type, int cx, int cy) {
+    if (visible_ && type != SIZE_MINIMIZED) {
+        vardleCtrl.SetWidth(static_cast<int16_t>(cx));
+        Layout(cx, cy);
+    }
+    // The framework's part: the window's state and client area.
+    minimised_ = type == SIZE_MINIMIZED;
+    maximised_ = type == SIZE_MAXIMIZED;
+    if (type != SIZE_MINIMIZED) {
+        clientWidth_ = cx;
+        clientHeight_ = cy;
+    }
+}
+
+void CMainDlg::Relayout() {
+    Layout(clientWidth_, clientHeight_);
+}
+
+void CMainDlg::Layout(int width, int height) {
+    const int vardleHeight = vardleCtrl.GetPreferredHeight();
+    int area = height - vardleHeight;
+
+    const bool hideGraph = soilChamberMode != 0 || setupActive != 0 || awaitingFirstLogin == 1;
+    int addOnHeight = 0;
+    if (!hideGraph && addOnType == 1) {
+        addOnHeight = glimmetCtrl.GetHeight();
+        if (addOnHeight < 0) {
+            addOnHeight = AddOnPanelHeight(area);
+        }
+        area -= addOnHeight;
+    }
+
+    vardleCtrl.SetWidth(static_cast<int16_t>(width));
+
+    plotwickCtrl.MoveWindow(0, 0, width, area);
+    plotwickCtrl.ShowWindow(!hideGraph);
+    PlaceRecordingPanel();
+
+    const bool showZerova = setupActive != 0 && awaitingFirstLogin != 1;
+    if (showZerova) {
+        zerovaCtrl.MoveWindow(0, 0, width, area);
+    }
+    zerovaCtrl.ShowWindow(showZerova);
+    const bool showBrevik = soilChamberMode != 0 && awaitingFirstLogin != 1;
+    if (showBrevik) {
+        brevikCtrl.MoveWindow(0, 0, width, area);
+    }
+    brevikCtrl.ShowWindow(showBrevik);
+
+    // The graph, calibration and soil-chamber panels share one rectangle, so
+    // the strip goes below it whichever of them is shown.
+    vardleCtrl.MoveWindow(0, area, width, vardleHeight);
+    vardleCtrl.ShowWindow(awaitingFirstLogin != 1);
+
+    if (addOnType == 1) {
+        glimmetCtrl.MoveWindow(0, area + vardleHeight, width, addOnHeight);
+        glimmetCtrl.ShowWindow(!hideGraph);
+    } else {
+        glimmetCtrl.ShowWindow(false);
+    }
+}
+
+void CMainDlg::OnPaint() {
+    // Painting is the framework's; a minimised window shows only the icon.
+}
+
+// ---- login and user ----
+
+int CMainDlg::Login(int autoLogin) {
+    if (mendraCtrl.UserLoggedIn()) {
+        if (MessageBox(strings_.Get(res::IDS_LOGOUT_CURRENT_USER), platform::MB_OKCANCEL) !=
+            platform::IDOK) {
+            return 0;
+        }
+    }
+    if (port && port->isOpen != 0) {
+        if (recordTimer.IsActive()) {
+            if (StopRecording(1, recordTimer.recordingType) == 0) {
+                return 0;
+            }
+        }
+        instrumentMode = -1;
+    }
+    DisconnectInstrument(0);
+
+    if (!mendraCtrl.DoUserLoginEx(appFolder, static_cast<int16_t>(autoLogin))) {
+        if (!mendraCtrl.DoUserLogin(appFolder)) {
+            return 0;
+        }
+    }
+
+    ApplyUserSettings();
+    plotwickCtrl.ResetGraph();
+    if (addOnType == 1) {
+        glimmetCtrl.DoGlmMenuItem(1003);
+    }
+    if (awaitingFirstLogin == 1) {
+        awaitingFirstLogin = 0;
+        Relayout();
+    }
+    recordingCtrl.PelnoSCEC(0, 1);
+    SendParametersToRecording(-99);
+
+    if (mendraCtrl.PelnoProbeMode() == 5) {
+        SetSoilChamberMode(1);
+    } else {
+        SetSoilChamberMode(0);
+        UpdateLedTuningMenu(0);
+    }
+    SetAddOnType(mendraCtrl.GetIPluginType());
+    return ConnectInstrument();
+}
+
+void CMainDlg::ApplyUserSettings() {
+    if (port) {
+        port->comPort = static_cast<uint8_t>(mendraCtrl.GetIComPort());
+    }
+    vardleCtrl.DisplayUserName(mendraCtrl.GetSzUserName());
+    plotwickCtrl.LoadSetGraphPref(mendraCtrl.GetSzSetFileName(), mendraCtrl.GetISetIndex(),
+                                  mendraCtrl.GetISetID(), mendraCtrl.GetIPluginType());
+    brevikCtrl.SetSzUserDir(mendraCtrl.GetSzUserDir());
+    brevikCtrl.SetFileInfo(mendraCtrl.GetSzSetFileName(), mendraCtrl.GetISetIndex(),
+                           mendraCtrl.GetISetID());
+    vardleCtrl.SetUserDetails(mendraCtrl.GetSzUserDir(), mendraCtrl.GetSzUserName(),
+                              mendraCtrl.GetSzUserEmail());
+    recordingCtrl.SetSzUserDir(mendraCtrl.GetSzUserDir());
+    diagnosticsCtrl.SetSzUserDir(mendraCtrl.GetSzUserDir());
+    SetAddOnType(mendraCtrl.GetIPluginType());
+}
+
+void CMainDlg::SetSoilChamberMode(int on) {
+    ResetAddOnMenu();
+    if (on) {
+        SetSoilChamberMenus(1);
+        plotwickCtrl.LEDTuning(103, 0, 0, 0, 0, 0, 0, 0, 0);
+        brevikCtrl.ProbeMode(5);
+        soilChamberMode = 1;
+        Relayout();
+        focusId_ = IDC_BREVIK;
+        UpdateLedTuningMenu(0);
+        ResetTuningStates(1, 0, 0);
+    } else {
+        SetSoilChamberMenus(0);
+        brevikCtrl.ProbeMode(-1);
+        soilChamberMode = 0;
+        Relayout();
+        focusId_ = IDC_NIMBREL;
+    }
+}
+
+void CMainDlg::OfferConnect() {
+    if (MessageBox(strings_.Get(res::IDS_OFFER_CONNECT), platform::MB_YESNO) == platform::IDYES) {
+        Login(0);
+    }
+}
+
+// ---- commands ----
+
+void CMainDlg::OnFileExit() {
+    if (DisconnectInstrument(0)) {
+        EndDialog(platform::IDOK);
+    }
+}
+
+void CMainDlg::OnClose() {
+    OnFileExit();
+}
+
+void CMainDlg::OnFileLogin() {
+    Login(0);
+}
+
+void CMainDlg::OnUtilitiesZero() {
+    if (IsOnlineOrOffer() && CheckZeroWait()) {
+        SendCommand("Z");
+    }
+}

@@ -1,0 +1,419 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/CBrevik.h"
+#include "app/CBrevikEventSink.h"
+#include "app/CControlRegistry.h"
+#include "app/CDiagnostics.h"
+#include "app/CDiagnosticsEventSink.h"
+#include "app/CGlimmet.h"
+#include "app/CGlimmetEventSink.h"
+#include "app/CMendra.h"
+#include "app/CMendraEventSink.h"
+#include "app/CNimbrel.h"
+#include "app/CNimbrelEventSink.h"
+#include "app/CPlotwick.h"
+#include "app/CPlotwickEventSink.h"
+#include "app/CRecordTimer.h"
+#include "app/CRecording.h"
+#include "app/CRecordingEventSink.h"
+#include "app/CVardle.h"
+#include "app/CVardleEventSink.h"
+#include "app/CWorkModeTimer.h"
+#include "app/CZerova.h"
+#include "app/CZerovaEventSink.h"
+#include "app/CommPortInfo.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/File.h"
+#include "platform/ui/Host.h"
+#include "resources/StringTable.h"
+
+// Private window messages of the main dialog.
+inline constexpr uint32_t UM_SERIAL_DATA = 0x7E6;
+inline constexpr uint32_t UM_RECORDING_COMPLETED = 0x7E7;
+inline constexpr uint32_t UM_CONNECTION_ERROR = 0x7E8;
+inline constexpr uint32_t UM_STOP_RECORDING = 0x7E9;
+inline constexpr uint32_t UM_DUMP_SAVE_ERROR = 0x7EA;
+inline constexpr uint32_t UM_PC_POWER_CRITICAL = 0x7EB;
+inline constexpr uint32_t UM_SHOW_PARAMETER_DETAILS = 0x7EC;
+inline constexpr uint32_t UM_ADDON_CONNECT = 0x7ED;
+
+// Framework window messages the dialog handles.
+inline constexpr uint32_t WM_SIZE = 0x0005;
+inline constexpr uint32_t WM_PAINT = 0x000F;
+inline constexpr uint32_t WM_CLOSE = 0x0010;
+inline constexpr uint32_t WM_COMMAND = 0x0111;
+inline constexpr uint32_t WM_TIMER = 0x0113;
+inline constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+
+// WM_SIZE types.
+inline constexpr unsigned SIZE_RESTORED = 0;
+inline constexpr unsigned SIZE_MINIMIZED = 1;
+inline constexpr unsigned SIZE_MAXIMIZED = 2;
+
+// The dialog template and its controls.
+inline constexpr int IDD_MAIN_DIALOG = 102;
+inline constexpr int IDR_MAIN_MENU = 134;
+inline constexpr int IDR_MAINFRAME_ICON = 128;
+inline constexpr int IDC_NIMBREL = 1022;
+inline constexpr int IDC_PLOTWICK = 1002;
+inline constexpr int IDC_MENDRA = 1018;
+inline constexpr int IDC_VARDLE = 1021;
+inline constexpr int IDC_DIAGNOSTICS = 1023;
+inline constexpr int IDC_BREVIK = 1024;
+inline constexpr int IDC_ZEROVA = 1025;
+inline constexpr int IDC_RECORDING = 1026;
+inline constexpr int IDC_GLIMMET = 1031;
+
+// Commands of the dialog shell.
+inline constexpr uint32_t ID_FILE_EXIT = 32771;
+inline constexpr uint32_t ID_FILE_LOGIN = 32772;
+inline constexpr uint32_t ID_UTILITIES_ZERO = 32773;
+
+// Timers of the dialog.
+inline constexpr uint32_t kWatchdogTimer = 100;
+inline constexpr uint32_t kNoDataTimer = 101;
+
+// The program's only top-level window: it hosts the nine controls, keeps all
+// state of the connection to the analyser and routes every message between
+// the controls. The members are declared here once; the connection, the
+// analyser lines, the menus and the workflows are implemented in their own
+// files of this folder.
+class CMainDlg : public platform::MessageTarget {
+public:
+    // The main dialog's client area when it is shown maximised, until the
+    // host reports the real one.
+    static constexpr int kDefaultClientWidth = 1024;
+    static constexpr int kDefaultClientHeight = 738;
+
+    CMainDlg(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry,
+             const res::StringTable& strings);
+    ~CMainDlg() override;
+
+    // ---- dialog shell ----
+    // Creates the controls, runs OnInitDialog and then the dialog's nested
+    // loop until EndDialog; returns the end code.
+    int DoModal();
+    void EndDialog(int result);
+    bool IsRunning() const { return running_; }
+    void DoDataExchange();
+    int OnInitDialog();
+    // Enter and Escape: nothing, so that neither closes the main window.
+    void OnOK();
+    void OnCancel();
+    void PostNcDestroy();
+    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnCommand(uint32_t id);
+    void OnSize(unsigned type, int cx, int cy);
+    void OnPaint();
+    void OnClose();
+    void OnFileExit();
+    void OnFileLogin();
+    void OnUtilitiesZero();
+    void Relayout();
+    void Layout(int width, int height);
+    int Login(int autoLogin);
+    void ApplyUserSettings();
+    void SetSoilChamberMode(int on);
+    void OfferConnect();
+    // The current client area and window state.
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    bool IsMinimised() const { return minimised_; }
+    bool IsMaximised() const { return maximised_; }
+    bool IsWindowVisible() const { return visible_; }
+    // Which control has the focus (its template id), 0 for none.
+    int FocusedControl() const { return focusId_; }
+    // Posts a private message to the dialog itself.
+    void PostToSelf(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // A message box through the host, with the program's caption.
+    int MessageBox(const std::string& text, unsigned type);
+
+    // ---- serial port and worker threads ----
+    void SetPortDefaults();
+    int OpenPort();
+    int ClosePort();
+    void ResetPortBuffers(int reset);
+    int SendCommand(const std::string& text);
+    // The reader's chunk: framed, dispatched, and the reader released.
+    intptr_t OnSerialData(uintptr_t wParam, intptr_t lParam);
+
+    // ---- connection lifecycle ----
+    int ConnectInstrument();
+    int DisconnectInstrument(int noAsk);
+    int EndCurrentOperation(int noAsk);
+    void ResetSessionState(int full);
+    void StartTimer(uint32_t id, int64_t ms);
+    void StopTimer(uint32_t id);
+    void OnTimer(uint32_t id);
+    void OnNoData();
+    int ReadPCBattery();
+    int CheckPCBattery();
+    int IdlePressInterval();
+    intptr_t OnPowerBroadcast(uintptr_t event, intptr_t data);
+    void OnRecordingCompleted(int kind, int type);
+    void OnConnectionError(int code, int addOn);
+    void OnStopRecording(int reason);
+    void OnDumpSaveError();
+    void OnPowerCritical();
+    void OnShowParameterDetails();
+    void OnAddOnConnect(int connect, int reason);
+    void BringWindowUp();
+    // Disconnects and connects again on the port the user chose.
+    void Reconnect();
+    // Empties the values kept from the analyser's lines.
+    void ClearReceivedValues();
+
+    // ---- menus and analyser utilities ----
+    void OnMenuCommand(uint32_t id);
+    void SetInitialMenuState();
+    void SetSoilChamberMenus(int on);
+    void UpdateLedTuningMenu(int on);
+    void SetConnectingMenus();
+    void SetDisconnectedMenus();
+    int IsOnlineOrOffer();
+    int CheckZeroWait();
+    void SetUtilityMenusForRecording(int recording);
+    void UpdateConnectMenu();
+    void ResetAddOnMenu();
+
+    // ---- recording workflow ----
+    int BeginRecording();
+    int StopRecording(int ask, int recordingType);
+    void ResetRecordingState();
+    void SendParametersToRecording(int tempControl);
+    void PlaceRecordingPanel();
+
+    // ---- calibration, diagnostics and data dump ----
+    void EndSetupOperation(int sendQuit);
+    void EndDataDump(int cancelled);
+
+    // ---- add-on module ----
+    void SetAddOnType(int type);
+    void ResetTuningStates(int ledReset, int addOnRequest, int ledUnsupported);
+    int ConnectAddOn(int analyserPort, int connect);
+
+    // ---- event handlers of the controls ----
+    void OnNimbrelDoSendNewControlValues(const std::string& szNewBLine4);
+    void OnNimbrelDoFullInfo();
+    void OnNimbrelOnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight,
+                           int16_t bMaximized);
+    void OnNimbrelDataDumpMessage(const std::string& szMsg, int16_t bPromptToClear);
+    void OnPlotwickGraphModeToggled(int16_t iGraphMode);
+    void OnPlotwickRequestGraphPreferences();
+    void OnPlotwickNewGraphFont(int16_t iFontIDX);
+    void OnMendraSetBLine1(const std::string& szBLINE1);
+    void OnMendraSetBLine2(const std::string& szBLINE2);
+    void OnMendraSetBLine4(const std::string& szBLINE4);
+    void OnMendraSetBLine6(const std::string& szBLINE6);
+    void OnMendraSetBLine3(const std::string& szBLine3);
+    void OnMendraSetBLine5(const std::string& szBLine5);
+    void OnMendraStartParameterBlockTransfer(int16_t iLEDTuneRequired);
+    void OnMendraGraphModified();
+    void OnMendraResetPelnoMemory();
+    void OnMendraDoStartDataDump();
+    void OnMendraDoRecordOptionsForSet(const std::string& szSetFile, int16_t iSetIDX,
+                                       int16_t iSetID, int16_t iPluginType, int16_t iPluginID,
+                                       int16_t iPluginIDX, const std::string& szPluginFile);
+    void OnMendraDoGkqRecordOptionsForSet(const std::string& szSetFile, int16_t iIDX, int16_t iID);
+    void OnMendraRequestTreatmentEditor(const std::string& szTrtFile, int16_t iIDX, int16_t iID);
+    void OnMendraDoRequestResponseEditor(const std::string& szRspFile, int16_t iIDX, int16_t iID,
+                                         int16_t iPluginType, int16_t iPluginIDX, int16_t iPluginID,
+                                         const std::string& szPluginFile);
+    void OnMendraEnterOfflineWorkMode();
+    void OnMendraOnError(int16_t iError);
+    void OnMendraRequestDataUpdate();
+    void OnMendraDoRequestBatchRespEditor(const std::string& szRsbFile, int16_t iPluginType,
+                                          int16_t iPluginIDX, int16_t iPluginID,
+                                          const std::string& szPluginFile);
+    // Also answers the graph's GetPluginGraphParams.
+    void OnMendraGetPluginGraphParams(int16_t iPluginType, int16_t& iVarIdx, int16_t& iMax,
+                                      int16_t& iMin, int16_t& iDefaultMax, int16_t& iDefaultMin,
+                                      std::string& szShort, std::string& szLong,
+                                      std::string& szUnits);
+    void OnMendraDoEditPluginOptions(int16_t iPluginType, int16_t iEditOption,
+                                     std::string& bsPluginFile, int32_t& iID, int32_t& iIDX,
+                                     int32_t& iResult, const std::string& szUserDir);
+    void OnMendraGetOverRiddenBLineValue(int16_t sPluginType, int16_t sBLine, int16_t sVarIDX,
+                                         float& pfVal, int16_t& psResult);
+    void OnMendraGetPluginLog(int16_t iPluginType, const std::string& szPluginFile,
+                              int16_t iPluginID, int16_t iPluginIDX, std::string& pszResult);
+    void OnRecordingTakeRecord();
+    void OnRecordingRecordingStopped();
+    void OnRecordingSteadyPressed();
+    void OnRecordingDoApplyNewResponseLevel(int16_t iCO2, int16_t iH2O, int16_t iTemp, int16_t iPAR,
+                                            int16_t iManualPAR, int16_t iCType, int16_t iHType);
+    void OnRecordingRecordingOptionsChanged(float fNewInterval, float fNewSteady);
+    void OnRecordingOnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight,
+                             int16_t bMaximized);
+    void OnRecordingDoSettingsEditor(const std::string& szSetFile, int16_t iIDX, int16_t iID);
+    void OnRecordingBlockPressed();
+    void OnRecordingSetB2Control(int16_t iParType, int16_t iLightType);
+    void OnRecordingTimedPauseResume(int16_t bSuspendedState);
+    void OnRecordingSetNextBatchLevel(int16_t bRepeat);
+    void OnRecordingEditPluginRecordingOpts(int16_t iPluginType, int16_t iEditType,
+                                            int32_t& iResult, int32_t iPluginID, int32_t iPluginIDX,
+                                            const std::string& szPluginFile);
+    void OnRecordingTakeTerminalPluginRecord(int16_t iPluginType, int16_t bFromButton,
+                                             int16_t iRecordingType, const std::string& szPrompt);
+    void OnRecordingPluginActionWanted(int16_t iPluginType, int16_t iPluginAction, int16_t iResult);
+    void OnRecordingCheckMaxMin(int16_t sContext, int16_t& psResult, int16_t sContextIDX,
+                                float fMax, float fMin, int16_t sPluginContext);
+    void OnRecordingGetQuickCheck(int16_t iFileType, std::string& szTabrixName, int32_t& iResult,
+                                  int32_t& iFileChanged, int16_t iEditorType,
+                                  int16_t iEditorSpecific);
+    void OnZerovaStartStoredDiffBal();
+    void OnZerovaSteadyDB();
+    void OnZerovaQuit(int16_t iMode);
+    void OnZerovaSetBLine5(const std::string& szBLine5);
+    void OnZerovaSteadyCalib(const std::string& szCalVal);
+    // Also serves the CalibReset event.
+    void OnZerovaCalibConfirmed(const std::string& szVal);
+    void OnZerovaStartCalibCheck();
+    void OnZerovaStartCalibReset();
+    void OnZerovaStartMidpoint();
+    void OnZerovaDebugChange(int16_t iID, const std::string& szVal);
+    void OnZerovaStartDebug();
+    void OnDiagnosticsSetD1Valves(const std::string& szValve);
+    void OnDiagnosticsGetDiagScreen(const std::string& szScreen);
+    void OnDiagnosticsSetD3Flows(const std::string& szVar, const std::string& szVal);
+    void OnDiagnosticsSetD4Values(const std::string& szAction, const std::string& szVal);
+    void OnDiagnosticsQuitDiagnostics();
+    void OnDiagnosticsSetD2Probe(const std::string& szProbe);
+    void OnDiagnosticsResetStoredZeros(const std::string& szResetStr);
+    void OnGlimmetOnMaxMin(int16_t iHeight);
+    void OnGlimmetFluorRecordDone(const std::string& szFluorData, int16_t iRecordType,
+                                  int16_t iPhase);
+    void OnGlimmetConnectionChange(int16_t sOnOff, int32_t lReason);
+    void OnGlimmetWorkModeProgress(int16_t iWorkMode, int16_t iAction, int16_t iPhase,
+                                   int16_t bAborted, int16_t iAbortReason);
+    void OnGlimmetFluorLogEvent(int16_t iLogType, const std::string& szLogData);
+    void OnGlimmetFluorTakeRecord(int16_t iRecordType, int16_t iPahse, int32_t& lResult);
+    void OnGlimmetRequestEnterWorkMode(int16_t iWorkMode, int16_t bEnter, int16_t iWorkModeType,
+                                       int16_t iWorkModePhase, int32_t& plResult,
+                                       std::string& pszMessage);
+    void OnGlimmetFunctionFailed(int16_t sKFLFunction, int16_t sKFLAction, int16_t sKFLPhase,
+                                 int32_t& psActionTaken);
+    void OnBrevikAlarmLine(int16_t iHigh);
+    void OnBrevikForceZero();
+    void OnBrevikRequestTreatmentEditor(const std::string& szTrtFile, int16_t iIDX, int16_t iID);
+    void OnBrevikGkqCycle(int16_t iStart);
+    void OnBrevikGetQuickCheck(int16_t iFileType, std::string& szTabrixName, int32_t& iResult,
+                               int32_t& iFileChanged, int16_t iEditorType, int16_t iEditorSpecific);
+    void OnVardleOnBatteryTimeOutDisabled(int16_t iSecondsLeft);
+    void OnVardleGetHelp(int16_t iContext);
+    void OnVardleCheckBatteryShutDown();
+    void OnVardleShutDown();
+    void OnVardleStop();
+    void OnVardleBatteryStatusChange(int16_t iIDX, float fVal);
+    void OnVardleGetLogInfo(const std::string& szLogFile, int16_t iMode);
+    void OnDoShowBatteryStatus();
+
+    // ---- members, in declaration order ----
+    std::string appFolder;  // with trailing separator
+    // The port's worker threads; they run while the port is open.
+    std::unique_ptr<std::thread> readerThread;
+    std::unique_ptr<std::thread> writerThread;
+    std::string pendingText;
+    std::string storedCommand;
+    std::string queuedCommand;
+    std::unique_ptr<CommPortInfo> port;
+    CNimbrel nimbrelCtrl;
+    CPlotwick plotwickCtrl;
+    CMendra mendraCtrl;
+    CVardle vardleCtrl;
+    CDiagnostics diagnosticsCtrl;
+    CBrevik brevikCtrl;
+    CZerova zerovaCtrl;
+    CRecording recordingCtrl;
+    CGlimmet glimmetCtrl;
+    int icon = IDR_MAINFRAME_ICON;
+    unsigned lineCount = 0;
+    unsigned pressInterval = 1;
+    std::string recordFilePath;
+    int awaitingFirstLogin = 1;
+    int instrumentMode = -1;
+    int statusCode = -1;
+    int errorCode = -1;
+    int setupOperation = -1;
+    int watchdogTicks = 0;
+    int handshakeRetries = 0;
+    int connecting = 0;
+    int rateConfirmed = 0;
+    int rateChangeSent = 0;
+    int online = 0;
+    int clockChecked = 0;
+    int firmwareSupportsTuning = 0;
+    int soilChamberMode = 0;
+    int setupActive = 0;
+    unsigned watchdogTimerId = 0;
+    unsigned noDataTimerId = 0;
+    int ledTuneType = 0;
+    int ledTuneCount = 0;
+    int ledTuneState = 0;
+    int ledTuneRefusedShown = 0;
+    int addOnTuneState = 0;
+    int addOnTuneCount = 0;
+    int probePresent = 0;
+    int addOnInfoRequest = 0;
+    int addOnInfoCount = -1;
+    int initialiseRequested = 0;
+    int transferStep = 100;
+    int sendBlock2Wanted = 0;
+    int sendBlock4Wanted = 0;
+    int requestedBlock = 100;
+    int blockRequestWaiting = 0;
+    int transferOn = 0;
+    CRecordTimer recordTimer;
+    int dumpEnded = 0;
+    int dumpReceived = 0;
+    int dumpExpected = 0;
+    int addOnType = 0;
+    CWorkModeTimer workModeTimer;
+    // Analyser battery: left and right voltage and the battery in use.
+    float analyserLeftBattery = 0.0f;
+    float analyserRightBattery = 0.0f;
+    int16_t analyserBatteryInUse = 0;
+    // PC battery state.
+    int pcBatteryError = -1;
+    int pcBatteryKnown = 0;
+    float pcBatteryPercent = 0.0f;
+    int pcBatteryCharging = 0;
+    int pcBatteryFlag = 0;
+    int pcBatteryFactor = 0;
+    platform::File connectionLog;
+
+private:
+    void CreateControls();
+    void DestroyControls();
+    // The message handlers that need no result.
+    void OnPrivateMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+    platform::EventLoop& loop_;
+    platform::Host& host_;
+    const CControlRegistry& registry_;
+    const res::StringTable& strings_;
+
+    CNimbrelEventSink nimbrelSink_{*this};
+    CPlotwickEventSink plotwickSink_{*this};
+    CMendraEventSink mendraSink_{*this};
+    CVardleEventSink vardleSink_{*this};
+    CDiagnosticsEventSink diagnosticsSink_{*this};
+    CBrevikEventSink brevikSink_{*this};
+    CZerovaEventSink zerovaSink_{*this};
+    CRecordingEventSink recordingSink_{*this};
+    CGlimmetEventSink glimmetSink_{*this};
+
+    platform::RunFrame* frame_ = nullptr;
+    bool running_ = false;
+    bool visible_ = false;
+    bool maximised_ = false;
+    bool minimised_ = false;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    int focusId_ = 0;
+};

@@ -1,0 +1,412 @@
+// Handlers of the controls' events. Those whose workflows are not built yet
+// do nothing; each says which workflow brings it.
+#include "app/CMainDlg.h"
+
+void CMainDlg::OnNimbrelDoSendNewControlValues(const std::string& /*szNewBLine4*/) {
+    // Comes with the live data and data dump workflows.
+}
+
+void CMainDlg::OnNimbrelDoFullInfo() {
+    // Comes with the live data and data dump workflows.
+}
+
+void CMainDlg::OnNimbrelOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iWidth,
+                                 int16_t /*iHeight*/, int16_t bMaximized) {
+    if (bMaximized != -1) {
+        int16_t left = 0;
+        int16_t top = 0;
+        int16_t right = 0;
+        int16_t bottom = 0;
+        plotwickCtrl.GetPosition(0, left, top, right, bottom);
+        if (right - left < recordingCtrl.GetDimension(0) + iWidth && bMaximized == 1) {
+            recordingCtrl.DoMaxMin(0);
+        }
+    }
+    PlaceRecordingPanel();
+}
+
+void CMainDlg::OnNimbrelDataDumpMessage(const std::string& /*szMsg*/, int16_t /*bPromptToClear*/) {
+    // Comes with the live data and data dump workflows.
+}
+
+void CMainDlg::OnPlotwickGraphModeToggled(int16_t /*iGraphMode*/) {
+    // Comes with the graph menu.
+}
+
+void CMainDlg::OnPlotwickRequestGraphPreferences() {
+    // Comes with the graph menu.
+}
+
+void CMainDlg::OnPlotwickNewGraphFont(int16_t /*iFontIDX*/) {
+    // Comes with the graph menu.
+}
+
+void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iVarIdx,
+                                            int16_t& iMax, int16_t& iMin, int16_t& iDefaultMax,
+                                            int16_t& iDefaultMin, std::string& szShort,
+                                            std::string& szLong, std::string& szUnits) {
+    // Only a connected fluorescence module describes its variables; 1000 marks
+    // the definition as none.
+    if (addOnType == 1 && glimmetCtrl.Connected() == 1 &&
+        glimmetCtrl.GetGraphingParams(iVarIdx, iMax, iMin, iDefaultMax, iDefaultMin, szShort,
+                                      szLong, szUnits) == 1) {
+        return;
+    }
+    iVarIdx = 1000;
+}
+
+void CMainDlg::OnMendraSetBLine1(const std::string& /*szBLINE1*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraSetBLine2(const std::string& /*szBLINE2*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraSetBLine4(const std::string& /*szBLINE4*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraSetBLine6(const std::string& /*szBLINE6*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraSetBLine3(const std::string& /*szBLine3*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraSetBLine5(const std::string& /*szBLine5*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraStartParameterBlockTransfer(int16_t /*iLEDTuneRequired*/) {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraGraphModified() {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraResetPelnoMemory() {
+    // Comes with the request poll and parameter-block transfer.
+}
+
+void CMainDlg::OnMendraDoStartDataDump() {
+    // Comes with the data dump.
+}
+
+void CMainDlg::OnMendraDoRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iSetIDX*/,
+                                             int16_t /*iSetID*/, int16_t /*iPluginType*/,
+                                             int16_t /*iPluginID*/, int16_t /*iPluginIDX*/,
+                                             const std::string& /*szPluginFile*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraDoGkqRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iIDX*/,
+                                                int16_t /*iID*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraRequestTreatmentEditor(const std::string& /*szTrtFile*/, int16_t /*iIDX*/,
+                                              int16_t /*iID*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraDoRequestResponseEditor(const std::string& /*szRspFile*/, int16_t /*iIDX*/,
+                                               int16_t /*iID*/, int16_t /*iPluginType*/,
+                                               int16_t /*iPluginIDX*/, int16_t /*iPluginID*/,
+                                               const std::string& /*szPluginFile*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraEnterOfflineWorkMode() {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraOnError(int16_t /*iError*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraRequestDataUpdate() {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraDoRequestBatchRespEditor(const std::string& /*szRsbFile*/,
+                                                int16_t /*iPluginType*/, int16_t /*iPluginIDX*/,
+                                                int16_t /*iPluginID*/,
+                                                const std::string& /*szPluginFile*/) {
+    // Comes with the menu and editor workflows.
+}
+
+void CMainDlg::OnMendraDoEditPluginOptions(int16_t /*iPluginType*/, int16_t /*iEditOption*/,
+                                           std::string& /*bsPluginFile*/, int32_t& /*iID*/,
+                                           int32_t& /*iIDX*/, int32_t& /*iResult*/,
+                                           const std::string& /*szUserDir*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnMendraGetOverRiddenBLineValue(int16_t /*sPluginType*/, int16_t /*sBLine*/,
+                                               int16_t /*sVarIDX*/, float& /*pfVal*/,
+                                               int16_t& /*psResult*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnMendraGetPluginLog(int16_t /*iPluginType*/, const std::string& /*szPluginFile*/,
+                                    int16_t /*iPluginID*/, int16_t /*iPluginIDX*/,
+                                    std::string& /*pszResult*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnRecordingTakeRecord() {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingRecordingStopped() {
+    StopRecording(0, recordTimer.recordingType);
+}
+
+void CMainDlg::OnRecordingSteadyPressed() {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingDoApplyNewResponseLevel(int16_t /*iCO2*/, int16_t /*iH2O*/,
+                                                  int16_t /*iTemp*/, int16_t /*iPAR*/,
+                                                  int16_t /*iManualPAR*/, int16_t /*iCType*/,
+                                                  int16_t /*iHType*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingRecordingOptionsChanged(float /*fNewInterval*/, float /*fNewSteady*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iWidth,
+                                   int16_t /*iHeight*/, int16_t bMaximized) {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+    plotwickCtrl.GetPosition(0, left, top, right, bottom);
+    if (right - left < nimbrelCtrl.GetWidth() + iWidth && bMaximized == 1) {
+        nimbrelCtrl.DoMaxMin(0);
+    }
+    Relayout();
+}
+
+void CMainDlg::OnRecordingDoSettingsEditor(const std::string& /*szSetFile*/, int16_t /*iIDX*/,
+                                           int16_t /*iID*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingBlockPressed() {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingSetB2Control(int16_t /*iParType*/, int16_t /*iLightType*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingTimedPauseResume(int16_t /*bSuspendedState*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingSetNextBatchLevel(int16_t /*bRepeat*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingEditPluginRecordingOpts(int16_t /*iPluginType*/, int16_t /*iEditType*/,
+                                                  int32_t& /*iResult*/, int32_t /*iPluginID*/,
+                                                  int32_t /*iPluginIDX*/,
+                                                  const std::string& /*szPluginFile*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingTakeTerminalPluginRecord(int16_t /*iPluginType*/, int16_t /*bFromButton*/,
+                                                   int16_t /*iRecordingType*/,
+                                                   const std::string& /*szPrompt*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingPluginActionWanted(int16_t /*iPluginType*/, int16_t /*iPluginAction*/,
+                                             int16_t /*iResult*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingCheckMaxMin(int16_t /*sContext*/, int16_t& /*psResult*/,
+                                      int16_t /*sContextIDX*/, float /*fMax*/, float /*fMin*/,
+                                      int16_t /*sPluginContext*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnRecordingGetQuickCheck(int16_t /*iFileType*/, std::string& /*szTabrixName*/,
+                                        int32_t& /*iResult*/, int32_t& /*iFileChanged*/,
+                                        int16_t /*iEditorType*/, int16_t /*iEditorSpecific*/) {
+    // Comes with the recording workflow.
+}
+
+void CMainDlg::OnZerovaStartStoredDiffBal() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaSteadyDB() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaQuit(int16_t /*iMode*/) {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaSetBLine5(const std::string& /*szBLine5*/) {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaSteadyCalib(const std::string& /*szCalVal*/) {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaCalibConfirmed(const std::string& /*szVal*/) {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaStartCalibCheck() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaStartCalibReset() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaStartMidpoint() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaDebugChange(int16_t /*iID*/, const std::string& /*szVal*/) {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnZerovaStartDebug() {
+    // Comes with the calibration workflow.
+}
+
+void CMainDlg::OnDiagnosticsSetD1Valves(const std::string& /*szValve*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsGetDiagScreen(const std::string& /*szScreen*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsSetD3Flows(const std::string& /*szVar*/, const std::string& /*szVal*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsSetD4Values(const std::string& /*szAction*/,
+                                        const std::string& /*szVal*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsQuitDiagnostics() {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsSetD2Probe(const std::string& /*szProbe*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnDiagnosticsResetStoredZeros(const std::string& /*szResetStr*/) {
+    // Comes with the diagnostics workflow.
+}
+
+void CMainDlg::OnGlimmetOnMaxMin(int16_t /*iHeight*/) {
+    Relayout();
+}
+
+void CMainDlg::OnGlimmetFluorRecordDone(const std::string& /*szFluorData*/, int16_t /*iRecordType*/,
+                                        int16_t /*iPhase*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetConnectionChange(int16_t /*sOnOff*/, int32_t /*lReason*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iAction*/,
+                                         int16_t /*iPhase*/, int16_t /*bAborted*/,
+                                         int16_t /*iAbortReason*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetFluorLogEvent(int16_t /*iLogType*/, const std::string& /*szLogData*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetFluorTakeRecord(int16_t /*iRecordType*/, int16_t /*iPahse*/,
+                                        int32_t& /*lResult*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetRequestEnterWorkMode(int16_t /*iWorkMode*/, int16_t /*bEnter*/,
+                                             int16_t /*iWorkModeType*/, int16_t /*iWorkModePhase*/,
+                                             int32_t& plResult, std::string& /*pszMessage*/) {
+    plResult = 0;  // the control does not preset it
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnGlimmetFunctionFailed(int16_t /*sKFLFunction*/, int16_t /*sKFLAction*/,
+                                       int16_t /*sKFLPhase*/, int32_t& /*psActionTaken*/) {
+    // Comes with the add-on workflow.
+}
+
+void CMainDlg::OnBrevikAlarmLine(int16_t /*iHigh*/) {
+    // Comes with the soil-chamber workflow.
+}
+
+void CMainDlg::OnBrevikForceZero() {
+    // Comes with the soil-chamber workflow.
+}
+
+void CMainDlg::OnBrevikRequestTreatmentEditor(const std::string& /*szTrtFile*/, int16_t /*iIDX*/,
+                                              int16_t /*iID*/) {
+    // Comes with the soil-chamber workflow.
+}
+
+void CMainDlg::OnBrevikGkqCycle(int16_t /*iStart*/) {
+    // Comes with the soil-chamber workflow.
+}
+
+void CMainDlg::OnBrevikGetQuickCheck(int16_t /*iFileType*/, std::string& /*szTabrixName*/,
+                                     int32_t& /*iResult*/, int32_t& /*iFileChanged*/,
+                                     int16_t /*iEditorType*/, int16_t /*iEditorSpecific*/) {
+    // Comes with the soil-chamber workflow.
+}
+
+void CMainDlg::OnVardleOnBatteryTimeOutDisabled(int16_t /*iSecondsLeft*/) {
+    DisconnectInstrument(1);
+    vardleCtrl.DoMessageBox(101);
+}
+
+void CMainDlg::OnVardleGetHelp(int16_t iContext) {
+    mendraCtrl.GetHelp(iContext);
+}
+
+void CMainDlg::OnVardleCheckBatteryShutDown() {
+    DisconnectInstrument(1);
+    vardleCtrl.DoMessageBox(101);
+}
+
+void CMainDlg::OnVardleShutDown() {
+    DisconnectInstrument(1);
+}
+
+void CMainDlg::OnVardleStop() {
+    EndCurrentOperation(0);
+}
+
+void CMainDlg::OnVardleBatteryStatusChange(int16_t /*iIDX*/, float /*fVal*/) {
+    ReadPCBattery();
+}
+
+void CMainDlg::OnVardleGetLogInfo(const std::string& szLogFile, int16_t iMode) {
+    // The users control appends its quick information and parameters.
+    mendraCtrl.GetLogDetails(szLogFile, iMode);
+}

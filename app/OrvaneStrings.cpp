@@ -1,0 +1,17 @@
+#include "app/OrvaneStrings.h"
+
+namespace res {
+
+std::span<const StringEntry> OrvaneStringBlock() {
+    static const StringEntry kBlock[] = {
+        {IDS_OFFER_CONNECT, "Facility is not available offline.\r\nConnect?"},
+        {IDS_LOGOUT_CURRENT_USER, "This action will logout the current user.\r\nContinue?"},
+    };
+    return kBlock;
+}
+
+StringTable OrvaneStringTable() {
+    return StringTable{OrvaneStringBlock()};
+}
+
+}  // namespace res
