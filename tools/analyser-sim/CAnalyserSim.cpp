@@ -1,0 +1,357 @@
+#include "tools/analyser-sim/CAnalyserSim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+CAnalyserSim::CAnalyserSim(AnalyserConfig config) : config_(std::move(config)) {
+    blocks_[1] = "1,1,1,300,1,0";
+    blocks_[2] = "2,1,1,0,0.70,1.00,0,1,0.50";
+    blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
+    blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
+    blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
+    blocks_[7] = "7,1.000,1.000,1.000,1.000,1.000,1.000,1.000,1.000";
+}
+
+CAnalyserSim::~CAnalyserSim() {
+    Stop();
+}
+
+bool CAnalyserSim::Start() {
+    if (running_) {
+        return true;
+    }
+    if (!pty_.Open()) {
+        return false;
+    }
+    running_ = true;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void CAnalyserSim::Stop() {
+    running_ = false;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    pty_.Close();
+}
+
+void CAnalyserSim::Disconnect() {
+    Stop();
+}
+
+void CAnalyserSim::SendRaw(std::string_view bytes) {
+    Emit(std::string(bytes));
+}
+
+void CAnalyserSim::SendLine(char letter, std::string_view body) {
+    EmitLine(letter, body);
+}
+
+void CAnalyserSim::SetSendMeasurements(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    config_.sendMeasurements = on;
+}
+
+void CAnalyserSim::SetMeasurement(const sim::Measurement& m) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    measurement_ = m;
+}
+
+void CAnalyserSim::SetReading(bool on) {
+    reading_ = on;
+}
+
+std::string CAnalyserSim::Received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return receivedBytes_;
+}
+
+std::vector<std::string> CAnalyserSim::Commands() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return commands_;
+}
+
+void CAnalyserSim::ClearReceived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    receivedBytes_.clear();
+    commands_.clear();
+}
+
+bool CAnalyserSim::WaitForReceived(std::string_view needle, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return receivedBytes_.find(needle) != std::string::npos; });
+}
+
+bool CAnalyserSim::WaitForCommandCount(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return commands_.size() >= count; });
+}
+
+std::string CAnalyserSim::BlockBody(int block) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return BlockBodyLocked(block);
+}
+
+int CAnalyserSim::DataFrequency() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return config_.dataFrequency;
+}
+
+std::string CAnalyserSim::BlockBodyLocked(int block) const {
+    char text[160];
+    if (block == 8) {
+        std::snprintf(text, sizeof text, "8,%d,%d,%d,%.2f,%d,%d,%d", config_.checksum,
+                      config_.recordPointer, config_.freeRecords, config_.firmwareVersion,
+                      config_.serialNumber, config_.instrumentType, config_.dataFrequency);
+        return text;
+    }
+    if (block == 6) {
+        return ClockBody();
+    }
+    return block >= 1 && block <= 7 ? blocks_[block] : std::string();
+}
+
+std::string CAnalyserSim::ClockBody() const {
+    const std::time_t t = std::time(nullptr) + config_.clockOffsetSeconds;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "6,%d,%d,%d,%d,%d,%d", tm.tm_mday, tm.tm_mon + 1,
+                  (tm.tm_year + 1900) % 1000, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+void CAnalyserSim::Emit(const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    std::string out = bytes;
+    if (firstTransmission_) {
+        firstTransmission_ = false;
+        // Switched on in the middle of a line: only its tail gets through.
+        if (config_.brokenFirstLine) {
+            out = sim::FrameLine('M', "0000000000").substr(50) + out;
+        }
+    }
+    size_t pos = 0;
+    for (size_t size : config_.chunkSizes) {
+        if (pos >= out.size()) {
+            break;
+        }
+        pty_.Write(out.data() + pos, std::min(size, out.size() - pos));
+        pos += size;
+        std::this_thread::sleep_for(std::chrono::milliseconds(config_.chunkPauseMs));
+    }
+    if (pos < out.size()) {
+        pty_.Write(out.data() + pos, out.size() - pos);
+    }
+}
+
+void CAnalyserSim::AddCommand(std::string command) {
+    commands_.push_back(std::move(command));
+}
+
+void CAnalyserSim::Run() {
+    char buffer[256];
+    int64_t nextLine = SteadyMs() + config_.lineIntervalMs;
+    while (running_) {
+        const int64_t now = SteadyMs();
+        const int waitMs = static_cast<int>(std::clamp<int64_t>(nextLine - now, 0, 50));
+        if (reading_) {
+            const int n = pty_.Read(buffer, sizeof buffer, waitMs);
+            if (n < 0) {
+                break;
+            }
+            if (n > 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                receivedBytes_.append(buffer, static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    OnByte(buffer[i]);
+                }
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        }
+        received_.notify_all();
+        if (SteadyMs() < nextLine) {
+            continue;
+        }
+        std::string line;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            nextLine += config_.lineIntervalMs * (config_.dataFrequency == 0 ? 1 : 2);
+            if (tuningLeft_ > 0) {
+                --tuningLeft_;
+                char body[96];
+                std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d", measurement_.par,
+                              tuningLeft_);
+                line = sim::FrameLine('T', body);
+            } else if (config_.sendMeasurements && !dumping_) {
+                line = sim::FrameLine('M', sim::MeasurementBody(measurement_));
+            }
+        }
+        if (!line.empty()) {
+            Emit(line);
+        }
+    }
+}
+
+// Runs with mutex_ held; answers go out through Emit, which only takes the
+// write lock.
+void CAnalyserSim::OnByte(char c) {
+    const bool digit = c >= '0' && c <= '9';
+    switch (expect_) {
+        case Expect::ParameterLine:
+            if (!lineSoFar_.empty() || digit) {
+                lineSoFar_ += c;
+                if (c == '\r') {
+                    std::string line;
+                    line.swap(lineSoFar_);
+                    AddCommand(line);
+                    expect_ = Expect::Command;
+                    OnParameterLine(line);
+                }
+                return;
+            }
+            break;  // a request instead of the line: the analyser gives up waiting
+        case Expect::BlockNumber:
+            if (digit) {
+                AddCommand(std::string(1, c));
+                expect_ = Expect::Command;
+                if (c != '0') {
+                    EmitLine('B', BlockBodyLocked(c - '0'));
+                }
+                return;
+            }
+            break;
+        case Expect::QueuedCommand:
+            if (digit) {
+                AddCommand(std::string(1, c));
+                expect_ = Expect::Command;
+                if (c == '4' || c == '6') {
+                    tuningLeft_ = config_.tuningSteps;
+                }
+                return;
+            }
+            break;
+        case Expect::Command:
+            break;
+    }
+    expect_ = Expect::Command;
+    lineSoFar_.clear();
+    AddCommand(std::string(1, c));
+    OnCommand(c);
+}
+
+void CAnalyserSim::OnCommand(char c) {
+    switch (c) {
+        case 'S':
+            EmitLine('S', "");
+            expect_ = Expect::ParameterLine;
+            break;
+        case 'B':
+            EmitLine('B', "");
+            expect_ = Expect::BlockNumber;
+            break;
+        case 'A':
+            EmitLine('A', "");
+            expect_ = Expect::QueuedCommand;
+            break;
+        case 'Q':
+            dumping_ = false;
+            tuningLeft_ = 0;
+            break;
+        case 'M':
+            config_.freeRecords = 1023;
+            config_.recordPointer = 0;
+            break;
+        case 'Z': {
+            ++zeroCount_;
+            EmitLine('Z', "," + std::to_string(zeroCount_));
+            break;
+        }
+        case 'P':
+            if (!dumping_) {
+                dumping_ = true;
+                dumpSent_ = 0;
+                EmitLine('P', "," + std::to_string(config_.dumpRecords));
+            } else if (dumpSent_ < config_.dumpRecords) {
+                ++dumpSent_;
+                EmitLine('P', sim::MeasurementBody(measurement_).substr(0, sim::kDumpRecordLength));
+            } else {
+                dumping_ = false;
+                EmitLine('P', "*");
+            }
+            break;
+        default:
+            break;  // the alarm pulse and anything unknown: nothing to answer
+    }
+}
+
+void CAnalyserSim::OnParameterLine(const std::string& line) {
+    std::string text = line.substr(0, line.size() - 1);
+    const std::vector<std::string> fields = SplitFields(text);
+    if (fields.size() < 2 || fields[0].size() != 1) {
+        return;
+    }
+    const int block = fields[0][0] - '0';
+    switch (block) {
+        case 8:
+            config_.dataFrequency = std::atoi(fields[1].c_str());
+            break;
+        case 6: {
+            if (fields.size() < 6) {
+                return;
+            }
+            std::tm tm{};
+            tm.tm_mday = std::atoi(fields[1].c_str());
+            tm.tm_mon = std::atoi(fields[2].c_str()) - 1;
+            tm.tm_year = 2000 + std::atoi(fields[3].c_str()) - 1900;
+            tm.tm_hour = std::atoi(fields[4].c_str());
+            tm.tm_min = std::atoi(fields[5].c_str());
+            tm.tm_isdst = -1;
+            config_.clockOffsetSeconds = std::mktime(&tm) - std::time(nullptr);
+            break;
+        }
+        case 2:
+            // The analyser reports whether a probe is connected after the class.
+            blocks_[2] = fields[0] + "," + fields[1] + ",1" +
+                         text.substr(fields[0].size() + 1 + fields[1].size());
+            break;
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+            blocks_[block] = text;
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tools/analyser-sim/CPseudoTerminal.h"
+#include "tools/analyser-sim/SimLines.h"
+
+// How the simulated analyser behaves. The defaults are a healthy analyser
+// with firmware 1.81, a consistent record memory and the fast data rate.
+struct AnalyserConfig {
+    int checksum = 123456;
+    int recordPointer = 544;
+    int freeRecords = 1006;
+    double firmwareVersion = 1.81;
+    int serialNumber = 212;
+    int instrumentType = 2;
+    int dataFrequency = 0;
+    // The analyser's clock runs this many seconds ahead of the PC's.
+    int64_t clockOffsetSeconds = 0;
+    // M lines every this many ms at data frequency 0, twice as long otherwise.
+    int lineIntervalMs = 1600;
+    bool sendMeasurements = true;
+    int dumpRecords = 2;
+    int tuningSteps = 3;
+    // The first transmission starts in the middle of a line.
+    bool brokenFirstLine = false;
+    // Every transmission is cut into pieces of these sizes (the rest whole),
+    // with a pause between them.
+    std::vector<size_t> chunkSizes;
+    int chunkPauseMs = 20;
+};
+
+// A simulated analyser on a pseudo-terminal. It answers the program's
+// requests as the analyser does: "B" with an empty B line and then the block
+// whose number follows, "S" with an S line and then takes one parameter line,
+// "A" with an A line and then takes the queued command, "P" with the dump,
+// "M" clears its record memory, "Q" ends a dump or tuning. In data mode it
+// sends an M line at its data rate. Tests script it further.
+class CAnalyserSim {
+public:
+    explicit CAnalyserSim(AnalyserConfig config = {});
+    CAnalyserSim(const CAnalyserSim&) = delete;
+    CAnalyserSim& operator=(const CAnalyserSim&) = delete;
+    ~CAnalyserSim();
+
+    // Opens the pseudo-terminal and starts playing. False when no terminal
+    // could be made.
+    bool Start();
+    void Stop();
+    // Pulls the cable: the program's port reports an error from now on.
+    void Disconnect();
+    const std::string& DevicePath() const { return pty_.DevicePath(); }
+
+    // Scripting. Bytes go out exactly as given (chunked as configured).
+    void SendRaw(std::string_view bytes);
+    void SendLine(char letter, std::string_view body);
+    void SetSendMeasurements(bool on);
+    void SetMeasurement(const sim::Measurement& m);
+    // Stops reading what the program writes, so that its writes back up.
+    void SetReading(bool on);
+
+    // What the program has written, as it arrived.
+    std::string Received() const;
+    // The program's requests one by one: letters, block numbers and
+    // parameter lines (with their "\r").
+    std::vector<std::string> Commands() const;
+    void ClearReceived();
+    // Real-time wait until the program's writes contain needle.
+    bool WaitForReceived(std::string_view needle, int timeoutMs) const;
+    bool WaitForCommandCount(size_t count, int timeoutMs) const;
+
+    // The block line the analyser would send for block n (its body).
+    std::string BlockBody(int block) const;
+    int DataFrequency() const;
+
+private:
+    enum class Expect { Command, ParameterLine, BlockNumber, QueuedCommand };
+
+    void Run();
+    void OnByte(char c);
+    void OnCommand(char c);
+    void OnParameterLine(const std::string& line);
+    void Emit(const std::string& bytes);
+    void EmitLine(char letter, std::string_view body) { Emit(sim::FrameLine(letter, body)); }
+    void AddCommand(std::string command);
+    std::string ClockBody() const;
+    std::string BlockBodyLocked(int block) const;
+
+    AnalyserConfig config_;
+    CPseudoTerminal pty_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> reading_{true};
+
+    mutable std::mutex writeMutex_;  // one transmission at a time
+    bool firstTransmission_ = true;
+
+    mutable std::mutex mutex_;  // state below
+    mutable std::condition_variable received_;
+    std::string receivedBytes_;
+    std::vector<std::string> commands_;
+    sim::Measurement measurement_;
+    std::string blocks_[9];
+    Expect expect_ = Expect::Command;
+    std::string lineSoFar_;
+    bool dumping_ = false;
+    int dumpSent_ = 0;
+    int tuningLeft_ = 0;
+    int zeroCount_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The analyser's end of a pseudo-terminal. The program opens DevicePath() as
+// its serial port. The simulator keeps the device end open itself and raw, so
+// that bytes written before the program opens it are not translated, and the
+// program's closing does not hang up the line.
+class CPseudoTerminal {
+public:
+    CPseudoTerminal() = default;
+    CPseudoTerminal(const CPseudoTerminal&) = delete;
+    CPseudoTerminal& operator=(const CPseudoTerminal&) = delete;
+    ~CPseudoTerminal() { Close(); }
+
+    bool Open();
+    // Pulls the cable: the program's reads fail from now on.
+    void Close();
+    bool IsOpen() const { return master_ >= 0; }
+    const std::string& DevicePath() const { return devicePath_; }
+    int Fd() const { return master_; }
+
+    // Waits up to timeoutMs for bytes from the program; returns how many were
+    // read into buffer (0 on time-out), -1 when closed.
+    int Read(char* buffer, size_t size, int timeoutMs);
+    bool Write(const char* data, size_t size);
+
+private:
+    int master_ = -1;
+    int device_ = -1;
+    std::string devicePath_;
+};

@@ -1,0 +1,71 @@
+// Plays the analyser on a pseudo-terminal until interrupted (SIGINT or
+// SIGTERM). Prints the device path on its first line; point the program's
+// port at it, for example ORVANE_COM1=/dev/pts/7.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "tools/analyser-sim/CAnalyserSim.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: analyser-sim [--rate MS] [--slow] [--clock-offset S] [--firmware V]\n"
+                 "                    [--broken-first-line] [--split N] [--quiet]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AnalyserConfig config;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--rate" && hasValue) {
+            config.lineIntervalMs = std::atoi(argv[++i]);
+        } else if (arg == "--slow") {
+            config.dataFrequency = 1;
+        } else if (arg == "--clock-offset" && hasValue) {
+            config.clockOffsetSeconds = std::atoll(argv[++i]);
+        } else if (arg == "--firmware" && hasValue) {
+            config.firmwareVersion = std::atof(argv[++i]);
+        } else if (arg == "--broken-first-line") {
+            config.brokenFirstLine = true;
+        } else if (arg == "--split" && hasValue) {
+            config.chunkSizes = {static_cast<size_t>(std::atoi(argv[++i]))};
+        } else if (arg == "--quiet") {
+            config.sendMeasurements = false;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (config.lineIntervalMs < 10) {
+        config.lineIntervalMs = 10;
+    }
+    CAnalyserSim analyser(config);
+    if (!analyser.Start()) {
+        std::perror("analyser-sim: cannot open a pseudo-terminal");
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("%s\n", analyser.DevicePath().c_str());
+    std::fflush(stdout);
+    while (g_stop == 0) {
+        ::poll(nullptr, 0, 200);
+    }
+    analyser.Stop();
+    return 0;
+}
