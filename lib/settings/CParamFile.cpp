@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lib/settings/ByteFields.h"
+#include "lib/settings/CHqvFile.h"
 #include "lib/settings/IndexedFileStrings.h"
 #include "platform/core/Text.h"
 
@@ -447,10 +448,12 @@ int CParamFile::DeleteCurrentRecord() {
 }
 
 int CParamFile::SetProbeDetails(const std::string& folder, int probeType, int chamberType,
-                                int lightType) {
-    (void)lightType;
-    (void)folder;
-    (void)probeType;
-    (void)chamberType;
-    return 0;
+                                int /*lightType: no effect*/) {
+    CHqvFile hqv(host_, folder);
+    const int selected = hqv.SelectProbe(probeType, chamberType);
+    if (selected != 1 && chamberType != -1) {
+        return 0;
+    }
+    hqv.m_Definition.Write(current.probeDefinition.data());
+    return 1;
 }

@@ -1,5 +1,7 @@
 #include "lib/settings/CParamFile.h"
 
+#include "lib/settings/ProbeDefinition.h"
+
 #include <gtest/gtest.h>
 
 #include "lib/settings/tests/IndexedFileBytes.h"
@@ -209,6 +211,22 @@ TEST_F(ParamFileTest, IndexTableHelpers) {
     EXPECT_EQ(2, prm.currentIndex);
     EXPECT_EQ(1, CParamFile::IsValidIndex(9));
     EXPECT_EQ(0, CParamFile::IsValidIndex(-1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParamFileTest, DefaultSetCarriesTheAnalyserOnlyDefinition) {
+    CParamFile prm(host, clock);
+    const ProbeDefinition def = ProbeDefinition::Read(prm.current.probeDefinition.data());
+    EXPECT_EQ("Analyser Only", def.Name);
+    EXPECT_EQ("IRGA Only", def.Description);
+    EXPECT_EQ(0, def.ProbeBaseType);
+    // A chamber type that does not suit the probe keeps the old definition.
+    const auto before = prm.current.probeDefinition;
+    EXPECT_EQ(0, prm.SetProbeDetails("", 1, 3, 0));
+    EXPECT_EQ(before, prm.current.probeDefinition);
 }
 
 }  // namespace
