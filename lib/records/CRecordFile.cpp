@@ -1,0 +1,618 @@
+#include "lib/records/CRecordFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/core/Dates.h"
+#include "platform/core/Text.h"
+#include "resources/SharedStrings.h"
+
+namespace {
+
+// String ids of the data-file lines.
+constexpr uint32_t kFileHeadFormat = 30801;
+constexpr uint32_t kSessionTimeFormat = 30802;
+constexpr uint32_t kNewSessionFormat = 30803;
+constexpr uint32_t kHeaderLine = 30804;
+constexpr uint32_t kCurrentDataSection = 30810;
+constexpr uint32_t kDataDumpSection = 30813;
+constexpr uint32_t kClosedSystemSection = 30814;
+constexpr uint32_t kCurrentDataColumns = 30820;
+constexpr uint32_t kDumpColumns = 30825;
+constexpr uint32_t kClosedSystemColumns = 30827;
+constexpr uint32_t kDumpSystemSettingsFormat = 30833;
+constexpr uint32_t kExpectedFormat = 30870;
+constexpr uint32_t kReceivedFormat = 30871;
+constexpr uint32_t kFileHeadKey = 31001;
+constexpr uint32_t kHeaderKey = 31004;
+constexpr uint32_t kFirstTypeName = 30350;
+
+// Dump records are written in batches just under this many characters.
+constexpr size_t kDumpBatchChars = 2000;
+constexpr size_t kReadChunk = 64 * 1024;
+
+const std::string& Shared(uint32_t id) {
+    return res::SharedStringTable().Get(id);
+}
+
+const platform::Clock& ProgramClock() {
+    static const platform::SteadyClock clock;
+    return clock;
+}
+
+}  // namespace
+
+CRecordFile::CRecordFile() : m_clock(ProgramClock()) {}
+
+CRecordFile::CRecordFile(const platform::Clock& clock) : m_clock(clock) {}
+
+CRecordFile::~CRecordFile() {
+    if (m_file.IsOpen()) {
+        Close();
+    }
+}
+
+int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
+    if (m_file.IsOpen()) {
+        Close();
+    }
+    m_lineCount = 0;
+    m_endOfFile = 0;
+    m_currentLineStart = 0;
+    m_lastLineStart = 0;
+    m_readBuffer.clear();
+    m_bufferStart = 0;
+    m_position = 0;
+    if (!m_file.Open(fileName, openFlags)) {
+        return 0;
+    }
+    const bool plain = openFlags == platform::File::modeRead ||
+                       openFlags == platform::File::modeWrite ||
+                       openFlags == platform::File::modeReadWrite;
+    m_noFlush = plain ? 0 : 1;
+    return 1;
+}
+
+int CRecordFile::OpenForAppend(const std::string& fileName) {
+    if (Open(fileName, platform::File::modeReadWrite | platform::File::modeNoTruncate) != 1) {
+        return 0;
+    }
+    m_noFlush = 0;
+    return 1;
+}
+
+int CRecordFile::OpenTabrix(const std::string& fileName, int bCreate) {
+    if (bCreate == 1) {
+        if (Open(fileName, platform::File::modeCreate | platform::File::modeReadWrite) != 1) {
+            return 0;
+        }
+        const int result =
+            CheckOrWriteHead(kHeadMajor, kHeadMinor, kHeadPlatform, kHeadReserved, 0);
+        const int closed = Close();
+        return result == kOk && closed != 1 ? kWriteFailed : result;
+    }
+
+    if (OpenForAppend(fileName) != 1) {
+        return 0;
+    }
+    bool wasEmpty = false;
+    try {
+        wasEmpty = m_file.GetLength() == 0;
+    } catch (const platform::FileException&) {
+        Close();
+        return kWriteFailed;
+    }
+    int result = CheckOrWriteHead(kHeadMajor, kHeadMinor, kHeadPlatform, kHeadReserved, 0);
+    if (result != kOk) {
+        Close();
+        return result;
+    }
+    // A file that was empty has just received its head and first session;
+    // a second session line would leave that one empty.
+    if (!wasEmpty) {
+        const int headOnly = CheckHeadOnly();
+        if (headOnly == kOk) {
+            result = WriteNewSession();
+        } else if (headOnly == kHeadOnly) {
+            result = WriteSessionTime();
+        } else {
+            Close();
+            return headOnly;
+        }
+    }
+    const int closed = Close();
+    if (result != kOk) {
+        return result == kNotOpen ? kWriteFailed : result;
+    }
+    return closed == 1 ? kOk : kWriteFailed;
+}
+
+int CRecordFile::CheckOrWriteHead(int major, int minor, int platform, int reserved,
+                                  int bCheckPlatform) {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    int64_t length = 0;
+    try {
+        length = m_file.GetLength();
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    }
+    if (length != 0) {
+        return CheckHead(major, minor, platform, reserved, bCheckPlatform);
+    }
+    const int written = WriteLine(
+        platform::Format(Shared(kFileHeadFormat).c_str(), major, minor, platform, reserved), 0);
+    if (written != kOk) {
+        return written;
+    }
+    return WriteSessionTime();
+}
+
+int CRecordFile::CheckHead(int major, int minor, int platform, int reserved, int bCheckPlatform) {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    // The check reads the first line and leaves the reading state as it was.
+    const int64_t position = m_position;
+    const int lineCount = m_lineCount;
+    const int endOfFile = m_endOfFile;
+    const uint32_t currentStart = m_currentLineStart;
+    const uint32_t lastStart = m_lastLineStart;
+    m_position = 0;
+    const std::string line = ReadLine();
+    m_position = position;
+    m_lineCount = lineCount;
+    m_endOfFile = endOfFile;
+    m_currentLineStart = currentStart;
+    m_lastLineStart = lastStart;
+
+    if (line.empty()) {
+        return kNoFirstLine;
+    }
+    const std::string& key = Shared(kFileHeadKey);
+    if (line.compare(0, key.size(), key) != 0) {
+        return kNotAHead;
+    }
+    float values[4] = {0, 0, 0, 0};
+    if (m_valueParser.ParseTabFields(line.substr(key.size()), 4, values) < 4) {
+        return kTooFewHeadValues;
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_headValues[i] = static_cast<int>(values[i]);
+    }
+    if (m_headValues[0] != major) {
+        return kMajorDiffers;
+    }
+    if (m_headValues[1] != minor) {
+        return kMinorDiffers;
+    }
+    if (m_headValues[3] != reserved) {
+        return kReservedDiffers;
+    }
+    if (bCheckPlatform == 1 && m_headValues[2] != platform) {
+        return kPlatformDiffers;
+    }
+    return kOk;
+}
+
+int CRecordFile::CheckHeadOnly() {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    int64_t length = 0;
+    try {
+        length = m_file.GetLength();
+    } catch (const platform::FileException&) {
+        return kNotOpen;
+    }
+    if (length == 0) {
+        return kNotOpen;
+    }
+    // Keeps the read position, so that a caller reading on gets its next
+    // line and not the last one again.
+    const int64_t position = m_position;
+    const int lineCount = m_lineCount;
+    const int endOfFile = m_endOfFile;
+    const uint32_t currentStart = m_currentLineStart;
+    const uint32_t lastStart = m_lastLineStart;
+    m_position = 0;
+    const std::string line = ReadLine();
+    const bool complete = m_endOfFile == 0;
+    const int64_t afterHead = m_position;
+    m_position = position;
+    m_lineCount = lineCount;
+    m_endOfFile = endOfFile;
+    m_currentLineStart = currentStart;
+    m_lastLineStart = lastStart;
+
+    if (!complete) {
+        return kIncompleteHead;
+    }
+    const std::string& key = Shared(kFileHeadKey);
+    if (line.compare(0, key.size(), key) != 0) {
+        return kNotAHead;
+    }
+    return afterHead >= length ? kHeadOnly : kOk;
+}
+
+int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    if (text.empty() && bAddLineEnd == 0) {
+        return kWriteFailed;
+    }
+    int64_t end = 0;
+    try {
+        DropReadBuffer();
+        end = m_file.SeekToEnd();
+        m_position = end;
+        if (bAddLineEnd == 0) {
+            m_file.Write(text);
+        } else {
+            std::string line;
+            line.reserve(text.size() + 2);
+            line.append(text).append("\r\n");
+            m_file.Write(line);
+            m_position += 2;
+        }
+        m_position += static_cast<int64_t>(text.size());
+        return kOk;
+    } catch (const platform::FileException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // Take back a part-written line so that the next line starts clean.
+    try {
+        m_file.SetLength(end);
+        m_file.Seek(end, platform::File::begin);
+    } catch (const platform::FileException&) {
+    }
+    m_position = end;
+    return kWriteFailed;
+}
+
+std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
+    if (!m_file.IsOpen()) {
+        return {};
+    }
+    try {
+        const int64_t bufferEnd = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
+        if (m_position < m_bufferStart || m_position > bufferEnd) {
+            m_readBuffer.clear();
+            m_bufferStart = m_position;
+        }
+        size_t begin = static_cast<size_t>(m_position - m_bufferStart);
+        size_t scan = begin;
+        for (;;) {
+            const char* data = m_readBuffer.data();
+            const size_t size = m_readBuffer.size();
+            while (scan < size) {
+                const void* found = std::memchr(data + scan, '\r', size - scan);
+                if (found == nullptr) {
+                    scan = size;
+                    break;
+                }
+                const size_t cr = static_cast<size_t>(static_cast<const char*>(found) - data);
+                if (cr + 1 >= size) {
+                    // Whether an LF follows is in the next chunk.
+                    scan = cr;
+                    break;
+                }
+                if (data[cr + 1] == '\n') {
+                    const int64_t start = m_bufferStart + static_cast<int64_t>(begin);
+                    std::string line(data + begin, cr - begin);
+                    m_position = m_bufferStart + static_cast<int64_t>(cr + 2);
+                    ++m_lineCount;
+                    m_endOfFile = 0;
+                    m_currentLineStart = static_cast<uint32_t>(start);
+                    m_lastLineStart = m_currentLineStart;
+                    if (pLineStart != nullptr) {
+                        *pLineStart = m_currentLineStart;
+                    }
+                    return line;
+                }
+                scan = cr + 1;
+            }
+            if (begin > 0) {
+                m_readBuffer.erase(0, begin);
+                m_bufferStart += static_cast<int64_t>(begin);
+                scan -= begin;
+                begin = 0;
+            }
+            const size_t old = m_readBuffer.size();
+            m_readBuffer.resize(old + kReadChunk);
+            m_file.Seek(m_bufferStart + static_cast<int64_t>(old), platform::File::begin);
+            const size_t got = m_file.Read(m_readBuffer.data() + old, kReadChunk);
+            m_readBuffer.resize(old + got);
+            if (got == 0) {
+                // Bytes after the last CR LF form no line.
+                m_position = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
+                m_endOfFile = 1;
+                return {};
+            }
+        }
+    } catch (const platform::FileException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    DropReadBuffer();
+    m_endOfFile = 1;
+    return {};
+}
+
+int CRecordFile::WriteSessionLine(uint32_t formatId) {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    try {
+        if (m_file.GetLength() == 0) {
+            return kNotOpen;
+        }
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    }
+    const platform::DateTime now = platform::LocalNow(m_clock);
+    const int written = WriteLine(platform::Format(Shared(formatId).c_str(), now.month, now.day,
+                                                   now.year, now.hour, now.minute),
+                                  0);
+    if (written != kOk) {
+        return written;
+    }
+    try {
+        m_file.Flush();
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    }
+    return kOk;
+}
+
+int CRecordFile::WriteSessionTime() {
+    return WriteSessionLine(kSessionTimeFormat);
+}
+
+int CRecordFile::WriteNewSession() {
+    return WriteSessionLine(kNewSessionFormat);
+}
+
+bool CRecordFile::WriteHeaderSection() {
+    return WriteLine(Shared(kHeaderLine), 0) == kOk;
+}
+
+int CRecordFile::WriteHeaderLine() {
+    return WriteLine(Shared(kHeaderKey), 1);
+}
+
+int CRecordFile::Close() {
+    if (!m_file.IsOpen()) {
+        return 0;
+    }
+    // Dump records still held back go into the file before it closes.
+    const bool pendingWritten = WritePending() == kOk;
+    m_pendingText.clear();
+    m_lineCount = 0;
+    m_currentLineStart = 0;
+    m_lastLineStart = 0;
+    m_endOfFile = 1;
+    DropReadBuffer();
+    try {
+        if (m_noFlush == 0) {
+            m_file.Flush();
+        }
+        m_file.Close();
+    } catch (const platform::FileException&) {
+        return 0;
+    }
+    return pendingWritten ? 1 : 0;
+}
+
+int CRecordFile::Rewind() {
+    if (!m_file.IsOpen()) {
+        return 0;
+    }
+    try {
+        SeekRead(0);
+    } catch (const platform::FileException&) {
+        return 0;
+    }
+    m_lineCount = 0;
+    m_endOfFile = 0;
+    m_currentLineStart = 0;
+    return 1;
+}
+
+int CRecordFile::StepBack() {
+    if (!m_file.IsOpen()) {
+        return 0;
+    }
+    try {
+        SeekRead(m_currentLineStart);
+    } catch (const platform::FileException&) {
+        return 0;
+    }
+    m_lineCount = std::max(0, m_lineCount - 1);
+    return 1;
+}
+
+std::string CRecordFile::EscapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '\r' && next == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\' && (next == 'n' || next == 't')) {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string CRecordFile::GetFirstLine(const std::string& text) {
+    const size_t tab = text.find('\t');
+    const size_t crlf = text.find("\r\n");
+    return text.substr(0, std::min(tab, crlf));
+}
+
+bool CRecordFile::IsRecordingDataKind(int dataKind) {
+    return dataKind == kCurrentData || dataKind == kDataDump;
+}
+
+std::string CRecordFile::GetSectionLine(int dataKind) {
+    switch (dataKind) {
+        case kCurrentData:
+            return Shared(kCurrentDataSection);
+        case kDataDump:
+            return Shared(kDataDumpSection);
+        default:
+            // Real-time data has no column line a reader understands, and
+            // an unknown kind none at all: such a recording is refused.
+            return {};
+    }
+}
+
+std::string CRecordFile::GetColumnLine(int dataKind) {
+    switch (dataKind) {
+        case kCurrentData:
+            return Shared(kCurrentDataColumns);
+        case kDataDump:
+            return Shared(kDumpColumns);
+        default:
+            return {};
+    }
+}
+
+std::string CRecordFile::GetClosedSystemSectionLine() {
+    return Shared(kClosedSystemSection);
+}
+
+std::string CRecordFile::GetClosedSystemColumnLine() {
+    return Shared(kClosedSystemColumns);
+}
+
+int CRecordFile::ParseValues(const std::string& text, int maxCount, std::span<float> values) {
+    return m_valueParser.ParseTabFields(text, maxCount, values);
+}
+
+int CRecordFile::OpenForDump(const std::string& fileName) {
+    if (OpenForAppend(fileName) != 1) {
+        return 0;
+    }
+    m_pendingText.clear();
+    m_endOfFile = 0;
+    return 1;
+}
+
+int CRecordFile::WriteDumpHeader(int serialNumber, int typeCode, float firmwareVersion) {
+    const std::string lines[] = {
+        Shared(kHeaderLine),
+        platform::Format(Shared(kDumpSystemSettingsFormat).c_str(), serialNumber,
+                         GetInstrumentTypeName(typeCode).c_str(),
+                         static_cast<double>(firmwareVersion)),
+        Shared(kDataDumpSection),
+        Shared(kDumpColumns),
+    };
+    for (const std::string& line : lines) {
+        if (WriteLine(line, 0) != kOk) {
+            return kDumpFailed;
+        }
+    }
+    return kDumpReady;
+}
+
+std::string CRecordFile::GetInstrumentTypeName(int typeCode) {
+    switch (typeCode) {
+        case 10:
+        case 11:
+        case 12:
+            return Shared(kFirstTypeName + static_cast<uint32_t>(typeCode - 10));
+        case 20:
+        case 21:
+        case 22:
+            return Shared(kFirstTypeName + 3 + static_cast<uint32_t>(typeCode - 20));
+        default:
+            return "UNKNOWN";
+    }
+}
+
+int CRecordFile::WriteExpected(int count) {
+    const std::string lines[] = {
+        platform::Format(Shared(kExpectedFormat).c_str(), count),
+        Shared(kDataDumpSection),
+        Shared(kDumpColumns),
+    };
+    for (const std::string& line : lines) {
+        const int written = WriteLine(line, 0);
+        if (written != kOk) {
+            return written;
+        }
+    }
+    return kOk;
+}
+
+int CRecordFile::AddBufferedLine(const std::string& text) {
+    if (m_pendingText.size() + text.size() < kDumpBatchChars) {
+        m_pendingText += text;
+        return 1;
+    }
+    if (WritePending() != kOk) {
+        // Keep the batch and the new line for the next write rather than
+        // losing records; the caller learns of the failure.
+        m_pendingText += text;
+        return 0;
+    }
+    m_pendingText = text;
+    return 1;
+}
+
+int CRecordFile::WriteReceived(int received, int expected) {
+    const int pending = WritePending();
+    m_pendingText.clear();
+    int result = pending;
+    if (pending == kOk) {
+        // Without its records the dump must not claim to be complete.
+        result =
+            WriteLine(platform::Format(Shared(kReceivedFormat).c_str(), received, expected), 0);
+    }
+    const int closed = Close();
+    if (result != kOk) {
+        return result;
+    }
+    return closed == 1 ? kOk : kWriteFailed;
+}
+
+int64_t CRecordFile::GetFileLength() const {
+    return m_file.GetLength();
+}
+
+void CRecordFile::SeekRead(int64_t position) {
+    m_file.Seek(position, platform::File::begin);
+    m_position = position;
+}
+
+void CRecordFile::SetLineStarts(uint32_t start) {
+    m_currentLineStart = start;
+    m_lastLineStart = start;
+}
+
+void CRecordFile::DropReadBuffer() {
+    m_readBuffer.clear();
+    m_bufferStart = m_position;
+}
+
+int CRecordFile::WritePending() {
+    if (m_pendingText.empty()) {
+        return kOk;
+    }
+    const int written = WriteLine(m_pendingText, 0);
+    if (written == kOk) {
+        m_pendingText.clear();
+    }
+    return written;
+}

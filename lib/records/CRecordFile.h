@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "lib/records/CValueParser.h"
+#include "platform/core/Clock.h"
+#include "platform/core/File.h"
+
+// The one writer (and line reader) of every file of the data-file family:
+// data files, data dumps, recalculated and closed-system files. A file head
+// line, session lines, section and column lines, then key and data lines,
+// each ended by CR LF. Used for one open-write-close cycle at a time.
+class CRecordFile {
+public:
+    // Head values of data files, dumps and closed-system files.
+    static constexpr int kHeadMajor = 1;
+    static constexpr int kHeadMinor = 2;
+    static constexpr int kHeadPlatform = 1;
+    static constexpr int kHeadReserved = 0;
+
+    // Recording data kinds.
+    static constexpr int kRealTimeData = 200;
+    static constexpr int kCurrentData = 201;
+    static constexpr int kDataDump = 202;
+
+    // Results of the head checks and the writes.
+    static constexpr int kOk = 1;
+    static constexpr int kWriteFailed = 0;
+    static constexpr int kMajorDiffers = 2;
+    static constexpr int kMinorDiffers = 3;
+    static constexpr int kPlatformDiffers = 4;
+    static constexpr int kReservedDiffers = 5;
+    static constexpr int kNotOpen = 7;
+    static constexpr int kNoFirstLine = 8;
+    static constexpr int kNotAHead = 9;
+    static constexpr int kIncompleteHead = 10;
+    static constexpr int kTooFewHeadValues = 20;
+    static constexpr int kHeadOnly = 40;
+
+    // Results of the dump head.
+    static constexpr int kDumpReady = 6;
+    static constexpr int kDumpFailed = 7;
+
+    // Session lines take the local time from the program's steady clock.
+    CRecordFile();
+    explicit CRecordFile(const platform::Clock& clock);
+    CRecordFile(const CRecordFile&) = delete;
+    CRecordFile& operator=(const CRecordFile&) = delete;
+    virtual ~CRecordFile();
+
+    // 1 opened, 0 not. Resets the line counter, end flag and line starts.
+    int Open(const std::string& fileName, unsigned openFlags);
+    // An existing file, read/write, not truncated.
+    int OpenForAppend(const std::string& fileName);
+    // Starts a session in a data file (creating it with bCreate 1) and
+    // closes it again: 1 done, 0 not opened or not written, else the head
+    // check's code.
+    int OpenTabrix(const std::string& fileName, int bCreate);
+
+    int CheckOrWriteHead(int major, int minor, int platform, int reserved, int bCheckPlatform);
+    int CheckHead(int major, int minor, int platform, int reserved, int bCheckPlatform);
+    int CheckHeadOnly();
+
+    // Appends at the end of the file, with CR LF when bAddLineEnd is 1:
+    // 1 written, 0 failed (the file is left as it was), 7 not open. An
+    // empty text without line end is nothing to write and gives 0, so that
+    // a refused section or column line stops its writer.
+    int WriteLine(const std::string& text, int bAddLineEnd);
+    // The next line without its CR LF; empty at the end (end flag set).
+    std::string ReadLine(uint32_t* pLineStart = nullptr);
+    int WriteSessionTime();
+    int WriteNewSession();
+    bool WriteHeaderSection();
+    int WriteHeaderLine();
+    int Close();
+    int Rewind();
+    int StepBack();
+
+    // Free text made one field: CR LF -> \n, TAB -> \t, and a backslash
+    // before "n" or "t" doubled so that the reader gives back what was typed.
+    static std::string EscapeText(const std::string& text);
+    // The text up to its first CR LF or TAB.
+    static std::string GetFirstLine(const std::string& text);
+    // Section and column lines of a recording data kind; empty (refused) for
+    // every kind but current data and data dump.
+    static std::string GetSectionLine(int dataKind);
+    static std::string GetColumnLine(int dataKind);
+    static bool IsRecordingDataKind(int dataKind);
+    static std::string GetClosedSystemSectionLine();
+    static std::string GetClosedSystemColumnLine();
+    int ParseValues(const std::string& text, int maxCount, std::span<float> values);
+
+    // Data dump: the file stays open from OpenForDump to WriteReceived and
+    // records are written in batches.
+    int OpenForDump(const std::string& fileName);
+    int WriteDumpHeader(int serialNumber, int typeCode, float firmwareVersion);
+    static std::string GetInstrumentTypeName(int typeCode);
+    int WriteExpected(int count);
+    int AddBufferedLine(const std::string& text);
+    int WriteReceived(int received, int expected);
+
+    bool IsOpen() const { return m_file.IsOpen(); }
+    int GetLineCount() const { return m_lineCount; }
+    int IsEndOfFile() const { return m_endOfFile; }
+    // The head values as the last head check read them.
+    int GetHeadValue(int index) const { return m_headValues[static_cast<size_t>(index)]; }
+    const std::string& GetFilePath() const { return m_file.GetFilePath(); }
+    uint32_t GetCurrentLineStart() const { return m_currentLineStart; }
+    uint32_t GetLastLineStart() const { return m_lastLineStart; }
+    const std::string& GetPendingText() const { return m_pendingText; }
+
+protected:
+    // For readers built on this class: the file's length and a move of the
+    // read position (both throw platform::FileException).
+    int64_t GetFileLength() const;
+    void SeekRead(int64_t position);
+    int64_t GetReadPosition() const { return m_position; }
+    void SetLineStarts(uint32_t start);
+
+private:
+    int WriteSessionLine(uint32_t formatId);
+    void DropReadBuffer();
+    int WritePending();
+
+    const platform::Clock& m_clock;
+    int m_lineCount = 0;
+    int m_endOfFile = 0;
+    int m_headValues[4] = {0, 0, 0, 0};
+    platform::File m_file;
+    int m_noFlush = 0;
+    uint32_t m_currentLineStart = 0;
+    uint32_t m_lastLineStart = 0;
+    CValueParser m_valueParser;
+    std::string m_pendingText;
+
+    // Read-ahead: bytes of the file from m_bufferStart on; m_position is
+    // where the next ReadLine starts.
+    std::string m_readBuffer;
+    int64_t m_bufferStart = 0;
+    int64_t m_position = 0;
+};

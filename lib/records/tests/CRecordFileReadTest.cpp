@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "lib/records/CRecordFile.h"
+#include "lib/records/tests/RecordTestFiles.h"
+
+namespace {
+
+using namespace recordtest;
+
+const std::string kSession = Line(";[SESSIONTIME]=1\t2\t2024\t3\t4");
+
+// Head checks and session start on small files, each written by hand.
+TEST(CRecordFileHead, ChecksAndSessionStartOnFixtureFiles) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int checkHead;  // CheckHead(1, 2, 1, 0, no platform check)
+        int checkHeadOnly;
+        int openTabrix;     // without the create flag
+        std::string added;  // what OpenTabrix appended
+    } cases[] = {
+        {"empty", "", 8, 7, 1, Line(Head(1, 2, 1, 0)) + Line(";[SESSIONTIME]=5\t6\t2024\t7\t8")},
+        {"head only", Line(Head(1, 2, 1, 0)), 1, 40, 1, Line(";[SESSIONTIME]=5\t6\t2024\t7\t8")},
+        {"head and session", Line(Head(1, 2, 1, 0)) + kSession, 1, 1, 1,
+         Line(";[NEWSESSION]=5\t6\t2024\t7\t8")},
+        {"head incomplete", Head(1, 2, 1, 0), 8, 10, 8, ""},
+        {"later major", Line(Head(2, 2, 1, 0)) + kSession, 2, 1, 2, ""},
+        {"other minor", Line(Head(1, 3, 1, 0)) + kSession, 3, 1, 3, ""},
+        {"other reserved", Line(Head(1, 2, 1, 5)) + kSession, 5, 1, 5, ""},
+        {"other platform, not checked", Line(Head(1, 2, 9, 0)), 1, 40, 1,
+         Line(";[SESSIONTIME]=5\t6\t2024\t7\t8")},
+        {"text before the key", Line("x" + Head(1, 2, 1, 0)), 9, 9, 9, ""},
+        {"not a data file", Line("hello") + Line("world"), 9, 9, 9, ""},
+        {"two numbers", Line(";[FILEHEAD]=1\t2") + kSession, 20, 1, 20, ""},
+        {"five numbers", Line(Head(1, 2, 1, 0) + "\t7") + kSession, 1, 1, 1,
+         Line(";[NEWSESSION]=5\t6\t2024\t7\t8")},
+        {"decimals truncated", Line(";[FILEHEAD]=1.9\t2.2\t1\t0"), 1, 40, 1,
+         Line(";[SESSIONTIME]=5\t6\t2024\t7\t8")},
+        {"number field not a number", Line(";[FILEHEAD]=1\tx\t1\t0"), 3, 40, 3, ""},
+        {"empty first line", Line("") + Line(Head(1, 2, 1, 0)), 8, 9, 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string path = folder.Write("case.dat", c.bytes);
+        platform::ManualClock clock;
+        SetLocalTime(clock, 2024, 5, 6, 7, 8);
+        {
+            CRecordFile file(clock);
+            ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+            EXPECT_EQ(file.CheckHead(1, 2, 1, 0, 0), c.checkHead);
+            EXPECT_EQ(file.CheckHeadOnly(), c.checkHeadOnly);
+        }
+        CRecordFile file(clock);
+        EXPECT_EQ(file.OpenTabrix(path, 0), c.openTabrix);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_TRUE(SameBytes(c.bytes + c.added, ReadBytes(path)));
+    }
+}
+
+TEST(CRecordFileHead, PlatformIsComparedOnlyWhenAskedAndHeadValuesAreKept) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("platform.dat", Line(";[FILEHEAD]=1.9\t2\t9\t0\t44"));
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.CheckHead(1, 2, 1, 0, 0), 1);
+    EXPECT_EQ(file.CheckHead(1, 2, 1, 0, 1), 4);
+    EXPECT_EQ(file.CheckHead(1, 2, 9, 0, 1), 1);
+    EXPECT_EQ(file.GetHeadValue(0), 1);
+    EXPECT_EQ(file.GetHeadValue(2), 9);
+    // A head check leaves the reading where it was.
+    EXPECT_EQ(file.GetLineCount(), 0);
+    EXPECT_EQ(file.ReadLine(), ";[FILEHEAD]=1.9\t2\t9\t0\t44");
+}
+
+TEST(CRecordFileHead, CreatingStartsAnEmptyFileWithHeadAndSessionOnly) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("old.dat", Line(Head(1, 2, 1, 0)) + kSession + "data");
+    platform::ManualClock clock;
+    SetLocalTime(clock, 2024, 11, 9, 0, 1);
+    CRecordFile file(clock);
+    EXPECT_EQ(file.OpenTabrix(path, 1), 1);
+    EXPECT_EQ(ReadBytes(path), Line(Head(1, 2, 1, 0)) + Line(";[SESSIONTIME]=11\t9\t2024\t0\t1"));
+    // Without the create flag a missing file is not made.
+    EXPECT_EQ(file.OpenTabrix(folder.File("missing.dat"), 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing.dat")));
+}
+
+TEST(CRecordFileHead, CheckOrWriteHeadCannotWriteIntoAFileOpenForReading) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("empty.dat", "");
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.CheckOrWriteHead(1, 2, 1, 0, 0), 0);
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(CRecordFileRead, LinesEndOnlyAtCrLf) {
+    ScratchFolder folder;
+    const std::string path =
+        folder.Write("lines.dat", Line("one") + Line("two\rstill two") + Line("") + "tail");
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    struct Step {
+        std::string line;
+        uint32_t start;
+        int count;
+        int endOfFile;
+    } steps[] = {{"one", 0, 1, 0}, {"two\rstill two", 5, 2, 0}, {"", 20, 3, 0}, {"", 20, 3, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.count);
+        uint32_t start = 999;
+        EXPECT_EQ(file.ReadLine(&start), s.line);
+        EXPECT_EQ(file.GetLineCount(), s.count);
+        EXPECT_EQ(file.IsEndOfFile(), s.endOfFile);
+        if (s.endOfFile == 0) {
+            EXPECT_EQ(start, s.start);
+        } else {
+            EXPECT_EQ(start, 999u) << "no line, no start";
+        }
+        EXPECT_EQ(file.GetCurrentLineStart(), s.start);
+    }
+    EXPECT_EQ(file.ReadLine(), "");
+    EXPECT_EQ(file.IsEndOfFile(), 1);
+}
+
+TEST(CRecordFileRead, RewindAndStepBackReturnToEarlierLines) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("steps.dat", Line("one") + Line("two") + Line("three"));
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.ReadLine(), "one");
+    EXPECT_EQ(file.ReadLine(), "two");
+    EXPECT_EQ(file.StepBack(), 1);
+    EXPECT_EQ(file.GetLineCount(), 1);
+    EXPECT_EQ(file.ReadLine(), "two");
+    EXPECT_EQ(file.ReadLine(), "three");
+    EXPECT_EQ(file.ReadLine(), "");
+    EXPECT_EQ(file.IsEndOfFile(), 1);
+    EXPECT_EQ(file.Rewind(), 1);
+    EXPECT_EQ(file.GetLineCount(), 0);
+    EXPECT_EQ(file.IsEndOfFile(), 0);
+    EXPECT_EQ(file.GetCurrentLineStart(), 0u);
+    EXPECT_EQ(file.ReadLine(), "one");
+    EXPECT_EQ(file.GetLineCount(), 1);
+}
+
+TEST(CRecordFileRead, HeadOnlyCheckKeepsTheReadPosition) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("pos.dat", Line(Head(1, 2, 1, 0)) + kSession + Line("x"));
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.ReadLine(), Head(1, 2, 1, 0));
+    EXPECT_EQ(file.ReadLine(), ";[SESSIONTIME]=1\t2\t2024\t3\t4");
+    EXPECT_EQ(file.CheckHeadOnly(), 1);
+    EXPECT_EQ(file.ReadLine(), "x");
+    EXPECT_EQ(file.GetLineCount(), 3);
+}
+
+TEST(CRecordFileRead, LongLinesAndLineEndsAcrossReadChunks) {
+    // Lines around the 64 KiB read-ahead: a CR as the last byte of a chunk,
+    // a line longer than a chunk, a lone CR at a chunk's end.
+    const size_t chunk = 64 * 1024;
+    const std::string first(chunk - 1, 'a');  // its CR is the chunk's last byte
+    const std::string longLine(3 * chunk + 17, 'b');
+    const std::string loneCr = std::string(chunk - 5, 'c') + "\rc";
+    ScratchFolder folder;
+    const std::string path =
+        folder.Write("big.dat", Line(first) + Line(longLine) + Line(loneCr) + Line("end"));
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.ReadLine(), first);
+    EXPECT_EQ(file.ReadLine(), longLine);
+    EXPECT_EQ(file.ReadLine(), loneCr);
+    uint32_t start = 0;
+    EXPECT_EQ(file.ReadLine(&start), "end");
+    EXPECT_EQ(start, first.size() + longLine.size() + loneCr.size() + 6);
+    EXPECT_EQ(file.ReadLine(), "");
+    EXPECT_EQ(file.IsEndOfFile(), 1);
+}
+
+TEST(CRecordFileRead, ParseValuesSplitsAtTabs) {
+    CRecordFile file;
+    float values[4] = {9, 9, 9, 9};
+    EXPECT_EQ(file.ParseValues("1\tx\t2.5", 4, values), 3);
+    EXPECT_FLOAT_EQ(values[0], 1.0f);
+    EXPECT_FLOAT_EQ(values[1], 0.0f);
+    EXPECT_FLOAT_EQ(values[2], 2.5f);
+    EXPECT_FLOAT_EQ(values[3], 9.0f);
+}
+
+}  // namespace
