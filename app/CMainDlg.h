@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/CBrevik.h"
@@ -141,6 +142,8 @@ public:
     int SendCommand(const std::string& text);
     // The reader's chunk: framed, dispatched, and the reader released.
     intptr_t OnSerialData(uintptr_t wParam, intptr_t lParam);
+    // One framed analyser line, routed by its letter.
+    int DispatchLine(std::string_view line);
 
     // ---- connection lifecycle ----
     int ConnectInstrument();

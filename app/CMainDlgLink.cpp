@@ -1,78 +1,200 @@
-// The analyser's port record and the command writer. The port itself and its
-// reader and writer threads come with the instrument link; until then the
-// port never opens and the program works offline.
+// The analyser's port, its reader and writer, the line reader and the
+// dispatcher, on the main dialog. The logic lives in link/; this file hands
+// it the dialog's state, timers and controls.
 #include "app/CMainDlg.h"
+#include "link/CLineDispatcher.h"
+#include "link/CLineReader.h"
+#include "link/ILineReaderHost.h"
+#include "link/ILineSink.h"
 
-#include <algorithm>
+namespace {
+
+// The dialog as the line reader and the dispatcher see it.
+//
+// The handlers of the line bodies (handshake, blocks, measurement, status,
+// request poll, dump and tuning lines) are not part of the dialog yet: until
+// they are, each refuses its line (0), so that a line changes no mode and
+// triggers no request, and what follows an accepted line does nothing.
+class CMainDlgLineSink final : public ILineSink, public ILineReaderHost {
+public:
+    explicit CMainDlgLineSink(CMainDlg& dlg) : d_(dlg) {}
+
+    // ---- both ----
+    bool IsPortOpen() const override { return d_.port && d_.port->IsOpen(); }
+
+    // ---- line reader ----
+    void ReleaseReader() override { d_.port->ReleaseReader(); }
+    bool HandshakeComplete() const override { return d_.connecting != 1 && d_.clockChecked != 0; }
+    int DispatchLine(std::string_view line) override { return d_.DispatchLine(line); }
+    bool NoDataWatchdogRunning() const override { return d_.noDataTimerId != 0; }
+    void StartNoDataWatchdog() override { d_.StartTimer(kNoDataTimer, CLineDispatcher::kNoDataMs); }
+    void StopNoDataWatchdog() override { d_.StopTimer(kNoDataTimer); }
+    bool PcBatteryKnown() const override { return d_.pcBatteryKnown == 1; }
+    unsigned PressInterval() const override { return d_.pressInterval; }
+    void PressIdleKey() override {
+        // No key is synthesised on this platform: the status display keeps
+        // the idle time-outs suspended while connected. The battery check
+        // stays at the same moments.
+        d_.CheckPCBattery();
+    }
+    void OnLinkLost() override { d_.OnNoData(); }
+
+    // ---- dispatcher: state ----
+    int GetConnecting() const override { return d_.connecting; }
+    void SetConnecting(int value) override { d_.connecting = value; }
+    int GetClockChecked() const override { return d_.clockChecked; }
+    int GetRateConfirmed() const override { return d_.rateConfirmed; }
+    int GetInstrumentMode() const override { return d_.instrumentMode; }
+    void SetInstrumentMode(int mode) override { d_.instrumentMode = mode; }
+    int GetStatusCode() const override { return d_.statusCode; }
+    void SetStatusCode(int code) override { d_.statusCode = code; }
+    int GetErrorCode() const override { return d_.errorCode; }
+    void SetErrorCode(int code) override { d_.errorCode = code; }
+    int GetSetupOperation() const override { return d_.setupOperation; }
+    void SetSetupOperation(int operation) override { d_.setupOperation = operation; }
+    int GetSetupActive() const override { return d_.setupActive; }
+    int GetInitialiseRequested() const override { return d_.initialiseRequested; }
+    void SetInitialiseRequested(int value) override { d_.initialiseRequested = value; }
+    void SetHandshakeRetries(int count) override { d_.handshakeRetries = count; }
+    const std::string& GetStoredCommand() const override { return d_.storedCommand; }
+    void SetStoredCommand(std::string_view command) override { d_.storedCommand = command; }
+    int GetSoilChamberMode() const override { return d_.soilChamberMode; }
+    int GetAddOnType() const override { return d_.addOnType; }
+    int GetRecordingType() const override { return d_.recordTimer.recordingType; }
+
+    // ---- dispatcher: timers, port, controls, workflows ----
+    void StartTimer(unsigned id, int ms) override { d_.StartTimer(id, ms); }
+    void StopTimer(unsigned id) override { d_.StopTimer(id); }
+    int SendCommand(std::string_view text) override { return d_.SendCommand(std::string(text)); }
+    void NimbrelSetPelnoConnected(int connected) override {
+        d_.nimbrelCtrl.SetPelnoConnected(connected);
+    }
+    void NimbrelMode(int mode) override { d_.nimbrelCtrl.NimbrelMode(Short(mode)); }
+    void MendraSetPelnoConnected(int connected) override {
+        d_.mendraCtrl.SetPelnoConnected(connected);
+    }
+    void MendraPelnoStatus(int mode, int recordingType, int value) override {
+        d_.mendraCtrl.PelnoStatus(Short(mode), Short(recordingType), Short(value));
+    }
+    void VardleMode(int mode) override { d_.vardleCtrl.Mode(Short(mode)); }
+    void VardleStatusMode(int status) override { d_.vardleCtrl.StatusMode(Short(status)); }
+    void VardleErrorMode(int error) override { d_.vardleCtrl.ErrorMode(Short(error)); }
+    void VardlePelnoStatus(int status, int error, int mode) override {
+        d_.vardleCtrl.PelnoStatus(Short(status), Short(error), Short(mode));
+    }
+    void VardleDoMessageBox(int message) override { d_.vardleCtrl.DoMessageBox(Short(message)); }
+    void BrevikPelnoMode(int mode) override { d_.brevikCtrl.PelnoMode(Short(mode)); }
+    void RecordingPelnoMode(int mode) override { d_.recordingCtrl.PelnoMode(Short(mode)); }
+    void ZerovaStoredDBError(int error) override { d_.zerovaCtrl.StoredDBError(Short(error)); }
+    void ZerovaPelnoInitialising() override { d_.zerovaCtrl.PelnoInitialising(); }
+    void EndSetupOperation(int completed) override { d_.EndSetupOperation(completed); }
+    void StopRecording(int ask, int recordingType) override {
+        d_.StopRecording(ask, recordingType);
+    }
+    void PostAddOnConnect(int connect) override {
+        d_.PostToSelf(UM_ADDON_CONNECT, static_cast<uintptr_t>(connect), 0);
+    }
+
+    // ---- not part of the dialog yet ----
+    void UpdateAddOnEnableState(int, int) override {}
+    int PushMeasuredValues() override { return 1; }
+    void SendGraphValues() override {}
+    void UpdateRecordingOnLine() override {}
+    int PushSoilChamberValues() override { return 0; }
+    void SendNextRequest() override {}
+    int HandshakeConnecting(char, std::string_view) override { return 0; }
+    int HandshakeClock(char, std::string_view) override { return 0; }
+    int OnALine(int) override { return 0; }
+    int OnBLine(std::string_view) override { return 0; }
+    int OnCLine(std::string_view) override { return 0; }
+    int OnDLine(std::string_view) override { return 0; }
+    int OnGLine(std::string_view) override { return 0; }
+    int OnPLine(std::string_view) override { return 0; }
+    void OnSLine() override {}
+    int OnTLine(std::string_view, int&, int&) override { return 0; }
+    int OnXLine(std::string_view) override { return 0; }
+    int OnRLine(std::string_view) override { return 0; }
+    int OnDebugLine(std::string_view) override { return 0; }
+    int OnValueLine(char, std::string_view) override { return 0; }
+    int ParseFixedRecord(char, std::string_view) override { return 0; }
+
+private:
+    static int16_t Short(int value) { return static_cast<int16_t>(value); }
+
+    CMainDlg& d_;
+};
+
+}  // namespace
 
 void CMainDlg::SetPortDefaults() {
-    if (!port) {
-        return;
+    if (port) {
+        port->SetDefaults();
     }
-    port->handle = 0;
-    port->isOpen = 0;
-    port->comPort = 1;
-    port->baudRate = 9600;
-    port->byteSize = 8;
-    port->parity = 0;
-    port->stopBits = 0;
 }
 
 int CMainDlg::OpenPort() {
     if (!port) {
         return 0;
     }
-    if (port->isOpen != 0) {
+    if (port->IsOpen()) {
         UpdateConnectMenu();
         return 0;
     }
+    // A new handshake begins.
     connecting = 1;
     firmwareSupportsTuning = 0;
     clockChecked = 0;
     instrumentMode = -1;
-    // No serial port layer yet: the port does not exist.
-    return 2;
+    const int result = port->Open(loop_, *this);
+    if (result != 1) {
+        return result;
+    }
+    UpdateConnectMenu();
+    storedCommand.clear();
+    queuedCommand.clear();
+    pendingText.clear();
+    return 1;
 }
 
 int CMainDlg::ClosePort() {
     if (!port) {
         return 1;
     }
-    if (port->isOpen == 0) {
+    if (!port->IsOpen()) {
         UpdateConnectMenu();
         return 1;
     }
-    port->isOpen = 0;
-    ResetPortBuffers(0);
+    {
+        platform::WaitCursor wait(host_);
+        // Wakes both threads and waits for them to end before the port goes.
+        port->Close();
+    }
+    port->ResetBuffers(false);
     UpdateConnectMenu();
     return 1;
 }
 
 void CMainDlg::ResetPortBuffers(int reset) {
-    if (!port || port->isOpen != 0 || !reset) {
-        return;
+    if (port) {
+        port->ResetBuffers(reset != 0);
     }
-    port->handle = 0;
-    port->commandBuffer.fill('\0');
-    port->receivedCount = 0;
-    port->receiveBuffer.fill('\0');
 }
 
 int CMainDlg::SendCommand(const std::string& text) {
-    if (!port || port->isOpen == 0 || text.empty()) {
-        return 0;
-    }
-    // The command buffer holds 259 characters and the terminator.
-    const size_t n = std::min(text.size(), port->commandBuffer.size() - 1);
-    std::copy_n(text.begin(), n, port->commandBuffer.begin());
-    port->commandBuffer[n] = '\0';
-    port->writeDone = 1;
-    return 1;
+    return port ? port->Send(text) : 0;
 }
 
-intptr_t CMainDlg::OnSerialData(uintptr_t /*wParam*/, intptr_t /*lParam*/) {
-    // Framing and dispatching of the analyser's lines come with the line reader.
-    return 0;
+intptr_t CMainDlg::OnSerialData(uintptr_t wParam, intptr_t /*lParam*/) {
+    if (!port) {
+        return 1;
+    }
+    CMainDlgLineSink sink(*this);
+    return CLineReader(pendingText, lineCount, sink).OnSerialData(*port, wParam);
+}
+
+int CMainDlg::DispatchLine(std::string_view line) {
+    CMainDlgLineSink sink(*this);
+    return CLineDispatcher::DispatchLine(line, sink);
 }
 
 void CMainDlg::ClearReceivedValues() {

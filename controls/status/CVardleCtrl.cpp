@@ -1,0 +1,942 @@
+#include "controls/status/CVardleCtrl.h"
+
+#include <algorithm>
+
+#include "lib/settings/CFileHelper.h"
+#include "platform/core/Dates.h"
+#include "platform/core/File.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "resources/VardleStrings.h"
+#if __has_include("resources/SharedStrings.h")
+#include "resources/SharedStrings.h"
+#define VARDLE_HAS_SHARED_STRINGS 1
+#endif
+
+namespace {
+
+constexpr unsigned kVkReturn = 13;
+constexpr unsigned kVkSpace = 32;
+constexpr unsigned kVkLeft = 37;
+constexpr unsigned kVkUp = 38;
+constexpr unsigned kVkRight = 39;
+constexpr unsigned kVkDown = 40;
+
+// Indicator texts by colour index.
+constexpr uint32_t kIndicatorText[] = {19000, 291, 289, 290, 19000};
+
+res::StringTable MakeStrings() {
+    res::StringTable table;
+#ifdef VARDLE_HAS_SHARED_STRINGS
+    for (auto block : res::SharedStringBlocks()) {
+        table.AddBlock(block);
+    }
+#else
+    // The two shared strings the strip shows, until the shared blocks are in the tree.
+    static const res::StringEntry kShared[] = {{19000, " "}, {30507, "OFFLINE"}};
+    table.AddBlock(kShared);
+#endif
+    table.AddBlock(res::VardleStrings());
+    return table;
+}
+
+uint32_t StatusModeString(int iStatusMode) {
+    struct Row {
+        int code;
+        uint32_t id;
+    };
+    static const Row kRows[] = {
+        {0, 313},  {1, 312},  {2, 311},  {3, 314},  {4, 315},  {5, 316},  {6, 304},
+        {7, 305},  {8, 320},  {9, 321},  {10, 322}, {11, 323}, {12, 324}, {13, 325},
+        {40, 341}, {41, 343}, {42, 342}, {50, 326}, {51, 327}, {59, 332}, {60, 328},
+        {61, 329}, {62, 330}, {63, 331}, {70, 345}, {71, 346}, {75, 348}, {91, 344},
+    };
+    for (const Row& row : kRows) {
+        if (row.code == iStatusMode) {
+            return row.id;
+        }
+    }
+    return 0;
+}
+
+uint32_t MessageBoxString(int iMsgID) {
+    switch (iMsgID) {
+        case 0:
+            return 333;
+        case 9:
+            return 339;
+        case 77:
+            return 340;
+        case 78:
+            return 335;
+        case 79:
+            return 336;
+        case 80:
+            return 337;
+        case 81:
+            return 347;
+        case 100:
+            return 334;
+        case 101:
+            return 338;
+        default:
+            return 0;
+    }
+}
+
+bool ShowsBatteries(int iMode) {
+    switch (iMode) {
+        case 10:
+        case 27:
+        case 40:
+        case 50:
+        case 98:
+        case 101:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+platform::Color CVardleCtrl::ColourOf(int iIndex) {
+    switch (iIndex) {
+        case 1:
+            return 0x0000FF;  // red
+        case 2:
+            return 0x00FF00;  // green
+        case 3:
+            return 0xFF0000;  // blue
+        case 4:
+            return 0x000000;
+        default:
+            return platform::GetSysColor(platform::COLOR_BTNFACE);
+    }
+}
+
+CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
+    : m_events(events),
+      m_services(std::move(services)),
+      m_strings(MakeStrings()),
+      m_headingFont(platform::Font::FromPoints("MS Sans Serif", 8, platform::FW_NORMAL)),
+      m_errors(m_services.loop.GetClock()),
+      m_warnings(m_services.loop.GetClock()) {
+    m_errors.SetKind(CLastErrorList::kErrors);
+    m_warnings.SetKind(CLastErrorList::kWarnings);
+    ReadIdleTimeOuts();
+    ToOff(0);
+    m_bRelayout = true;
+}
+
+CVardleCtrl::~CVardleCtrl() {
+    if (m_pLastErrorsDlg) {
+        m_pLastErrorsDlg->EndDialog(2);
+    }
+    if (m_pBatteryDlg) {
+        m_pBatteryDlg->EndDialog(2);
+    }
+}
+
+// --- properties -----------------------------------------------------------
+
+void CVardleCtrl::SetSzAppPath(const std::string& newValue) {
+    m_szAppPath = newValue;
+    m_bModified = true;
+}
+
+void CVardleCtrl::SetHeadingFont(const platform::Font& newValue) {
+    m_headingFont = newValue;
+    m_bModified = true;
+    Redraw();
+}
+
+void CVardleCtrl::SetPelnoConnected(int newValue) {
+    m_bPelnoConnected = newValue;
+    m_bModified = true;
+    if (m_pLastErrorsDlg) {
+        m_pLastErrorsDlg->SetConnected(newValue);
+    }
+    if (m_pBatteryDlg) {
+        m_pBatteryDlg->SetConnected(newValue);
+    }
+}
+
+// --- message writers ------------------------------------------------------
+
+void CVardleCtrl::Redraw() {
+    m_bChanged = true;
+}
+
+void CVardleCtrl::SetMode(int iMode) {
+    m_iMode = iMode;
+    m_szModeName = m_services.texts.GetModeText(iMode);
+}
+
+void CVardleCtrl::MakeStale() {
+    m_bStale = true;
+    m_szSourceText = m_szLeftText = m_szRightText = Str(288);
+}
+
+std::string CVardleCtrl::ProgressDots(const std::string& szText) const {
+    const std::string& current = m_szMessage.empty() ? szText : m_szMessage;
+    if (current.rfind(szText, 0) == 0) {
+        if (current.find(Str(263)) != std::string::npos) {
+            return szText + Str(264);
+        }
+        return current + Str(264);
+    }
+    return szText;
+}
+
+int CVardleCtrl::PanelColourFor(float fVoltage) const {
+    if (fVoltage == 0.0f) {
+        return 0;
+    }
+    if (fVoltage <= 10.2f) {
+        return 1;
+    }
+    return fVoltage < 11.0f ? 3 : 2;
+}
+
+int CVardleCtrl::GetBatteryStatus(int16_t iCurrentBat, float fLeftBat, float fRightBat,
+                                  float /*fTimeRemaining*/) {
+    if (!ShowsBatteries(m_iMode)) {
+        MakeStale();
+        Redraw();
+        if (m_pBatteryDlg && m_pBatteryDlg->IsWindow()) {
+            m_pBatteryDlg->Refresh();
+        }
+        return 1;
+    }
+    bool changed = false;
+    if (iCurrentBat != m_iCurrentBat || m_bStale) {
+        m_iCurrentBat = iCurrentBat;
+        m_szSourceText = iCurrentBat == 1   ? Str(294)
+                         : iCurrentBat == 2 ? Str(295)
+                         : iCurrentBat == 3 ? Str(296)
+                                            : Str(288);
+        changed = true;
+    }
+    if (fLeftBat != m_fLeftBat || m_bStale) {
+        m_fLeftBat = fLeftBat < 1.0f ? 0.0f : fLeftBat;
+        m_szLeftText = platform::Format(Str(292).c_str(), static_cast<double>(m_fLeftBat));
+        changed = true;
+    }
+    if (fRightBat != m_fRightBat || m_bStale) {
+        m_fRightBat = fRightBat < 1.0f ? 0.0f : fRightBat;
+        m_szRightText = platform::Format(Str(293).c_str(), static_cast<double>(m_fRightBat));
+        changed = true;
+    }
+    m_bStale = false;
+    m_iLeftColour = PanelColourFor(m_fLeftBat);
+    m_iRightColour = PanelColourFor(m_fRightBat);
+    m_iSourceColour = 0;
+    if (changed) {
+        Redraw();
+        if (m_pBatteryDlg && m_pBatteryDlg->IsWindow()) {
+            m_pBatteryDlg->Refresh();
+        }
+    }
+    const bool tooLow = m_iCurrentBat != 3 && m_fLeftBat <= 10.2f && m_fRightBat <= 10.2f;
+    return tooLow ? 0 : 1;
+}
+
+void CVardleCtrl::ZeroDiffBal(int16_t iMode, int16_t iCount) {
+    m_iLastStatus = m_iLastError = kNoCode;
+    m_iMessageColour = 3;
+    if (iMode == 5) {
+        m_szMessage = platform::Format(Str(256).c_str(), static_cast<int>(iCount));
+        if (m_iMode != 5) {
+            SetMode(5);
+        }
+    } else if (iMode == 6) {
+        m_szMessage = platform::Format(Str(257).c_str(), static_cast<int>(iCount));
+        if (m_iMode != 6) {
+            SetMode(6);
+        }
+    } else {
+        m_szMessage = Str(265);
+        m_iMessageColour = 4;
+        SetMode(-1);
+    }
+    MakeStale();
+    Redraw();
+}
+
+void CVardleCtrl::WarmUp(float fTemperature) {
+    m_szMessage =
+        ProgressDots(platform::Format(Str(258).c_str(), static_cast<double>(fTemperature)));
+    m_iMessageColour = 2;
+    if (m_iMode != 1) {
+        SetMode(1);
+        MakeStale();
+    }
+    Redraw();
+}
+
+void CVardleCtrl::DoMessage(const std::string& szMessage) {
+    m_szMessage = szMessage;
+    m_iMessageColour = 2;
+    SetMode(-1);
+    Redraw();
+}
+
+void CVardleCtrl::Mode(int16_t iMode) {
+    if (iMode == m_iMode) {
+        return;
+    }
+    SetMode(iMode);
+    m_iLastStatus = m_iLastError = kNoCode;
+    if (iMode != 40 && iMode != 101) {
+        MakeStale();
+    }
+    Redraw();
+}
+
+void CVardleCtrl::SetWidth(int16_t /*iWidth*/) {
+    // Kept for the interface; the strip takes its width from its window.
+}
+
+int CVardleCtrl::StatusMode(int16_t iStatusMode) {
+    const int previous = m_iStatusMode;
+    m_iStatusMode = iStatusMode;
+    const uint32_t id = StatusModeString(iStatusMode);
+    if (id == 0) {
+        return 0;
+    }
+    if (iStatusMode != previous && iStatusMode != 70 && iStatusMode != 71) {
+        MakeStale();
+    }
+    m_szMessage = ProgressDots(Str(id));
+    Redraw();
+    return 1;
+}
+
+int CVardleCtrl::ErrorMode(int16_t iEC) {
+    m_iLastError = iEC;
+    m_iLastStatus = kNoCode;
+    CStatusTextSource& texts = m_services.texts;
+    m_szMessage = texts.GetErrorText(iEC);
+    m_iMessageColour = texts.GetKind();
+    m_errors.AddText(m_szMessage.c_str());
+    DoAction(texts.GetAction(), m_szMessage + texts.GetAdvice());
+    Redraw();
+    return 1;
+}
+
+int CVardleCtrl::StatusCode(int16_t iSC) {
+    if (iSC == m_iLastStatus) {
+        return 1;
+    }
+    m_iLastStatus = iSC;
+    m_iLastError = kNoCode;
+    CStatusTextSource& texts = m_services.texts;
+    m_szMessage = texts.GetStatusText(iSC);
+    m_iMessageColour = texts.GetKind();
+    DoAction(texts.GetAction(), m_szMessage + texts.GetAdvice());
+    Redraw();
+    return 1;
+}
+
+int CVardleCtrl::PelnoStatus(int16_t iSC, int16_t iEC, int16_t iMode) {
+    CStatusTextSource& texts = m_services.texts;
+    if (iSC != kNoCode && iSC != m_iLastStatus) {
+        m_iLastStatus = iSC;
+        m_szMessage = texts.GetStatusText(iSC);
+        m_iMessageColour = texts.GetKind();
+    }
+    if (iEC != kNoCode && iEC != m_iLastError) {
+        m_iLastError = iEC;
+        m_szMessage = texts.GetErrorText(iEC);
+        m_iMessageColour = texts.GetKind();
+    }
+    if (iMode != m_iMode) {
+        m_iMode = iMode;
+        if (iMode != 100) {
+            m_szModeName = texts.GetModeText(iMode);
+        }
+    }
+    Redraw();
+    return 1;
+}
+
+void CVardleCtrl::DoAction(int iAction, const std::string& szText) {
+    switch (iAction) {
+        case 1000:
+            m_events.ShutDown();
+            m_services.host.MessageBox(szText, Str(57344),
+                                       platform::MB_OK | platform::MB_ICONWARNING);
+            break;
+        case 1001:
+            m_events.Stop();
+            m_warnings.AddText(szText.c_str());
+            OpenLastErrors(1);
+            break;
+        case 1002:
+        case 1003:
+        case 6000:
+            m_warnings.AddText(szText.c_str());
+            OpenLastErrors(1);
+            break;
+        case 1004:
+            m_events.CheckBatteryShutDown();
+            break;
+        case 78:
+        case 79:
+        case 1005:
+        case 1006:
+        case 1007:
+        case 1200:
+        case 1201:
+        case 1210:
+        case 1211:
+            m_errors.SetCurrent(szText);
+            OpenLastErrors(0);
+            break;
+        default:
+            break;
+    }
+}
+
+void CVardleCtrl::ToOff(int16_t /*iReason*/) {
+    m_iLastStatus = m_iLastError = kNoCode;
+    m_iMode = -1;
+    m_iStatusMode = 0;
+    m_szMessage = " ";
+    m_iMessageColour = 0;
+    m_szModeName = Str(30507);
+    m_fLeftBat = m_fRightBat = 0;
+    m_iLeftColour = m_iRightColour = m_iSourceColour = m_iPCColour = 0;
+    m_iCurrentBat = -1;
+    m_szSourceText = m_szLeftText = m_szRightText = " ";
+    m_errors.SetKind(CLastErrorList::kErrors);
+    m_warnings.SetKind(CLastErrorList::kWarnings);
+    ResetPowerRecord();
+    Redraw();
+}
+
+void CVardleCtrl::DisplayUserName(const std::string& szUserName) {
+    m_szMessage = platform::Format(Str(3).c_str(), szUserName.c_str());
+    Redraw();
+}
+
+void CVardleCtrl::ShowErrWarnings(int16_t iMode) {
+    OpenLastErrors(iMode == 1 ? 1 : 0);
+}
+
+void CVardleCtrl::SetUserDetails(const std::string& szUserDir, const std::string& szUserName,
+                                 const std::string& szUserEmail) {
+    m_szUserDir = szUserDir;
+    m_szUserName = szUserName;
+    m_szUserEmail = szUserEmail;
+}
+
+void CVardleCtrl::AboutBox() {
+    m_services.host.MessageBox("Vardle Control, Version 1.0", "About Vardle Control",
+                               platform::MB_OK);
+}
+
+// --- message boxes and dialogs --------------------------------------------
+
+void CVardleCtrl::DoMessageBox(int16_t iMsgID) {
+    m_services.loop.PostMessage(*this, UM_SHOW_MESSAGE_BOX, static_cast<uintptr_t>(iMsgID), 0);
+}
+
+void CVardleCtrl::ShowMessageBox(int iMsgID) {
+    const uint32_t id = MessageBoxString(iMsgID);
+    const std::string text =
+        id != 0 ? Str(id) : platform::Format("%d", iMsgID) + " Unknown Prompt\r\n";
+    m_services.host.MessageBox(text, Str(57344), platform::MB_OK);
+}
+
+void CVardleCtrl::DoShowBatteryStatus() {
+    OpenBatteryStatus();
+}
+
+void CVardleCtrl::OpenBatteryStatus() {
+    ReadPCPowerStatus();
+    ReadIdleTimeOuts();
+    if (!m_pBatteryDlg) {
+        m_pBatteryDlg = std::make_unique<BatteryStatusDlg>(m_services.loop, m_strings);
+    }
+    m_pBatteryDlg->SetConnected(m_bPelnoConnected);
+    if (m_pBatteryDlg->IsWindow()) {
+        return;
+    }
+    m_pBatteryDlg->DoModalFor(*this);
+    m_pBatteryDlg.reset();
+}
+
+void CVardleCtrl::OpenLastErrors(int iTab) {
+    if (!m_pLastErrorsDlg) {
+        m_pLastErrorsDlg = std::make_unique<CLastErrorsDlg>(m_services.loop, m_services.host);
+    }
+    CLastErrorsDlg& dlg = *m_pLastErrorsDlg;
+    dlg.SetOwner(this);
+    dlg.SetHelpFile(platform::PathJoin(m_szAppPath, "Help/Pelno2.hlp"));
+    dlg.SetListText(0, m_errors.GetListText(), iTab);
+    dlg.SetCurrentText(0, m_errors.GetCurrent(), iTab);
+    dlg.SetListText(1, m_warnings.GetListText(), iTab);
+    dlg.SetCurrentText(1, m_warnings.GetCurrent(), iTab);
+    dlg.SetTitle(0, m_errors.GetTitle());
+    dlg.SetTitle(1, m_warnings.GetTitle());
+    dlg.SetConnected(m_bPelnoConnected);
+    if (!dlg.IsWindow()) {
+        m_services.loop.PostMessage(*this, UM_SHOW_LAST_ERRORS, 0, 0);
+    }
+}
+
+intptr_t CVardleCtrl::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t /*lParam*/) {
+    switch (msg) {
+        case UM_SHOW_LAST_ERRORS:
+            // Several requests may be queued; only the first runs the dialog.
+            if (m_pLastErrorsDlg && !m_pLastErrorsDlg->IsWindow()) {
+                m_pLastErrorsDlg->DoModal();
+                m_pLastErrorsDlg.reset();
+            }
+            return 0;
+        case UM_SHOW_MESSAGE_BOX:
+            ShowMessageBox(static_cast<int16_t>(wParam));
+            return 0;
+        case UM_CLOSE_CONNECTION:
+            m_events.ShutDown();
+            return 0;
+        case UM_SAVE_ERROR_LOG:
+            WriteErrorLog();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// --- PC power and idle time-outs ------------------------------------------
+
+int CVardleCtrl::ReadPCPowerStatus() {
+    platform::PowerStatus status;
+    m_iReadResult = -1;
+    if (!m_services.power.GetPowerStatus(status)) {
+        m_bValidDlg = m_bValidStrip = 0;
+        m_iReadResult = -4;
+        return 0;
+    }
+    m_power = status;
+    m_bValidDlg = m_bValidStrip = 1;
+    m_iMains = status.acLineStatus;
+    int result = (m_iMains == 0 || m_iMains == 1) ? 1 : 0;
+
+    m_iCharging = 0;
+    const int flag = status.batteryFlag;
+    switch (flag) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+            m_iBatteryState = flag;
+            m_iCharging = flag == 8 ? 1 : 0;
+            break;
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            m_iBatteryState = flag - 8;
+            m_iCharging = 1;
+            break;
+        case 128:
+            m_iBatteryState = 128;
+            m_bValidDlg = m_bValidStrip = 0;
+            if (m_iMains == 1) {
+                return 0;
+            }
+            break;
+        case 255:
+            m_iBatteryState = 255;
+            m_bValidDlg = m_bValidStrip = 0;
+            break;
+        default:
+            m_bValidDlg = m_bValidStrip = 0;
+            m_iBatteryState = -1;
+            break;
+    }
+    m_fChargePercent = status.batteryLifePercent == 255 ? -1.0f : status.batteryLifePercent;
+
+    switch (m_iBatteryState) {
+        case 1:
+            m_iDisablingPeriod = m_iCharging ? 40 : 20;
+            break;
+        case 8:
+            m_iDisablingPeriod = 40;
+            break;
+        case 2:
+            m_iDisablingPeriod = m_iCharging ? 20 : 10;
+            break;
+        case 4:
+            m_iDisablingPeriod = 1;
+            break;
+        default:
+            m_iDisablingPeriod = 1;
+            result = 0;
+            break;
+    }
+    return result;
+}
+
+void CVardleCtrl::ResetPowerRecord() {
+    m_power = platform::PowerStatus{0, 0, 0, 0, 0};
+    m_iMains = m_iBatteryState = m_iCharging = 0;
+    m_fChargePercent = 0;
+    m_iReadResult = -2;
+    m_iDisablingPeriod = 140;
+    m_power.acLineStatus = m_power.batteryFlag = m_power.batteryLifePercent = 255;
+    m_power.batteryLifeTime = m_power.batteryFullLifeTime = -1;
+    m_bValidDlg = m_bValidStrip = 0;
+    m_bTimeOutsDisabled = 0;
+}
+
+void CVardleCtrl::UpdatePCIndicator() {
+    switch (m_power.batteryFlag) {
+        case 2:
+        case 10:
+            m_iPCColour = 3;
+            break;
+        case 4:
+        case 12:
+            m_iPCColour = 1;
+            if (m_power.batteryFlag == 4 && m_iMains != 1) {
+                // Critical on battery power: give the PC its own time-outs back.
+                RestoreTimeOuts();
+                m_events.Stop();
+            }
+            break;
+        default:  // 1, 9, no system battery on mains, anything else
+            m_iPCColour = 2;
+            break;
+    }
+    if (!m_bValidStrip) {
+        m_iPCColour = 0;
+    }
+    Redraw();
+}
+
+float CVardleCtrl::GetPCBatteryProperties(int16_t iIDX, float fErrVal) {
+    switch (iIDX) {
+        case 0:
+            ReadPCPowerStatus();
+            return 1.0f;
+        case 1:
+            return static_cast<float>(m_iCharging);
+        case 2:
+            return m_fChargePercent;
+        case 4:
+            return static_cast<float>(m_iBatteryState);
+        case 5:
+            return static_cast<float>(m_iMains);
+        case 6:
+            return static_cast<float>(m_iDisablingPeriod);
+        default:
+            return fErrVal;
+    }
+}
+
+int CVardleCtrl::ReadIdleTimeOuts() {
+    platform::IdleTimeOuts& idle = m_services.idle;
+    int value = 0;
+    const bool battery = idle.Read(platform::IDLE_GET_BATTERY_TIMEOUT, value);
+    if (battery && value != kReplacedTimeOut) {
+        m_iSavedBatteryTimeOut = value;
+        m_bTimeOutsDisabled = 0;
+    } else {
+        m_bTimeOutsDisabled = 1;
+    }
+    const bool external = idle.Read(platform::IDLE_GET_EXTERNAL_TIMEOUT, value);
+    if (external && value != kReplacedTimeOut) {
+        m_iSavedExternalTimeOut = value;
+        m_bTimeOutsDisabled = 0;
+    } else {
+        m_bTimeOutsDisabled = 1;
+    }
+    const bool third = idle.Read(platform::IDLE_GET_THIRD_TIMEOUT, value);
+    if (third && value != kReplacedTimeOut) {
+        m_iSavedThirdTimeOut = value;
+    }
+    if (battery && external && third) {
+        m_bTimeOutsDisabled = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int CVardleCtrl::ReplaceTimeOuts() {
+    platform::IdleTimeOuts& idle = m_services.idle;
+    const bool a = idle.Write(platform::IDLE_SET_BATTERY_TIMEOUT, kReplacedTimeOut, 0);
+    const bool b = idle.Write(platform::IDLE_SET_EXTERNAL_TIMEOUT, kReplacedTimeOut, 0);
+    const bool c = idle.Write(platform::IDLE_SET_THIRD_TIMEOUT, kReplacedThirdTimeOut, 0);
+    return (a && b && c) ? 1 : 0;
+}
+
+int CVardleCtrl::RestoreTimeOuts() {
+    platform::IdleTimeOuts& idle = m_services.idle;
+    const bool a = idle.Write(platform::IDLE_SET_BATTERY_TIMEOUT, m_iSavedBatteryTimeOut, 1);
+    const bool b = idle.Write(platform::IDLE_SET_EXTERNAL_TIMEOUT, m_iSavedExternalTimeOut, 1);
+    const bool c = idle.Write(platform::IDLE_SET_THIRD_TIMEOUT, m_iSavedThirdTimeOut, 1);
+    return (a && b && c) ? 1 : 0;
+}
+
+int CVardleCtrl::StartBatteryTimeOutDisable() {
+    const int read = ReadPCPowerStatus();
+    UpdatePCIndicator();
+    if (read && ReplaceTimeOuts()) {
+        return 1;
+    }
+    Redraw();
+    return 0;
+}
+
+int CVardleCtrl::EndBatteryTimeOutDisable() {
+    if (RestoreTimeOuts()) {
+        ReadIdleTimeOuts();
+        return 1;
+    }
+    return 0;
+}
+
+BatteryStatusValues CVardleCtrl::GetBatteryStatusValues() const {
+    BatteryStatusValues v;
+    v.pc = m_power;
+    v.pcValid = m_bValidDlg != 0;
+    v.currentBattery = m_iCurrentBat;
+    v.leftVoltage = m_fLeftBat;
+    v.rightVoltage = m_fRightBat;
+    v.lastKnown = m_bStale;
+    v.savedBatteryTimeOut = m_iSavedBatteryTimeOut;
+    v.savedExternalTimeOut = m_iSavedExternalTimeOut;
+    v.disablingPeriod = m_iDisablingPeriod;
+    v.disabled = m_bTimeOutsDisabled;
+    return v;
+}
+
+// --- error log --------------------------------------------------------------
+
+std::string CVardleCtrl::BuildErrorLogText() const {
+    const platform::DateTime now = platform::LocalNow(m_services.loop.GetClock());
+    const platform::OsVersionInfo& os = m_services.os;
+    const std::string separator = "\r\n" + std::string(80, '_') + "\r\n";
+    std::string text =
+        platform::Format("Error Log Generated %02d/%02d/%d %02d::%02d::%02d\r\n", now.month,
+                         now.day, now.year, now.hour, now.minute, now.second);
+    text += os.name + " " +
+            platform::Format("OS Version\t%d.%d.%d.%d [%s]\r\n", os.platformId, os.major, os.minor,
+                             os.build, os.servicePack.c_str());
+    text += platform::Format("\r\nUser Details\r\nUser\t%s\r\nEmail\t%s\r\n", m_szUserName.c_str(),
+                             m_szUserEmail.c_str());
+    text += separator;
+    text += "Error Log\r\n" + m_errors.GetListText() + separator;
+    text += "Warning Log\r\n" + m_warnings.GetListText() + separator;
+    return text;
+}
+
+bool CVardleCtrl::WriteErrorLog() {
+    platform::FileDialogRequest request;
+    request.open = false;
+    request.title = "Save Log file as...";
+    request.filter = "Error Log Files (*.txt)|*.txt||";
+    request.defaultExt = "txt";
+    request.initialFolder = m_szUserDir;
+    request.fileName = m_szUserName + "_Log";
+    request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_CREATEPROMPT |
+                    platform::OFN_PATHMUSTEXIST | platform::OFN_HIDEREADONLY;
+    const std::optional<std::string> chosen = m_services.host.FileDialog(request);
+    if (!chosen || chosen->empty()) {
+        return false;
+    }
+    const std::string path = CFileHelper::EnsureExtension(*chosen, "txt");
+    const std::string text = BuildErrorLogText();
+    try {
+        platform::File file(path, platform::File::modeCreate | platform::File::modeWrite);
+        file.Write(text);
+        file.Close();
+    } catch (const platform::FileException&) {
+        // Say so instead of handing the main window a log that is not there:
+        // it would add its part to it and report the log as processed.
+        m_services.host.MessageBox(platform::Format(Str(349).c_str(), path.c_str()), Str(57344),
+                                   platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    m_events.GetLogInfo(path, 0);
+    return true;
+}
+
+// --- window -----------------------------------------------------------------
+
+void CVardleCtrl::Layout() {
+    const platform::Font font;  // the drawing context's current font
+    const int c = font.Extent(Str(259)).cy;
+    const int a = font.Width(Str(260));
+    const int b = font.Width(Str(261));
+    const int cc = font.Width(Str(262));
+    m_iPreferredHeight = c + 10;
+    const int w = std::max(m_iWindowWidth, a + b + 2 * cc + 4 * c + 22);
+    m_iStripWidth = w;
+
+    Panels& p = m_panels;
+    p.square = {2, 2, c + 7, c + 8};
+    p.errorsButton = p.square;
+    p.errorsButton.Deflate(2, 2);
+    p.message = {c + 7, 3, a + 3, c + 7};
+    p.mode = {p.message.right, 3, p.message.right + b + 3, c + 7};
+    p.pc = {w - c - 8, 3, w - 3, c + 7};
+    p.right = {p.pc.left - cc - 4, 3, p.pc.left - 4, c + 7};
+    p.left = {p.right.left - cc - 1, 3, p.right.left - 1, c + 7};
+    p.source = {p.left.left - c - 5, 3, p.left.left - 1, c + 7};
+    p.batteryButton = {p.source.left - c - 5, 3, p.source.left - 1, c + 7};
+    p.batteryButton.Inflate(1, 1);
+}
+
+void CVardleCtrl::OnSize(int cx, int /*cy*/) {
+    m_iWindowWidth = cx;
+    Layout();
+    m_bRelayout = false;
+    m_iWindowWidth = m_iStripWidth;
+    m_iWindowHeight = m_iPreferredHeight;
+    Redraw();
+}
+
+void CVardleCtrl::OnDraw(platform::Canvas& dc) {
+    if (m_bRelayout) {
+        Layout();
+        m_bRelayout = false;
+        return;
+    }
+    using platform::Rect;
+    const platform::Brush black = platform::Brush::Solid(0);
+    const platform::Color face = ColourOf(0);
+    const unsigned left = platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE;
+    const unsigned centre = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE;
+    const Panels& p = m_panels;
+    const platform::Color oldBk = dc.GetBkColor();
+
+    const Rect strip{0, 0, m_iStripWidth, m_iPreferredHeight};
+    dc.FillSolidRect(strip, face);
+    dc.FrameRect(strip, black);
+
+    dc.FillSolidRect(p.square, ColourOf(m_iMessageColour));
+    dc.FrameRect(p.square, black);
+
+    dc.FillSolidRect(p.message, face);
+    Rect r = p.message;
+    r.left += 3;
+    dc.DrawText(m_szMessage, r, left);
+    dc.FrameRect(Rect(p.message).Inflate(1, 1), black);
+
+    dc.FillSolidRect(p.mode, face);
+    r = p.mode;
+    r.left += 3;
+    dc.DrawText(m_szModeName, r, left);
+    dc.FrameRect(Rect(p.mode).Inflate(0, 1, 1, 1), black);
+
+    auto panel = [&](const Rect& rect, int colour, const std::string& text) {
+        dc.FillSolidRect(rect, ColourOf(colour));
+        dc.DrawText(text, rect, centre);
+        dc.FrameRect(rect, black);
+    };
+    panel(p.pc, m_iPCColour, Str(kIndicatorText[std::clamp(m_iPCColour, 0, 4)]));
+    panel(p.right, m_iRightColour, m_szRightText);
+    panel(p.left, m_iLeftColour, m_szLeftText);
+
+    const Rect source = Rect(p.source).Inflate(1, 1);
+    dc.FillSolidRect(source, ColourOf(m_iSourceColour));
+    dc.FrameRect(source, black);
+    dc.DrawText(m_szSourceText, p.source, centre);
+    dc.SetBkColor(oldBk);
+
+    // The two child buttons paint over the strip.
+    auto button = [&](Rect rect, const std::string& caption, bool focused) {
+        dc.FillSolidRect(rect, face);
+        dc.DrawEdge(rect, platform::EDGE_RAISED, platform::BF_RECT | platform::BF_ADJUST);
+        dc.DrawText(caption, rect, centre);
+        if (focused) {
+            dc.DrawFocusRect(rect.Deflate(1, 1));
+        }
+        dc.SetBkColor(oldBk);
+    };
+    button(p.errorsButton, Str(317), m_bFocus && m_iFocusButton == IDC_ERRORS_BUTTON);
+    button(p.batteryButton, Str(288), m_bFocus && m_iFocusButton == IDC_BATTERY_BUTTON);
+
+    if (m_bFocus) {
+        dc.DrawFocusRect(Rect(strip).Deflate(1, 1));
+    }
+    m_bChanged = false;
+}
+
+void CVardleCtrl::OnSetFocus() {
+    // The focus goes on to the "?" button.
+    m_iFocusButton = IDC_BATTERY_BUTTON;
+    m_bFocus = true;
+    Redraw();
+}
+
+void CVardleCtrl::OnKillFocus() {
+    m_bFocus = false;
+    m_iFocusButton = 0;
+    Redraw();
+}
+
+void CVardleCtrl::OnButtonClicked(int iId) {
+    if (iId == IDC_BATTERY_BUTTON) {
+        OpenBatteryStatus();
+    } else if (iId == IDC_ERRORS_BUTTON) {
+        OpenLastErrors(0);
+    }
+}
+
+bool CVardleCtrl::OnCommand(int iId) {
+    if (iId == ID_BATTERY_STATUS) {
+        OpenBatteryStatus();
+        return true;
+    }
+    if (iId == ID_VIEW_ERRORS) {
+        OpenLastErrors(0);
+        return true;
+    }
+    return false;
+}
+
+bool CVardleCtrl::PreTranslateKeyDown(unsigned vk) {
+    switch (vk) {
+        case kVkReturn:
+        case kVkSpace:
+            OnButtonClicked(m_iFocusButton == IDC_ERRORS_BUTTON ? IDC_ERRORS_BUTTON
+                                                                : IDC_BATTERY_BUTTON);
+            return true;
+        case kVkLeft:
+        case kVkDown:
+        case kVkUp:
+        case kVkRight: {
+            // Two tab items: the previous and the next are the other one.
+            const bool forward = vk == kVkUp || vk == kVkRight;
+            if (m_iFocusButton == 0) {
+                m_iFocusButton = forward ? IDC_BATTERY_BUTTON : IDC_ERRORS_BUTTON;
+            } else {
+                m_iFocusButton =
+                    m_iFocusButton == IDC_BATTERY_BUTTON ? IDC_ERRORS_BUTTON : IDC_BATTERY_BUTTON;
+            }
+            m_bFocus = true;
+            Redraw();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CVardleCtrl::PreTranslateSysChar(char ch) {
+    if (ch == '?') {
+        OpenBatteryStatus();
+        return true;
+    }
+    if (ch == 'I' || ch == 'i') {
+        OpenLastErrors(0);
+        return true;
+    }
+    return false;
+}
