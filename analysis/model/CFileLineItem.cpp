@@ -1,5 +1,6 @@
 #include "analysis/model/CFileLineItem.h"
 
+#include "analysis/model/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -82,6 +83,15 @@ bool CFileLineItem::TakeValues(std::string_view line, int lineType, const int* p
         if (rule != KeyRule::Quiet) {
             SetStatus(kItemLineNotFound);
         }
+        return false;
+    }
+    return true;
+}
+
+bool CFileLineItem::SplitFields(std::string_view values, int count, CStringSplitter& splitter,
+                                std::string_view delimiter) {
+    if (splitter.Split(values, delimiter) != count) {
+        SetStatus(kItemFieldCount);
         return false;
     }
     return true;

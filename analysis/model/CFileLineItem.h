@@ -5,6 +5,8 @@
 
 #include "analysis/model/CDataStatus.h"
 
+class CStringSplitter;
+
 // Status codes the line items set.
 inline constexpr int kItemLineNotFound = 8;
 inline constexpr int kItemInvalidValues = 19;
@@ -66,6 +68,10 @@ protected:
     // False when the key is missing (status 8 set for KeyRule::SetStatus).
     bool TakeValues(std::string_view line, int lineType, const int* pLineNumber, int ownType,
                     std::string_view key, KeyRule rule, std::string& values);
+    // Step 5: the values cut at the delimiter; false with status 20 when
+    // their number is not count.
+    bool SplitFields(std::string_view values, int count, CStringSplitter& splitter,
+                     std::string_view delimiter = "\t");
     // Removes the key that begins the line; false when it does not.
     static bool StripLeadingKey(std::string_view line, std::string_view key, KeyRule rule,
                                 std::string& values);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lib/records/CRecordFile.h"
+
 namespace {
 
 TEST(CFileLineItemTest, UnescapeText) {
@@ -108,6 +110,33 @@ TEST(CDataStatusTest, CopiesCarryBothNumbers) {
     b.Reset();
     EXPECT_EQ(b.GetStatusCode(), 1);
     EXPECT_EQ(b.GetLineType(), -100);
+}
+
+}  // namespace
+
+namespace {
+
+// What the data-file writer stores comes back as the person typed it; a
+// line break comes back as a line feed.
+TEST(CFileLineItemTest, UnescapeUndoesTheWriter) {
+    struct Case {
+        std::string typed;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"two\r\nlines", "two\nlines"},
+        {"a\tb", "a\tb"},
+        {"C:\\new\\table", "C:\\new\\table"},
+        {"typed \\n and \\t", "typed \\n and \\t"},
+        {"\\\\n", "\\\\n"},
+        {"end\\", "end\\"},
+        {"lone\rCR and lone\nLF", "lone\rCR and lone\nLF"},
+        {"\\n\r\n\\t\t", "\\n\n\\t\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(CFileLineItem::UnescapeText(CRecordFile::EscapeText(c.typed)), c.readBack);
+    }
 }
 
 }  // namespace

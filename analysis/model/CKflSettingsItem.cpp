@@ -1,0 +1,33 @@
+#include "analysis/model/CKflSettingsItem.h"
+
+#include <string>
+
+#include "analysis/model/CStringSplitter.h"
+#include "analysis/model/DataFileKeys.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/ItemFields.h"
+
+void CKflSettingsItem::Reset() {
+    ResetItem();
+    m_fields = {0, 0, 0, 0, 0, 0, 100, 100, 0, 1};
+}
+
+int CKflSettingsItem::Parse(std::string_view line, int lineType, const int* pLineNumber) {
+    Reset();
+    std::string values;
+    if (!TakeValues(line, lineType, pLineNumber, DataLineType::kKflSettings, datakeys::kKflSettings,
+                    KeyRule::WithValues, values)) {
+        return 0;
+    }
+    SetLineType(DataLineType::kKflSettings);
+    CStringSplitter splitter;
+    if (splitter.Split(values, "\t") != kFieldCount) {
+        SetStatus(kItemFieldCount);
+        return 0;
+    }
+    for (int i = 0; i < kFieldCount; ++i) {
+        m_fields[static_cast<size_t>(i)] = itemfields::ToInt(splitter.GetAt(i));
+    }
+    MarkParsed();
+    return 1;
+}
