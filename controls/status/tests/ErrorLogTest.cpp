@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "controls/status/tests/VardleTestSupport.h"
+#include "platform/core/File.h"
+
+namespace {
+
+using vardle_test::VardleRig;
+
+class ErrorLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        char tmpl[] = "/tmp/orvane-errlog-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+TEST_F(ErrorLogTest, GoldenLogWithAFixedClock) {
+    VardleRig rig;
+    rig.ctrl->SetUserDetails(dir, "smith", "smith@example.org");
+    rig.host.ExpectMessageBox("ERROR - Divide By Zero (PELNO) [20]\r\n\r\nSwitch off.",
+                              platform::IDOK);
+    rig.ctrl->ErrorMode(20);
+    rig.ctrl->ErrorMode(77);  // a busy warning: listed, its dialog posted
+    rig.events.fired.clear();
+
+    rig.host.ExpectFileDialog(dir + "/smith_Log", [&](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Save Log file as...");
+        EXPECT_EQ(r.filter, "Error Log Files (*.txt)|*.txt||");
+        EXPECT_EQ(r.defaultExt, "txt");
+        EXPECT_EQ(r.initialFolder, dir);
+        EXPECT_EQ(r.fileName, "smith_Log");
+    });
+    ASSERT_TRUE(rig.ctrl->WriteErrorLog());
+    const std::string path = dir + "/smith_Log.txt";
+    EXPECT_EQ(rig.events.fired, (std::vector<std::string>{"GetLogInfo(" + path + ",0)"}));
+
+    const std::string rule = "\r\n" + std::string(80, '_') + "\r\n";
+    const auto entry = [](int n) {
+        return "\r\n\xC2\xA4 [03\\05 14:07:09] [" + std::to_string(n) + "]\r\n\t";
+    };
+    const std::string expected =
+        "Error Log Generated 03/05/2024 14::07::09\r\n"
+        "Linux OS Version\t0.6.1.0 [#1 SMP]\r\n"
+        "\r\nUser Details\r\nUser\tsmith\r\nEmail\tsmith@example.org\r\n" +
+        rule + "Error Log\r\nLast Error(s)" + entry(1) + "ERROR - Divide By Zero (PELNO) [20]" +
+        entry(2) +
+        // the errors list numbers on: the busy warning was the second error
+        "Attempt by PC to initiate action before PELNO ready [77]" + rule +
+        "Warning Log\r\nLast Warning(s)" + entry(1) +
+        "Attempt by PC to initiate action before PELNO ready [77]\r\n\r\nWait." + rule;
+    const std::string written = platform::File::ReadAll(path);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(ErrorLogTest, CancelWritesNothingAndAFailedWriteIsReported) {
+    VardleRig rig;
+    rig.ctrl->SetUserDetails(dir, "smith", "");
+    rig.host.ExpectFileDialog(std::nullopt);
+    EXPECT_FALSE(rig.ctrl->WriteErrorLog());
+    EXPECT_TRUE(rig.events.fired.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    // A folder that is not there: said so, and the main window is not asked
+    // to complete a log that does not exist.
+    const std::string missing = dir + "/gone/smith_Log.txt";
+    rig.host.ExpectFileDialog(missing);
+    rig.host.ExpectMessageBox(
+        "The error log could not be written to\r\n" + missing + "\r\nThe log is incomplete.",
+        platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+    EXPECT_FALSE(rig.ctrl->WriteErrorLog());
+    EXPECT_TRUE(rig.events.fired.empty());
+}
+
+TEST_F(ErrorLogTest, SaveLogFromTheLastErrorsDialog) {
+    VardleRig rig;
+    rig.ctrl->SetUserDetails(dir, "smith", "");
+    rig.ctrl->SetPelnoConnected(1);
+    rig.ctrl->ShowErrWarnings(5);  // other values open the errors tab
+    CLastErrorsDlg* dlg = rig.ctrl->GetLastErrorsDlg();
+    ASSERT_NE(dlg, nullptr);
+    int step = 0;
+    rig.loop.SetIdleHandler([&] {
+        if (!dlg->IsWindow()) {
+            return false;
+        }
+        switch (step++) {
+            case 0:
+                EXPECT_EQ(dlg->GetSelectedTab(), 0);
+                EXPECT_EQ(dlg->GetListShown(), "No Errors");
+                EXPECT_TRUE(dlg->OnSysChar('w'));
+                EXPECT_EQ(dlg->GetCaption(), "Last Warnings");
+                rig.host.ExpectHelp("Help/Pelno2.hlp", 10290);
+                dlg->OnEnter(CLastErrorsDlg::IDC_HELP_BUTTON);
+                rig.host.ExpectFileDialog(dir + "/log.txt");
+                dlg->OnSaveLog();  // posted: written after this handler
+                return true;
+            case 1:
+                rig.host.ExpectMessageBox("Close connection to PELNO?", platform::IDNO);
+                dlg->OnCloseConnection();
+                EXPECT_TRUE(dlg->IsCloseConnectionEnabled());
+                rig.host.ExpectMessageBox("Close connection to PELNO?",
+                                          platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                          platform::IDYES);
+                dlg->OnCloseConnection();
+                EXPECT_FALSE(dlg->IsCloseConnectionEnabled());
+                return true;
+            default:
+                dlg->OnEnter(CLastErrorsDlg::IDOK_BUTTON);
+                return true;
+        }
+    });
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(rig.events.fired,
+              (std::vector<std::string>{"GetLogInfo(" + dir + "/log.txt,0)", "ShutDown"}));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/log.txt"));
+}
+
+}  // namespace
