@@ -245,16 +245,19 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
         return kWriteFailed;
     }
     int64_t end = 0;
+    bool writing = false;
     try {
         DropReadBuffer();
         end = m_file.SeekToEnd();
         m_position = end;
         if (bAddLineEnd == 0) {
+            writing = true;
             m_file.Write(text);
         } else {
             std::string line;
             line.reserve(text.size() + 2);
             line.append(text).append("\r\n");
+            writing = true;
             m_file.Write(line);
             m_position += 2;
         }
@@ -263,13 +266,15 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
     } catch (const platform::FileException&) {
     } catch (const std::bad_alloc&) {
     }
-    // Take back a part-written line so that the next line starts clean.
-    try {
-        m_file.SetLength(end);
-        m_file.Seek(end, platform::File::begin);
-    } catch (const platform::FileException&) {
+    if (writing) {
+        // Take back a part-written line so that the next line starts clean.
+        try {
+            m_file.SetLength(end);
+            m_file.Seek(end, platform::File::begin);
+        } catch (const platform::FileException&) {
+        }
+        m_position = end;
     }
-    m_position = end;
     return kWriteFailed;
 }
 
