@@ -14,8 +14,10 @@ namespace platform {
 
 void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write) {
     const std::string folder = PathParent(path);
-    std::string pattern =
-        PathJoin(folder.empty() ? "." : folder, "." + PathFileName(path) + ".tmp-XXXXXX");
+    std::string tempName(".");
+    tempName += PathFileName(path);
+    tempName += ".tmp-XXXXXX";
+    const std::string pattern = PathJoin(folder.empty() ? "." : folder, tempName);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
