@@ -6,6 +6,9 @@
 
 namespace platform {
 
+class Window;
+class Menu;
+
 // Message-box buttons, icons and answers with the framework's values, because
 // callers compare and store them.
 inline constexpr unsigned MB_OK = 0x0;
@@ -79,6 +82,20 @@ public:
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
     // Opens a help file at a context.
     virtual void Help(const std::string& helpFile, uint32_t command, uint32_t context) = 0;
+
+    // A modal dialog has been created and initialised and now waits for the
+    // person; its nested run starts after this returns.
+    virtual void DialogShown(Window& dialog) { (void)dialog; }
+    // The modal dialog's run has ended (before its window is destroyed).
+    virtual void DialogClosed(Window& dialog) { (void)dialog; }
+    // A context menu is open at (x, y): the chosen command id, or 0 when the
+    // person closes it without choosing.
+    virtual uint32_t TrackPopupMenu(const Menu& menu, int x, int y) {
+        (void)menu;
+        (void)x;
+        (void)y;
+        return 0;
+    }
 
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}

@@ -1,0 +1,356 @@
+#include "platform/ui/Dialog.h"
+
+#include <cctype>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpinButton.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/TreeView.h"
+
+namespace platform {
+
+Dialog::Dialog(const DialogTemplate& tmpl, Window* parent)
+    : tmpl_(tmpl), owner_(parent), dlgUi_(parent ? parent->GetUi() : nullptr) {
+    SetKind(ControlKind::Dialog);
+}
+
+Dialog::Dialog(const DialogTemplate& tmpl, Ui& ui) : tmpl_(tmpl), dlgUi_(&ui) {
+    SetKind(ControlKind::Dialog);
+}
+
+Dialog::~Dialog() = default;
+
+std::unique_ptr<Window> Dialog::MakeControl(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Static:
+            return std::make_unique<Static>();
+        case ControlKind::Button:
+            return std::make_unique<Button>();
+        case ControlKind::Edit:
+            return std::make_unique<Edit>();
+        case ControlKind::ComboBox:
+            return std::make_unique<ComboBox>();
+        case ControlKind::ListBox:
+            return std::make_unique<ListBox>();
+        case ControlKind::ListView:
+            return std::make_unique<ListView>();
+        case ControlKind::Tab:
+            return std::make_unique<TabCtrl>();
+        case ControlKind::Spin:
+            return std::make_unique<SpinButton>();
+        case ControlKind::Slider:
+            return std::make_unique<Slider>();
+        case ControlKind::TreeView:
+            return std::make_unique<TreeView>();
+        case ControlKind::Progress:
+            return std::make_unique<ProgressBar>();
+        case ControlKind::Grid:
+            return std::make_unique<Grid>();
+        case ControlKind::Window:
+        case ControlKind::Dialog:
+        case ControlKind::Custom:
+            break;
+    }
+    auto w = std::make_unique<Window>();
+    w->SetKind(kind);
+    return w;
+}
+
+bool Dialog::CreateFromTemplate() {
+    if (!dlgUi_ || IsWindow()) {
+        return false;
+    }
+    CreateTopLevel(*dlgUi_, tmpl_.caption, tmpl_.style | WS_VISIBLE, owner_);
+    MoveWindow(tmpl_.rect);
+    frame_ = RunFrame();
+    defId_ = IDOK;
+    for (const ControlTemplate& c : tmpl_.controls) {
+        Window& w = AdoptChild(MakeControl(c.kind));
+        w.AttachChild(*this, c.id, c.rect, c.style, c.text);
+        if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            defId_ = c.id;
+        }
+    }
+    if (tmpl_.menu) {
+        SetMenu(Menu::FromTemplate(*tmpl_.menu));
+    }
+    if (SendMessage(WM_INITDIALOG, 0, 0) != 0 && !frame_.Ended()) {
+        if (Window* first = GetNextDlgTabItem(nullptr)) {
+            GotoDlgCtrl(first);
+        }
+    }
+    return true;
+}
+
+bool Dialog::Create() {
+    return CreateFromTemplate();
+}
+
+int Dialog::DoModal() {
+    Window* focusBefore = dlgUi_ ? dlgUi_->GetFocus() : nullptr;
+    std::weak_ptr<void> focusAlive =
+        focusBefore ? focusBefore->AliveToken() : std::weak_ptr<void>();
+    if (!CreateFromTemplate()) {
+        return -1;
+    }
+    const bool disableOwner = owner_ && owner_->IsWindow() && owner_->IsWindowEnabled();
+    std::weak_ptr<void> ownerAlive = owner_ ? owner_->AliveToken() : std::weak_ptr<void>();
+    if (disableOwner) {
+        owner_->EnableWindow(false);
+    }
+    modal_ = true;
+    dlgUi_->PushModal(this);
+    int result = 0;
+    if (frame_.Ended()) {
+        result = frame_.Code();
+    } else {
+        dlgUi_->GetHost().DialogShown(*this);
+        result = frame_.Ended() ? frame_.Code() : dlgUi_->Loop().Run(frame_);
+        dlgUi_->GetHost().DialogClosed(*this);
+    }
+    dlgUi_->PopModal(this);
+    modal_ = false;
+    if (disableOwner && !ownerAlive.expired()) {
+        owner_->EnableWindow(true);
+    }
+    DestroyWindow();
+    if (focusBefore && !focusAlive.expired() && focusBefore->IsWindow()) {
+        focusBefore->SetFocus();
+    }
+    return result;
+}
+
+void Dialog::EndDialog(int result) {
+    if (modal_ || !IsWindow()) {
+        frame_.End(result);
+        return;
+    }
+    // A modeless dialog (or one still initialising) only hides.
+    frame_.End(result);
+    ShowWindow(SW_HIDE);
+}
+
+bool Dialog::UpdateData(bool saveAndValidate) {
+    DataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK() {
+    if (!UpdateData(true)) {
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void Dialog::SetDefID(uint32_t id) {
+    if (auto* old = GetDlgItemAs<Button>(defId_);
+        old && old->GetButtonStyle() == BS_DEFPUSHBUTTON) {
+        old->SetButtonStyle(BS_PUSHBUTTON);
+    }
+    defId_ = id;
+    if (auto* b = GetDlgItemAs<Button>(id); b && b->IsPushButton()) {
+        b->SetButtonStyle(BS_DEFPUSHBUTTON);
+    }
+}
+
+void Dialog::GotoDlgCtrl(Window* control) {
+    if (!control) {
+        return;
+    }
+    control->SetFocus();
+    if (auto* edit = dynamic_cast<Edit*>(control)) {
+        edit->SetSel(0, -1);
+    }
+}
+
+bool Dialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    if (Window::OnCommandMessage(wParam, lParam)) {
+        return true;
+    }
+    const uint32_t id = LoWord(wParam);
+    const uint32_t code = HiWord(wParam);
+    if (code != BN_CLICKED) {
+        return false;
+    }
+    if (id == static_cast<uint32_t>(IDOK)) {
+        OnOK();
+        return true;
+    }
+    if (id == static_cast<uint32_t>(IDCANCEL)) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+intptr_t Dialog::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            return OnInitDialog() ? 1 : 0;
+        case WM_CLOSE:
+            SendMessage(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        case DM_GETDEFID:
+            return static_cast<intptr_t>(MakeWParam(defId_, DC_HASDEFID));
+        case DM_SETDEFID:
+            SetDefID(static_cast<uint32_t>(wParam));
+            return 1;
+        case WM_HELP:
+            if (!helpFile_.empty()) {
+                WinHelp(helpFile_, helpContext_);
+            }
+            return 1;
+        default:
+            break;
+    }
+    return Window::DefWindowProc(msg, wParam, lParam);
+}
+
+bool Dialog::PreTranslateMessage(Msg& msg) {
+    switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            return IsDialogMessage(msg);
+        default:
+            return false;
+    }
+}
+
+bool Dialog::HandleMnemonic(char c) {
+    const auto& children = Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Window* w = children[i];
+        if (MnemonicOf(w->GetWindowText()) != c || !w->IsWindowVisible()) {
+            continue;
+        }
+        auto* b = dynamic_cast<Button*>(w);
+        if (w->GetKind() == ControlKind::Static || (b && b->IsGroupBox())) {
+            // A label: the next control that takes the focus.
+            for (size_t k = i + 1; k < children.size(); ++k) {
+                Window* next = children[k];
+                if ((next->GetStyle() & WS_TABSTOP) && next->IsWindowVisible() &&
+                    next->IsWindowEnabled()) {
+                    GotoDlgCtrl(next);
+                    return true;
+                }
+            }
+            continue;
+        }
+        if (!w->IsWindowEnabled()) {
+            continue;
+        }
+        if (b) {
+            if (!b->IsPushButton()) {
+                GotoDlgCtrl(b);
+            }
+            b->Click();
+            return true;
+        }
+        GotoDlgCtrl(w);
+        return true;
+    }
+    return false;
+}
+
+bool Dialog::IsDialogMessage(Msg& msg) {
+    Window* focus = GetFocus();
+    Window* target = msg.hwnd;
+    const uint32_t code = target && target != this ? target->GetDlgCode(msg) : 0;
+    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR) {
+        const int ch = std::tolower(static_cast<int>(msg.wParam & 0xFF));
+        return std::isalnum(ch) && HandleMnemonic(static_cast<char>(ch));
+    }
+    if (msg.message == WM_CHAR) {
+        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) {
+            return false;
+        }
+        const int ch = std::tolower(static_cast<int>(msg.wParam & 0xFF));
+        if (msg.wParam < 0x80 && std::isalnum(ch)) {
+            HandleMnemonic(static_cast<char>(ch));
+            return true;
+        }
+        return false;
+    }
+    if (msg.message != WM_KEYDOWN) {
+        return false;
+    }
+    if (code & DLGC_WANTALLKEYS) {
+        return false;
+    }
+    const bool shift = dlgUi_ && dlgUi_->IsShiftDown();
+    switch (msg.wParam) {
+        case VK_TAB: {
+            if (code & DLGC_WANTTAB) {
+                return false;
+            }
+            GotoDlgCtrl(GetNextDlgTabItem(focus, shift));
+            return true;
+        }
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: {
+            if (code & DLGC_WANTARROWS) {
+                return false;
+            }
+            const bool previous = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+            Window* next = focus ? GetNextDlgGroupItem(focus, previous) : nullptr;
+            if (next && next != focus) {
+                GotoDlgCtrl(next);
+                auto* b = dynamic_cast<Button*>(next);
+                if (b && b->GetButtonStyle() == BS_AUTORADIOBUTTON) {
+                    b->Click();
+                }
+            }
+            return true;
+        }
+        case VK_RETURN: {
+            auto* b = dynamic_cast<Button*>(focus);
+            uint32_t id = defId_;
+            Window* control = GetDlgItem(id);
+            if (b && b->GetParent() == this && b->IsPushButton()) {
+                id = b->GetDlgCtrlID();
+                control = b;
+            }
+            if (control && !control->IsWindowEnabled()) {
+                return true;
+            }
+            SendMessage(WM_COMMAND, MakeWParam(id, BN_CLICKED),
+                        reinterpret_cast<intptr_t>(control));
+            return true;
+        }
+        case VK_ESCAPE: {
+            Window* cancel = GetDlgItem(static_cast<uint32_t>(IDCANCEL));
+            if (cancel && !cancel->IsWindowEnabled()) {
+                return true;
+            }
+            SendMessage(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED),
+                        reinterpret_cast<intptr_t>(cancel));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/ui/ListBox.h"
+
+#include <algorithm>
+
+#include "platform/core/Text.h"
+
+namespace platform {
+
+void ListBox::TakeKindState(Window& from) {
+    auto& l = static_cast<ListBox&>(from);
+    items_ = l.items_;
+    cur_ = l.cur_;
+    top_ = l.top_;
+}
+
+int ListBox::AddString(const std::string& text) {
+    int index = GetCount();
+    if (GetStyle() & LBS_SORT) {
+        index = 0;
+        while (index < GetCount() &&
+               CompareNoCase(items_[static_cast<size_t>(index)].text, text) <= 0) {
+            ++index;
+        }
+    }
+    return InsertString(index, text);
+}
+
+int ListBox::InsertString(int index, const std::string& text) {
+    if (index < 0 || index > GetCount()) {
+        index = GetCount();
+    }
+    items_.insert(items_.begin() + index, Item{text, 0, false});
+    if (cur_ >= index) {
+        ++cur_;
+    }
+    return index;
+}
+
+int ListBox::DeleteString(int index) {
+    if (!Valid(index)) {
+        return LB_ERR;
+    }
+    items_.erase(items_.begin() + index);
+    if (cur_ == index) {
+        cur_ = -1;
+    } else if (cur_ > index) {
+        --cur_;
+    }
+    return GetCount();
+}
+
+void ListBox::ResetContent() {
+    items_.clear();
+    cur_ = -1;
+    top_ = 0;
+}
+
+std::string ListBox::GetText(int index) const {
+    return Valid(index) ? items_[static_cast<size_t>(index)].text : std::string();
+}
+
+int ListBox::SetItemData(int index, intptr_t data) {
+    if (!Valid(index)) {
+        return LB_ERR;
+    }
+    items_[static_cast<size_t>(index)].data = data;
+    return 0;
+}
+
+intptr_t ListBox::GetItemData(int index) const {
+    return Valid(index) ? items_[static_cast<size_t>(index)].data : LB_ERR;
+}
+
+int ListBox::FindString(int startAfter, const std::string& prefix) const {
+    const int n = GetCount();
+    for (int step = 1; step <= n; ++step) {
+        const int i = (startAfter + step + n) % n;
+        const std::string& t = items_[static_cast<size_t>(i)].text;
+        if (t.size() >= prefix.size() && EqualsNoCase(t.substr(0, prefix.size()), prefix)) {
+            return i;
+        }
+    }
+    return LB_ERR;
+}
+
+int ListBox::FindStringExact(int startAfter, const std::string& text) const {
+    const int n = GetCount();
+    for (int step = 1; step <= n; ++step) {
+        const int i = (startAfter + step + n) % n;
+        if (EqualsNoCase(items_[static_cast<size_t>(i)].text, text)) {
+            return i;
+        }
+    }
+    return LB_ERR;
+}
+
+int ListBox::GetCurSel() const {
+    return IsMultiSelect() ? cur_ : (Valid(cur_) ? cur_ : LB_ERR);
+}
+
+int ListBox::SetCurSel(int index) {
+    if (IsMultiSelect()) {
+        return LB_ERR;
+    }
+    for (Item& it : items_) {
+        it.selected = false;
+    }
+    if (!Valid(index)) {
+        cur_ = -1;
+        return LB_ERR;
+    }
+    cur_ = index;
+    items_[static_cast<size_t>(index)].selected = true;
+    return index;
+}
+
+int ListBox::GetSel(int index) const {
+    return Valid(index) ? (items_[static_cast<size_t>(index)].selected ? 1 : 0) : LB_ERR;
+}
+
+int ListBox::SetSel(int index, bool select) {
+    if (!IsMultiSelect()) {
+        return LB_ERR;
+    }
+    if (index == -1) {
+        for (Item& it : items_) {
+            it.selected = select;
+        }
+        return 0;
+    }
+    if (!Valid(index)) {
+        return LB_ERR;
+    }
+    items_[static_cast<size_t>(index)].selected = select;
+    cur_ = index;
+    return 0;
+}
+
+int ListBox::GetSelCount() const {
+    if (!IsMultiSelect()) {
+        return LB_ERR;
+    }
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const Item& it) { return it.selected; }));
+}
+
+std::vector<int> ListBox::GetSelItems() const {
+    std::vector<int> out;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (items_[static_cast<size_t>(i)].selected) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+int ListBox::SetTopIndex(int index) {
+    if (!Valid(index)) {
+        return LB_ERR;
+    }
+    top_ = index;
+    return 0;
+}
+
+void ListBox::Notify(uint32_t code) {
+    if (GetStyle() & LBS_NOTIFY) {
+        NotifyParent(code);
+    }
+}
+
+void ListBox::ClickItem(int index, bool doubleClick) {
+    if (!Valid(index) || !IsWindowEnabled()) {
+        return;
+    }
+    if (IsMultiSelect()) {
+        Item& it = items_[static_cast<size_t>(index)];
+        it.selected = !it.selected;
+        cur_ = index;
+    } else {
+        SetCurSel(index);
+    }
+    Notify(LBN_SELCHANGE);
+    if (doubleClick) {
+        Notify(LBN_DBLCLK);
+    }
+}
+
+intptr_t ListBox::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    switch (msg) {
+        case WM_KEYDOWN:
+            if ((wParam == VK_UP || wParam == VK_DOWN) && !items_.empty() && !IsMultiSelect()) {
+                int next = cur_ < 0 ? 0 : cur_ + (wParam == VK_UP ? -1 : 1);
+                next = std::max(0, std::min(GetCount() - 1, next));
+                if (next != cur_) {
+                    SetCurSel(next);
+                    Notify(LBN_SELCHANGE);
+                }
+            }
+            return 0;
+        case WM_SETFOCUS:
+            Notify(LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            Notify(LBN_KILLFOCUS);
+            return 0;
+        default:
+            break;
+    }
+    return Window::DefWindowProc(msg, wParam, lParam);
+}
+
+uint32_t ListBox::GetDlgCode(const Msg& msg) const {
+    (void)msg;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/ui/TreeView.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::vector<HTREEITEM>& TreeView::SiblingsOf(HTREEITEM parent) {
+    return parent == TVI_ROOT || parent == 0 ? roots_ : nodes_.at(parent).children;
+}
+
+const std::vector<HTREEITEM>* TreeView::SiblingsOf(HTREEITEM parent) const {
+    if (parent == TVI_ROOT || parent == 0) {
+        return &roots_;
+    }
+    auto it = nodes_.find(parent);
+    return it == nodes_.end() ? nullptr : &it->second.children;
+}
+
+HTREEITEM TreeView::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM insertAfter) {
+    if (parent != TVI_ROOT && parent != 0 && nodes_.count(parent) == 0) {
+        return 0;
+    }
+    const HTREEITEM handle = next_++;
+    Node node;
+    node.text = text;
+    node.parent = parent == TVI_ROOT ? 0 : parent;
+    nodes_[handle] = node;
+    std::vector<HTREEITEM>& siblings = SiblingsOf(parent);
+    if (insertAfter == TVI_FIRST) {
+        siblings.insert(siblings.begin(), handle);
+    } else {
+        auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
+        siblings.insert(at == siblings.end() ? siblings.end() : std::next(at), handle);
+    }
+    return handle;
+}
+
+void TreeView::Erase(HTREEITEM item) {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return;
+    }
+    const std::vector<HTREEITEM> children = it->second.children;
+    for (HTREEITEM child : children) {
+        Erase(child);
+    }
+    if (selected_ == item) {
+        selected_ = 0;
+    }
+    nodes_.erase(item);
+}
+
+bool TreeView::DeleteItem(HTREEITEM item) {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return false;
+    }
+    std::vector<HTREEITEM>& siblings = SiblingsOf(it->second.parent);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+    Erase(item);
+    return true;
+}
+
+bool TreeView::DeleteAllItems() {
+    nodes_.clear();
+    roots_.clear();
+    selected_ = 0;
+    return true;
+}
+
+std::string TreeView::GetItemText(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? std::string() : it->second.text;
+}
+
+bool TreeView::SetItemText(HTREEITEM item, const std::string& text) {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return false;
+    }
+    it->second.text = text;
+    return true;
+}
+
+intptr_t TreeView::GetItemData(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? 0 : it->second.data;
+}
+
+bool TreeView::SetItemData(HTREEITEM item, intptr_t data) {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return false;
+    }
+    it->second.data = data;
+    return true;
+}
+
+HTREEITEM TreeView::GetChildItem(HTREEITEM item) const {
+    const auto* children = SiblingsOf(item);
+    return children && !children->empty() ? children->front() : 0;
+}
+
+HTREEITEM TreeView::GetNextSiblingItem(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return 0;
+    }
+    const auto* siblings = SiblingsOf(it->second.parent);
+    auto at = std::find(siblings->begin(), siblings->end(), item);
+    return at == siblings->end() || std::next(at) == siblings->end() ? 0 : *std::next(at);
+}
+
+HTREEITEM TreeView::GetPrevSiblingItem(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return 0;
+    }
+    const auto* siblings = SiblingsOf(it->second.parent);
+    auto at = std::find(siblings->begin(), siblings->end(), item);
+    return at == siblings->end() || at == siblings->begin() ? 0 : *std::prev(at);
+}
+
+HTREEITEM TreeView::GetParentItem(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? 0 : it->second.parent;
+}
+
+bool TreeView::Expand(HTREEITEM item, uint32_t code) {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return false;
+    }
+    const bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !it->second.expanded);
+    if (expand == it->second.expanded) {
+        return true;
+    }
+    NMTREEVIEW nm;
+    nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    nm.itemNew = item;
+    if (NotifyParent(nm.hdr, TVN_ITEMEXPANDING) != 0) {
+        return false;
+    }
+    auto again = nodes_.find(item);
+    if (again == nodes_.end()) {
+        return false;
+    }
+    again->second.expanded = expand;
+    NMTREEVIEW done;
+    done.action = nm.action;
+    done.itemNew = item;
+    NotifyParent(done.hdr, TVN_ITEMEXPANDED);
+    return true;
+}
+
+uint32_t TreeView::GetItemState(HTREEITEM item, uint32_t mask) const {
+    auto it = nodes_.find(item);
+    if (it == nodes_.end()) {
+        return 0;
+    }
+    uint32_t state =
+        (it->second.expanded ? TVIS_EXPANDED : 0) | (item == selected_ ? TVIS_SELECTED : 0);
+    return state & mask;
+}
+
+bool TreeView::Select(HTREEITEM item, uint32_t action) {
+    if (item != 0 && nodes_.count(item) == 0) {
+        return false;
+    }
+    if (item == selected_) {
+        return true;
+    }
+    NMTREEVIEW nm;
+    nm.action = action;
+    nm.itemOld = selected_;
+    nm.itemNew = item;
+    if (NotifyParent(nm.hdr, TVN_SELCHANGING) != 0) {
+        return false;
+    }
+    const HTREEITEM old = selected_;
+    selected_ = item;
+    NMTREEVIEW done;
+    done.action = action;
+    done.itemOld = old;
+    done.itemNew = item;
+    NotifyParent(done.hdr, TVN_SELCHANGED);
+    return true;
+}
+
+bool TreeView::SelectItem(HTREEITEM item) {
+    return Select(item, TVC_UNKNOWN);
+}
+
+void TreeView::ClickItem(HTREEITEM item) {
+    if (!IsWindowEnabled()) {
+        return;
+    }
+    SetFocus();
+    Select(item, TVC_BYMOUSE);
+    NMHDR hdr;
+    NotifyParent(hdr, NM_CLICK);
+}
+
+intptr_t TreeView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg == WM_KEYDOWN && selected_ != 0) {
+        switch (wParam) {
+            case VK_DOWN: {
+                HTREEITEM next = 0;
+                if (GetItemState(selected_, TVIS_EXPANDED)) {
+                    next = GetChildItem(selected_);
+                }
+                for (HTREEITEM at = selected_; next == 0 && at != 0; at = GetParentItem(at)) {
+                    next = GetNextSiblingItem(at);
+                }
+                if (next) {
+                    Select(next, TVC_BYKEYBOARD);
+                }
+                return 0;
+            }
+            case VK_UP: {
+                HTREEITEM prev = GetPrevSiblingItem(selected_);
+                if (prev == 0) {
+                    prev = GetParentItem(selected_);
+                }
+                if (prev) {
+                    Select(prev, TVC_BYKEYBOARD);
+                }
+                return 0;
+            }
+            case VK_RIGHT:
+                Expand(selected_, TVE_EXPAND);
+                return 0;
+            case VK_LEFT:
+                Expand(selected_, TVE_COLLAPSE);
+                return 0;
+            default:
+                return 0;
+        }
+    }
+    return Window::DefWindowProc(msg, wParam, lParam);
+}
+
+uint32_t TreeView::GetDlgCode(const Msg& msg) const {
+    (void)msg;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+}  // namespace platform

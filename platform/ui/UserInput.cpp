@@ -1,0 +1,174 @@
+#include "platform/ui/UserInput.h"
+
+#include <memory>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TextChars.h"
+
+namespace platform {
+
+bool UserInput::TakesFocusOnClick(const Window& w) {
+    switch (w.GetKind()) {
+        case ControlKind::Static:
+        case ControlKind::Progress:
+        case ControlKind::Spin:
+        case ControlKind::Window:
+        case ControlKind::Dialog:
+            return false;
+        case ControlKind::Button:
+            return !static_cast<const Button&>(w).IsGroupBox();
+        default:
+            return true;
+    }
+}
+
+bool UserInput::MouseDown(Window& w) {
+    if (!w.IsWindowVisible() || !w.IsWindowEnabled()) {
+        return false;
+    }
+    std::weak_ptr<void> alive = w.AliveToken();
+    if (TakesFocusOnClick(w)) {
+        w.SetFocus();
+    }
+    if (alive.expired() || !w.IsWindow()) {
+        return false;
+    }
+    w.SendMessage(WM_LBUTTONDOWN, 0, 0);
+    return true;
+}
+
+bool UserInput::MouseUp(Window& w) {
+    if (!w.IsWindowVisible() || !w.IsWindowEnabled()) {
+        return false;
+    }
+    w.SendMessage(WM_LBUTTONUP, 0, 0);
+    return true;
+}
+
+bool UserInput::PreTranslate(Msg& msg) {
+    for (Window* w = msg.hwnd; w;) {
+        if (w->PreTranslateMessage(msg)) {
+            return true;
+        }
+        if (w->IsTopLevel()) {
+            break;
+        }
+        w = w->GetParent();
+    }
+    return false;
+}
+
+namespace {
+
+Window* KeyTarget(Ui& ui) {
+    Window* target = ui.GetFocus();
+    if (!target) {
+        target = ui.ActiveModal();
+    }
+    return target;
+}
+
+void DeliverChar(Window& target, char32_t c) {
+    Msg m{&target, WM_CHAR, static_cast<uintptr_t>(c), 0};
+    std::weak_ptr<void> alive = target.AliveToken();
+    if (!UserInput::PreTranslate(m) && !alive.expired() && target.IsWindow()) {
+        target.SendMessage(WM_CHAR, static_cast<uintptr_t>(c), 0);
+    }
+}
+
+}  // namespace
+
+void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
+    Window* target = KeyTarget(ui);
+    if (!target) {
+        return;
+    }
+    ui.SetModifiers(modifiers);
+    std::weak_ptr<void> alive = target->AliveToken();
+    Msg m{target, (modifiers & kModAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0};
+    if (!PreTranslate(m) && !alive.expired() && target->IsWindow()) {
+        if (vk == VK_F1) {
+            // Not taken by a hook: the window asks for help; unhandled, the
+            // request goes up to the dialog.
+            target->SendMessage(WM_HELP, 0, 0);
+        } else {
+            target->SendMessage(m.message, vk, 0);
+            if (m.message == WM_KEYDOWN && (vk == VK_BACK || vk == VK_RETURN) && !alive.expired() &&
+                target->IsWindow()) {
+                DeliverChar(*target, vk == VK_BACK ? U'\b' : U'\r');
+            }
+        }
+    }
+    ui.SetModifiers(0);
+}
+
+void UserInput::Type(Ui& ui, const std::string& text) {
+    for (char32_t c : ToChars(text)) {
+        Window* target = KeyTarget(ui);
+        if (!target) {
+            return;
+        }
+        DeliverChar(*target, c);
+    }
+}
+
+bool UserInput::TypeOver(Window& edit, const std::string& text) {
+    if (!Click(edit)) {
+        return false;
+    }
+    if (auto* e = dynamic_cast<Edit*>(&edit)) {
+        e->SetSel(0, -1);
+    }
+    if (Ui* ui = edit.GetUi()) {
+        if (text.empty()) {
+            Key(*ui, VK_DELETE);
+        } else {
+            Type(*ui, text);
+        }
+    }
+    return true;
+}
+
+bool UserInput::ChooseMenu(Window& owner, uint32_t id) {
+    Menu* bar = owner.GetMenu();
+    if (!bar || !owner.IsWindowEnabled()) {
+        return false;
+    }
+    std::vector<Menu*> path;
+    if (!bar->FindMenuOf(id, &path)) {
+        return false;
+    }
+    std::weak_ptr<void> alive = owner.AliveToken();
+    for (Menu* popup : path) {
+        // The position of the popup in the menu bar for the top level.
+        uint32_t index = 0;
+        for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+            if (bar->GetSubMenu(i) == popup) {
+                index = static_cast<uint32_t>(i);
+            }
+        }
+        owner.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<uintptr_t>(popup),
+                          static_cast<intptr_t>(index));
+        if (alive.expired() || !owner.IsWindow() || owner.GetMenu() != bar) {
+            return false;
+        }
+    }
+    if (!bar->IsCommandEnabled(id)) {
+        return false;
+    }
+    owner.SendMessage(WM_COMMAND, MakeWParam(id, 0), 0);
+    return true;
+}
+
+void UserInput::RightClick(Window& w, int x, int y) {
+    if (!w.IsWindowVisible()) {
+        return;
+    }
+    w.SendMessage(
+        WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(&w),
+        static_cast<intptr_t>(MakeWParam(static_cast<uint32_t>(x), static_cast<uint32_t>(y))));
+}
+
+}  // namespace platform

@@ -1,0 +1,407 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/UserInput.h"
+#include "platform/ui/tests/UiFixture.h"
+
+namespace platform {
+namespace {
+
+using dlg::DefPushButton;
+using dlg::EditText;
+using dlg::LText;
+using dlg::PushButton;
+
+constexpr uint32_t kValue = 100;
+constexpr uint32_t kName = 101;
+constexpr uint32_t kApply = 300;
+constexpr uint32_t kHelp = 301;
+constexpr uint32_t kCombo = 102;
+
+const DialogTemplate& ValueTemplate() {
+    static const DialogTemplate t{
+        10,
+        "Value",
+        {0, 0, 200, 100},
+        WS_POPUP,
+        {LText("&Value", dlg::kStatic, {5, 5, 40, 15}), EditText(kValue, {50, 5, 100, 15}),
+         LText("&Name", dlg::kStatic, {5, 25, 40, 35}), EditText(kName, {50, 25, 100, 35}),
+         dlg::Combo(kCombo, {50, 45, 100, 90}), PushButton("&OK", IDOK, {10, 80, 50, 95}),
+         PushButton("&Cancel", IDCANCEL, {60, 80, 100, 95}),
+         PushButton("&Apply", kApply, {110, 80, 150, 95}),
+         PushButton("&?", kHelp, {160, 80, 190, 95})},
+        {}};
+    return t;
+}
+
+// A dialog with an int and a text exchanged with its edits.
+class ValueDlg : public Dialog {
+public:
+    explicit ValueDlg(Ui& ui, const DialogTemplate& t = ValueTemplate()) : Dialog(t, ui) {
+        OnCommand(kApply, BN_CLICKED, [this] { applied.push_back(GetDlgItemText(kValue)); });
+    }
+    int value = 7;
+    std::string name = "abc";
+    std::vector<std::string> applied;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override {
+        DDX_Text(dx, kValue, value);
+        DDV_MinMaxInt(dx, value, 0, 100);
+        DDX_Text(dx, kName, name);
+    }
+};
+
+TEST(Dialog, ModalRunExchangesDataAndEndsWithOk) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) {
+        s.Do([](Dialog& d) {
+             EXPECT_EQ(d.GetDlgItemText(kValue), "7");
+             EXPECT_EQ(d.GetFocus(), d.GetDlgItem(kValue)) << "first tab stop gets the focus";
+         })
+            .Type(kValue, "42")
+            .Type(kName, "xyz")
+            .Click(IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(d.value, 42);
+    EXPECT_EQ(d.name, "xyz");
+    EXPECT_FALSE(d.IsWindow()) << "controls are gone after the run";
+}
+
+TEST(Dialog, FailedValidationWarnsAndKeepsTheDialogOpen) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    // Expectations in the order the person meets them: the dialog, then the
+    // boxes it shows.
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) {
+        s.Type(kValue, "4x")
+            .Click(IDOK)
+            .Do([](Dialog& d) {
+                EXPECT_FALSE(d.HasEnded());
+                EXPECT_EQ(d.GetFocus(), d.GetDlgItem(kValue));
+            })
+            .Type(kValue, "101")
+            .Click(IDOK)
+            .Type(kValue, "100")
+            .Click(IDOK);
+    });
+    f.host.ExpectMessageBox("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION, IDOK)
+        .ExpectMessageBox("Please enter an integer between 0 and 100.", IDOK);
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(d.value, 100);
+}
+
+TEST(Dialog, CancelKeepsTheMembers) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    f.host.ExpectDialog(
+        10, [](ScriptedHost::DialogScript& s) { s.Type(kValue, "55").Click(IDCANCEL); });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(d.value, 7);
+}
+
+// Enter and Escape follow the dialog manager's default-button rules.
+TEST(Dialog, EnterAndEscapeFollowTheDefaultButtonRules) {
+    struct Case {
+        const char* name;
+        uint32_t focus;
+        uint32_t key;
+        bool applyIsDefault;
+        bool disableDefault;
+        bool disableCancel;
+        int expectedResult;  // 0: still open
+        size_t expectedApplies;
+    };
+    const Case cases[] = {
+        {"enter in an edit runs OK", kValue, VK_RETURN, false, false, false, IDOK, 0},
+        {"enter on a focused push button clicks it", kApply, VK_RETURN, false, false, false, 0, 1},
+        {"enter goes to a BS_DEFPUSHBUTTON", kValue, VK_RETURN, true, false, false, 0, 1},
+        {"a disabled default button takes nothing", kValue, VK_RETURN, false, true, false, 0, 0},
+        {"escape cancels", kValue, VK_ESCAPE, false, false, false, IDCANCEL, 0},
+        {"escape with Cancel disabled does nothing", kValue, VK_ESCAPE, false, false, true, 0, 0},
+        {"escape on a push button cancels", kApply, VK_ESCAPE, false, false, false, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate t = ValueTemplate();
+        for (ControlTemplate& ct : t.controls) {
+            if (c.applyIsDefault && ct.id == kApply) {
+                ct.style = (ct.style & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+            }
+            if (c.disableDefault && ct.id == IDOK) {
+                ct.style |= WS_DISABLED;
+            }
+            if (c.disableCancel && ct.id == IDCANCEL) {
+                ct.style |= WS_DISABLED;
+            }
+        }
+        UiFixture f;
+        ValueDlg d(f.ui, t);
+        f.host.ExpectDialog(10, [&](ScriptedHost::DialogScript& s) {
+            s.Focus(c.focus).Key(c.key);
+            if (c.expectedResult == 0) {
+                s.Do([](Dialog& d) { d.EndDialog(99); });
+            }
+        });
+        const int result = d.DoModal();
+        if (c.expectedResult == 0) {
+            EXPECT_EQ(result, 99);
+        } else {
+            EXPECT_EQ(result, c.expectedResult);
+        }
+        EXPECT_EQ(d.applied.size(), c.expectedApplies);
+    }
+}
+
+// A dialog's own key hook: F1 opens help, Enter on Help opens help, Escape in
+// a changed edit restores the stored text, a second Escape cancels.
+class HookDlg : public ValueDlg {
+public:
+    explicit HookDlg(Ui& ui) : ValueDlg(ui) {}
+
+    bool PreTranslateMessage(Msg& msg) override {
+        if (msg.message == WM_KEYDOWN) {
+            Window* focus = GetFocus();
+            const uint32_t id = focus ? focus->GetDlgCtrlID() : 0;
+            if (msg.wParam == VK_F1 || (msg.wParam == VK_RETURN && id == kHelp)) {
+                WinHelp("Help/Test.hlp", 42);
+                return true;
+            }
+            if (msg.wParam == VK_ESCAPE) {
+                auto* edit = dynamic_cast<Edit*>(focus);
+                if (edit && edit->GetModify()) {
+                    SetDlgItemInt(kValue, value);
+                    return true;
+                }
+            }
+        }
+        return ValueDlg::PreTranslateMessage(msg);
+    }
+};
+
+TEST(Dialog, PreTranslateHookSeesKeysBeforeTheDialogManager) {
+    UiFixture f;
+    HookDlg d(f.ui);
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) {
+        s.Key(VK_F1)
+            .Focus(kHelp)
+            .Key(VK_RETURN)
+            .Type(kValue, "55")
+            .Key(VK_ESCAPE)
+            .Do([](Dialog& d) {
+                EXPECT_FALSE(d.HasEnded());
+                EXPECT_EQ(d.GetDlgItemText(kValue), "7");
+            })
+            .Key(VK_ESCAPE);
+    });
+    f.host.ExpectHelp("Help/Test.hlp", 42).ExpectHelp("Help/Test.hlp", 42);
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, TabOrderSkipsHiddenDisabledAndNonTabStops) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    ASSERT_TRUE(d.Create());
+    d.GetDlgItem(kName)->EnableWindow(false);
+    d.GetDlgItem(kApply)->ShowWindow(SW_HIDE);
+    std::vector<uint32_t> order;
+    for (int i = 0; i < 6; ++i) {
+        UserInput::Key(f.ui, VK_TAB);
+        order.push_back(f.ui.GetFocus()->GetDlgCtrlID());
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{kCombo, IDOK, IDCANCEL, kHelp, kValue, kCombo}));
+    UserInput::Key(f.ui, VK_TAB, kModShift);
+    EXPECT_EQ(f.ui.GetFocus()->GetDlgCtrlID(), kValue);
+    // Tabbing into an edit selects its text.
+    int s = 0, e = 0;
+    static_cast<Edit*>(d.GetDlgItem(kValue))->GetSel(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 1);
+}
+
+TEST(Dialog, MnemonicsFocusTheLabelledControlOrClickTheButton) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    ASSERT_TRUE(d.Create());
+    UserInput::Key(f.ui, 'N', kModAlt);
+    EXPECT_EQ(f.ui.GetFocus()->GetDlgCtrlID(), kName);
+    UserInput::Key(f.ui, 'A', kModAlt);
+    EXPECT_EQ(d.applied.size(), 1u);
+    EXPECT_EQ(f.ui.GetFocus()->GetDlgCtrlID(), kName)
+        << "a push button's mnemonic does not move the focus";
+    // A plain letter is typed into an edit, not taken as a mnemonic.
+    UserInput::Type(f.ui, "a");
+    EXPECT_EQ(d.applied.size(), 1u);
+}
+
+TEST(Dialog, FocusChangesNotifyTheParentInOrder) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    std::vector<std::string> events;
+    d.OnCommand(kValue, EN_SETFOCUS, [&] { events.push_back("value+"); });
+    d.OnCommand(kValue, EN_KILLFOCUS, [&] {
+        events.push_back(std::string("value- focus now ") +
+                         std::to_string(d.GetFocus() ? d.GetFocus()->GetDlgCtrlID() : 0));
+    });
+    d.OnCommand(kName, EN_SETFOCUS, [&] { events.push_back("name+"); });
+    ASSERT_TRUE(d.Create());
+    UserInput::Click(*d.GetDlgItem(kName));
+    EXPECT_EQ(events, (std::vector<std::string>{"value+", "value- focus now 101", "name+"}));
+}
+
+// Nested modal runs: a button opens a second dialog that opens a third; the
+// innermost is ended from outside by a timer; posted messages keep coming.
+TEST(Dialog, ModalRunsNestAndCanBeEndedFromOutside) {
+    UiFixture f;
+    static const DialogTemplate inner{11, "Inner", {}, WS_POPUP, {PushButton("&OK", IDOK, {})}, {}};
+    Window main(f.ui, "Main");
+    ValueDlg outer(f.ui);
+    std::vector<std::string> trace;
+    int innerResult = 0;
+    outer.OnCommand(kApply, BN_CLICKED, [&] {
+        Dialog middle(inner, &outer);
+        trace.push_back("middle opens");
+        middle.OnCommand(IDOK, BN_CLICKED, [&] {
+            Dialog innermost(inner, &middle);
+            // Ended from outside its own handlers, by a timer of the main window.
+            main.On(WM_TIMER, [&](uintptr_t, intptr_t) {
+                main.KillTimer(1);
+                innermost.EndDialog(77);
+                return 0;
+            });
+            main.SetTimer(1, 250);
+            innerResult = innermost.DoModal();
+            trace.push_back("innermost returned " + std::to_string(innerResult));
+            EXPECT_TRUE(middle.IsWindowEnabled()) << "owner enabled again";
+            middle.EndDialog(5);
+        });
+        const int r = middle.DoModal();
+        trace.push_back("middle returned " + std::to_string(r));
+    });
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) { s.Click(kApply).Click(IDCANCEL); })
+        .ExpectDialog(11,
+                      [&](ScriptedHost::DialogScript& s) {
+                          s.Do([&](Dialog&) {
+                               EXPECT_FALSE(outer.IsWindowEnabled())
+                                   << "owner disabled while its modal child runs";
+                           })
+                              .Click(IDOK)
+                              .WaitUntilClosed();
+                      })
+        .ExpectDialog("Inner", [&](ScriptedHost::DialogScript& s) {
+            s.Do([&](Dialog&) { EXPECT_EQ(f.ui.ModalStack().size(), 3u); }).WaitUntilClosed();
+        });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(innerResult, 77);
+    EXPECT_EQ(trace, (std::vector<std::string>{"middle opens", "innermost returned 77",
+                                               "middle returned 5"}));
+    EXPECT_EQ(f.clock.NowMs(), 250);
+}
+
+// A message box inside a modal dialog: while the person takes 1.6 s to
+// answer, the dialog's timer keeps ticking and posted messages are handled.
+TEST(Dialog, MessageBoxInsideADialogKeepsTimersAndPostedMessagesRunning) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    int ticks = 0;
+    std::vector<int> posted;
+    d.On(WM_TIMER, [&](uintptr_t id, intptr_t) {
+        if (id == 3) {
+            ++ticks;
+        }
+        return 0;
+    });
+    d.On(WM_APP + 1, [&](uintptr_t w, intptr_t) {
+        posted.push_back(static_cast<int>(w));
+        return 0;
+    });
+    int answer = 0;
+    int ticksAtAnswer = -1;
+    d.OnCommand(kApply, BN_CLICKED, [&] {
+        d.SetTimer(3, 500);
+        // As a worker thread would: posted while the box is up.
+        d.PostMessage(WM_APP + 1, 1);
+        answer = d.MessageBox("Go on?", "Test", MB_YESNO);
+        ticksAtAnswer = ticks;
+        d.PostMessage(WM_APP + 1, 2);
+    });
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) { s.Click(kApply).Click(IDCANCEL); });
+    f.host.ExpectMessageBox("Go on?", IDYES).AnswerAfter(1600);
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(ticksAtAnswer, 3);
+    EXPECT_EQ(posted, (std::vector<int>{1, 2}));
+}
+
+TEST(Dialog, UnexpectedDialogFailsAndIsCancelled) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(result = d.DoModal(), "unexpected dialog: \"Value\"");
+    EXPECT_EQ(result, IDCANCEL);
+    f.host.ExpectDialog(10, [](ScriptedHost::DialogScript& s) { s.Type(kValue, "1"); });
+    EXPECT_NONFATAL_FAILURE(result = d.DoModal(), "still open after its script");
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(Dialog, MessagesToADestroyedDialogAreDropped) {
+    UiFixture f;
+    int handled = 0;
+    {
+        ValueDlg d(f.ui);
+        d.On(WM_APP, [&](uintptr_t, intptr_t) { return ++handled; });
+        ASSERT_TRUE(d.Create());
+        d.PostMessage(WM_APP);
+        d.DestroyWindow();
+        f.loop.RunUntilIdle();
+        EXPECT_EQ(handled, 0);
+        ASSERT_TRUE(d.Create());
+        d.PostMessage(WM_APP);
+    }
+    f.loop.RunUntilIdle();
+    EXPECT_EQ(handled, 0);
+}
+
+// The combo's list takes Enter and Escape while it is dropped down.
+TEST(Dialog, DroppedComboTakesEnterAndEscape) {
+    UiFixture f;
+    ValueDlg d(f.ui);
+    std::vector<uint32_t> codes;
+    for (uint32_t code :
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
+        d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
+    }
+    ASSERT_TRUE(d.Create());
+    auto* combo = d.GetDlgItemAs<ComboBox>(kCombo);
+    combo->AddString("a");
+    combo->AddString("b");
+    combo->SetCurSel(0);
+    UserInput::MouseDown(*combo);
+    ASSERT_TRUE(combo->GetDroppedState());
+    UserInput::Key(f.ui, VK_DOWN);
+    UserInput::Key(f.ui, VK_ESCAPE);
+    EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(combo->GetCurSel(), 0) << "escape puts the selection back";
+    UserInput::MouseDown(*combo);
+    UserInput::Key(f.ui, VK_DOWN);
+    UserInput::Key(f.ui, VK_RETURN);
+    EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_EQ(codes,
+              (std::vector<uint32_t>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_DROPDOWN,
+                                     CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+    UserInput::Key(f.ui, VK_RETURN);
+    EXPECT_TRUE(d.HasEnded()) << "closed again, Enter runs OK";
+}
+
+}  // namespace
+}  // namespace platform
