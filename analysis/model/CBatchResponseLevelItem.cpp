@@ -1,0 +1,25 @@
+#include "analysis/model/CBatchResponseLevelItem.h"
+
+#include "analysis/model/CStringSplitter.h"
+#include "analysis/model/DataFileKeys.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/ItemFields.h"
+
+int CBatchResponseLevelItem::Parse(std::string_view line, int lineType, const int* pLineNumber) {
+    Reset();
+    std::string values;
+    if (!TakeValues(line, lineType, pLineNumber, DataLineType::kBatchResponseLevel,
+                    datakeys::kBatchResponseLevel, KeyRule::SetStatus, values)) {
+        return 0;
+    }
+    SetLineType(DataLineType::kBatchResponseLevel);
+    CStringSplitter s;
+    if (!SplitFields(values, kCount, s)) {
+        return 0;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        m_values[static_cast<size_t>(i)] = itemfields::ToInt(s.GetAt(i));
+    }
+    MarkParsed();
+    return 1;
+}

@@ -1,0 +1,25 @@
+#include "analysis/model/CControlB4Item.h"
+
+#include "analysis/model/CStringSplitter.h"
+#include "analysis/model/DataFileKeys.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/ItemFields.h"
+
+int CControlB4Item::Parse(std::string_view line, int lineType, const int* pLineNumber) {
+    Reset();
+    std::string values;
+    if (!TakeValues(line, lineType, pLineNumber, DataLineType::kControlB4, datakeys::kControlB4,
+                    KeyRule::Quiet, values)) {
+        return 0;
+    }
+    SetLineType(DataLineType::kControlB4);
+    CStringSplitter s;
+    if (!SplitFields(values, kCount, s)) {
+        return 0;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        m_values[static_cast<size_t>(i)] = itemfields::ToInt(s.GetAt(i));
+    }
+    MarkParsed();
+    return 1;
+}

@@ -1,0 +1,25 @@
+#include "analysis/model/CResponseControlItem.h"
+
+#include "analysis/model/CStringSplitter.h"
+#include "analysis/model/DataFileKeys.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/ItemFields.h"
+
+int CResponseControlItem::Parse(std::string_view line, int lineType, const int* pLineNumber) {
+    Reset();
+    std::string values;
+    if (!TakeValues(line, lineType, pLineNumber, DataLineType::kResponseControl,
+                    datakeys::kResponseControl, KeyRule::SetStatus, values)) {
+        return 0;
+    }
+    SetLineType(DataLineType::kResponseControl);
+    CStringSplitter s;
+    if (!SplitFields(values, kCount, s)) {
+        return 0;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        m_values[static_cast<size_t>(i)] = itemfields::ToInt(s.GetAt(i));
+    }
+    MarkParsed();
+    return 1;
+}
