@@ -2,26 +2,15 @@
 
 #include <cstdint>
 
+#include "platform/gfx/Geometry.h"
+
 // Window messages, styles, notification codes and keys with the framework's
 // values: the program compares and forwards them as plain numbers, and its
 // private messages share the same number space.
 namespace platform {
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const Rect&) const = default;
-};
+// Points and rectangles are the drawing surface's, so that windows and
+// painting share one type.
 
 // Packing of two 16-bit halves, as WM_COMMAND's wParam carries id and code.
 constexpr uintptr_t MakeWParam(uint32_t low, uint32_t high) {
