@@ -137,6 +137,8 @@ public:
     void ClearIndexTable();
 
     int ValidateGraphs(int addOnPlotsAllowed, const PlotDefinitions& addOnPlotDefinitions);
+    // The graph control's check and repair of the graph block; 1 when nothing changed.
+    int CheckGraphPrefs(int iPluginType, const PlotDefinitions& definitions);
     int RemovePluginPlots();
     void CopyTo(CSetFile& other) const;
     int FillSetCombo(INameList& combo, int selectedIndex) const;
