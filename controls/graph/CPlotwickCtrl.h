@@ -1,0 +1,283 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/graph/CDataPlotStore.h"
+#include "controls/graph/CGraphSampleRing.h"
+#include "controls/graph/CLedTuneResults.h"
+#include "controls/graph/CLedTuneResultsDlg.h"
+#include "controls/graph/_DPlotwick.h"
+#include "lib/settings/CGraphVarTable.h"
+#include "lib/settings/CSetFile.h"
+#include "platform/core/EventLoop.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/OffscreenSurface.h"
+#include "platform/ui/Host.h"
+#include "resources/StringTable.h"
+
+// One item of the graph's context menu as it is offered to the person.
+struct GraphMenuItem {
+    uint32_t id = 0;
+    std::string text;
+    bool checked = false;
+    bool separator = false;
+
+    bool operator==(const GraphMenuItem&) const = default;
+};
+
+// The graph control: the analyser's live values against time (time plot) or
+// one against another (data plot), with record markers and record-block
+// bars, and the LED tuning panel and results while a light unit is tuned.
+// Drawing is incremental: traces and points go into two kept backgrounds,
+// and painting only copies the one shown.
+class CPlotwickCtrl : public _DPlotwick, public platform::MessageTarget {
+public:
+    static constexpr uint32_t UM_SHOW_TUNING_RESULTS = 0x75C;
+    static constexpr uint32_t IDC_MODE_BUTTON = 1000;
+    static constexpr uint32_t IDC_VAR_BUTTON = 1001;
+    static constexpr uint32_t ID_TOGGLE_MODE = 32769;
+    static constexpr uint32_t ID_SHOW_VAR_1 = 32770;
+    static constexpr uint32_t ID_SHOW_VAR_4 = 32773;
+    static constexpr uint32_t ID_RESET_GRAPH = 32774;
+    static constexpr uint32_t ID_PREFERENCES = 32778;
+    static constexpr int kNoVariable = CGraphVarTable::kNoPlot;
+    static constexpr int16_t kModeOffline = -1;
+    static constexpr int16_t kModeMeasure = 40;
+    static constexpr int16_t kModeLedTuning = 101;
+    static constexpr int16_t kGraphModeReset = 1000;
+    // Keys, with the framework's virtual-key values.
+    static constexpr uint32_t kVkReturn = 0x0D;
+    static constexpr uint32_t kVkSpace = 0x20;
+    static constexpr uint32_t kVkLeft = 0x25;
+    static constexpr uint32_t kVkUp = 0x26;
+    static constexpr uint32_t kVkRight = 0x27;
+    static constexpr uint32_t kVkDown = 0x28;
+    static constexpr uint32_t kVkApps = 0x5D;
+
+    // Shows the context menu at a point of the control; the chosen command,
+    // or 0 when the person closes it without choosing.
+    using MenuTracker = std::function<uint32_t(const std::vector<GraphMenuItem>&, platform::Point)>;
+
+    struct Services {
+        platform::EventLoop& loop;
+        platform::Host& host;
+        MenuTracker trackMenu;
+        // Called whenever the control wants to be painted again.
+        std::function<void()> invalidate;
+    };
+
+    struct Button {
+        uint32_t id = 0;
+        std::string caption;
+        bool enabled = true;
+        bool visible = true;
+        platform::Rect rect;
+    };
+
+    struct Layout {
+        int labelWidth = 0;
+        int labelHeight = 0;
+        int descent = 0;
+        int H = 0;  // header unit
+        int m = 0;  // margin
+        platform::Rect client;
+        platform::Rect plot;
+        platform::Rect swatch;
+        double pixelsPerSample = 0;
+        std::array<double, 4> pixelsPerUnit{};
+        double xPixelsPerUnit = 0;
+        double yPixelsPerUnit = 0;
+    };
+
+    // The colour of time-plot variable 0 to 3.
+    static platform::Color VarColour(int iVar);
+    // Divisions of a length for grid lines (bLabels false) or labels; iStep
+    // gives which of them are drawn.
+    static int GridDivisions(bool bLabels, int iLength, int iLabelSize, int& iStep);
+    static platform::Font LabelFont(int iFontIndex);
+
+    CPlotwickCtrl(_DPlotwickEvents& events, Services services);
+    CPlotwickCtrl(const CPlotwickCtrl&) = delete;
+    CPlotwickCtrl& operator=(const CPlotwickCtrl&) = delete;
+    ~CPlotwickCtrl() override;
+
+    // _DPlotwick
+    std::string GetSzAppPath() override { return m_szAppPath; }
+    void SetSzAppPath(const std::string& newValue) override;
+    void PelnoMode(int16_t iMode) override;
+    void DataFrequency(float fDataFreq) override;
+    void RecordTaken(int16_t iType) override;
+    void MeasuredVariables(float fCO2R, float fCO2D, float fH2OR, float fH2OD, float fPAR) override;
+    void CalculatedVariables(float fPN, float fCi, float fTrans, float fLeafTemp, float fGS,
+                             float fVPD) override;
+    int LoadSetGraphPref(const std::string& szSetFileName, int16_t iIndex, int16_t iID,
+                         int16_t iPluginType) override;
+    void ResetGraph() override;
+    void ToggleGraphMode() override;
+    int16_t GetGraphMode() override;
+    void GraphToDump(int16_t iExpectedTotal) override;
+    void DumpComplete() override;
+    void Refresh() override;
+    void RecordingMode(int16_t iMode) override;
+    void DrawRecordBlockEnd(int16_t iType) override;
+    void PluginVariables(int16_t iPluginType, float fVar1, float fVar2) override;
+    int16_t LEDTuning(int16_t iAction, int16_t iCount, int16_t iType, float fAD, float fPAR_LEDA,
+                      float fLEDB, float fLEDC, int16_t iProbePresent,
+                      int16_t iStatusCode) override;
+    int16_t GetPosition(int16_t iPosition, int16_t& psLeft, int16_t& psTop, int16_t& psRight,
+                        int16_t& psBottom) override;
+    int16_t GetCurVar() override;
+
+    // Window.
+    void Create(int cx, int cy);
+    void OnSize(int cx, int cy);
+    void OnSetFocus();
+    void OnKillFocus();
+    // One of the two buttons gained or lost the focus.
+    void OnButtonFocus(uint32_t iId, bool bGained);
+    // Left-button release on a button.
+    void OnButtonUp(uint32_t iId);
+    // Key-down and system characters before normal dispatch; true when taken.
+    bool OnKeyDown(uint32_t iVirtualKey);
+    bool OnSysChar(char ch);
+    void OnRButtonUp(platform::Point point);
+    void OnLButtonDblClk(platform::Point point);
+    // The context menu at a point relative to the control (0, 0: its centre).
+    void OnContextMenu(platform::Point point);
+    bool OnCommand(uint32_t iId);
+    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnDraw(platform::Canvas& dc);
+
+    // State, for the main window's front end and for tests.
+    platform::Size GetWindowSize() const { return {m_iWidth, m_iHeight}; }
+    bool NeedsPaint() const { return m_bNeedsPaint; }
+    bool IsModified() const { return m_bModified; }
+    int16_t GetPelnoMode() const { return m_iPelnoMode; }
+    int GetCurrentVariable() const { return m_iCurVar; }
+    bool IsTimePlotShown() const { return m_iGraphMode == 1; }
+    const SetGraphBlock& GetPrefs() const { return m_Prefs; }
+    const PlotDefinitions& GetPlotDefinitions() const { return m_PlotDefs; }
+    const std::string& GetSetFileName() const { return m_szSetFileName; }
+    int GetSetIndex() const { return m_iSetIndex; }
+    float GetDataInterval() const { return m_fDataInterval; }
+    float GetWindowLength() const { return m_fWindowLength; }
+    bool IsDumpMode() const { return m_bDumpMode; }
+    int GetDumpSize() const { return m_iDumpSize; }
+    bool IsRecordsOnly() const { return m_bRecordsOnly; }
+    bool HasFocusFlag() const { return m_bFocus; }
+    uint32_t GetFocusedButton() const { return m_iFocusButton; }
+    const CGraphSampleRing& GetRing() const { return m_Ring; }
+    const CDataPlotStore& GetDataPlot() const { return m_DataPlot; }
+    // Seconds from the start of the display to the first sample shown.
+    double GetTimeOriginSeconds() const;
+    const Button& GetModeButton() const { return m_ModeButton; }
+    const Button& GetVarButton() const { return m_VarButton; }
+    const Layout& GetLayout() const { return m_Layout; }
+    // (variable number 0 to 3, type) in drawing order; the current one last.
+    const std::vector<std::pair<int, int>>& GetPlotOrder() const { return m_PlotOrder; }
+    const platform::OffscreenSurface* GetTimeBackground() const { return m_pTimeBg.get(); }
+    const platform::OffscreenSurface* GetDataBackground() const { return m_pDataBg.get(); }
+    const CLedTuneResults& GetLedResults() const { return m_LedResults; }
+    CLedTuneResultsDlg* GetResultsDlg() { return m_pResultsDlg.get(); }
+    bool IsResultsDialogOpen() const { return m_pResultsDlg && m_pResultsDlg->IsWindow(); }
+    const res::StringTable& Strings() const { return m_strings; }
+
+private:
+    // Slot writers and the sample flow.
+    GraphSample* SlotToFill();
+    void AddToDataPlot(const GraphSample& sample, bool bAdvance);
+    void ResizeRing();
+    int WindowCapacity() const;
+    void EmptyDisplay();
+    // Drops both backgrounds so that everything is drawn again from the
+    // first sample, without emptying the ring.
+    void ClearDisplay();
+    void RebuildPlotOrder();
+
+    // Graph mode and variables.
+    void SwitchGraphMode(bool bByUser);
+    void SelectVariable(int iVar);
+    void StepVariable();
+    void MoveFocus(bool bNext);
+    void SetVarButtonCaption();
+    std::string ShortName(int iType) const;
+    int TypeOf(int iVar) const;
+
+    // Tuning.
+    void CloseResultsDialog();
+    void ShowTuningResults(int iProbePresent, int iStatus);
+
+    // Drawing.
+    void DoLayout();
+    void EnsureBackgrounds();
+    void DrawIncremental();
+    void FullRedraw();
+    void DrawBackground(platform::Canvas& dc, bool bDataPlot) const;
+    void DrawTimeAxes(platform::Canvas& dc) const;
+    void DrawDataAxes(platform::Canvas& dc) const;
+    void DrawTraces();
+    void DrawPoints();
+    void DrawModeLabel(platform::Canvas& dc, const char* szText, int x, int y,
+                       platform::Color colour) const;
+    static void DrawMarker(platform::Canvas& dc, int iMarker, int x, int y);
+    void DrawBlockEnd(platform::Canvas& dc, int iFlags, int x) const;
+    void DrawButton(platform::Canvas& dc, const Button& button) const;
+    int YOf(double value, double minimum, double pixelsPerUnit) const;
+
+    _DPlotwickEvents& m_events;
+    Services m_services;
+    res::StringTable m_strings;
+
+    std::string m_szAppPath;
+    bool m_bModified = false;
+    bool m_bCreated = false;
+    int m_iWidth = 10;
+    int m_iHeight = 10;
+    bool m_bNeedsPaint = false;
+
+    int m_iGraphMode = 1;  // 1 time plot, 0 data plot
+    int16_t m_iPelnoMode = kModeMeasure;
+    int m_iCurVar = 0;
+    SetGraphBlock m_Prefs;
+    PlotDefinitions m_PlotDefs;
+    std::string m_szSetFileName;
+    int m_iSetIndex = 0;
+    float m_fDataInterval = 1.6f;
+    float m_fWindowLength = 0;
+    bool m_bDumpMode = false;
+    int m_iDumpSize = 2;
+    bool m_bRecordsOnly = false;
+    bool m_bFocus = false;
+    uint32_t m_iFocusButton = 0;
+
+    CGraphSampleRing m_Ring;
+    CDataPlotStore m_DataPlot;
+    int m_iTimeDrawn = 0;
+    int m_iDataDrawn = 0;
+    std::array<platform::Point, 4> m_LastPoint{};
+    platform::Point m_LastDataPoint{-1, -1};
+    int m_iLastDataMarker = -2;
+    std::vector<std::pair<int, int>> m_PlotOrder;
+
+    std::unique_ptr<platform::OffscreenSurface> m_pTimeBg;
+    std::unique_ptr<platform::OffscreenSurface> m_pDataBg;
+    Layout m_Layout;
+    platform::Font m_LabelFont;
+    bool m_bRelayout = true;
+    bool m_bRedrawTimeBg = true;
+    bool m_bRedrawDataBg = true;
+    bool m_bRedrawAxes = true;
+    bool m_bNewSample = false;
+
+    Button m_ModeButton;
+    Button m_VarButton;
+
+    CLedTuneResults m_LedResults;
+    std::unique_ptr<CLedTuneResultsDlg> m_pResultsDlg;
+};
