@@ -63,3 +63,12 @@ int CAddOnItem::SetKflSettings(const CKflSettingsItem& settings) {
 CKflModuleInfo CAddOnItem::GetKflAddOn() const {
     return m_module != nullptr ? *m_module : CKflModuleInfo();
 }
+
+int CAddOnItem::ShowKflInfo(platform::ListView* infoList, platform::ListView* settingsList) const {
+    if (m_addOnType != kAddOnFluorescence || m_module == nullptr) {
+        return 0;
+    }
+    m_module->GetInfo().ShowInList(infoList);
+    m_module->GetSettings().ShowInList(settingsList);
+    return 1;
+}

@@ -6,6 +6,7 @@
 
 #include "analysis/model/CFileLineItem.h"
 #include "analysis/model/CKflModuleInfo.h"
+#include "platform/ui/ListView.h"
 
 // The add-on module of a session (";AddOn="), with the description of the
 // fluorescence module once its ";KFLInfo=" line was read.
@@ -30,6 +31,9 @@ public:
     int SetKflInfo(const CKflInfoItem& info);
     int SetKflSettings(const CKflSettingsItem& settings);
     CKflModuleInfo GetKflAddOn() const;
+    // Fills both lists for a fluorescence module that was described; 0 and
+    // the lists untouched otherwise.
+    int ShowKflInfo(platform::ListView* infoList, platform::ListView* settingsList) const;
     bool HasKflModule() const { return m_module != nullptr; }
 
     int GetAddOnType() const { return m_addOnType; }

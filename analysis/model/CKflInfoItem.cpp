@@ -4,6 +4,7 @@
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "analysis/model/KflListColumns.h"
 #include "platform/core/Text.h"
 
 void CKflInfoItem::Reset() {
@@ -46,4 +47,15 @@ int CKflInfoItem::Parse(std::string_view line, int lineType, const int* pLineNum
 std::string CKflInfoItem::FormatVersionInfo(std::string_view label) const {
     return FormatInfoLine(label, platform::Format("Version=%d.%02d.%c (%s)", m_major, m_minor,
                                                   m_revision, m_date.c_str()));
+}
+
+int CKflInfoItem::ShowInList(platform::ListView* list) const {
+    if (list == nullptr) {
+        return 0;
+    }
+    kfllist::InsertColumns(*list, "KFL Hardware");
+    kfllist::AddRow(*list, "Version", platform::Format("%d:%02d %c", m_major, m_minor, m_revision));
+    kfllist::AddRow(*list, "Date", m_date);
+    kfllist::FitColumns(*list);
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/model/CFileLineItem.h"
+#include "platform/ui/ListView.h"
 
 // The fluorescence module's hardware and version (";KFLInfo=").
 class CKflInfoItem : public CFileLineItem {
@@ -19,6 +20,8 @@ public:
     int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
 
     std::string FormatVersionInfo(std::string_view label) const;
+    // Two columns and the rows "Version" and "Date"; 0 without a list.
+    int ShowInList(platform::ListView* list) const;
 
     int GetHardwareType() const { return m_hardwareType; }
     int GetMajor() const { return m_major; }

@@ -6,6 +6,8 @@
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "analysis/model/KflListColumns.h"
+#include "platform/core/Text.h"
 
 void CKflSettingsItem::Reset() {
     ResetItem();
@@ -29,5 +31,19 @@ int CKflSettingsItem::Parse(std::string_view line, int lineType, const int* pLin
         m_fields[static_cast<size_t>(i)] = itemfields::ToInt(splitter.GetAt(i));
     }
     MarkParsed();
+    return 1;
+}
+
+int CKflSettingsItem::ShowInList(platform::ListView* list) const {
+    if (list == nullptr) {
+        return 0;
+    }
+    static const char* const kAdaptation[] = {"None", "Dark", "Light"};
+    const int type = Get(kAdaptationType);
+    kfllist::InsertColumns(*list, "KFL Settings");
+    kfllist::AddRow(*list, "Mod Level", platform::Format("%d", Get(kModulationLevel)));
+    kfllist::AddRow(*list, "Gain", platform::Format("%d", Get(kGain)));
+    kfllist::AddRow(*list, "Adaptation", type >= 0 && type <= 2 ? kAdaptation[type] : "Unknown");
+    kfllist::FitColumns(*list);
     return 1;
 }

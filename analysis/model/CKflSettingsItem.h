@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/model/CFileLineItem.h"
+#include "platform/ui/ListView.h"
 
 // The fluorescence module's measurement settings (";KFLSettings=").
 class CKflSettingsItem : public CFileLineItem {
@@ -28,6 +29,10 @@ public:
     void Reset();
     void CopyFrom(const CKflSettingsItem& other) { *this = other; }
     int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
+
+    // Two columns and the rows "Mod Level", "Gain" and "Adaptation"; 0
+    // without a list.
+    int ShowInList(platform::ListView* list) const;
 
     int Get(Field field) const { return m_fields[static_cast<size_t>(field)]; }
 

@@ -343,3 +343,43 @@ TEST(HeadLineItemsTest, ResetValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadLineItemsTest, ModuleListsOfTheAddOn) {
+    CAddOnItem addOn;
+    ASSERT_EQ(addOn.Parse(";AddOn=1\tKFL\tKelvane", -1, nullptr), 1);
+    platform::ListView info;
+    platform::ListView settings;
+    EXPECT_EQ(addOn.ShowKflInfo(&info, &settings), 0);  // no module described yet
+    EXPECT_EQ(info.GetColumnCount(), 0);
+
+    CKflInfoItem kflInfo;
+    ASSERT_EQ(kflInfo.Parse("1\t2\t5\tb\t2024-03-01", 3100, nullptr), 1);
+    ASSERT_EQ(addOn.SetKflInfo(kflInfo), 1);
+    CKflSettingsItem kflSettings;
+    ASSERT_EQ(kflSettings.Parse("60\t4\t2\t0\t1\t0\t3\t2\t1\t6", 3101, nullptr), 1);
+    ASSERT_EQ(addOn.SetKflSettings(kflSettings), 1);
+    EXPECT_EQ(addOn.ShowKflInfo(&info, &settings), 1);
+
+    EXPECT_EQ(info.GetColumnText(1), "KFL Hardware");
+    ASSERT_EQ(info.GetItemCount(), 2);
+    EXPECT_EQ(info.GetItemText(0, 0), "Version");
+    EXPECT_EQ(info.GetItemText(0, 1), "2:05 b");
+    EXPECT_EQ(info.GetItemText(1, 1), "2024-03-01");
+
+    struct Row {
+        const char* name;
+        const char* value;
+    };
+    const Row rows[] = {{"Mod Level", "4"}, {"Gain", "60"}, {"Adaptation", "Light"}};
+    EXPECT_EQ(settings.GetColumnText(1), "KFL Settings");
+    ASSERT_EQ(settings.GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(settings.GetItemText(i, 0), rows[i].name);
+        EXPECT_EQ(settings.GetItemText(i, 1), rows[i].value);
+    }
+    EXPECT_EQ(kflInfo.ShowInList(nullptr), 0);
+}
+
+}  // namespace
