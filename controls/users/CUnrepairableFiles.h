@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "controls/users/IMendraFileRepair.h"
+#include "platform/ui/Host.h"
+
+// Stands in for the repair library while it is not part of the build: a file
+// that failed to load is reported as not repairable and never as repaired.
+class CUnrepairableFiles : public IMendraFileRepair {
+public:
+    explicit CUnrepairableFiles(platform::Host& host) : m_host(host) {}
+
+    int FixFile(int fileType, const std::string& path, std::string& newPath,
+                const std::string& userDir, const std::string& userName) override;
+    int MinorFileError(int fileType, int error, std::string& text) override;
+    void ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
+                        const std::string& appFolder) override;
+
+private:
+    platform::Host& m_host;
+};
