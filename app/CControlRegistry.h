@@ -6,7 +6,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "app/VardleInterface.h"
 #include "controls/calibration/_DZerova.h"
 #include "controls/diagnostics/_DDiagnostics.h"
 #include "controls/fluorescence/_DGlimmet.h"
@@ -14,6 +13,7 @@
 #include "controls/livedata/_DNimbrel.h"
 #include "controls/recording/_DRecording.h"
 #include "controls/soil/_DBrevik.h"
+#include "controls/status/_DVardle.h"
 #include "controls/users/_DMendra.h"
 
 namespace platform {

@@ -30,6 +30,10 @@ std::string CMainApp::AppFolder(const Options& options) {
     return folder;
 }
 
+int CMainApp::RunMainDialog(CMainDlg& dlg) {
+    return dlg.DoModal();
+}
+
 int CMainApp::InitInstance(const Options& options) {
     lastResult_ = -1;
     const auto lock = options.lockFolder.empty()
@@ -43,7 +47,7 @@ int CMainApp::InitInstance(const Options& options) {
     const res::StringTable strings = res::OrvaneStringTable();
     CMainDlg dlg(loop_, host_, registry_, strings);
     dlg.appFolder = AppFolder(options);
-    lastResult_ = dlg.DoModal();
+    lastResult_ = RunMainDialog(dlg);
     if (lastResult_ != platform::IDOK && lastResult_ != platform::IDCANCEL) {
         host_.MessageBox("Failed to initialise PELNO QVT Application", kAppCaption,
                          platform::MB_OK);

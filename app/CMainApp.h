@@ -6,6 +6,8 @@
 #include "platform/core/EventLoop.h"
 #include "platform/ui/Host.h"
 
+class CMainDlg;
+
 // The application object: makes sure that only one copy of the program runs,
 // finds the application folder and runs the main dialog modally.
 class CMainApp {
@@ -22,6 +24,7 @@ public:
     };
 
     CMainApp(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry);
+    virtual ~CMainApp() = default;
 
     // Always FALSE: the program ends when the main dialog has closed.
     int InitInstance(const Options& options);
@@ -35,6 +38,10 @@ public:
 
     // The main dialog's end code of the last run; -1 when it did not run.
     int LastDialogResult() const { return lastResult_; }
+
+protected:
+    // Runs the main dialog modally and returns its end code.
+    virtual int RunMainDialog(CMainDlg& dlg);
 
 private:
     platform::EventLoop& loop_;

@@ -101,6 +101,8 @@ public:
     int DoModal();
     void EndDialog(int result);
     bool IsRunning() const { return running_; }
+    // The dialog template's part: creates the hosted controls from the registry.
+    void CreateControls();
     void DoDataExchange();
     int OnInitDialog();
     // Enter and Escape: nothing, so that neither closes the main window.
@@ -391,7 +393,6 @@ public:
     platform::File connectionLog;
 
 private:
-    void CreateControls();
     void DestroyControls();
     // The message handlers that need no result.
     void OnPrivateMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);

@@ -240,7 +240,9 @@ int CMainDlg::ReadPCBattery() {
     const int16_t order[] = {1, 4, 2, 6};
     for (const int16_t index : order) {
         const float value = vardleCtrl.GetPCBatteryProperties(index, -1.0f);
-        if (value == -1.0f) {
+        // The percentage is -1 when the PC does not report one (no battery):
+        // that is a reading, not a failure, or such a PC could never connect.
+        if (value == -1.0f && index != 2) {
             pcBatteryError = index;
             return 0;
         }

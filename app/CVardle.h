@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/CControlSite.h"
-#include "app/VardleInterface.h"
+#include "controls/status/_DVardle.h"
 
 // The main window's proxy of the status display control: it owns the control, keeps its place
 // in the main dialog and forwards each member to the dispatch interface. Without a control

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/VardleInterface.h"
+#include "controls/status/_DVardle.h"
 
 class CMainDlg;
 

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/CControlRegistry.h"
+#include "app/CMainDlg.h"
+#include "app/OrvaneStrings.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CDiagnosticsDouble.h"
+#include "app/tests/CGlimmetDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CNimbrelDouble.h"
+#include "app/tests/CPlotwickDouble.h"
+#include "app/tests/CRecordingDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/ScriptedHost.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+
+// The scripted person, with each box also written into the call journal so
+// that tests see it in order with the controls' calls.
+class JournalHost : public platform::Host {
+public:
+    JournalHost(platform::ScriptedHost& scripted, CallJournal& journal)
+        : scripted_(scripted), journal_(journal) {}
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+        journal_.push_back("Host.MessageBox(" + text + ")");
+        return scripted_.MessageBox(text, caption, type);
+    }
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override {
+        return scripted_.FileDialog(request);
+    }
+    void Help(const std::string& helpFile, uint32_t command, uint32_t context) override {
+        scripted_.Help(helpFile, command, context);
+    }
+
+private:
+    platform::ScriptedHost& scripted_;
+    CallJournal& journal_;
+};
+
+// A main dialog whose nine controls are doubles.
+class MainDlgFixture : public ::testing::Test {
+protected:
+    MainDlgFixture() {
+        // The analyser's port does not exist unless a test opens it on the
+        // simulated analyser.
+        setenv("ORVANE_COM1", "/nonexistent/orvane-test-tty", 1);
+        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CNimbrelDouble>(sink, &journal);
+            nimbrel = c.get();
+            return c;
+        });
+        registry.Register<_DPlotwick>([this](_DPlotwickEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CPlotwickDouble>(sink, &journal);
+            plotwick = c.get();
+            return c;
+        });
+        registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CMendraDouble>(sink, &journal);
+            mendra = c.get();
+            return c;
+        });
+        registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CVardleDouble>(sink, &journal);
+            vardle = c.get();
+            return c;
+        });
+        registry.Register<_DDiagnostics>([this](_DDiagnosticsEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CDiagnosticsDouble>(sink, &journal);
+            diagnostics = c.get();
+            return c;
+        });
+        registry.Register<_DBrevik>([this](_DBrevikEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CBrevikDouble>(sink, &journal);
+            brevik = c.get();
+            return c;
+        });
+        registry.Register<_DZerova>([this](_DZerovaEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CZerovaDouble>(sink, &journal);
+            zerova = c.get();
+            return c;
+        });
+        registry.Register<_DRecording>([this](_DRecordingEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CRecordingDouble>(sink, &journal);
+            recording = c.get();
+            return c;
+        });
+        registry.Register<_DGlimmet>([this](_DGlimmetEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CGlimmetDouble>(sink, &journal);
+            glimmet = c.get();
+            return c;
+        });
+    }
+
+    // The dialog with its controls created and bound, before OnInitDialog.
+    CMainDlg& MakeDialog() {
+        dlg = std::make_unique<CMainDlg>(loop, host, registry, strings);
+        dlg->appFolder = "/home/orvane/";
+        dlg->CreateControls();
+        dlg->DoDataExchange();
+        return *dlg;
+    }
+
+    ~MainDlgFixture() override {
+        dlg.reset();
+        unsetenv("ORVANE_COM1");
+    }
+
+    // Opens the dialog's port on a simulated analyser that stays quiet.
+    void OpenPortOnSim() {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        sim = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(sim->Start());
+        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
+        dlg->port->comPort = 1;
+        ASSERT_EQ(dlg->OpenPort(), 1);
+    }
+
+    // Answers that let a login go through: a user logs in and the PC battery
+    // cannot be judged (no battery status), so the connection is attempted.
+    void AnswerSuccessfulLogin() {
+        mendra->Answer("DoUserLoginEx", 1);
+        vardle->Answer("GetPCBatteryProperties", 0.5);
+    }
+
+    // Lines of the journal that begin with prefix, in order.
+    std::vector<std::string> JournalOf(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& line : journal) {
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+    // Position of the first journal line equal to text; -1 when none.
+    int JournalIndex(const std::string& text) const {
+        for (size_t i = 0; i < journal.size(); ++i) {
+            if (journal[i] == text) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost scripted;
+    CallJournal journal;
+    JournalHost host{scripted, journal};
+    CControlRegistry registry;
+    res::StringTable strings = res::OrvaneStringTable();
+
+    CNimbrelDouble* nimbrel = nullptr;
+    CPlotwickDouble* plotwick = nullptr;
+    CMendraDouble* mendra = nullptr;
+    CVardleDouble* vardle = nullptr;
+    CDiagnosticsDouble* diagnostics = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    CRecordingDouble* recording = nullptr;
+    CGlimmetDouble* glimmet = nullptr;
+
+    std::unique_ptr<CAnalyserSim> sim;
+    std::unique_ptr<CMainDlg> dlg;
+};
