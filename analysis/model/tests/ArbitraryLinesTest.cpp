@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/model/CAddOnItem.h"
+#include "analysis/model/CAddOnPhaseItem.h"
+#include "analysis/model/CBatchResponseDetailsItem.h"
+#include "analysis/model/CBatchResponseLevelItem.h"
+#include "analysis/model/CClosedSystemInfoItem.h"
+#include "analysis/model/CClosedSystemSettingsItem.h"
+#include "analysis/model/CCommentItem.h"
+#include "analysis/model/CControlB2Item.h"
+#include "analysis/model/CControlB4Item.h"
+#include "analysis/model/CGeneralItem.h"
+#include "analysis/model/CKeyPressItem.h"
+#include "analysis/model/CKflCalcParamItem.h"
+#include "analysis/model/CKflCalcResultsItem.h"
+#include "analysis/model/CKflInfoItem.h"
+#include "analysis/model/CKflMeasurementPair.h"
+#include "analysis/model/CKflSettingsItem.h"
+#include "analysis/model/CLineClassifier.h"
+#include "analysis/model/CProbeInfoGeneralItem.h"
+#include "analysis/model/CProbeInfoVarsItem.h"
+#include "analysis/model/CRecalVarsItem.h"
+#include "analysis/model/CReceivedItem.h"
+#include "analysis/model/CRecordingItem.h"
+#include "analysis/model/CResponseControlItem.h"
+#include "analysis/model/CResponseDetailsItem.h"
+#include "analysis/model/CResponseLevelItem.h"
+#include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/CSteadyPnItem.h"
+#include "analysis/model/CSystemSettingsItem.h"
+#include "analysis/model/CTreatmentItem.h"
+#include "analysis/model/CTrtBlockInfoItem.h"
+#include "analysis/model/CTrtBlockItem.h"
+#include "analysis/model/DataLineType.h"
+
+namespace {
+
+// Lines put together from pieces that matter to the parsers: keys, field
+// separators, numbers at and past every limit, escapes and stray bytes.
+// Run under the sanitizers, any out-of-bounds access or undefined
+// conversion fails the test.
+TEST(ArbitraryLinesTest, EveryParserSurvivesThem) {
+    const std::vector<std::string> pieces = {";Comment=",
+                                             ";[SESSIONTIME]=",
+                                             ";[NEWSESSION]=",
+                                             ";General=",
+                                             ";KFLCalcResults=",
+                                             ";KFLRecalcResults=",
+                                             ";KFLDataSet=",
+                                             ";KFLData=",
+                                             ";KFLPreDataSet=",
+                                             ";KFLPostData=",
+                                             ";KFLInfo=",
+                                             ";KFLSettings=",
+                                             ";KFLCalcParam=",
+                                             ";AddOn=",
+                                             ";AddOnPhase=",
+                                             ";Received=",
+                                             ";Recieved=",
+                                             ";[TRTBLOCK]=",
+                                             ";[TRTBLOCKINFO]=",
+                                             ";Treatment=",
+                                             ";ResponseDetails=",
+                                             ";BatchResponseDetails=",
+                                             ";ControlB2=",
+                                             "\t",
+                                             "\t",
+                                             "\t",
+                                             " of ",
+                                             "::",
+                                             "0",
+                                             "1",
+                                             "-1",
+                                             "15",
+                                             "100",
+                                             "32767",
+                                             "40000",
+                                             "-32768",
+                                             "2147483648",
+                                             "-2147483649",
+                                             "99999999999999999999",
+                                             "1e38",
+                                             "-1e38",
+                                             "3.4e39",
+                                             "nan",
+                                             "inf",
+                                             "0x41",
+                                             "0x",
+                                             "010",
+                                             "\\n",
+                                             "\\t",
+                                             "\\",
+                                             "\r",
+                                             "\xFF",
+                                             "\xC3",
+                                             "\xF0\x9F\x98\x80",
+                                             "x",
+                                             ";",
+                                             "="};
+    std::mt19937 random(20240301);
+    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    CLineClassifier classifier;
+    classifier.SetAddOnFlag(1);
+    CKflPhaseData phase;
+    // Every item takes the whole line and the body with the code it got.
+    const std::vector<std::unique_ptr<CFileLineItem>> items = [] {
+        std::vector<std::unique_ptr<CFileLineItem>> v;
+        v.push_back(std::make_unique<CSessionTimeItem>());
+        v.push_back(std::make_unique<CGeneralItem>());
+        v.push_back(std::make_unique<CProbeInfoGeneralItem>());
+        v.push_back(std::make_unique<CProbeInfoVarsItem>());
+        v.push_back(std::make_unique<CRecordingItem>());
+        v.push_back(std::make_unique<CSystemSettingsItem>());
+        v.push_back(std::make_unique<CControlB2Item>());
+        v.push_back(std::make_unique<CControlB4Item>());
+        v.push_back(std::make_unique<CAddOnItem>());
+        v.push_back(std::make_unique<CClosedSystemInfoItem>());
+        v.push_back(std::make_unique<CClosedSystemSettingsItem>());
+        v.push_back(std::make_unique<CCommentItem>());
+        v.push_back(std::make_unique<CKeyPressItem>());
+        v.push_back(std::make_unique<CSteadyPnItem>());
+        v.push_back(std::make_unique<CAddOnPhaseItem>());
+        v.push_back(std::make_unique<CRecalVarsItem>());
+        v.push_back(std::make_unique<CReceivedItem>());
+        v.push_back(std::make_unique<CTreatmentItem>());
+        v.push_back(std::make_unique<CTrtBlockItem>());
+        v.push_back(std::make_unique<CTrtBlockInfoItem>());
+        v.push_back(std::make_unique<CResponseDetailsItem>());
+        v.push_back(std::make_unique<CResponseLevelItem>());
+        v.push_back(std::make_unique<CResponseControlItem>());
+        v.push_back(std::make_unique<CBatchResponseDetailsItem>());
+        v.push_back(std::make_unique<CBatchResponseLevelItem>());
+        v.push_back(std::make_unique<CKflInfoItem>());
+        v.push_back(std::make_unique<CKflSettingsItem>());
+        v.push_back(std::make_unique<CKflCalcResultsItem>());
+        v.push_back(std::make_unique<CKflCalcParamItem>());
+        return v;
+    }();
+    for (int n = 0; n < 4000; ++n) {
+        std::string line;
+        const int parts = length(random);
+        for (int i = 0; i < parts; ++i) {
+            line += pieces[pick(random)];
+        }
+        std::string body = line;
+        std::string full;
+        const int code = classifier.Classify(body, 1, full);
+        for (const auto& item : items) {
+            item->Parse(line, -100, nullptr);
+            item->Parse(body, code, &n);
+            item->Parse(body, 61, nullptr);
+        }
+        CKflCalcResultsItem results;
+        if (results.Parse(body, code, nullptr) == 1) {
+            phase.SetResults(results, {});
+            results.FormatExportColumns(1, 1);
+        }
+        phase.ParseTraceLine(code, body, nullptr);
+        CFluorTraceSet set;
+        phase.FillTraceSet(set, 1);
+        set.FormatRecordText(0x06);
+        phase.FormatTraceColumns(0x06);
+        CFileLineItem::FormatInfoLine("", line);
+    }
+    SUCCEED();
+}
+
+}  // namespace
