@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -296,7 +297,8 @@ protected:
 
     // A response with the given levels enabled (CO2 400 + 100 k, PAR 100 k).
     std::string SaveResponse(const std::string& name, std::initializer_list<int> enabled,
-                             int automatic, int32_t& id) {
+                             int automatic, int32_t& id,
+                             const std::function<void(Response&)>& change = {}) {
         CResponseFile rsp(host, clock);
         rsp.path = folder.File(name);
         rsp.current.Automatic = automatic;
@@ -311,6 +313,9 @@ protected:
             level.CO2 = static_cast<float>(400 + 100 * k);
             level.PAR = static_cast<float>(100 * k);
             level.Settle = 30;
+        }
+        if (change) {
+            change(rsp.current);
         }
         EXPECT_EQ(rsp.DoSave(), 1);
         id = rsp.current.Id;
