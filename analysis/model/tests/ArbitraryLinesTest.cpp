@@ -40,70 +40,70 @@
 
 namespace {
 
-// Lines put together from pieces that matter to the parsers: keys, field
+// Lines put together from fragments that matter to the parsers: keys, field
 // separators, numbers at and past every limit, escapes and stray bytes.
 // Run under the sanitizers, any out-of-bounds access or undefined
 // conversion fails the test.
 TEST(ArbitraryLinesTest, EveryParserSurvivesThem) {
-    const std::vector<std::string> pieces = {";Comment=",
-                                             ";[SESSIONTIME]=",
-                                             ";[NEWSESSION]=",
-                                             ";General=",
-                                             ";KFLCalcResults=",
-                                             ";KFLRecalcResults=",
-                                             ";KFLDataSet=",
-                                             ";KFLData=",
-                                             ";KFLPreDataSet=",
-                                             ";KFLPostData=",
-                                             ";KFLInfo=",
-                                             ";KFLSettings=",
-                                             ";KFLCalcParam=",
-                                             ";AddOn=",
-                                             ";AddOnPhase=",
-                                             ";Received=",
-                                             ";Recieved=",
-                                             ";[TRTBLOCK]=",
-                                             ";[TRTBLOCKINFO]=",
-                                             ";Treatment=",
-                                             ";ResponseDetails=",
-                                             ";BatchResponseDetails=",
-                                             ";ControlB2=",
-                                             "\t",
-                                             "\t",
-                                             "\t",
-                                             " of ",
-                                             "::",
-                                             "0",
-                                             "1",
-                                             "-1",
-                                             "15",
-                                             "100",
-                                             "32767",
-                                             "40000",
-                                             "-32768",
-                                             "2147483648",
-                                             "-2147483649",
-                                             "99999999999999999999",
-                                             "1e38",
-                                             "-1e38",
-                                             "3.4e39",
-                                             "nan",
-                                             "inf",
-                                             "0x41",
-                                             "0x",
-                                             "010",
-                                             "\\n",
-                                             "\\t",
-                                             "\\",
-                                             "\r",
-                                             "\xFF",
-                                             "\xC3",
-                                             "\xF0\x9F\x98\x80",
-                                             "x",
-                                             ";",
-                                             "="};
+    const std::vector<std::string> fragments = {";Comment=",
+                                                ";[SESSIONTIME]=",
+                                                ";[NEWSESSION]=",
+                                                ";General=",
+                                                ";KFLCalcResults=",
+                                                ";KFLRecalcResults=",
+                                                ";KFLDataSet=",
+                                                ";KFLData=",
+                                                ";KFLPreDataSet=",
+                                                ";KFLPostData=",
+                                                ";KFLInfo=",
+                                                ";KFLSettings=",
+                                                ";KFLCalcParam=",
+                                                ";AddOn=",
+                                                ";AddOnPhase=",
+                                                ";Received=",
+                                                ";Recieved=",
+                                                ";[TRTBLOCK]=",
+                                                ";[TRTBLOCKINFO]=",
+                                                ";Treatment=",
+                                                ";ResponseDetails=",
+                                                ";BatchResponseDetails=",
+                                                ";ControlB2=",
+                                                "\t",
+                                                "\t",
+                                                "\t",
+                                                " of ",
+                                                "::",
+                                                "0",
+                                                "1",
+                                                "-1",
+                                                "15",
+                                                "100",
+                                                "32767",
+                                                "40000",
+                                                "-32768",
+                                                "2147483648",
+                                                "-2147483649",
+                                                "99999999999999999999",
+                                                "1e38",
+                                                "-1e38",
+                                                "3.4e39",
+                                                "nan",
+                                                "inf",
+                                                "0x41",
+                                                "0x",
+                                                "010",
+                                                "\\n",
+                                                "\\t",
+                                                "\\",
+                                                "\r",
+                                                "\xFF",
+                                                "\xC3",
+                                                "\xF0\x9F\x98\x80",
+                                                "x",
+                                                ";",
+                                                "="};
     std::mt19937 random(20240301);
-    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<size_t> pick(0, fragments.size() - 1);
     std::uniform_int_distribution<int> length(0, 40);
     CLineClassifier classifier;
     classifier.SetAddOnFlag(1);
@@ -146,7 +146,7 @@ TEST(ArbitraryLinesTest, EveryParserSurvivesThem) {
         std::string line;
         const int parts = length(random);
         for (int i = 0; i < parts; ++i) {
-            line += pieces[pick(random)];
+            line += fragments[pick(random)];
         }
         std::string body = line;
         std::string full;
