@@ -985,6 +985,7 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
     using platform::DT_BOTTOM;
     using platform::DT_CENTER;
     using platform::DT_LEFT;
+    using platform::DT_NOCLIP;
     using platform::DT_RIGHT;
     using platform::DT_SINGLELINE;
     using platform::DT_VCENTER;
@@ -1010,11 +1011,11 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
     const int iMin = m_Prefs.TimePlotMin[static_cast<size_t>(iVar)];
     dc.DrawText(platform::Format("%d", iMax),
                 Rect{x, l.plot.top - l.descent, x + w, l.plot.top - l.descent + l.labelHeight},
-                DT_LEFT | DT_SINGLELINE);
+                DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     dc.DrawText(
         platform::Format("%d", iMin),
         Rect{x, l.plot.bottom + l.descent - l.labelHeight, x + w, l.plot.bottom + l.descent},
-        DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+        DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
     int iStep = 1;
     int iDivisions = GridDivisions(true, l.plot.Height(), l.labelHeight, iStep);
     const bool bTenths = (iMax - iMin) % 10 != 0;
@@ -1027,7 +1028,7 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
             static_cast<double>(iDivisions - k) * (iMax - iMin) / iDivisions + iMin;
         dc.DrawText(platform::Format(bTenths ? "%.1f" : "%.0f", value),
                     Rect{x, y - l.labelHeight / 2, x + w, y - l.labelHeight / 2 + l.labelHeight},
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     }
 
     // The time row below the plot.
@@ -1040,7 +1041,7 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
     const int64_t iWindow =
         std::llround(static_cast<double>(m_Ring.Capacity()) * static_cast<double>(m_fDataInterval));
     dc.DrawText(m_bDumpMode ? std::string("0%") : ClockText(iOrigin), line,
-                DT_LEFT | DT_SINGLELINE);
+                DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     iDivisions = std::max(GridDivisions(true, l.plot.Width(), l.labelWidth, iStep), 1);
     const int64_t iStepSeconds = std::llround(static_cast<double>(iWindow) / iDivisions);
     for (int k = 1; k < iDivisions; ++k) {
@@ -1062,16 +1063,17 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
                                         l.labelWidth / 2.0) +
                        l.labelWidth / 2;
         dc.DrawText(text, Rect{xc - w, iRowTop, xc + w, iRowTop + l.labelHeight},
-                    DT_CENTER | DT_SINGLELINE);
+                    DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
     }
     dc.DrawText(m_bDumpMode ? std::string("100%") : ClockText(iOrigin + iWindow / 60 * 60), line,
-                DT_RIGHT | DT_SINGLELINE);
+                DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);
 }
 
 void CPlotwickCtrl::DrawDataAxes(Canvas& dc) const {
     using platform::DT_BOTTOM;
     using platform::DT_CENTER;
     using platform::DT_LEFT;
+    using platform::DT_NOCLIP;
     using platform::DT_RIGHT;
     using platform::DT_SINGLELINE;
     using platform::DT_VCENTER;
@@ -1090,11 +1092,11 @@ void CPlotwickCtrl::DrawDataAxes(Canvas& dc) const {
     const int iYMin = m_Prefs.DataPlotYMin;
     dc.DrawText(platform::Format("%d", iYMax),
                 Rect{x, l.plot.top - l.descent, x + w, l.plot.top - l.descent + l.labelHeight},
-                DT_LEFT | DT_SINGLELINE);
+                DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     dc.DrawText(
         platform::Format("%d", iYMin),
         Rect{x, l.plot.bottom + l.descent - l.labelHeight, x + w, l.plot.bottom + l.descent},
-        DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+        DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
     int iStep = 1;
     int iDivisions = GridDivisions(true, l.plot.Height(), l.labelHeight, iStep);
     for (int k = 1; k < iDivisions; ++k) {
@@ -1106,7 +1108,7 @@ void CPlotwickCtrl::DrawDataAxes(Canvas& dc) const {
             static_cast<int>(iYMax - static_cast<double>(k) * (iYMax - iYMin) / iDivisions);
         dc.DrawText(platform::Format("%d", value),
                     Rect{x, y - l.labelHeight / 2, x + w, y - l.labelHeight / 2 + l.labelHeight},
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     }
 
     const int iRowTop = l.plot.bottom + m;
@@ -1115,7 +1117,7 @@ void CPlotwickCtrl::DrawDataAxes(Canvas& dc) const {
     const Rect line{l.plot.left, iRowTop, l.plot.right, iRowTop + l.labelHeight};
     const int iXMax = m_Prefs.DataPlotXMax;
     const int iXMin = m_Prefs.DataPlotXMin;
-    dc.DrawText(platform::Format("%d", iXMin), line, DT_LEFT | DT_SINGLELINE);
+    dc.DrawText(platform::Format("%d", iXMin), line, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     iDivisions = std::max(GridDivisions(true, l.plot.Width(), l.labelWidth, iStep), 1);
     for (int k = 1; k < iDivisions; ++k) {
         if (k % iStep != 0) {
@@ -1129,9 +1131,9 @@ void CPlotwickCtrl::DrawDataAxes(Canvas& dc) const {
                        l.labelWidth / 2;
         dc.DrawText(platform::Format("%d", value),
                     Rect{xc - w, iRowTop, xc + w, iRowTop + l.labelHeight},
-                    DT_CENTER | DT_SINGLELINE);
+                    DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
     }
-    dc.DrawText(platform::Format("%d", iXMax), line, DT_RIGHT | DT_SINGLELINE);
+    dc.DrawText(platform::Format("%d", iXMax), line, DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);
 }
 
 int CPlotwickCtrl::YOf(double value, double minimum, double pixelsPerUnit) const {

@@ -336,3 +336,59 @@ TEST(CPlotwickCtrl, GridDivisionsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CPlotwickCtrl, InstrumentModeGoesIntoTheSampleAndOfflineClearsTuning) {
+    Rig rig;
+    rig.ctrl->PelnoMode(5);
+    EXPECT_EQ(rig.ctrl->GetRing().At(0).Mode, 5);
+    rig.ctrl->MeasuredVariables(1, 0, 0, 0, 0);
+    EXPECT_EQ(rig.ctrl->GetRing().At(1).Mode, 5);   // a new slot takes the current mode
+    EXPECT_EQ(rig.ctrl->GetDataPlot().Count(), 0);  // not measuring
+
+    // Offline: the slot keeps its mode; tuning results are dropped.
+    rig.ctrl->PelnoMode(101);
+    rig.ctrl->LEDTuning(100, 0, 1, 100, 300, 0, 0, 0, 1);
+    ASSERT_EQ(rig.ctrl->GetLedResults().GetCount(), 1);
+    rig.ctrl->PelnoMode(-1);
+    EXPECT_EQ(rig.ctrl->GetPelnoMode(), -1);
+    EXPECT_EQ(rig.ctrl->GetRing().At(1).Mode, 101);
+    EXPECT_EQ(rig.ctrl->GetLedResults().GetCount(), 0);
+
+    // While tuning, the panel replaces the plot below the header.
+    rig.ctrl->PelnoMode(101);
+    platform::RecordingCanvas screen;
+    rig.ctrl->OnDraw(screen);
+    EXPECT_NE(screen.FindText("No Data"), nullptr);
+    rig.ctrl->PelnoMode(40);
+    platform::RecordingCanvas plot;
+    rig.ctrl->OnDraw(plot);
+    EXPECT_EQ(plot.FindText("No Data"), nullptr);
+}
+
+TEST(CPlotwickCtrl, FocusIsDrawnInsideTheEdge) {
+    Rig rig(300, 200);
+    auto focusRects = [&] {
+        platform::RecordingCanvas screen;
+        rig.ctrl->OnDraw(screen);
+        std::vector<platform::Rect> rects;
+        for (const auto& p : screen.Primitives()) {
+            if (p.kind == platform::Primitive::Kind::FocusRect) {
+                rects.push_back(p.rect);
+            }
+        }
+        return rects;
+    };
+    EXPECT_TRUE(focusRects().empty());
+    rig.ctrl->OnSetFocus();
+    const auto rects = focusRects();
+    ASSERT_EQ(rects.size(), 2u);  // the mode button's and the control's
+    EXPECT_EQ(rects.back(), (platform::Rect{1, 1, 299, 199}));
+    EXPECT_TRUE(rig.ctrl->NeedsPaint() == false);
+    rig.ctrl->OnKillFocus();
+    EXPECT_TRUE(rig.ctrl->NeedsPaint());
+    EXPECT_TRUE(focusRects().empty());
+}
+
+}  // namespace
