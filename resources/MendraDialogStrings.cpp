@@ -22,6 +22,9 @@ std::span<const StringEntry> MendraDialogStrings() {
          "10 mb.]"},
         {286, "\"Select Directory...\""},
         {287, "JUNKNOTHINGJUNK"},
+        // Of the shared file-dialog block, which the shared table does not
+        // hold yet; the same text wins either way.
+        {31501, "%s - %s %s"},
     };
     return kStrings;
 }
