@@ -160,7 +160,8 @@ void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r) const {
     dc.DrawEdge(edge, platform::EDGE_RAISED, platform::BF_RECT);
     if (m_iProbePresent < 0 && m_iStatus < 0 && m_iLastStatus < 0) {
         dc.DrawText("No Data", r,
-                    platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
+                    platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE |
+                        platform::DT_NOCLIP);
     } else {
         std::string text =
             m_iLastStatus == 0
@@ -173,7 +174,7 @@ void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r) const {
         const int iHeight = dc.DrawText(text, measure, platform::DT_CALCRECT);
         Rect box = r;
         box.top += iHeight / 2;
-        dc.DrawText(text, box, platform::DT_CENTER);
+        dc.DrawText(text, box, platform::DT_CENTER | platform::DT_NOCLIP);
     }
     dc.SetTextColor(oldText);
     dc.SetBkMode(iOldMode);
@@ -200,7 +201,7 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
 
     // Title line.
     dc.DrawText(TitleLine(), Rect{0, e + 3, size.cx - (e + 3), e + 3 + h},
-                DT_RIGHT | DT_SINGLELINE);
+                DT_RIGHT | DT_SINGLELINE | platform::DT_NOCLIP);
 
     // The plot box and the plot area inside it.
     Rect box{e, h + 6 + e, size.cx - e, size.cy - e};
@@ -235,7 +236,7 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
     const double step = static_cast<double>(m_fScaleMax) / iSteps;
     auto yLabel = [&](const std::string& text, int y) {
         dc.DrawText(text, Rect{3, y - h / 2, area.left - 3, y - h / 2 + h},
-                    DT_RIGHT | DT_SINGLELINE);
+                    DT_RIGHT | DT_SINGLELINE | platform::DT_NOCLIP);
     };
     yLabel(platform::Format("%.0f", static_cast<double>(m_fScaleMax)), area.top);
     for (int k = iSteps - 1; k >= 1; --k) {
@@ -256,7 +257,7 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
         if (kGrowBy * m < m_iCount) {
             szLastAD = platform::Format("%d", m_pPoints[static_cast<size_t>(kGrowBy * m)].AD);
             dc.DrawText(szLastAD, Rect{iPrevX, box.top, x, area.top},
-                        DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+                        DT_CENTER | DT_BOTTOM | DT_SINGLELINE | platform::DT_NOCLIP);
         }
         iLastX = x;
         iPrevX = x;
@@ -264,7 +265,7 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
     if (!szLastAD.empty()) {
         const int iCell = Pixels(kGrowBy * xPerReading);
         dc.DrawText(szLastAD, Rect{iLastX, box.top, iLastX + iCell, area.top},
-                    DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+                    DT_CENTER | DT_BOTTOM | DT_SINGLELINE | platform::DT_NOCLIP);
     }
 
     // The trace of PAR against the readings.
@@ -285,7 +286,8 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
         int x = 6;
         for (const std::string& text : texts) {
             const int w = dc.GetTextExtent(text).cx;
-            dc.DrawText(text, Rect{x, box.bottom + 3, x + w, box.bottom + 3 + h}, DT_SINGLELINE);
+            dc.DrawText(text, Rect{x, box.bottom + 3, x + w, box.bottom + 3 + h},
+                        DT_SINGLELINE | platform::DT_NOCLIP);
             x += w + 6;
         }
         if (HasFailed()) {
@@ -303,7 +305,7 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
             margin.Inflate(6, 6);
             dc.FillSolidRect(margin, Face());
             dc.DrawEdge(margin, platform::EDGE_BUMP, platform::BF_RECT);
-            dc.DrawText(text, textBox, DT_CENTER);
+            dc.DrawText(text, textBox, DT_CENTER | platform::DT_NOCLIP);
         }
     }
 
@@ -318,6 +320,6 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
         dc.DrawText(text, measure, platform::DT_CALCRECT);
         Rect centred = open;
         centred.top += (open.Height() - measure.Height()) / 2;
-        dc.DrawText(text, centred, DT_CENTER);
+        dc.DrawText(text, centred, DT_CENTER | platform::DT_NOCLIP);
     }
 }

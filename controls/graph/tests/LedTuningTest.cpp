@@ -6,6 +6,7 @@
 #include "controls/graph/CLedTuneResultsDlg.h"
 #include "controls/graph/tests/PlotwickTestRig.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/gfx/SvgRenderer.h"
 
 using gr1test::Rig;
 
@@ -69,6 +70,7 @@ TEST(LedTuneResults, NineteenReadingsGrowTheArrayTo21) {
     platform::RecordingCanvas canvas;
     const platform::Rect r{0, 0, 430, 260};
     results.DrawPanel(canvas, r);
+    platform::SvgRenderer::Save("plotwick-led-tuning.svg", canvas.Primitives(), {430, 260});
     // One AD label per group started: 7 groups span the axis.
     const auto texts = canvas.Texts();
     const std::vector<std::string> ads = {"101", "161", "221", "281", "341", "401", "461"};
@@ -159,6 +161,9 @@ TEST(LedTuneResults, FailedTuningOpensTheResultsDialog) {
                   (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
         platform::RecordingCanvas canvas;
         dlg->OnPaint(canvas);
+        platform::SvgRenderer::Save(
+            "plotwick-led-tuning-failed.svg", canvas.Primitives(),
+            {CLedTuneResultsDlg::kClientRect.right, CLedTuneResultsDlg::kClientRect.bottom});
         const auto texts = canvas.Texts();
         EXPECT_TRUE(Contains(texts, "Std. LED Tuning [Completed, but Failed]"));
         EXPECT_TRUE(Contains(texts, "***  LED Tuning Failed  ***"));
