@@ -179,8 +179,13 @@ public:
         options.setup = setup;
         return std::make_unique<ScriptedOptions>(options);
     }
+    std::function<void()> whileCommentOpen;
+
     int RunCommentTreatment(CommentTreatmentRequest& request) override {
         commentShown.push_back(request);
+        if (whileCommentOpen) {
+            whileCommentOpen();
+        }
         if (commentAnswers.empty()) {
             ADD_FAILURE() << "unexpected comment and treatment dialog: " << request.text;
             return platform::IDCANCEL;
