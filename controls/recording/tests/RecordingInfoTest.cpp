@@ -264,3 +264,18 @@ TEST_F(RecordingAddOnTest, AdaptationHandledAtOnceConfirmsWithoutADialog) {
 
 }  // namespace
 }  // namespace rectest
+
+namespace rectest {
+namespace {
+
+TEST_F(RecordingInfoTest, HelpOpensTheRecordingContextWhateverIsAsked) {
+    const std::string help = folder.File("app") + "/Help/Recording.hlp";
+    EXPECT_EQ(control.GetHelpFileName(), help);
+    host.ExpectHelp(help, 20000);
+    host.ExpectHelp(help, 20000);
+    control.GetHelp(5);
+    control.GetHelp(0);
+}
+
+}  // namespace
+}  // namespace rectest
