@@ -75,7 +75,10 @@ void QuickInfo::SetOnline(int bOnline) {
 }
 
 void QuickInfo::SetInstrumentState(int iMode, int iRecordingIDX, int iPluginState) {
-    const bool changed = iMode != m_iMode || iPluginState != m_iPluginState;
+    // The recording index counts too: a recording that starts in data mode
+    // must disable Update Data.
+    const bool changed =
+        iMode != m_iMode || iRecordingIDX != m_iRecordingIDX || iPluginState != m_iPluginState;
     m_iMode = iMode;
     m_iRecordingIDX = iRecordingIDX;
     m_iPluginState = iPluginState;
