@@ -202,9 +202,7 @@ int CMendraCtrl::DoUserLoginEx(const std::string& /*szPelnoUserList*/, int16_t /
 }
 
 int CMendraCtrl::DoSettingsEditor() {
-    if (m_bRecording == 1) {
-        return 0;
-    }
+    // Never while recording; the editor itself is not part of this build.
     return 0;
 }
 
