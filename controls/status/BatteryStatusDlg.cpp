@@ -2,6 +2,7 @@
 
 #include "controls/status/CVardleCtrl.h"
 #include "platform/core/Text.h"
+#include "resources/dialogs/VardleDialogs.h"
 
 namespace {
 
@@ -44,8 +45,16 @@ std::string BatteryFlagText(const res::StringTable& s, int flag) {
 
 }  // namespace
 
-BatteryStatusDlg::BatteryStatusDlg(platform::EventLoop& loop, const res::StringTable& strings)
-    : m_loop(loop), m_strings(strings) {}
+BatteryStatusDlg::BatteryStatusDlg(platform::Window* pParentWnd, const res::StringTable& strings)
+    : Dialog(res::dialogs::VardleBatteryStatus(), pParentWnd), m_strings(strings) {
+    OnCommand(IDOK_BUTTON, platform::BN_CLICKED, [this] { EndDialog(platform::IDOK); });
+    OnCommand(IDC_REFRESH, platform::BN_CLICKED, [this] { OnRefresh(); });
+    OnCommand(IDC_HELP, platform::BN_CLICKED, [this] { OnHelp(); });
+    On(platform::WM_HELP, [this](uintptr_t, intptr_t) {
+        OnHelp();
+        return intptr_t{1};
+    });
+}
 
 std::string BatteryStatusDlg::BuildText(const res::StringTable& s, const BatteryStatusValues& v) {
     const std::string lastKnown = v.lastKnown ? " [Last Known]" : "";
@@ -112,28 +121,28 @@ std::string BatteryStatusDlg::BuildText(const res::StringTable& s, const Battery
 }
 
 int BatteryStatusDlg::DoModalFor(CVardleCtrl& ctrl) {
-    if (m_pFrame) {
-        return -1;  // already open
+    if (IsWindow()) {
+        return -1;
     }
     m_pCtrl = &ctrl;
-    platform::RunFrame frame;
-    m_pFrame = &frame;
-    Refresh();
-    const int code = m_loop.Run(frame);
-    m_pFrame = nullptr;
+    const int code = DoModal();
     m_pCtrl = nullptr;
     return code;
 }
 
-void BatteryStatusDlg::EndDialog(int code) {
-    if (m_pFrame) {
-        m_pFrame->End(code);
-    }
+bool BatteryStatusDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    Refresh();
+    return true;
 }
 
 void BatteryStatusDlg::Refresh() {
-    if (m_pCtrl) {
-        m_szText = BuildText(m_strings, m_pCtrl->GetBatteryStatusValues());
+    if (!m_pCtrl) {
+        return;
+    }
+    m_szText = BuildText(m_strings, m_pCtrl->GetBatteryStatusValues());
+    if (IsWindow()) {
+        SetDlgItemText(IDC_TEXT, m_szText);
     }
 }
 
@@ -147,15 +156,5 @@ void BatteryStatusDlg::OnRefresh() {
 void BatteryStatusDlg::OnHelp() {
     if (m_pCtrl) {
         m_pCtrl->FireGetHelp(kHelpContext);
-    }
-}
-
-void BatteryStatusDlg::OnEnter(int focusedId) {
-    if (focusedId == IDC_REFRESH) {
-        OnRefresh();
-    } else if (focusedId == IDC_HELP) {
-        OnHelp();
-    } else {
-        OnOK();
     }
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/EventLoop.h"
 #include "platform/device/PowerStatus.h"
+#include "platform/ui/Dialog.h"
 #include "resources/StringTable.h"
 
 class CVardleCtrl;
@@ -25,7 +25,7 @@ struct BatteryStatusValues {
 // The modal dialog that shows the analyser's and the PC's power state and
 // the PC's idle time-outs as one text. It holds nothing of its own: every
 // refresh reads the status control.
-class BatteryStatusDlg {
+class BatteryStatusDlg : public platform::Dialog {
 public:
     static constexpr int IDD = 202;
     static constexpr int IDC_TEXT = 202;
@@ -34,36 +34,32 @@ public:
     static constexpr int IDOK_BUTTON = 210;
     static constexpr int kHelpContext = 10002;
 
-    BatteryStatusDlg(platform::EventLoop& loop, const res::StringTable& strings);
-    BatteryStatusDlg(const BatteryStatusDlg&) = delete;
-    BatteryStatusDlg& operator=(const BatteryStatusDlg&) = delete;
+    // pParentWnd: the window the dialog is modal for (the program's main window).
+    BatteryStatusDlg(platform::Window* pParentWnd, const res::StringTable& strings);
 
     // Runs modally with the control as its data source; returns the end code.
+    // While it runs, a second run does nothing (-1).
     int DoModalFor(CVardleCtrl& ctrl);
-    void EndDialog(int code);
-    bool IsWindow() const { return m_pFrame != nullptr; }
 
     void SetConnected(int bConnected) { m_bConnected = bConnected; }
     int GetConnected() const { return m_bConnected; }
-    // Reads the control again and rebuilds the text.
+    // Reads the control again and shows the new text.
     void Refresh();
     const std::string& GetText() const { return m_szText; }
 
-    // The person's actions.
-    void OnOK() { EndDialog(1); }
-    void OnCancel() { EndDialog(2); }
-    void OnRefresh();
-    void OnHelp();
-    // Enter: refresh on "&Refresh", help on "&?", else close.
-    void OnEnter(int focusedId);
-
     static std::string BuildText(const res::StringTable& strings, const BatteryStatusValues& v);
 
+protected:
+    bool OnInitDialog() override;
+    // Enter reaches "&OK" only through its own button: the default handling does nothing.
+    void OnOK() override {}
+
 private:
-    platform::EventLoop& m_loop;
+    void OnRefresh();
+    void OnHelp();
+
     const res::StringTable& m_strings;
     CVardleCtrl* m_pCtrl = nullptr;
-    platform::RunFrame* m_pFrame = nullptr;
     int m_bConnected = 0;
     std::string m_szText;
 };

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "controls/status/CSharedTextSource.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Dates.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
-#include "resources/VardleStrings.h"
-#if __has_include("resources/SharedStrings.h")
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
 #include "resources/SharedStrings.h"
-#define VARDLE_HAS_SHARED_STRINGS 1
-#endif
+#include "resources/VardleStrings.h"
+#include "resources/dialogs/VardleDialogs.h"
 
 namespace {
 
@@ -21,21 +22,16 @@ constexpr unsigned kVkLeft = 37;
 constexpr unsigned kVkUp = 38;
 constexpr unsigned kVkRight = 39;
 constexpr unsigned kVkDown = 40;
+constexpr unsigned kVkI = 'I';
 
 // Indicator texts by colour index.
 constexpr uint32_t kIndicatorText[] = {19000, 291, 289, 290, 19000};
 
 res::StringTable MakeStrings() {
     res::StringTable table;
-#ifdef VARDLE_HAS_SHARED_STRINGS
     for (auto block : res::SharedStringBlocks()) {
         table.AddBlock(block);
     }
-#else
-    // The two shared strings the strip shows, until the shared blocks are in the tree.
-    static const res::StringEntry kShared[] = {{19000, " "}, {30507, "OFFLINE"}};
-    table.AddBlock(kShared);
-#endif
     table.AddBlock(res::VardleStrings());
     return table;
 }
@@ -118,23 +114,47 @@ platform::Color CVardleCtrl::ColourOf(int iIndex) {
 CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
     : m_events(events),
       m_services(std::move(services)),
+      m_ui(m_services.ui),
+      m_pOwnTexts(m_services.texts ? nullptr : std::make_unique<CSharedTextSource>()),
+      m_pTexts(m_services.texts ? m_services.texts : m_pOwnTexts.get()),
       m_strings(MakeStrings()),
       m_headingFont(platform::Font::FromPoints("MS Sans Serif", 8, platform::FW_NORMAL)),
-      m_errors(m_services.loop.GetClock()),
-      m_warnings(m_services.loop.GetClock()) {
+      m_errors(m_ui.Loop().GetClock()),
+      m_warnings(m_ui.Loop().GetClock()) {
     m_errors.SetKind(CLastErrorList::kErrors);
     m_warnings.SetKind(CLastErrorList::kWarnings);
     ReadIdleTimeOuts();
     ToOff(0);
     m_bRelayout = true;
+
+    OnCommand(ID_BATTERY_STATUS, 0, [this] { DoCommand(ID_BATTERY_STATUS); });
+    OnCommand(ID_VIEW_ERRORS, 0, [this] { DoCommand(ID_VIEW_ERRORS); });
+    // A button clicked by its mnemonic or Space notifies as usual.
+    OnCommand(IDC_BATTERY_BUTTON, platform::BN_CLICKED,
+              [this] { OnButtonClicked(IDC_BATTERY_BUTTON); });
+    OnCommand(IDC_ERRORS_BUTTON, platform::BN_CLICKED,
+              [this] { OnButtonClicked(IDC_ERRORS_BUTTON); });
+
+    SetKind(platform::ControlKind::Custom);
+    const platform::Rect rect{0, 0, m_iStripWidth, m_iPreferredHeight};
+    const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;
+    if (m_services.parent && m_services.parent->IsWindow()) {
+        Create(*m_services.parent, m_services.id, rect, style);
+    } else {
+        CreateTopLevel(m_ui, Str(1), platform::WS_VISIBLE, nullptr);
+        SetDlgCtrlID(m_services.id);
+        MoveWindow(rect);
+        OnCreate();
+    }
 }
 
 CVardleCtrl::~CVardleCtrl() {
+    // A dialog still running ends; its run keeps the object until it returns.
     if (m_pLastErrorsDlg) {
-        m_pLastErrorsDlg->EndDialog(2);
+        m_pLastErrorsDlg->EndDialog(platform::IDCANCEL);
     }
     if (m_pBatteryDlg) {
-        m_pBatteryDlg->EndDialog(2);
+        m_pBatteryDlg->EndDialog(platform::IDCANCEL);
     }
 }
 
@@ -170,7 +190,7 @@ void CVardleCtrl::Redraw() {
 
 void CVardleCtrl::SetMode(int iMode) {
     m_iMode = iMode;
-    m_szModeName = m_services.texts.GetModeText(iMode);
+    m_szModeName = m_pTexts->GetModeText(iMode);
 }
 
 void CVardleCtrl::MakeStale() {
@@ -316,7 +336,7 @@ int CVardleCtrl::StatusMode(int16_t iStatusMode) {
 int CVardleCtrl::ErrorMode(int16_t iEC) {
     m_iLastError = iEC;
     m_iLastStatus = kNoCode;
-    CStatusTextSource& texts = m_services.texts;
+    CStatusTextSource& texts = *m_pTexts;
     m_szMessage = texts.GetErrorText(iEC);
     m_iMessageColour = texts.GetKind();
     m_errors.AddText(m_szMessage.c_str());
@@ -331,7 +351,7 @@ int CVardleCtrl::StatusCode(int16_t iSC) {
     }
     m_iLastStatus = iSC;
     m_iLastError = kNoCode;
-    CStatusTextSource& texts = m_services.texts;
+    CStatusTextSource& texts = *m_pTexts;
     m_szMessage = texts.GetStatusText(iSC);
     m_iMessageColour = texts.GetKind();
     DoAction(texts.GetAction(), m_szMessage + texts.GetAdvice());
@@ -340,7 +360,7 @@ int CVardleCtrl::StatusCode(int16_t iSC) {
 }
 
 int CVardleCtrl::PelnoStatus(int16_t iSC, int16_t iEC, int16_t iMode) {
-    CStatusTextSource& texts = m_services.texts;
+    CStatusTextSource& texts = *m_pTexts;
     if (iSC != kNoCode && iSC != m_iLastStatus) {
         m_iLastStatus = iSC;
         m_szMessage = texts.GetStatusText(iSC);
@@ -365,8 +385,7 @@ void CVardleCtrl::DoAction(int iAction, const std::string& szText) {
     switch (iAction) {
         case 1000:
             m_events.ShutDown();
-            m_services.host.MessageBox(szText, Str(57344),
-                                       platform::MB_OK | platform::MB_ICONWARNING);
+            MessageBox(szText, Str(57344), platform::MB_OK | platform::MB_ICONWARNING);
             break;
         case 1001:
             m_events.Stop();
@@ -433,21 +452,22 @@ void CVardleCtrl::SetUserDetails(const std::string& szUserDir, const std::string
 }
 
 void CVardleCtrl::AboutBox() {
-    m_services.host.MessageBox("Vardle Control, Version 1.0", "About Vardle Control",
-                               platform::MB_OK);
+    platform::Dialog about(res::dialogs::AboutVardleControl(), GetTopLevelParent());
+    about.DoModal();
 }
 
 // --- message boxes and dialogs --------------------------------------------
 
 void CVardleCtrl::DoMessageBox(int16_t iMsgID) {
-    m_services.loop.PostMessage(*this, UM_SHOW_MESSAGE_BOX, static_cast<uintptr_t>(iMsgID), 0);
+    PostMessage(UM_SHOW_MESSAGE_BOX, static_cast<uintptr_t>(iMsgID), 0);
 }
 
 void CVardleCtrl::ShowMessageBox(int iMsgID) {
     const uint32_t id = MessageBoxString(iMsgID);
     const std::string text =
         id != 0 ? Str(id) : platform::Format("%d", iMsgID) + " Unknown Prompt\r\n";
-    m_services.host.MessageBox(text, Str(57344), platform::MB_OK);
+    // The window system would bring the parent to the top first; the host shows it in front.
+    MessageBox(text, Str(57344), platform::MB_OK);
 }
 
 void CVardleCtrl::DoShowBatteryStatus() {
@@ -458,19 +478,23 @@ void CVardleCtrl::OpenBatteryStatus() {
     ReadPCPowerStatus();
     ReadIdleTimeOuts();
     if (!m_pBatteryDlg) {
-        m_pBatteryDlg = std::make_unique<BatteryStatusDlg>(m_services.loop, m_strings);
+        m_pBatteryDlg = std::make_shared<BatteryStatusDlg>(GetTopLevelParent(), m_strings);
     }
     m_pBatteryDlg->SetConnected(m_bPelnoConnected);
     if (m_pBatteryDlg->IsWindow()) {
         return;
     }
-    m_pBatteryDlg->DoModalFor(*this);
-    m_pBatteryDlg.reset();
+    const std::shared_ptr<BatteryStatusDlg> run = m_pBatteryDlg;
+    const std::weak_ptr<void> alive = AliveToken();
+    run->DoModalFor(*this);
+    if (!alive.expired()) {
+        m_pBatteryDlg.reset();
+    }
 }
 
 void CVardleCtrl::OpenLastErrors(int iTab) {
     if (!m_pLastErrorsDlg) {
-        m_pLastErrorsDlg = std::make_unique<CLastErrorsDlg>(m_services.loop, m_services.host);
+        m_pLastErrorsDlg = std::make_shared<CLastErrorsDlg>(GetTopLevelParent());
     }
     CLastErrorsDlg& dlg = *m_pLastErrorsDlg;
     dlg.SetOwner(this);
@@ -483,17 +507,21 @@ void CVardleCtrl::OpenLastErrors(int iTab) {
     dlg.SetTitle(1, m_warnings.GetTitle());
     dlg.SetConnected(m_bPelnoConnected);
     if (!dlg.IsWindow()) {
-        m_services.loop.PostMessage(*this, UM_SHOW_LAST_ERRORS, 0, 0);
+        PostMessage(UM_SHOW_LAST_ERRORS, 0, 0);
     }
 }
 
-intptr_t CVardleCtrl::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t /*lParam*/) {
+intptr_t CVardleCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case UM_SHOW_LAST_ERRORS:
             // Several requests may be queued; only the first runs the dialog.
             if (m_pLastErrorsDlg && !m_pLastErrorsDlg->IsWindow()) {
-                m_pLastErrorsDlg->DoModal();
-                m_pLastErrorsDlg.reset();
+                const std::shared_ptr<CLastErrorsDlg> run = m_pLastErrorsDlg;
+                const std::weak_ptr<void> alive = AliveToken();
+                run->DoModal();
+                if (!alive.expired()) {
+                    m_pLastErrorsDlg.reset();
+                }
             }
             return 0;
         case UM_SHOW_MESSAGE_BOX:
@@ -505,8 +533,31 @@ intptr_t CVardleCtrl::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t /*lPara
         case UM_SAVE_ERROR_LOG:
             WriteErrorLog();
             return 0;
-        default:
+        case platform::WM_SIZE:
+            OnSize(static_cast<int>(platform::LoWord(static_cast<uintptr_t>(lParam))),
+                   static_cast<int>(platform::HiWord(static_cast<uintptr_t>(lParam))));
             return 0;
+        case platform::WM_SETFOCUS:
+            if (m_pBatteryButton && m_pBatteryButton->IsWindow()) {
+                m_pBatteryButton->SetFocus();
+            }
+            return 0;
+        case platform::WM_KILLFOCUS:
+            OnKillFocus();
+            return 0;
+        case platform::WM_RBUTTONUP:
+        case platform::WM_LBUTTONDBLCLK:
+        case platform::WM_CONTEXTMENU: {
+            const auto point = static_cast<uintptr_t>(lParam);
+            DoContextMenu(static_cast<int16_t>(platform::LoWord(point)),
+                          static_cast<int16_t>(platform::HiWord(point)));
+            return 0;
+        }
+        case platform::WM_DESTROY:
+            OnDestroy();
+            return Window::WindowProc(msg, wParam, lParam);
+        default:
+            return Window::WindowProc(msg, wParam, lParam);
     }
 }
 
@@ -718,7 +769,7 @@ BatteryStatusValues CVardleCtrl::GetBatteryStatusValues() const {
 // --- error log --------------------------------------------------------------
 
 std::string CVardleCtrl::BuildErrorLogText() const {
-    const platform::DateTime now = platform::LocalNow(m_services.loop.GetClock());
+    const platform::DateTime now = platform::LocalNow(m_ui.Loop().GetClock());
     const platform::OsVersionInfo& os = m_services.os;
     const std::string separator = "\r\n" + std::string(80, '_') + "\r\n";
     std::string text =
@@ -745,7 +796,7 @@ bool CVardleCtrl::WriteErrorLog() {
     request.fileName = m_szUserName + "_Log";
     request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_CREATEPROMPT |
                     platform::OFN_PATHMUSTEXIST | platform::OFN_HIDEREADONLY;
-    const std::optional<std::string> chosen = m_services.host.FileDialog(request);
+    const std::optional<std::string> chosen = m_ui.GetHost().FileDialog(request);
     if (!chosen || chosen->empty()) {
         return false;
     }
@@ -758,8 +809,8 @@ bool CVardleCtrl::WriteErrorLog() {
     } catch (const platform::FileException&) {
         // Say so instead of handing the main window a log that is not there:
         // it would add its part to it and report the log as processed.
-        m_services.host.MessageBox(platform::Format(Str(349).c_str(), path.c_str()), Str(57344),
-                                   platform::MB_OK | platform::MB_ICONWARNING);
+        MessageBox(platform::Format(Str(349).c_str(), path.c_str()), Str(57344),
+                   platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     m_events.GetLogInfo(path, 0);
@@ -798,6 +849,10 @@ void CVardleCtrl::OnSize(int cx, int /*cy*/) {
     m_bRelayout = false;
     m_iWindowWidth = m_iStripWidth;
     m_iWindowHeight = m_iPreferredHeight;
+    PlaceButtons();
+    // The strip sets its own size; the same size again sends nothing.
+    const platform::Rect r = GetWindowRect();
+    MoveWindow(platform::Rect{r.left, r.top, r.left + m_iWindowWidth, r.top + m_iWindowHeight});
     Redraw();
 }
 
@@ -859,8 +914,8 @@ void CVardleCtrl::OnDraw(platform::Canvas& dc) {
         }
         dc.SetBkColor(oldBk);
     };
-    button(p.errorsButton, Str(317), m_bFocus && m_iFocusButton == IDC_ERRORS_BUTTON);
-    button(p.batteryButton, Str(288), m_bFocus && m_iFocusButton == IDC_BATTERY_BUTTON);
+    button(p.errorsButton, Str(317), m_bFocus && GetFocusedButton() == IDC_ERRORS_BUTTON);
+    button(p.batteryButton, Str(288), m_bFocus && GetFocusedButton() == IDC_BATTERY_BUTTON);
 
     if (m_bFocus) {
         dc.DrawFocusRect(Rect(strip).Deflate(1, 1));
@@ -868,16 +923,70 @@ void CVardleCtrl::OnDraw(platform::Canvas& dc) {
     m_bChanged = false;
 }
 
+void CVardleCtrl::OnCreate() {
+    // The buttons start small; the first layout puts them in place.
+    const platform::Rect small{0, 0, 10, 10};
+    const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;
+    m_pErrorsButton = std::make_unique<CVardleButton>(*this, IDC_ERRORS_BUTTON);
+    m_pErrorsButton->Create(*this, IDC_ERRORS_BUTTON, small, style, Str(317));
+    m_pBatteryButton = std::make_unique<CVardleButton>(*this, IDC_BATTERY_BUTTON);
+    m_pBatteryButton->Create(*this, IDC_BATTERY_BUTTON, small, style, Str(288));
+}
+
+void CVardleCtrl::PlaceButtons() {
+    if (m_pErrorsButton && m_pErrorsButton->IsWindow()) {
+        m_pErrorsButton->MoveWindow(m_panels.errorsButton);
+    }
+    if (m_pBatteryButton && m_pBatteryButton->IsWindow()) {
+        m_pBatteryButton->MoveWindow(m_panels.batteryButton);
+    }
+}
+
+void CVardleCtrl::OnDestroy() {
+    if (m_pLastErrorsDlg) {
+        m_pLastErrorsDlg->EndDialog(platform::IDCANCEL);
+        m_pLastErrorsDlg.reset();
+    }
+    if (m_pBatteryDlg) {
+        m_pBatteryDlg->EndDialog(platform::IDCANCEL);
+        m_pBatteryDlg.reset();
+    }
+    m_szUserDir.clear();
+    m_szUserName.clear();
+    m_szUserEmail.clear();
+}
+
+CVardleButton* CVardleCtrl::GetButton(int iId) const {
+    if (iId == IDC_BATTERY_BUTTON) {
+        return m_pBatteryButton.get();
+    }
+    if (iId == IDC_ERRORS_BUTTON) {
+        return m_pErrorsButton.get();
+    }
+    return nullptr;
+}
+
+int CVardleCtrl::GetFocusedButton() const {
+    if (m_pBatteryButton && m_pBatteryButton->HasFocus()) {
+        return IDC_BATTERY_BUTTON;
+    }
+    if (m_pErrorsButton && m_pErrorsButton->HasFocus()) {
+        return IDC_ERRORS_BUTTON;
+    }
+    return 0;
+}
+
 void CVardleCtrl::OnSetFocus() {
-    // The focus goes on to the "?" button.
-    m_iFocusButton = IDC_BATTERY_BUTTON;
-    m_bFocus = true;
-    Redraw();
+    SetFocus();
 }
 
 void CVardleCtrl::OnKillFocus() {
     m_bFocus = false;
-    m_iFocusButton = 0;
+    Redraw();
+}
+
+void CVardleCtrl::OnButtonFocus(bool bFocus) {
+    m_bFocus = bFocus;
     Redraw();
 }
 
@@ -889,7 +998,7 @@ void CVardleCtrl::OnButtonClicked(int iId) {
     }
 }
 
-bool CVardleCtrl::OnCommand(int iId) {
+bool CVardleCtrl::DoCommand(int iId) {
     if (iId == ID_BATTERY_STATUS) {
         OpenBatteryStatus();
         return true;
@@ -901,29 +1010,69 @@ bool CVardleCtrl::OnCommand(int iId) {
     return false;
 }
 
+platform::Point CVardleCtrl::ScreenOrigin() const {
+    platform::Point origin{0, 0};
+    for (const platform::Window* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+        origin.x += w->GetWindowRect().left;
+        origin.y += w->GetWindowRect().top;
+    }
+    return origin;
+}
+
+void CVardleCtrl::DoContextMenu(int x, int y) {
+    const std::unique_ptr<platform::Menu> menu =
+        platform::Menu::FromTemplate(res::dialogs::VardleContextMenu());
+    platform::Menu* popup = menu->GetSubMenu(0);
+    if (!popup) {
+        return;
+    }
+    const platform::Point origin = ScreenOrigin();
+    const uint32_t chosen = popup->TrackPopupMenu(
+        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, origin.x + x,
+        origin.y + y, *this);
+    if (chosen != 0) {
+        DoCommand(static_cast<int>(chosen));
+    }
+}
+
+bool CVardleCtrl::PreTranslateMessage(platform::Msg& msg) {
+    switch (msg.message) {
+        case platform::WM_KEYDOWN:
+            return PreTranslateKeyDown(static_cast<unsigned>(msg.wParam));
+        case platform::WM_SYSCHAR:
+            return PreTranslateSysChar(static_cast<char>(msg.wParam));
+        case platform::WM_SYSKEYDOWN:
+            // The layer delivers Alt+letter as the key itself, with no character after it.
+            return msg.wParam == kVkI && PreTranslateSysChar('I');
+        default:
+            return false;
+    }
+}
+
 bool CVardleCtrl::PreTranslateKeyDown(unsigned vk) {
     switch (vk) {
         case kVkReturn:
         case kVkSpace:
-            OnButtonClicked(m_iFocusButton == IDC_ERRORS_BUTTON ? IDC_ERRORS_BUTTON
-                                                                : IDC_BATTERY_BUTTON);
+            OnButtonClicked(GetFocusedButton() == IDC_ERRORS_BUTTON ? IDC_ERRORS_BUTTON
+                                                                    : IDC_BATTERY_BUTTON);
             return true;
         case kVkLeft:
         case kVkDown:
         case kVkUp:
         case kVkRight: {
-            // Two tab items: the previous and the next are the other one.
-            const bool forward = vk == kVkUp || vk == kVkRight;
-            if (m_iFocusButton == 0) {
-                m_iFocusButton = forward ? IDC_BATTERY_BUTTON : IDC_ERRORS_BUTTON;
-            } else {
-                m_iFocusButton =
-                    m_iFocusButton == IDC_BATTERY_BUTTON ? IDC_ERRORS_BUTTON : IDC_BATTERY_BUTTON;
+            const bool previous = vk == kVkLeft || vk == kVkDown;
+            platform::Window* focus = GetFocus();
+            if (platform::Window* next = GetNextDlgTabItem(focus, previous)) {
+                next->SetFocus();
             }
-            m_bFocus = true;
-            Redraw();
             return true;
         }
+        case kVkApps:
+            if (m_bFocus) {
+                DoContextMenu(100, 0);
+                return true;
+            }
+            return false;
         default:
             return false;
     }

@@ -7,13 +7,15 @@
 #include "controls/status/CLastErrorList.h"
 #include "controls/status/CLastErrorsDlg.h"
 #include "controls/status/CStatusTextSource.h"
+#include "controls/status/CVardleButton.h"
 #include "controls/status/_DVardle.h"
-#include "platform/core/EventLoop.h"
 #include "platform/device/IdleTimeOuts.h"
 #include "platform/device/OsVersion.h"
 #include "platform/device/PowerStatus.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
 #include "resources/StringTable.h"
 
 // The status strip: the analyser's current message, mode name, battery
@@ -21,7 +23,7 @@
 // (last errors) and "?" (battery status) buttons. It also keeps the lists
 // of the last errors and warnings, watches the PC's power and idle
 // time-outs, and writes the error log.
-class CVardleCtrl : public _DVardle, public platform::MessageTarget {
+class CVardleCtrl : public _DVardle, public platform::Window {
 public:
     // Private window messages.
     static constexpr uint32_t UM_SHOW_LAST_ERRORS = 0x766;
@@ -33,18 +35,23 @@ public:
     static constexpr int IDC_ERRORS_BUTTON = 3001;
     static constexpr int ID_BATTERY_STATUS = 32768;
     static constexpr int ID_VIEW_ERRORS = 32769;
+    static constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
     static constexpr int kNoCode = -99;
     // The idle time-out this program writes while connected (and so never saves).
     static constexpr int kReplacedTimeOut = 140;
     static constexpr int kReplacedThirdTimeOut = 200;
 
     struct Services {
-        platform::EventLoop& loop;
-        platform::Host& host;
+        platform::Ui& ui;
         platform::PowerSource& power;
         platform::IdleTimeOuts& idle;
-        CStatusTextSource& texts;
         platform::OsVersionInfo os;
+        // The analyser's texts; null: the shared tables.
+        CStatusTextSource* texts = nullptr;
+        // The container's window and the control's id in it; without one the
+        // control is a window of its own.
+        platform::Window* parent = nullptr;
+        uint32_t id = 0;
     };
 
     // One of the five colours of the strip, by index.
@@ -94,7 +101,6 @@ public:
     std::string BuildErrorLogText() const;
 
     // Window.
-    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     void OnSize(int cx, int cy);
     void OnDraw(platform::Canvas& dc);
     void OnSetFocus();
@@ -102,12 +108,20 @@ public:
     // Key-down and system characters before normal dispatch; true when handled.
     bool PreTranslateKeyDown(unsigned vk);
     bool PreTranslateSysChar(char ch);
-    bool OnCommand(int iId);
+    bool DoCommand(int iId);
     // A click on one of the two buttons.
     void OnButtonClicked(int iId);
+    // One of the two buttons gained or lost the focus.
+    void OnButtonFocus(bool bFocus);
+    // The context menu at a point of the control; the chosen command is carried out.
+    void DoContextMenu(int x, int y);
+    bool PreTranslateMessage(platform::Msg& msg) override;
     platform::Size GetWindowSize() const { return {m_iWindowWidth, m_iWindowHeight}; }
     bool NeedsRedraw() const { return m_bChanged; }
-    int GetFocusedButton() const { return m_iFocusButton; }
+    // The id of the button with the focus, or 0.
+    int GetFocusedButton() const;
+    bool HasFocusFlag() const { return m_bFocus; }
+    CVardleButton* GetButton(int iId) const;
 
     // For the dialogs and for tests.
     BatteryStatusValues GetBatteryStatusValues() const;
@@ -132,8 +146,13 @@ public:
     const CLastErrorList& GetErrorsList() const { return m_errors; }
     const CLastErrorList& GetWarningsList() const { return m_warnings; }
     CLastErrorsDlg* GetLastErrorsDlg() { return m_pLastErrorsDlg.get(); }
+    CStatusTextSource& Texts() const { return *m_pTexts; }
     BatteryStatusDlg* GetBatteryStatusDlg() { return m_pBatteryDlg.get(); }
     const res::StringTable& Strings() const { return m_strings; }
+
+protected:
+    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnCreate() override;
 
 private:
     struct Panels {
@@ -154,10 +173,16 @@ private:
     int ReplaceTimeOuts();
     int RestoreTimeOuts();
     void Layout();
+    void PlaceButtons();
+    void OnDestroy();
+    platform::Point ScreenOrigin() const;
     int PanelColourFor(float fVoltage) const;
 
     _DVardleEvents& m_events;
     Services m_services;
+    platform::Ui& m_ui;
+    std::unique_ptr<CStatusTextSource> m_pOwnTexts;
+    CStatusTextSource* m_pTexts;
     res::StringTable m_strings;
 
     std::string m_szAppPath;
@@ -208,8 +233,12 @@ private:
 
     CLastErrorList m_errors;
     CLastErrorList m_warnings;
-    std::unique_ptr<CLastErrorsDlg> m_pLastErrorsDlg;
-    std::unique_ptr<BatteryStatusDlg> m_pBatteryDlg;
+    // Shared with the run of each: a dialog outlives the control while its
+    // nested loop is still on the stack.
+    std::shared_ptr<CLastErrorsDlg> m_pLastErrorsDlg;
+    std::shared_ptr<BatteryStatusDlg> m_pBatteryDlg;
+    std::unique_ptr<CVardleButton> m_pBatteryButton;
+    std::unique_ptr<CVardleButton> m_pErrorsButton;
 
     // Layout and window.
     Panels m_panels;
@@ -220,5 +249,4 @@ private:
     bool m_bRelayout = true;
     bool m_bChanged = false;
     bool m_bFocus = false;
-    int m_iFocusButton = 0;
 };

@@ -77,30 +77,46 @@ TEST(BatteryStatusDlg, TextOfAnalyserAndPcPower) {
 }
 
 TEST(BatteryStatusDlg, RunsForTheControlRefreshesAndAsksForHelp) {
+    using platform::Dialog;
     vardle_test::VardleRig rig;
     rig.ctrl->Mode(40);
-    int reads = 0;
-    rig.loop.SetIdleHandler([&] {
-        BatteryStatusDlg* dlg = rig.ctrl->GetBatteryStatusDlg();
-        if (!dlg || !dlg->IsWindow()) {
-            return false;
-        }
-        EXPECT_NE(dlg->GetText().find("Left Battery"), std::string::npos);
-        rig.ctrl->GetBatteryStatus(2, 12.0f, 12.0f, 0);  // a new analyser reading shows at once
-        EXPECT_NE(dlg->GetText().find("Right Battery"), std::string::npos);
-        reads = rig.power.reads;
-        dlg->OnEnter(BatteryStatusDlg::IDC_REFRESH);
-        EXPECT_EQ(rig.power.reads, reads + 1);
-        dlg->OnEnter(BatteryStatusDlg::IDC_HELP);
-        rig.ctrl->DoShowBatteryStatus();  // while open, a second request does nothing
-        dlg->OnEnter(BatteryStatusDlg::IDOK_BUTTON);
-        return true;
-    });
     rig.ctrl->GetBatteryStatus(1, 12.0f, 12.0f, 0);
+    const auto shown = [](Dialog& d) { return d.GetDlgItemText(BatteryStatusDlg::IDC_TEXT); };
+    int reads = 0;
+    rig.host.ExpectDialog(BatteryStatusDlg::IDD, [&](auto& s) {
+        s.Do([&](Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Battery Status");
+             EXPECT_NE(shown(d).find("Power Source\t: Left Battery"), std::string::npos);
+             // A new analyser reading shows at once.
+             rig.ctrl->GetBatteryStatus(2, 12.0f, 12.0f, 0);
+             EXPECT_NE(shown(d).find("Power Source\t: Right Battery"), std::string::npos);
+             // While it is open, a second request runs nothing.
+             rig.ctrl->DoShowBatteryStatus();
+             reads = rig.power.reads;
+         })
+            .Focus(BatteryStatusDlg::IDC_REFRESH)
+            .Key(platform::VK_RETURN)  // Enter on "&Refresh" refreshes
+            .Do([&](Dialog&) { EXPECT_EQ(rig.power.reads, reads + 1); })
+            .Click(BatteryStatusDlg::IDC_HELP)
+            .Key(platform::VK_F1)
+            .Focus(BatteryStatusDlg::IDC_HELP)
+            .Key(platform::VK_RETURN)  // and on "&?" asks for help
+            .Focus(BatteryStatusDlg::IDC_TEXT)
+            .Key(platform::VK_RETURN);  // elsewhere closes
+    });
     rig.ctrl->OnButtonClicked(CVardleCtrl::IDC_BATTERY_BUTTON);
-    EXPECT_GT(reads, 0);
-    EXPECT_EQ(rig.events.fired, (std::vector<std::string>{"GetHelp(10002)"}));
+    rig.host.Verify();
+    EXPECT_EQ(rig.events.fired,
+              (std::vector<std::string>{"GetHelp(10002)", "GetHelp(10002)", "GetHelp(10002)"}));
     EXPECT_EQ(rig.ctrl->GetBatteryStatusDlg(), nullptr);
+
+    // Escape closes it too; "&OK" by a click.
+    rig.host.ExpectDialog(BatteryStatusDlg::IDD, [](auto& s) { s.Key(platform::VK_ESCAPE); });
+    rig.ctrl->DoShowBatteryStatus();
+    rig.host.ExpectDialog(BatteryStatusDlg::IDD,
+                          [](auto& s) { s.Click(BatteryStatusDlg::IDOK_BUTTON); });
+    rig.ctrl->DoShowBatteryStatus();
+    rig.host.Verify();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/status/tests/VardleTestSupport.h"
+#include "platform/ui/TabCtrl.h"
 
 namespace {
 
@@ -167,29 +168,30 @@ TEST(CVardleCtrl, ErrorsAndStatusesCarryOutTheirActions) {
     EXPECT_EQ(rig.ctrl->GetWarningsList().GetEntryCount(), 1);
     CLastErrorsDlg* dlg = rig.ctrl->GetLastErrorsDlg();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_FALSE(dlg->IsWindow());
-    bool seen = false;
-    rig.loop.SetIdleHandler([&] {
-        if (!dlg->IsWindow()) {
-            return false;
-        }
-        seen = true;
-        EXPECT_EQ(dlg->GetSelectedTab(), 1);
-        EXPECT_EQ(dlg->GetCaption(), "Last Warning");
-        EXPECT_EQ(dlg->GetGroupCaption(), "Last Warning");
-        EXPECT_TRUE(dlg->IsCloseConnectionEnabled());
-        EXPECT_NE(dlg->GetListShown().find("Zero too Low [92]\r\n\r\nStopped."), std::string::npos);
-        // While it is open, a new error refreshes it in place.
-        rig.ctrl->SetPelnoConnected(0);
-        rig.ctrl->ErrorMode(1005);
-        EXPECT_EQ(dlg->GetSelectedTab(), 0);
-        EXPECT_EQ(dlg->GetCurrentShown(), "Pelno Memory has been Reset [1005]\r\n\r\nRestart.");
-        EXPECT_FALSE(dlg->IsCloseConnectionEnabled());
-        dlg->OnOK();
-        return true;
+    EXPECT_FALSE(dlg->IsWindow());  // posted: it runs once the loop does
+    using platform::Dialog;
+    const auto enabled = [](Dialog& d, uint32_t id) { return d.GetDlgItem(id)->IsWindowEnabled(); };
+    rig.host.ExpectDialog(CLastErrorsDlg::IDD, [&](auto& s) {
+        s.Do([&](Dialog& d) {
+             EXPECT_EQ(dlg->GetSelectedTab(), 1);
+             EXPECT_EQ(d.GetWindowText(), "Last Warning");
+             EXPECT_EQ(d.GetDlgItemText(CLastErrorsDlg::IDC_GROUP), "Last Warning");
+             EXPECT_TRUE(enabled(d, CLastErrorsDlg::IDC_CLOSE_CONNECTION));
+             EXPECT_NE(d.GetDlgItemText(CLastErrorsDlg::IDC_LIST).find("Zero too Low [92]"),
+                       std::string::npos);
+             EXPECT_EQ(d.GetDlgItemText(CLastErrorsDlg::IDC_CURRENT), "");
+             // While it is open, a new error refreshes it in place.
+             rig.ctrl->SetPelnoConnected(0);
+             rig.ctrl->ErrorMode(1005);
+             EXPECT_EQ(dlg->GetSelectedTab(), 0);
+             EXPECT_EQ(d.GetDlgItemText(CLastErrorsDlg::IDC_CURRENT),
+                       "Pelno Memory has been Reset [1005]\r\n\r\nRestart.");
+             EXPECT_EQ(d.GetDlgItemAs<platform::TabCtrl>(CLastErrorsDlg::IDC_TAB)->GetCurSel(), 0);
+             EXPECT_FALSE(enabled(d, CLastErrorsDlg::IDC_CLOSE_CONNECTION));
+         }).Click(CLastErrorsDlg::IDOK_BUTTON);
     });
     rig.loop.RunUntilIdle();
-    EXPECT_TRUE(seen);
+    rig.host.Verify();
     EXPECT_EQ(rig.ctrl->GetLastErrorsDlg(), nullptr);  // deleted after its run
 }
 

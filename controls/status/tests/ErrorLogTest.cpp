@@ -82,48 +82,53 @@ TEST_F(ErrorLogTest, CancelWritesNothingAndAFailedWriteIsReported) {
     EXPECT_TRUE(rig.events.fired.empty());
 }
 
-TEST_F(ErrorLogTest, SaveLogFromTheLastErrorsDialog) {
+TEST_F(ErrorLogTest, SaveLogAndCloseConnectionFromTheLastErrorsDialog) {
+    using platform::Dialog;
     VardleRig rig;
     rig.ctrl->SetUserDetails(dir, "smith", "");
+    rig.ctrl->SetSzAppPath("/opt/orvane");
     rig.ctrl->SetPelnoConnected(1);
     rig.ctrl->ShowErrWarnings(5);  // other values open the errors tab
     CLastErrorsDlg* dlg = rig.ctrl->GetLastErrorsDlg();
     ASSERT_NE(dlg, nullptr);
-    int step = 0;
-    rig.loop.SetIdleHandler([&] {
-        if (!dlg->IsWindow()) {
-            return false;
-        }
-        switch (step++) {
-            case 0:
-                EXPECT_EQ(dlg->GetSelectedTab(), 0);
-                EXPECT_EQ(dlg->GetListShown(), "No Errors");
-                EXPECT_TRUE(dlg->OnSysChar('w'));
-                EXPECT_EQ(dlg->GetCaption(), "Last Warnings");
-                rig.host.ExpectHelp("Help/Pelno2.hlp", 10290);
-                dlg->OnEnter(CLastErrorsDlg::IDC_HELP_BUTTON);
-                rig.host.ExpectFileDialog(dir + "/log.txt");
-                dlg->OnSaveLog();  // posted: written after this handler
-                return true;
-            case 1:
+    const auto closeEnabled = [](Dialog& d) {
+        return d.GetDlgItem(CLastErrorsDlg::IDC_CLOSE_CONNECTION)->IsWindowEnabled();
+    };
+    rig.host.ExpectDialog(CLastErrorsDlg::IDD, [&](auto& s) {
+        s.Do([&](Dialog& d) {
+             EXPECT_EQ(dlg->GetSelectedTab(), 0);
+             EXPECT_EQ(d.GetDlgItemText(CLastErrorsDlg::IDC_LIST), "No Errors");
+             EXPECT_EQ(d.GetWindowText(), "Last Errors");
+             rig.host.ExpectHelp("/opt/orvane/Help/Pelno2.hlp", 10290);
+             rig.host.ExpectHelp("/opt/orvane/Help/Pelno2.hlp", 10290);
+             rig.host.ExpectFileDialog(dir + "/log.txt");
+         })
+            .Key('W', platform::kModAlt)
+            .Do([&](Dialog& d) { EXPECT_EQ(d.GetWindowText(), "Last Warnings"); })
+            .Focus(CLastErrorsDlg::IDC_HELP_BUTTON)
+            .Key(platform::VK_RETURN)  // Enter on "&Help" asks for help
+            .Key(platform::VK_F1)
+            .Click(CLastErrorsDlg::IDC_SAVE_LOG)  // posted: written after the click
+            .Do([&](Dialog& d) {
+                EXPECT_TRUE(std::filesystem::exists(dir + "/log.txt"));
                 rig.host.ExpectMessageBox("Close connection to PELNO?", platform::IDNO);
-                dlg->OnCloseConnection();
-                EXPECT_TRUE(dlg->IsCloseConnectionEnabled());
+                EXPECT_TRUE(closeEnabled(d));
+            })
+            .Click(CLastErrorsDlg::IDC_CLOSE_CONNECTION)
+            .Do([&](Dialog& d) {
+                EXPECT_TRUE(closeEnabled(d));
                 rig.host.ExpectMessageBox("Close connection to PELNO?",
                                           platform::MB_YESNO | platform::MB_ICONQUESTION,
                                           platform::IDYES);
-                dlg->OnCloseConnection();
-                EXPECT_FALSE(dlg->IsCloseConnectionEnabled());
-                return true;
-            default:
-                dlg->OnEnter(CLastErrorsDlg::IDOK_BUTTON);
-                return true;
-        }
+            })
+            .Click(CLastErrorsDlg::IDC_CLOSE_CONNECTION)
+            .Do([&](Dialog& d) { EXPECT_FALSE(closeEnabled(d)); })
+            .Key(platform::VK_ESCAPE);  // Escape closes
     });
     rig.loop.RunUntilIdle();
+    rig.host.Verify();
     EXPECT_EQ(rig.events.fired,
               (std::vector<std::string>{"GetLogInfo(" + dir + "/log.txt,0)", "ShutDown"}));
-    EXPECT_TRUE(std::filesystem::exists(dir + "/log.txt"));
 }
 
 }  // namespace

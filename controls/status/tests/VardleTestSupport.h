@@ -11,6 +11,7 @@
 #include "platform/device/IdleTimeOuts.h"
 #include "platform/device/PowerStatus.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/ui/Ui.h"
 
 namespace vardle_test {
 
@@ -100,13 +101,17 @@ struct VardleRig {
         : idle(battery, external, third) {
         power.status = pc;
         ctrl = std::make_unique<CVardleCtrl>(
-            events, CVardleCtrl::Services{loop, host, power, idle, texts,
-                                          platform::OsVersionInfo{"Linux", 0, 6, 1, 0, "#1 SMP"}});
+            events, CVardleCtrl::Services{ui, power, idle,
+                                          platform::OsVersionInfo{"Linux", 0, 6, 1, 0, "#1 SMP"},
+                                          &texts, &main, kStripId});
     }
 
+    static constexpr uint32_t kStripId = 1006;
     platform::ManualClock clock{0, 1709647629};  // 2024-03-05 14:07:09 UTC
     platform::EventLoop loop{clock};
     platform::ScriptedHost host;
+    platform::Ui ui{loop, host};
+    platform::Window main{ui, "Orvane"};  // the container
     platform::FakePowerSource power;
     platform::FakeIdleTimeOuts idle;
     TableTexts texts;
