@@ -11,6 +11,7 @@
 #include "lib/settings/CHqvFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
 namespace {
@@ -320,7 +321,20 @@ double CNimbrelCtrl::GetRealTimeValues(int16_t iVarWanted) {
 }
 
 void CNimbrelCtrl::AboutBox() {
-    MessageBox("Nimbrel live data control", "About Nimbrel", platform::MB_OK);
+    static const platform::DialogTemplate kAbout = [] {
+        platform::DialogTemplate t;
+        t.id = 1;
+        t.caption = "About Nimbrel";
+        t.rect = platform::Rect{0, 0, 220, 80};
+        t.controls = {
+            platform::dlg::LText("Nimbrel live data control", platform::dlg::kStatic,
+                                 platform::Rect{10, 10, 210, 26}),
+            platform::dlg::DefPushButton("OK", platform::IDOK, platform::Rect{80, 44, 140, 66}),
+        };
+        return t;
+    }();
+    platform::Dialog about(kAbout, this);
+    about.DoModal();
 }
 
 // --- availability and enabling --------------------------------------------

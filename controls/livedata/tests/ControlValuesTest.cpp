@@ -48,11 +48,12 @@ TEST_F(ControlValues, OkSendsTheNewBlockFourLine) {
              EXPECT_EQ(d.GetDlgItemText(D::IDC_PAR_TYPE_TEXT), "PAR = Use Sensor");
          })
             .Type(D::IDC_CO2, "500")
+            .Select(D::IDC_CO2_TYPE, 0)
             .Click(D::IDC_OK);
     });
     Press(*ctrl, CNimbrelCtrl::IDC_CO2, loop);
     ASSERT_EQ(events.bLine4s.size(), 1u);
-    EXPECT_EQ(events.bLine4s[0], "4,10.50,300,500,20,25,800,2,3\r");
+    EXPECT_EQ(events.bLine4s[0], "4,10.50,300,500,20,25,800,1,3\r");
     EXPECT_EQ(ctrl->GetBLine2Wanted(), 0);
     EXPECT_EQ(ctrl->GetFocus(), &ctrl->Button(CNimbrelCtrl::IDC_CO2)) << "focus back to the button";
 }
@@ -116,8 +117,9 @@ TEST_F(ControlValues, OkChecksEveryFieldAndStaysOpenOnTheFirstFailure) {
 TEST_F(ControlValues, LeavingAFieldForCancelDoesNotWarn) {
     GoLiveWithCuvette();
     host.ExpectDialog(D::IDD, [](ScriptedHost::DialogScript& s) {
-        s.Type(D::IDC_CO2, "5000").Click(D::IDC_CANCEL);
+        s.Click(D::IDC_HELP).Type(D::IDC_CO2, "5000").Click(D::IDC_CANCEL);
     });
+    host.ExpectHelp(folder.Path() + "/Help/Pelno2.hlp", D::kHelpContext);
     ctrl->OpenControlValues(CNimbrelCtrl::IDC_CO2);
     EXPECT_TRUE(events.calls.empty());
 }

@@ -151,6 +151,33 @@ TEST_F(Panel, SizeButtonTogglesAndReportsTheNewSize) {
     EXPECT_EQ(ctrl->GetFocus(), &ctrl->Button(CNimbrelCtrl::IDC_SIZE));
 }
 
+TEST_F(Panel, ArrowsMoveTheFocusAndSpacePresses) {
+    GoLiveWithCuvette();
+    ctrl->DoMaxMin(1);
+    CPanelButton& size = ctrl->Button(CNimbrelCtrl::IDC_SIZE);
+    size.SetFocus();
+    struct Step {
+        uint32_t key;
+        const platform::Window* focus;
+    };
+    // Temperature is not available for a manual cuvette and is skipped.
+    const Step steps[] = {
+        {platform::VK_RIGHT, &ctrl->Button(CNimbrelCtrl::IDC_CO2)},
+        {platform::VK_UP, &ctrl->Button(CNimbrelCtrl::IDC_H2O)},
+        {platform::VK_UP, &ctrl->Button(CNimbrelCtrl::IDC_LEAF_AREA)},
+        {platform::VK_DOWN, &ctrl->Button(CNimbrelCtrl::IDC_H2O)},
+        {platform::VK_LEFT, &ctrl->Button(CNimbrelCtrl::IDC_CO2)},
+        {platform::VK_LEFT, &size},
+    };
+    for (const Step& s : steps) {
+        platform::UserInput::Key(ui, s.key);
+        EXPECT_EQ(ctrl->GetFocus(), s.focus);
+    }
+    platform::UserInput::Key(ui, platform::VK_SPACE);
+    loop.RunUntilIdle();
+    EXPECT_EQ(ctrl->GetMaxMinState(), 0);
+}
+
 TEST_F(Panel, FontSizesGiveRowHeightsAndWiderPanels) {
     int lastWidth = 0;
     for (int16_t index = 0; index <= 3; ++index) {
@@ -204,6 +231,9 @@ TEST_F(Panel, ParameterValuesAndRealTimeValues) {
     EXPECT_EQ(ctrl->GetRealTimeCount(), 0);
     ctrl->SetRealTimeCount(13);
     EXPECT_EQ(ctrl->GetRealTimeCount(), 0);
+
+    host.ExpectDialog(1, [](platform::ScriptedHost::DialogScript& s) { s.Click(platform::IDOK); });
+    ctrl->AboutBox();
 }
 
 }  // namespace
