@@ -94,6 +94,16 @@ private:
     std::string advice_;
 };
 
+// The scripted person, who also notes where each context menu opened.
+class PointingHost : public platform::ScriptedHost {
+public:
+    uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override {
+        menuAt.push_back({x, y});
+        return ScriptedHost::TrackPopupMenu(menu, x, y);
+    }
+    std::vector<platform::Point> menuAt;
+};
+
 // A status control with every outside part faked, on a manual clock.
 struct VardleRig {
     explicit VardleRig(platform::PowerStatus pc = {0, 1, 80, 3600, 7200}, int battery = 600,
@@ -109,7 +119,7 @@ struct VardleRig {
     static constexpr uint32_t kStripId = 1006;
     platform::ManualClock clock{0, 1709647629};  // 2024-03-05 14:07:09 UTC
     platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
+    PointingHost host;
     platform::Ui ui{loop, host};
     platform::Window main{ui, "Orvane"};  // the container
     platform::FakePowerSource power;
