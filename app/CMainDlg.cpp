@@ -1,6 +1,8 @@
 #include "app/CMainDlg.h"
 
 #include "app/OrvaneStrings.h"
+#include "platform/ui/Messages.h"
+#include "resources/dialogs/OrvaneDialogs.h"
 
 namespace {
 
@@ -16,14 +18,27 @@ int AddOnPanelHeight(int area) {
 
 }  // namespace
 
+CMainDlg::CMainDlg(platform::Ui& ui, const CControlRegistry& registry,
+                   const res::StringTable& strings)
+    : platform::Dialog(res::dialogs::OrvaneMainDialog(), ui),
+      port(std::make_unique<CommPortInfo>()),
+      loop_(ui.Loop()),
+      host_(ui.GetHost()),
+      registry_(registry),
+      strings_(strings) {
+    // The port record starts with its line settings zero and its port closed.
+    workModeTimer.Reset(addOnType);
+}
+
 CMainDlg::CMainDlg(platform::EventLoop& loop, platform::Host& host,
                    const CControlRegistry& registry, const res::StringTable& strings)
-    : port(std::make_unique<CommPortInfo>()),
+    : CMainDlgOwnUi{std::make_unique<platform::Ui>(loop, host)},
+      platform::Dialog(res::dialogs::OrvaneMainDialog(), *ownUi),
+      port(std::make_unique<CommPortInfo>()),
       loop_(loop),
       host_(host),
       registry_(registry),
       strings_(strings) {
-    // The port record starts zero-filled with its events invalid (null).
     workModeTimer.Reset(addOnType);
 }
 
@@ -36,6 +51,7 @@ CMainDlg::~CMainDlg() {
 // ---- dialog shell ----
 
 void CMainDlg::CreateControls() {
+    controlsCreated_ = true;
     const ControlContext context{loop_, host_};
     nimbrelCtrl.Attach(registry_.Create<_DNimbrel>(nimbrelSink_, context));
     recordingCtrl.Attach(registry_.Create<_DRecording>(recordingSink_, context));
@@ -60,6 +76,7 @@ void CMainDlg::CreateControls() {
 }
 
 void CMainDlg::DestroyControls() {
+    controlsCreated_ = false;
     nimbrelCtrl.Detach();
     recordingCtrl.Detach();
     vardleCtrl.Detach();
@@ -71,46 +88,42 @@ void CMainDlg::DestroyControls() {
     glimmetCtrl.Detach();
 }
 
-void CMainDlg::DoDataExchange() {
-    nimbrelCtrl.SetDlgCtrlID(IDC_NIMBREL);
-    plotwickCtrl.SetDlgCtrlID(IDC_PLOTWICK);
-    mendraCtrl.SetDlgCtrlID(IDC_MENDRA);
-    vardleCtrl.SetDlgCtrlID(IDC_VARDLE);
-    diagnosticsCtrl.SetDlgCtrlID(IDC_DIAGNOSTICS);
-    brevikCtrl.SetDlgCtrlID(IDC_BREVIK);
-    zerovaCtrl.SetDlgCtrlID(IDC_ZEROVA);
-    recordingCtrl.SetDlgCtrlID(IDC_RECORDING);
-    glimmetCtrl.SetDlgCtrlID(IDC_GLIMMET);
+void CMainDlg::BindControls() {
+    struct Binding {
+        CControlSite& site;
+        int id;
+    };
+    const Binding bindings[] = {
+        {nimbrelCtrl, IDC_NIMBREL}, {plotwickCtrl, IDC_PLOTWICK},       {mendraCtrl, IDC_MENDRA},
+        {vardleCtrl, IDC_VARDLE},   {diagnosticsCtrl, IDC_DIAGNOSTICS}, {brevikCtrl, IDC_BREVIK},
+        {zerovaCtrl, IDC_ZEROVA},   {recordingCtrl, IDC_RECORDING},     {glimmetCtrl, IDC_GLIMMET},
+    };
+    for (const Binding& b : bindings) {
+        b.site.SetDlgCtrlID(b.id);
+        b.site.Bind(GetDlgItem(static_cast<uint32_t>(b.id)));
+    }
+}
+
+void CMainDlg::DoDataExchange(platform::DataExchange& /*dx*/) {
+    BindControls();
 }
 
 int CMainDlg::DoModal() {
-    platform::RunFrame frame;
-    frame_ = &frame;
-    running_ = true;
-    CreateControls();
-    DoDataExchange();
-    OnInitDialog();
-    if (!frame.Ended()) {
-        loop_.Run(frame);
-    }
-    // The window goes: its timers, its controls, then the port record.
-    running_ = false;
-    visible_ = false;
-    frame_ = nullptr;
+    const int result = platform::Dialog::DoModal();
+    // The window has gone: its timers, its controls, then the port record.
+    shown_ = false;
     loop_.KillTimers(this);
     DestroyControls();
     PostNcDestroy();
-    return frame.Code();
+    return result;
 }
 
-void CMainDlg::EndDialog(int result) {
-    if (frame_ && !frame_->Ended()) {
-        frame_->End(result);
-    }
-}
-
-int CMainDlg::OnInitDialog() {
+bool CMainDlg::OnInitDialog() {
     awaitingFirstLogin = 1;
+    if (!controlsCreated_) {
+        CreateControls();
+    }
+    platform::Dialog::OnInitDialog();
     {
         platform::WaitCursor wait(host_);
         SetPortDefaults();
@@ -141,7 +154,8 @@ int CMainDlg::OnInitDialog() {
         SetInitialMenuState();
     }
     // Shown maximised: the framework reports the new size.
-    visible_ = true;
+    ShowWindow(platform::SW_SHOWMAXIMIZED);
+    shown_ = true;
     maximised_ = true;
     minimised_ = false;
     OnSize(SIZE_MAXIMIZED, kDefaultClientWidth, kDefaultClientHeight);
@@ -151,7 +165,7 @@ int CMainDlg::OnInitDialog() {
     if (Login(1) != 1) {
         EndDialog(platform::IDOK);
     }
-    return 1;
+    return true;
 }
 
 void CMainDlg::OnOK() {}
@@ -162,32 +176,44 @@ void CMainDlg::PostNcDestroy() {
     port.reset();
 }
 
-intptr_t CMainDlg::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+intptr_t CMainDlg::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
-        case WM_SIZE:
-            OnSize(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
-                   static_cast<int>((lParam >> 16) & 0xFFFF));
+        case platform::WM_SIZE:
+            OnSize(static_cast<unsigned>(wParam), static_cast<int>(platform::LoWord(lParam)),
+                   static_cast<int>(platform::HiWord(lParam)));
             return 0;
         case WM_PAINT:
             OnPaint();
             return 0;
-        case WM_CLOSE:
+        case platform::WM_CLOSE:
             OnClose();
-            return 0;
-        case WM_COMMAND:
-            OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
-            return 0;
-        case WM_TIMER:
-            OnTimer(static_cast<uint32_t>(wParam));
             return 0;
         case WM_POWERBROADCAST:
             return OnPowerBroadcast(wParam, lParam);
         case UM_SERIAL_DATA:
             return OnSerialData(wParam, lParam);
-        default:
+        case UM_RECORDING_COMPLETED:
+        case UM_CONNECTION_ERROR:
+        case UM_STOP_RECORDING:
+        case UM_DUMP_SAVE_ERROR:
+        case UM_PC_POWER_CRITICAL:
+        case UM_SHOW_PARAMETER_DETAILS:
+        case UM_ADDON_CONNECT:
             OnPrivateMessage(msg, wParam, lParam);
             return 0;
+        default:
+            return platform::Dialog::WindowProc(msg, wParam, lParam);
     }
+}
+
+bool CMainDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    const uint32_t id = platform::LoWord(wParam);
+    if (id == static_cast<uint32_t>(platform::IDOK) ||
+        id == static_cast<uint32_t>(platform::IDCANCEL)) {
+        return platform::Dialog::OnCommandMessage(wParam, lParam);
+    }
+    OnCommand(id);
+    return true;
 }
 
 void CMainDlg::OnPrivateMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -242,7 +268,7 @@ void CMainDlg::OnCommand(uint32_t id) {
 }
 
 void CMainDlg::PostToSelf(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    loop_.PostMessage(*this, msg, wParam, lParam);
+    loop_.PostMessage(selfTarget_, msg, wParam, lParam);
 }
 
 int CMainDlg::MessageBox(const std::string& text, unsigned type) {
@@ -252,7 +278,7 @@ int CMainDlg::MessageBox(const std::string& text, unsigned type) {
 // ---- size and layout ----
 
 void CMainDlg::OnSize(unsigned type, int cx, int cy) {
-    if (visible_ && type != SIZE_MINIMIZED) {
+    if ((shown_ || IsWindowVisible()) && type != SIZE_MINIMIZED) {
         vardleCtrl.SetWidth(static_cast<int16_t>(cx));
         Layout(cx, cy);
     }

@@ -30,7 +30,9 @@
 #include "app/CommPortInfo.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 
 // Private window messages of the main dialog.
@@ -43,12 +45,8 @@ inline constexpr uint32_t UM_PC_POWER_CRITICAL = 0x7EB;
 inline constexpr uint32_t UM_SHOW_PARAMETER_DETAILS = 0x7EC;
 inline constexpr uint32_t UM_ADDON_CONNECT = 0x7ED;
 
-// Framework window messages the dialog handles.
-inline constexpr uint32_t WM_SIZE = 0x0005;
+// Framework window messages the dialog handles besides the platform's.
 inline constexpr uint32_t WM_PAINT = 0x000F;
-inline constexpr uint32_t WM_CLOSE = 0x0010;
-inline constexpr uint32_t WM_COMMAND = 0x0111;
-inline constexpr uint32_t WM_TIMER = 0x0113;
 inline constexpr uint32_t WM_POWERBROADCAST = 0x0218;
 
 // WM_SIZE types.
@@ -84,32 +82,39 @@ inline constexpr uint32_t kNoDataTimer = 101;
 // the controls. The members are declared here once; the connection, the
 // analyser lines, the menus and the workflows are implemented in their own
 // files of this folder.
-class CMainDlg : public platform::MessageTarget {
+// Holds a user-interface context for a dialog made without one.
+struct CMainDlgOwnUi {
+    std::unique_ptr<platform::Ui> ownUi;
+};
+
+class CMainDlg : private CMainDlgOwnUi, public platform::Dialog {
 public:
     // The main dialog's client area when it is shown maximised, until the
     // host reports the real one.
     static constexpr int kDefaultClientWidth = 1024;
     static constexpr int kDefaultClientHeight = 738;
 
+    CMainDlg(platform::Ui& ui, const CControlRegistry& registry, const res::StringTable& strings);
+    // With a user-interface context of its own on loop and host.
     CMainDlg(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry,
              const res::StringTable& strings);
     ~CMainDlg() override;
 
     // ---- dialog shell ----
-    // Creates the controls, runs OnInitDialog and then the dialog's nested
-    // loop until EndDialog; returns the end code.
+    // The framework's modal run; afterwards the controls and the port record go.
     int DoModal();
-    void EndDialog(int result);
-    bool IsRunning() const { return running_; }
     // The dialog template's part: creates the hosted controls from the registry.
     void CreateControls();
-    void DoDataExchange();
-    int OnInitDialog();
+    // Binds the controls' sites to their identifiers and template windows.
+    void BindControls();
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnInitDialog() override;
     // Enter and Escape: nothing, so that neither closes the main window.
-    void OnOK();
-    void OnCancel();
+    void OnOK() override;
+    void OnCancel() override;
     void PostNcDestroy();
-    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
     void OnCommand(uint32_t id);
     void OnSize(unsigned type, int cx, int cy);
     void OnPaint();
@@ -128,11 +133,14 @@ public:
     int ClientHeight() const { return clientHeight_; }
     bool IsMinimised() const { return minimised_; }
     bool IsMaximised() const { return maximised_; }
-    bool IsWindowVisible() const { return visible_; }
+    bool IsShown() const { return shown_; }
     // Which control has the focus (its template id), 0 for none.
     int FocusedControl() const { return focusId_; }
     // Posts a private message to the dialog itself.
     void PostToSelf(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // Where posted messages for the dialog go (the port's reader posts there):
+    // they reach the dialog's handlers as long as the dialog object lives.
+    const platform::MessageTarget& MessageWindow() const { return selfTarget_; }
     // A message box through the host, with the program's caption.
     int MessageBox(const std::string& text, unsigned type);
 
@@ -154,7 +162,7 @@ public:
     void ResetSessionState(int full);
     void StartTimer(uint32_t id, int64_t ms);
     void StopTimer(uint32_t id);
-    void OnTimer(uint32_t id);
+    void OnTimer(uint32_t id) override;
     void OnNoData();
     int ReadPCBattery();
     int CheckPCBattery();
@@ -393,6 +401,18 @@ public:
     platform::File connectionLog;
 
 private:
+    // Delivers posted messages to the dialog's handlers.
+    class SelfTarget final : public platform::MessageTarget {
+    public:
+        explicit SelfTarget(CMainDlg& dlg) : dlg_(dlg) {}
+        intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
+            return dlg_.WindowProc(msg, wParam, lParam);
+        }
+
+    private:
+        CMainDlg& dlg_;
+    };
+
     void DestroyControls();
     // The message handlers that need no result.
     void OnPrivateMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
@@ -411,10 +431,10 @@ private:
     CZerovaEventSink zerovaSink_{*this};
     CRecordingEventSink recordingSink_{*this};
     CGlimmetEventSink glimmetSink_{*this};
+    SelfTarget selfTarget_{*this};
 
-    platform::RunFrame* frame_ = nullptr;
-    bool running_ = false;
-    bool visible_ = false;
+    bool controlsCreated_ = false;
+    bool shown_ = false;
     bool maximised_ = false;
     bool minimised_ = false;
     int clientWidth_ = 0;

@@ -145,7 +145,7 @@ int CMainDlg::OpenPort() {
     firmwareSupportsTuning = 0;
     clockChecked = 0;
     instrumentMode = -1;
-    const int result = port->Open(loop_, *this);
+    const int result = port->Open(loop_, MessageWindow());
     if (result != 1) {
         return result;
     }

@@ -72,25 +72,16 @@ TEST_F(CMainDlgTest, EnterAndEscapeDoNotCloseTheDialogButExitDoes) {
         vardle = c.get();
         return c;
     });
-    int step = 0;
     bool runningAfterKeys = false;
-    loop.SetIdleHandler([&] {
-        switch (step++) {
-            case 0:
-                loop.PostMessage(*dlg, WM_COMMAND, platform::IDOK);
-                loop.PostMessage(*dlg, WM_COMMAND, platform::IDCANCEL);
-                return true;
-            case 1:
-                runningAfterKeys = dlg->IsRunning();
-                loop.PostMessage(*dlg, WM_CLOSE);
-                return true;
-            default:
-                return false;
-        }
+    scripted.ExpectDialog(IDD_MAIN_DIALOG, [&](platform::ScriptedHost::DialogScript& script) {
+        script.Key(platform::VK_RETURN)
+            .Key(platform::VK_ESCAPE)
+            .Do([&](platform::Dialog& d) { runningAfterKeys = !d.HasEnded(); })
+            .Do([](platform::Dialog& d) { d.PostMessage(platform::WM_CLOSE); })
+            .WaitUntilClosed();
     });
     EXPECT_EQ(dlg->DoModal(), platform::IDOK);
     EXPECT_TRUE(runningAfterKeys);
-    EXPECT_GE(step, 2);
 }
 
 TEST_F(CMainDlgTest, LoginWhileRecordingAsksLogoutThenStopsWithConfirmationThenDisconnects) {

@@ -40,6 +40,11 @@ public:
     void Help(const std::string& helpFile, uint32_t command, uint32_t context) override {
         scripted_.Help(helpFile, command, context);
     }
+    void DialogShown(platform::Window& dialog) override { scripted_.DialogShown(dialog); }
+    void DialogClosed(platform::Window& dialog) override { scripted_.DialogClosed(dialog); }
+    uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override {
+        return scripted_.TrackPopupMenu(menu, x, y);
+    }
 
 private:
     platform::ScriptedHost& scripted_;
@@ -105,7 +110,7 @@ protected:
         dlg = std::make_unique<CMainDlg>(loop, host, registry, strings);
         dlg->appFolder = "/home/orvane/";
         dlg->CreateControls();
-        dlg->DoDataExchange();
+        dlg->BindControls();
         return *dlg;
     }
 
