@@ -1,0 +1,359 @@
+#include "analysis/model/CDataLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/model/CFileLineItem.h"
+#include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/GasExchange.h"
+#include "analysis/model/ItemFields.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Dates.h"
+#include "platform/core/Text.h"
+
+using namespace gasexchange;
+
+// Where the columns of one file type stand.
+struct CDataLine::Layout {
+    int fileType;
+    int monthSlot;    // MTH; DAY, HR, MIN and SEC follow it
+    int recordSlot;   // RECORD of a dump, else -1
+    int firstColumn;  // PT
+    int endColumn;    // one past the last exported column
+    const int* bits;  // selection bit of each column from firstColumn on
+    bool computed;    // Ca, Ha, VPD and RH apply
+    int co2r, co2d, mbr, mbd, tc, tl;
+};
+
+namespace {
+
+constexpr int kDataBits[] = {CDataLine::kColPt,   CDataLine::kColCo2r, CDataLine::kColCo2d,
+                             CDataLine::kColPar,  CDataLine::kColMbr,  CDataLine::kColMbd,
+                             CDataLine::kColTc,   CDataLine::kColLar,  CDataLine::kColFlow,
+                             CDataLine::kColEvap, CDataLine::kColGs,   CDataLine::kColLtc,
+                             CDataLine::kColTl,   CDataLine::kColPn,   CDataLine::kColCi,
+                             CDataLine::kColAtmp, CDataLine::kColSc};
+constexpr int kClosedBits[] = {CDataLine::kColPt,  CDataLine::kColCo2r, CDataLine::kColCo2d,
+                               CDataLine::kColPar, CDataLine::kColMbr,  CDataLine::kColMbd,
+                               CDataLine::kColTc,  CDataLine::kColPn,   CDataLine::kColEvap,
+                               CDataLine::kColGs,  CDataLine::kColAtmp, CDataLine::kColSc};
+
+// Add-on columns (22 on) of a data line are never exported.
+constexpr CDataLine::Layout kDataLayout{
+    kFileTypeData, 0, -1, 5, 22, kDataBits, true, 6, 7, 9, 10, 11, 17};
+constexpr CDataLine::Layout kDumpLayout{
+    kFileTypeDump, 1, 0, 6, 21, kDataBits, true, 7, 8, 10, 11, 12, 18};
+constexpr CDataLine::Layout kClosedLayout{
+    kFileTypeClosedSystem, 0, -1, 5, 17, kClosedBits, false, -1, -1, -1, -1, -1, -1};
+
+const CDataLine::Layout* LayoutOf(int fileType) {
+    switch (fileType) {
+        case kFileTypeData:
+        case kFileTypeRecalculated:
+            return &kDataLayout;
+        case kFileTypeDump:
+            return &kDumpLayout;
+        case kFileTypeClosedSystem:
+            return &kClosedLayout;
+        default:
+            return nullptr;
+    }
+}
+
+bool CaReplaces(int flags) {
+    return (flags & CDataLine::kColAll) == 0 && (flags & CDataLine::kColCa) != 0;
+}
+bool HaReplaces(int flags) {
+    return (flags & CDataLine::kColAll) == 0 && (flags & CDataLine::kColHa) != 0;
+}
+
+// Whether a column goes into the export. Ca (Ha) stands in the place of the
+// difference column and hides the reference column; the placeholder of a
+// missing line asks the same question, so both have the same columns.
+bool IsSelected(const CDataLine::Layout& l, int slot, int flags) {
+    if ((flags & CDataLine::kColAll) != 0) {
+        return true;
+    }
+    if (l.computed) {
+        if (CaReplaces(flags) && (slot == l.co2r || slot == l.co2d)) {
+            return slot == l.co2d;
+        }
+        if (HaReplaces(flags) && (slot == l.mbr || slot == l.mbd)) {
+            return slot == l.mbd;
+        }
+    }
+    return (flags & l.bits[slot - l.firstColumn]) != 0;
+}
+
+void AppendColumn(std::string& out, std::string_view column) {
+    if (!out.empty()) {
+        out += '\t';
+    }
+    out += column;
+}
+
+uint16_t DayOfWeek(int year, int month, int day) {
+    // 1 January 1970 was a Thursday; Sunday is 0.
+    const int64_t days = platform::DaysFromCivil(year, month, day);
+    return static_cast<uint16_t>(((days % 7) + 11) % 7);
+}
+
+}  // namespace
+
+CDataLine::CDataLine() : CDataLine(platform::SteadyClock()) {}
+
+CDataLine::CDataLine(const platform::Clock& clock) {
+    m_year = platform::LocalNow(clock).year;
+    m_starts.reserve(kMaxFields);
+}
+
+int CDataLine::Split(std::string_view line) {
+    m_buffer.assign(line);
+    m_starts.clear();
+    m_fieldCount = 0;
+    int count = 1;
+    for (char c : line) {
+        count += c == '\t' ? 1 : 0;
+    }
+    if (count == 1) {
+        return 0;
+    }
+    if (count > kMaxFields) {
+        return -1;
+    }
+    m_starts.push_back(0);
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (m_buffer[i] == '\t') {
+            m_buffer[i] = '\0';
+            m_starts.push_back(static_cast<unsigned>(i + 1));
+        }
+    }
+    m_fieldCount = count;
+    return count;
+}
+
+int CDataLine::CheckFileType(std::string_view line, int required1, int required2, int failLineType,
+                             int storedType) {
+    m_fileType = kNoFileType;
+    const int count = Split(line);
+    if (count != required1 && count != required2) {
+        SetStatusAndType(kItemFieldCount, failLineType);
+        return 0;
+    }
+    m_fileType = storedType;
+    return 1;
+}
+
+int CDataLine::Tokenize(std::string_view line, int fileType) {
+    switch (fileType) {
+        case kFileTypeData:
+        case kFileTypeRecalculated:
+            // Older files were written without the ten add-on columns.
+            return CheckFileType(line, 22, 32, DataLineType::kCurrentData, kFileTypeData);
+        case kFileTypeDump:
+            return CheckFileType(line, 21, 21, DataLineType::kDataDump, kFileTypeDump);
+        case kFileTypeClosedSystem:
+            return CheckFileType(line, 17, 17, DataLineType::kClosedSystemMeasurement,
+                                 kFileTypeClosedSystem);
+        default:
+            SetStatusAndType(kItemUnknownFileType, kNoLineType);
+            return 0;
+    }
+}
+
+void CDataLine::SetStartYear(const CSessionTimeItem& sessionTime) {
+    m_year = sessionTime.GetYear();
+    m_lastMonth = 0;
+}
+
+int CDataLine::CheckMonth(const std::string& text) {
+    int32_t month = 0;
+    if (m_parser.CheckInt(text, 12, 1, 0, 0, &month) != CValueParser::kGood) {
+        return 0;
+    }
+    if (month < m_lastMonth) {
+        ++m_year;  // the session ran into a new year
+    }
+    m_lastMonth = month;
+    return 1;
+}
+
+std::string_view CDataLine::GetFieldText(int index) const {
+    if (index < 0 || index >= m_fieldCount) {
+        return {};
+    }
+    return std::string_view(m_buffer.c_str() + m_starts[static_cast<size_t>(index)]);
+}
+
+float CDataLine::GetField(int index) const {
+    if (index < 0 || index > m_fieldCount) {
+        return kNoField;
+    }
+    if (index == m_fieldCount) {
+        return 0.0f;  // one past the last field is empty, never an older line's
+    }
+    const double value =
+        platform::CStrToD(m_buffer.c_str() + m_starts[static_cast<size_t>(index)], nullptr);
+    return static_cast<float>(value);
+}
+
+int CDataLine::IsCuvetteLine() const {
+    if (m_fileType != kFileTypeData || m_fieldCount <= 5) {
+        return 0;
+    }
+    const int pt = itemfields::TruncToInt32(GetField(5));
+    return pt == 4 || pt == 5 ? 1 : 0;
+}
+
+bool CDataLine::IsCuvetteRecord(const Layout& layout) const {
+    if (layout.fileType == kFileTypeData) {
+        return IsCuvetteLine() == 1;
+    }
+    const int pt = itemfields::TruncToInt32(GetField(layout.firstColumn));
+    return pt == 4 || pt == 5;
+}
+
+FluorSystemTime CDataLine::GetDateTime() const {
+    const Layout* layout = LayoutOf(m_fileType);
+    if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
+        return {};
+    }
+    platform::DateTime dt;
+    dt.year = m_year;
+    dt.month = itemfields::TruncToInt32(GetField(layout->monthSlot));
+    dt.day = itemfields::TruncToInt32(GetField(layout->monthSlot + 1));
+    dt.hour = itemfields::TruncToInt32(GetField(layout->monthSlot + 2));
+    dt.minute = itemfields::TruncToInt32(GetField(layout->monthSlot + 3));
+    dt.second = itemfields::TruncToInt32(GetField(layout->monthSlot + 4));
+    if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
+        return {};
+    }
+    FluorSystemTime t;
+    t.wYear = static_cast<uint16_t>(dt.year);
+    t.wMonth = static_cast<uint16_t>(dt.month);
+    t.wDayOfWeek = DayOfWeek(dt.year, dt.month, dt.day);
+    t.wDay = static_cast<uint16_t>(dt.day);
+    t.wHour = static_cast<uint16_t>(dt.hour);
+    t.wMinute = static_cast<uint16_t>(dt.minute);
+    t.wSecond = static_cast<uint16_t>(dt.second);
+    return t;
+}
+
+std::string CDataLine::FormatDatePart(const Layout& l, int dateLayout, int isValues) const {
+    const std::string mth(GetFieldText(l.monthSlot));
+    const std::string day(GetFieldText(l.monthSlot + 1));
+    const std::string hr(GetFieldText(l.monthSlot + 2));
+    const std::string min(GetFieldText(l.monthSlot + 3));
+    const std::string sec(GetFieldText(l.monthSlot + 4));
+    if (dateLayout == kDateColumns) {
+        return platform::Format("%s\t%s\t%s\t%s\t%s", day.c_str(), mth.c_str(), hr.c_str(),
+                                min.c_str(), sec.c_str());
+    }
+    if (isValues == 0) {
+        return dateLayout == kDateDmy ? "DMY" : "MDY";
+    }
+    const std::string& first = dateLayout == kDateDmy ? day : mth;
+    const std::string& second = dateLayout == kDateDmy ? mth : day;
+    return platform::Format("%s/%s/%04d %s:%s:%s", first.c_str(), second.c_str(), m_year,
+                            hr.c_str(), min.c_str(), sec.c_str());
+}
+
+int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dateLayout,
+                                        int columnFlags, int isValues) {
+    const Layout* layout = LayoutOf(fileType);
+    if (layout == nullptr) {
+        SetStatusAndType(kItemUnknownFileType, kNoLineType);
+        return 0;
+    }
+    const Layout& l = *layout;
+    if (Tokenize(line, fileType) != 1 || m_fieldCount <= 6) {
+        return 0;
+    }
+    std::string out;
+    out.reserve(line.size() + 64);
+    if (l.recordSlot >= 0 && (columnFlags & kColAll) != 0) {
+        out += GetFieldText(l.recordSlot);
+    }
+    if (isValues == 1 && CheckMonth(std::string(GetFieldText(l.monthSlot))) == 0) {
+        return 0;
+    }
+    if ((columnFlags & (kColAll | kColDate)) != 0) {
+        if (dateLayout != kDateColumns && dateLayout != kDateDmy && dateLayout != kDateMdy) {
+            SetStatus(kItemProgramming);
+            if (isValues == 0) {
+                line = "DMY Error";
+            }
+            return 0;
+        }
+        AppendColumn(out, FormatDatePart(l, dateLayout, isValues));
+    }
+    const int end = std::min(l.endColumn, m_fieldCount);
+    for (int slot = l.firstColumn; slot < end; ++slot) {
+        if (!IsSelected(l, slot, columnFlags)) {
+            continue;
+        }
+        if (l.computed && slot == l.co2d && CaReplaces(columnFlags)) {
+            AppendColumn(
+                out, isValues == 1
+                         ? platform::Format("%.2f", AnalysisAirValue(l.fileType, GetField(l.co2r),
+                                                                     GetField(l.co2d)))
+                         : std::string("CA"));
+        } else if (l.computed && slot == l.mbd && HaReplaces(columnFlags)) {
+            AppendColumn(
+                out, isValues == 1
+                         ? platform::Format("%.2f", AnalysisAirValue(l.fileType, GetField(l.mbr),
+                                                                     GetField(l.mbd)))
+                         : std::string("HA"));
+        } else {
+            AppendColumn(out, GetFieldText(slot));
+        }
+    }
+    if (l.computed && (columnFlags & kColVpdRh) != 0) {
+        if (isValues == 0) {
+            AppendColumn(out, "VPD\t%RH");
+        } else if (IsCuvetteRecord(l)) {
+            const double ea = AnalysisAirValue(l.fileType, GetField(l.mbr), GetField(l.mbd));
+            const double vpd = SaturationVapourPressure(GetField(l.tl)) - ea;
+            double esCuvette = SaturationVapourPressure(GetField(l.tc));
+            if (esCuvette == 0.0) {
+                esCuvette = 0.001;
+            }
+            // Relative humidity in percent, as the column's name says.
+            AppendColumn(out, platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
+        }
+    }
+    line = std::move(out);
+    return 1;
+}
+
+int CDataLine::FormatEmptyFields(std::string& out, int fileType, int dateLayout,
+                                 int columnFlags) const {
+    if (fileType != kFileTypeData && fileType != kFileTypeRecalculated) {
+        return 0;
+    }
+    const Layout& l = kDataLayout;
+    out.clear();
+    const bool withDate = (columnFlags & (kColAll | kColDate)) != 0;
+    if (withDate) {
+        if (dateLayout == kDateColumns) {
+            out = "\t\t\t\t";
+        } else if (dateLayout != kDateDmy && dateLayout != kDateMdy) {
+            return 0;
+        }
+    }
+    for (int slot = l.firstColumn; slot < l.endColumn; ++slot) {
+        if (IsSelected(l, slot, columnFlags)) {
+            out += '\t';
+        }
+    }
+    // The cuvette lines of such an export carry VPD and RH whatever else is
+    // chosen, so their placeholder does too.
+    if ((columnFlags & kColVpdRh) != 0) {
+        out += "\t\t";
+    }
+    if (!withDate && !out.empty()) {
+        out.erase(0, 1);
+    }
+    return 1;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/model/CDataStatus.h"
+#include "controls/fluorescence/results/FluorParamBlock.h"
+#include "lib/records/CValueParser.h"
+
+namespace platform {
+class Clock;
+}
+class CSessionTimeItem;
+
+// One data line of a data file, a data dump or a closed-system file cut into
+// its fields, and its export line: the chosen columns, the date in one of
+// three layouts, and the computed columns Ca, Ha, VPD and RH.
+class CDataLine : public CDataStatus {
+public:
+    static constexpr int kMaxFields = 39;
+    static constexpr int kNoFileType = -1000;
+    static constexpr float kNoField = -32000.0f;
+
+    // Date layouts of the export.
+    static constexpr int kDateColumns = 0;
+    static constexpr int kDateDmy = 1;
+    static constexpr int kDateMdy = 2;
+
+    // Column selection word of the export.
+    static constexpr int kColAll = 0x1;
+    static constexpr int kColDate = 0x2;
+    static constexpr int kColPt = 0x4;
+    static constexpr int kColCo2r = 0x8;
+    static constexpr int kColCo2d = 0x10;
+    static constexpr int kColCa = 0x20;
+    static constexpr int kColPar = 0x40;
+    static constexpr int kColMbr = 0x80;
+    static constexpr int kColMbd = 0x100;
+    static constexpr int kColHa = 0x200;
+    static constexpr int kColTc = 0x400;
+    static constexpr int kColLar = 0x800;
+    static constexpr int kColEvap = 0x1000;
+    static constexpr int kColFlow = 0x2000;
+    static constexpr int kColGs = 0x4000;
+    static constexpr int kColLtc = 0x10000;
+    static constexpr int kColTl = 0x20000;
+    static constexpr int kColPn = 0x40000;
+    static constexpr int kColCi = 0x80000;
+    static constexpr int kColAtmp = 0x100000;
+    static constexpr int kColSc = 0x200000;
+    static constexpr int kColVpdRh = 0x400000;
+
+    // The year of dates starts as the current year of the local clock.
+    CDataLine();
+    explicit CDataLine(const platform::Clock& clock);
+    ~CDataLine() override = default;
+
+    int Tokenize(std::string_view line, int fileType);
+    void SetStartYear(const CSessionTimeItem& sessionTime);
+    int CheckMonth(const std::string& text);
+    float GetField(int index) const;
+    // The field's text; empty for an index that names no field.
+    std::string_view GetFieldText(int index) const;
+    int IsCuvetteLine() const;
+    FluorSystemTime GetDateTime() const;
+
+    int FormatExportLineWithDate(std::string& line, int fileType, int dateLayout, int columnFlags,
+                                 int isValues);
+    int FormatExportLine(std::string& line, int fileType, int dateLayout, int columnFlags) {
+        return FormatExportLineWithDate(line, fileType, dateLayout, columnFlags, 0);
+    }
+    int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
+
+    int GetFileType() const { return m_fileType; }
+    int GetFieldCount() const { return m_fieldCount; }
+    int GetYear() const { return m_year; }
+    int GetLastMonth() const { return m_lastMonth; }
+
+    struct Layout;
+
+private:
+    // Cuts the line at TABs: the field count, 0 without a TAB, -1 when more
+    // than kMaxFields fields.
+    int Split(std::string_view line);
+    int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
+                      int storedType);
+    bool IsCuvetteRecord(const Layout& layout) const;
+    std::string FormatDatePart(const Layout& layout, int dateLayout, int isValues) const;
+
+    int m_lastMonth = 0;
+    int m_year = 0;
+    // The line with each TAB turned into a terminator, so that every field
+    // is a string of its own; a field keeps all its characters.
+    std::string m_buffer;
+    std::vector<unsigned> m_starts;
+    int m_fileType = kNoFileType;
+    int m_fieldCount = 0;
+    CValueParser m_parser;
+};

@@ -1,0 +1,222 @@
+#include "analysis/model/CRecalLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/model/GasExchange.h"
+#include "analysis/model/ItemFields.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+// The recorded file's lines: with or without the ten add-on columns.
+constexpr int kFieldsWithoutAddOns = 22;
+constexpr double kMinStomatalResistance = 0.10001;
+
+int Trunc(float value) {
+    return itemfields::TruncToInt32(value);
+}
+
+}  // namespace
+
+CRecalLine::CRecalLine() {
+    Reset(1);
+}
+
+void CRecalLine::Reset(int withDefaults) {
+    m_resultText.clear();
+    m_recordedText.clear();
+    SetLineType(kNoLineType);
+    m_working.fill(0.0f);
+    m_recorded.fill(0.0f);
+    if (withDefaults == 1) {
+        m_flags = 0;
+        m_lar = 5.0f;
+        m_par = 1222.0f;
+        m_flow = 300.0f;
+        m_rb = m_recordedRb = 0.3f;
+        m_trans = m_recordedTrans = 0.17f;
+        m_rsFract = m_recordedRsFract = 0.5f;
+        m_unrecalculated = 0;
+    }
+}
+
+int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineNumber) {
+    Reset(0);
+    if (pLineNumber != nullptr) {
+        m_lineNumber = *pLineNumber;
+    }
+    m_recordedText.assign(line);
+    // The line end, when the caller left it on, is no part of the last field.
+    std::string_view values = line;
+    while (!values.empty() && (values.back() == '\n' || values.back() == '\r')) {
+        values.remove_suffix(1);
+    }
+    const int fields = static_cast<int>(std::count(values.begin(), values.end(), '\t')) + 1;
+    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
+        m_recordedText.clear();
+        SetStatus(kItemFieldCount);
+        return 0;
+    }
+    m_parser.ParseTabFields(std::string(values), kValueCount, m_working);
+    m_recorded = m_working;
+    MarkParsed();  // a good line clears the failure of the one before
+    return 1;
+}
+
+int CRecalLine::IsRecalculable() const {
+    const int pt = Trunc(m_working[kColPt]);
+    return pt == 4 || pt == 5 ? 1 : 0;
+}
+
+int CRecalLine::Recalculate() {
+    if (m_recordedText.empty()) {
+        return 0;
+    }
+    if (IsRecalculable() == 0) {
+        m_resultText = m_recordedText;
+        return 1;
+    }
+    m_working = m_recorded;
+    if (!Compute()) {
+        // Written as recorded rather than with values that are no numbers.
+        m_working = m_recorded;
+        m_resultText = m_recordedText;
+        ++m_unrecalculated;
+        return 1;
+    }
+    const auto& v = m_working;
+    m_resultText = platform::Format(
+        "%d\t%d\t%d\t%d\t%d\t%d\t%.2f\t%.2f\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%.2f"
+        "\t%.2f\t%.2f\t%d\t%d",
+        Trunc(v[kColMth]), Trunc(v[kColDay]), Trunc(v[kColHr]), Trunc(v[kColMin]),
+        Trunc(v[kColSec]), Trunc(v[kColPt]), v[kColCo2r], v[kColCo2d], Trunc(v[kColPar]),
+        v[kColMbr], v[kColMbd], v[kColTc], v[kColLar], v[kColFlow], v[kColEvap], v[kColGs],
+        Trunc(v[kColLtc]), v[kColTl], v[kColPn], v[kColCi], Trunc(v[kColAtmp]), Trunc(v[kColSc]));
+    // The add-on columns are left empty.
+    m_resultText += "\t\t\t\t\t\t\t\t\t\t\r\n";
+    return 1;
+}
+
+bool CRecalLine::Compute() {
+    // Worked out in double precision; the columns keep 32-bit values.
+    auto& v = m_working;
+    const double lar = (m_flags & kLar) != 0 ? m_lar : v[kColLar];
+    const double par = (m_flags & kPar) != 0 ? m_par : v[kColPar];
+    const double flow = (m_flags & kFlow) != 0 ? m_flow : v[kColFlow];
+    const double atmp = v[kColAtmp];
+    const double mbd = v[kColMbd];
+    const double co2d = v[kColCo2d];
+    const double rb = m_rb;
+    const double rsFract = m_rsFract;
+
+    const double k = rsFract * (1.0 - rsFract);
+    const double ea =
+        gasexchange::AnalysisAirValue(gasexchange::kFileTypeData, v[kColMbr], v[kColMbd]);
+    // No leaf area, or no dry air to carry the water: nothing to work out.
+    if (lar == 0.0 || atmp == 0.0 || atmp - ea == 0.0) {
+        return false;
+    }
+    const double w = flow * 0.006844 / lar;
+    const double e = w * mbd / (atmp - ea) + 0.0000001;
+
+    const bool byBalance = (m_flags & kLeafTempByBalance) != 0 || v[kColLtc] == 0.0f;
+    double tl = v[kColTl];
+    if (byBalance) {
+        const double tc = v[kColTc];
+        const double lambda = 45064.3 - 42.9 * tc;
+        tl = tc + (static_cast<double>(m_trans) * par - lambda * e) /
+                      (27.2654 / rb + 2.0 * (4.639 + 0.058304 * tc));
+    }
+    const double es = gasexchange::SaturationVapourPressure(tl);
+    const double rt = (es - ea) / (e * atmp);
+    double rs = (k - 0.25) / (0.25 / rb - k / rt) + (rt - rb);
+    if (!(rs >= kMinStomatalResistance)) {  // also when rs is no number
+        rs = kMinStomatalResistance;
+    }
+    const double gs = 1.0 / rs;
+    const double ca =
+        gasexchange::AnalysisAirValue(gasexchange::kFileTypeData, v[kColCo2r], v[kColCo2d]);
+    const double pn = -(w * co2d + ca * e);
+    const double gc = 1.0 / (1.37 * rb + 1.585 * rs);
+    const double ci = ((gc - e / 2.0) * ca - pn) / (gc + e / 2.0);
+
+    const double results[] = {pn, e * 1000.0, gs * 1000.0, tl, ci};
+    for (double r : results) {
+        if (!std::isfinite(static_cast<float>(r))) {
+            return false;
+        }
+    }
+    v[kColLar] = static_cast<float>(lar);
+    v[kColFlow] = static_cast<float>(flow);
+    v[kColPar] = static_cast<float>(par);
+    v[kColPn] = static_cast<float>(pn);
+    v[kColEvap] = static_cast<float>(e * 1000.0);
+    v[kColGs] = static_cast<float>(gs * 1000.0);
+    v[kColTl] = static_cast<float>(tl);
+    v[kColCi] = static_cast<float>(ci);
+    v[kColLtc] = (m_flags & kLeafTempByBalance) != 0 ? 0.0f : static_cast<float>(Trunc(v[kColLtc]));
+    return true;
+}
+
+void CRecalLine::SetValues(int set, int flags, float lar, float par, float rb, float trans,
+                           float rsFract, float flow) {
+    m_flags = flags;
+    m_lar = lar;
+    m_par = par;
+    m_flow = flow;
+    if (set == 1) {
+        m_recordedRb = rb;
+        m_recordedTrans = trans;
+        m_recordedRsFract = rsFract;
+    } else {
+        m_rb = rb;
+        m_trans = trans;
+        m_rsFract = rsFract;
+    }
+}
+
+float CRecalLine::GetValue(int code, int set, float fallback) const {
+    const bool recorded = set == 1;
+    switch (code) {
+        case kLar:
+            return recorded ? m_recorded[kColLar] : m_lar;
+        case kRb:
+            return recorded ? m_recordedRb : m_rb;
+        case kRsFract:
+            return recorded ? m_recordedRsFract : m_rsFract;
+        case kTrans:
+            return recorded ? m_recordedTrans : m_trans;
+        case kPar:
+            return recorded ? m_recorded[kColPar] : m_par;
+        case kFlow:
+            return recorded ? m_recorded[kColFlow] : m_flow;
+        default:
+            return fallback;
+    }
+}
+
+int CRecalLine::GetLeafTempMethod() const {
+    if ((m_flags & kLeafTempByBalance) != 0) {
+        return 0;
+    }
+    return Trunc(m_recorded[kColLtc]);
+}
+
+std::string CRecalLine::FormatDateTime() const {
+    const auto& r = m_recorded;
+    return platform::Format("%02d/%02d %02d:%02d:%02d", Trunc(r[kColDay]), Trunc(r[kColMth]),
+                            Trunc(r[kColHr]), Trunc(r[kColMin]), Trunc(r[kColSec]));
+}
+
+float CRecalLine::GetFieldValue(int index, int set) const {
+    if (index < 0 || index > kColSc) {
+        return kNoValue;
+    }
+    return set == 1 ? m_recorded[static_cast<size_t>(index)]
+                    : m_working[static_cast<size_t>(index)];
+}
+
+std::string CRecalLine::FormatRecalVarsLine() const {
+    return platform::Format(";RecalVars=%.2f\t%.2f\t%.2f\r\n", m_trans, m_rb, m_rsFract);
+}

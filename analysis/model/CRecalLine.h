@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "analysis/model/CFileLineItem.h"
+#include "lib/records/CValueParser.h"
+
+// One recorded measurement line worked out again with values the user may
+// change: leaf area, PAR, flow, boundary-layer resistance, transmission,
+// stomatal ratio and an energy-balance leaf temperature. Only leaf-cuvette
+// records are recalculated; every other line passes through as recorded.
+class CRecalLine : public CFileLineItem {
+public:
+    // Value codes: override flags and selector of GetValue.
+    static constexpr int kLar = 1;
+    static constexpr int kRb = 2;
+    static constexpr int kRsFract = 4;
+    static constexpr int kTrans = 8;
+    static constexpr int kPar = 16;
+    static constexpr int kLeafTempByBalance = 32;
+    static constexpr int kFlow = 64;
+
+    static constexpr int kValueCount = 32;
+    static constexpr float kNoValue = -9999.9f;
+
+    // Columns of the line.
+    enum Column {
+        kColMth = 0,
+        kColDay,
+        kColHr,
+        kColMin,
+        kColSec,
+        kColPt,
+        kColCo2r,
+        kColCo2d,
+        kColPar,
+        kColMbr,
+        kColMbd,
+        kColTc,
+        kColLar,
+        kColFlow,
+        kColEvap,
+        kColGs,
+        kColLtc,
+        kColTl,
+        kColPn,
+        kColCi,
+        kColAtmp,
+        kColSc,
+    };
+
+    CRecalLine();
+    ~CRecalLine() override = default;
+
+    int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
+    int IsIndexValid(int /*index*/) const override { return 1; }
+
+    int IsRecalculable() const;
+    int Recalculate();
+    void SetValues(int set, int flags, float lar, float par, float rb, float trans, float rsFract,
+                   float flow);
+    float GetValue(int code, int set, float fallback) const;
+    void Reset(int withDefaults);
+    int GetLeafTempMethod() const;
+    std::string FormatDateTime() const;
+    float GetFieldValue(int index, int set) const;
+    std::string FormatRecalVarsLine() const;
+
+    const std::string& GetResultText() const { return m_resultText; }
+    const std::string& GetRecordedText() const { return m_recordedText; }
+    int GetFlags() const { return m_flags; }
+    // Leaf-cuvette lines that could not be worked out with the values in
+    // force (a leaf area of 0, a pressure equal to the vapour pressure) and
+    // were passed through as recorded.
+    int GetUnrecalculatedCount() const { return m_unrecalculated; }
+    void ClearUnrecalculatedCount() { m_unrecalculated = 0; }
+
+private:
+    bool Compute();
+
+    std::string m_resultText;
+    std::string m_recordedText;
+    std::array<float, kValueCount> m_working{};
+    std::array<float, kValueCount> m_recorded{};
+    float m_lar = 0.0f;
+    float m_par = 0.0f;
+    float m_flow = 0.0f;
+    float m_rb = 0.0f;
+    float m_rsFract = 0.0f;
+    float m_trans = 0.0f;
+    float m_recordedRb = 0.0f;
+    float m_recordedRsFract = 0.0f;
+    float m_recordedTrans = 0.0f;
+    int m_flags = 0;
+    int m_unrecalculated = 0;
+    CValueParser m_parser;
+};

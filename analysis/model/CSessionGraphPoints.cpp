@@ -1,0 +1,221 @@
+#include "analysis/model/CSessionGraphPoints.h"
+
+#include <sys/sysinfo.h>
+
+#include <new>
+#include <utility>
+
+#include "analysis/model/CDataLine.h"
+#include "analysis/model/CRecalLine.h"
+#include "analysis/model/GasExchange.h"
+
+namespace {
+
+// Field numbers of the eleven values; -1 where the file type has none.
+struct PointColumns {
+    int co2r, co2d, mbr, mbd, par, tc, evap, gs, tl, pn, ci;
+};
+
+constexpr PointColumns kDataColumns{6, 7, 9, 10, 8, 11, 14, 15, 17, 18, 19};
+constexpr PointColumns kDumpColumns{7, 8, 10, 11, 9, 12, 15, 16, 18, 19, 20};
+// SR stands for net photosynthesis and ETIME for internal CO2.
+constexpr PointColumns kClosedColumns{6, 7, 9, 10, 8, 11, 13, -1, -1, 12, 14};
+
+const PointColumns* ColumnsOf(int fileType) {
+    switch (fileType) {
+        case gasexchange::kFileTypeData:
+        case gasexchange::kFileTypeRecalculated:
+            return &kDataColumns;
+        case gasexchange::kFileTypeDump:
+            return &kDumpColumns;
+        case gasexchange::kFileTypeClosedSystem:
+            return &kClosedColumns;
+        default:
+            return nullptr;
+    }
+}
+
+template <typename Read>
+void Fill(GraphPoint& point, int fileType, const FluorSystemTime& time, Read read) {
+    point = GraphPoint{};
+    point.time = time;
+    const PointColumns* c = ColumnsOf(fileType);
+    if (c == nullptr) {
+        return;
+    }
+    auto value = [&](int column) { return column < 0 ? 0.0f : read(column); };
+    point.co2Reference = value(c->co2r);
+    point.co2Difference = value(c->co2d);
+    point.h2oReference = value(c->mbr);
+    point.h2oDifference = value(c->mbd);
+    point.par = value(c->par);
+    point.cuvetteTemperature = value(c->tc);
+    point.transpiration = value(c->evap);
+    point.stomatalConductance = value(c->gs);
+    point.leafTemperature = value(c->tl);
+    point.netPhotosynthesis = value(c->pn);
+    point.internalCo2 = value(c->ci);
+}
+
+// Keeps the entries 0, 2, 4, ... in order and gives the spare storage back.
+template <typename T>
+void KeepEvenEntries(std::vector<T>& list) {
+    const size_t kept = (list.size() + 1) / 2;
+    for (size_t i = 1; i < kept; ++i) {
+        list[i] = std::move(list[2 * i]);
+    }
+    list.resize(kept);
+    list.shrink_to_fit();
+}
+
+template <typename T>
+void Free(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
+// Appends one element; storage that cannot be had empties the list, as the
+// session carries on without points rather than stopping the load.
+template <typename T>
+bool Append(std::vector<T>& list, const T& value) {
+    try {
+        list.push_back(value);
+        return true;
+    } catch (const std::bad_alloc&) {
+        Free(list);
+        return false;
+    }
+}
+
+}  // namespace
+
+CSessionGraphPoints::CSessionGraphPoints() : CSessionGraphPoints(&ProbeSystemMemory) {}
+
+CSessionGraphPoints::CSessionGraphPoints(MemoryProbe probe) : m_probe(std::move(probe)) {}
+
+CSessionGraphPoints::PhysicalMemoryStatus CSessionGraphPoints::ProbeSystemMemory() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) {
+        return {};
+    }
+    const uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;
+    return {static_cast<uint64_t>(info.totalram) * unit,
+            (static_cast<uint64_t>(info.freeram) + info.bufferram) * unit};
+}
+
+void CSessionGraphPoints::Reset() {
+    FreeGraphPoints();
+    m_step = 1;
+    m_recordCount = 0;
+    m_recalculatedCounter = 0;
+}
+
+void CSessionGraphPoints::FreeGraphPoints() {
+    Free(m_measured);
+    Free(m_pairs);
+    FreeRecalculatedPoints();
+}
+
+void CSessionGraphPoints::FreeRecalculatedPoints() {
+    Free(m_recalculated);
+    m_recalculatedCounter = 0;
+}
+
+void CSessionGraphPoints::FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,
+                                         const FluorSystemTime& time) {
+    Fill(point, fileType, time, [&](int column) { return line.GetField(column); });
+}
+
+void CSessionGraphPoints::FillRecalculatedPoint(GraphPoint& point, const CRecalLine& recalLine,
+                                                int fileType, int bRecalculated,
+                                                const FluorSystemTime& time) {
+    const int set = bRecalculated == 0 ? 1 : 0;
+    Fill(point, fileType, time, [&](int column) { return recalLine.GetFieldValue(column, set); });
+}
+
+int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
+                                          const FluorSystemTime& time) {
+    if (line == nullptr) {
+        return 0;
+    }
+    const int k = m_recordCount++;
+    auto skip = [&] { return (k + 1) % m_step != 0 && !m_measured.empty(); };
+    if (skip() || (ThinGraphPoints(1) == 1 && skip())) {
+        return 0;
+    }
+    GraphPoint point;
+    FillGraphPoint(point, *line, fileType, time);
+    if (!Append(m_measured, point)) {
+        Free(m_pairs);
+        return 0;
+    }
+    return 1;
+}
+
+int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int fileType,
+                                              int bRecalculated, const FluorSystemTime& time) {
+    if (recalLine == nullptr) {
+        return 0;
+    }
+    const int k = m_recalculatedCounter++;
+    auto skip = [&] { return k % m_step != 0 && k != 0; };
+    if (skip() || (ThinGraphPoints(0) == 1 && skip())) {
+        return 0;
+    }
+    GraphPoint point;
+    FillRecalculatedPoint(point, *recalLine, fileType, bRecalculated, time);
+    return Append(m_recalculated, point) ? 1 : 0;
+}
+
+uint64_t CSessionGraphPoints::StorageBytes(int bMeasuredOnly) const {
+    uint64_t used = m_measured.capacity() * sizeof(GraphPoint);
+    if (bMeasuredOnly == 0) {
+        used += m_recalculated.capacity() * sizeof(GraphPoint);
+    }
+    return used;
+}
+
+int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
+    if (m_measured.empty()) {
+        return 0;
+    }
+    const PhysicalMemoryStatus status = m_probe ? m_probe() : PhysicalMemoryStatus{};
+    const uint64_t inUse = status.total > status.available ? status.total - status.available : 0;
+    const uint64_t used = StorageBytes(bMeasuredOnly);
+    // Memory in use beyond the points' own storage decides; a probe that
+    // reports less than the points hold says nothing.
+    if (used > inUse || inUse - used > kThinBelowBytes) {
+        return 0;
+    }
+    m_step *= 2;
+    if (m_step > kMaxStep) {
+        Free(m_measured);
+        Free(m_pairs);
+        return 1;
+    }
+    KeepEvenEntries(m_measured);
+    KeepEvenEntries(m_pairs);
+    if (bMeasuredOnly == 1) {
+        return 1;
+    }
+    if (m_measured.empty()) {
+        Free(m_recalculated);
+    } else if (!m_recalculated.empty()) {
+        KeepEvenEntries(m_recalculated);
+    }
+    return 1;
+}
+
+int CSessionGraphPoints::AddPair(const CKflMeasurementPair& pair) {
+    if (!Append(m_pairs, pair)) {
+        return -1;
+    }
+    return static_cast<int>(m_pairs.size()) - 1;
+}
+
+int CSessionGraphPoints::SetPairAt(int index, const CKflMeasurementPair& pair) {
+    if (index < 0 || index >= static_cast<int>(m_pairs.size())) {
+        return 0;
+    }
+    m_pairs[static_cast<size_t>(index)].CopyFrom(pair);
+    return 1;
+}

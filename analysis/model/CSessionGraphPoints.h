@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "analysis/model/CKflMeasurementPair.h"
+#include "analysis/model/GraphPoint.h"
+#include "controls/fluorescence/results/FluorParamBlock.h"
+
+class CDataLine;
+class CRecalLine;
+
+// The graph points of one session: a measured list taken while the file is
+// loaded and a recalculated list taken during a recalculation, each thinned
+// to every N-th record when the PC's physical memory runs short. The
+// fluorescence measurement pairs belong one to each measured point and are
+// thinned with them.
+class CSessionGraphPoints {
+public:
+    struct PhysicalMemoryStatus {
+        uint64_t total = 0;
+        uint64_t available = 0;
+    };
+    using MemoryProbe = std::function<PhysicalMemoryStatus()>;
+
+    // Physical memory in use, less the points' storage, at which the lists
+    // are thinned.
+    static constexpr uint64_t kThinBelowBytes = 2097152;
+    // Beyond this step the measured list is dropped.
+    static constexpr int kMaxStep = 256;
+
+    // Probes the operating system's memory status.
+    CSessionGraphPoints();
+    explicit CSessionGraphPoints(MemoryProbe probe);
+
+    void Reset();
+    void FreeGraphPoints();
+    // The end of a recalculation pass: its points are given up.
+    void FreeRecalculatedPoints();
+
+    // Offers one record: a point is taken every N-th record (always when the
+    // list is empty). 1 when a point was stored, 0 when not.
+    int AddMeasuredPoint(const CDataLine* line, int fileType, const FluorSystemTime& time);
+    int AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
+                             const FluorSystemTime& time);
+    int ThinGraphPoints(int bMeasuredOnly);
+
+    static void FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,
+                               const FluorSystemTime& time);
+    static void FillRecalculatedPoint(GraphPoint& point, const CRecalLine& recalLine, int fileType,
+                                      int bRecalculated, const FluorSystemTime& time);
+
+    // Pairs of the measured points, the last one the latest point's.
+    int AddPair(const CKflMeasurementPair& pair);
+    // For 0 <= index < count only.
+    int SetPairAt(int index, const CKflMeasurementPair& pair);
+    int GetPairCount() const { return static_cast<int>(m_pairs.size()); }
+    const std::vector<CKflMeasurementPair>& GetPairs() const { return m_pairs; }
+
+    const std::vector<GraphPoint>& GetMeasuredPoints() const { return m_measured; }
+    const std::vector<GraphPoint>& GetRecalculatedPoints() const { return m_recalculated; }
+    int GetMeasuredCount() const { return static_cast<int>(m_measured.size()); }
+    int GetRecalculatedCount() const { return static_cast<int>(m_recalculated.size()); }
+    int GetStep() const { return m_step; }
+    int GetRecordCount() const { return m_recordCount; }
+    int GetRecalculatedCounter() const { return m_recalculatedCounter; }
+
+private:
+    static PhysicalMemoryStatus ProbeSystemMemory();
+    uint64_t StorageBytes(int bMeasuredOnly) const;
+
+    std::vector<GraphPoint> m_measured;
+    std::vector<GraphPoint> m_recalculated;
+    std::vector<CKflMeasurementPair> m_pairs;
+    int m_step = 1;
+    int m_recordCount = 0;
+    int m_recalculatedCounter = 0;
+    MemoryProbe m_probe;
+};

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/model/CRecalLine.h"
+#include "resources/SharedStrings.h"
+
+namespace {
+
+// Add-on columns of a record line: ten values, or ten empty fields.
+const std::string kAddOns = "\t1.5\t2.5\t3.5\t4.5\t5.5\t6.5\t7.5\t8.5\t9.5\t10.5";
+const std::string kNoAddOns = "\t\t\t\t\t\t\t\t\t\t";
+
+std::vector<std::string> SplitTabs(const std::string& text) {
+    std::vector<std::string> out;
+    std::string field;
+    std::istringstream in(text);
+    while (std::getline(in, field, '\t')) {
+        out.push_back(field);
+    }
+    if (!text.empty() && text.back() == '\t') {
+        out.emplace_back();
+    }
+    return out;
+}
+
+using Record = std::array<double, 22>;
+
+Record Numbers(const std::string& line) {
+    Record r{};
+    const std::vector<std::string> f = SplitTabs(line);
+    for (size_t i = 0; i < r.size() && i < f.size(); ++i) {
+        r[i] = std::strtod(f[i].c_str(), nullptr);
+    }
+    return r;
+}
+
+struct Applied {
+    int flags = 0;
+    double lar = 5.0;
+    double par = 1222.0;
+    double flow = 300.0;
+    double rb = 0.3;
+    double trans = 0.17;
+    double rsFract = 0.5;
+};
+
+// The same equations worked out in double precision, apart from the code.
+Record Expected(const Record& in, const Applied& a) {
+    enum { PAR = 8, MBR, MBD, TC, LAR, FLOW, EVAP, GS, LTC, TL, PN, CI, ATMP };
+    Record out = in;
+    const double lar = (a.flags & 1) != 0 ? a.lar : in[LAR];
+    const double par = (a.flags & 16) != 0 ? a.par : in[PAR];
+    const double flow = (a.flags & 64) != 0 ? a.flow : in[FLOW];
+    const double k = a.rsFract * (1.0 - a.rsFract);
+    const double w = flow * 0.006844 / lar;
+    const double ea = in[MBR] + in[MBD];
+    const double e = w * in[MBD] / (in[ATMP] - ea) + 1e-7;
+    double tl = in[TL];
+    if ((a.flags & 32) != 0 || in[LTC] == 0.0) {
+        const double tc = in[TC];
+        tl = tc + (a.trans * par - (45064.3 - 42.9 * tc) * e) /
+                      (27.2654 / a.rb + 2.0 * (4.639 + 0.058304 * tc));
+    }
+    const double es = 6.1121 * std::exp(tl * (18.564 - tl / 254.4) / (tl + 255.57));
+    const double rt = (es - ea) / (e * in[ATMP]);
+    double rs = (k - 0.25) / (0.25 / a.rb - k / rt) + (rt - a.rb);
+    if (!(rs >= 0.10001)) {
+        rs = 0.10001;
+    }
+    const double ca = in[6] + in[7];
+    const double pn = -(w * in[7] + ca * e);
+    const double gc = 1.0 / (1.37 * a.rb + 1.585 * rs);
+    out[LAR] = lar;
+    out[FLOW] = flow;
+    out[PAR] = std::trunc(par);
+    out[PN] = pn;
+    out[EVAP] = e * 1000.0;
+    out[GS] = 1000.0 / rs;
+    out[TL] = tl;
+    out[CI] = ((gc - e / 2.0) * ca - pn) / (gc + e / 2.0);
+    out[LTC] = (a.flags & 32) != 0 ? 0.0 : std::trunc(in[LTC]);
+    return out;
+}
+
+// Every written field within 0.01 of the double computation; the add-on
+// columns empty and the line ended.
+void ExpectRecalculated(const std::string& result, const Record& expected) {
+    ASSERT_GE(result.size(), 2u);
+    EXPECT_EQ(result.substr(result.size() - 2), "\r\n");
+    const std::vector<std::string> f = SplitTabs(result.substr(0, result.size() - 2));
+    ASSERT_EQ(f.size(), 32u) << result;
+    static const char* const kNames[] = {"MTH", "DAY", "HR",  "MIN", "SEC",  "PT",   "CO2R", "CO2D",
+                                         "PAR", "MBR", "MBD", "TC",  "LAR",  "FLOW", "EVAP", "GS",
+                                         "LTC", "TL",  "PN",  "CI",  "ATMP", "SC"};
+    for (size_t i = 0; i < 22; ++i) {
+        // A column holds a 32-bit value: no finer than its spacing there.
+        const float column = static_cast<float>(expected[i]);
+        const double spacing = std::nextafter(column, INFINITY) - column;
+        EXPECT_NEAR(std::strtod(f[i].c_str(), nullptr), expected[i], 0.01 + spacing)
+            << kNames[i] << " written as " << f[i];
+    }
+    for (size_t i = 22; i < 32; ++i) {
+        EXPECT_EQ(f[i], "") << "add-on column " << i;
+    }
+}
+
+TEST(CRecalLineTest, RecalculationMatchesTheEquations) {
+    struct Case {
+        const char* name;
+        std::string line;
+        Applied applied;
+        const char* gs;  // the GS column as written, where it matters
+    };
+    Applied balance;
+    balance.flags = 32;
+    Applied leafArea;
+    leafArea.flags = 1;
+    leafArea.lar = 2.5;
+    Applied lightAndFlow;
+    lightAndFlow.flags = 16 | 64;
+    lightAndFlow.par = 800;
+    lightAndFlow.flow = 200;
+    Applied ratio;
+    ratio.rsFract = 0.3;
+    ratio.rb = 0.5;
+    ratio.trans = 0.2;
+    const Case cases[] = {
+        {"automatic cuvette, thermistor",
+         "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+         "\t1\t26.40\t9.80\t250.10\t1013\t0" +
+             kAddOns,
+         {},
+         nullptr},
+        {"manual cuvette, energy balance recorded",
+         "7\t2\t14\t5\t59\t4\t410.00\t-8.25\t650\t12.10\t3.40\t22.00\t6.25\t250.00\t1.00\t100.00"
+         "\t0\t23.00\t5.00\t300.00\t998\t3" +
+             kNoAddOns,
+         {},
+         nullptr},
+        {"energy balance asked for",
+         "1\t1\t0\t0\t0\t5\t380.00\t-15.00\t1500\t15.00\t5.00\t28.00\t5"
+         ".00\t300.00\t0\t0\t2\t30.00\t0\t0\t1000\t0" +
+             kNoAddOns,
+         balance, nullptr},
+        {"leaf-area override",
+         "12\t31\t23\t59\t59\t4\t355.50\t-6.00\t900\t10.00\t2.50\t20.00\t8"
+         ".00\t300.00\t0\t0\t1\t21.00\t0\t0\t1010\t0" +
+             kNoAddOns,
+         leafArea, nullptr},
+        {"PAR and flow override",
+         "5\t5\t12\t0\t0\t5\t400.00\t-20.00\t1100\t14.00\t6.00\t26.00\t5"
+         ".00\t350.00\t0\t0\t1\t27.50\t0\t0\t1005\t0" +
+             kNoAddOns,
+         lightAndFlow, nullptr},
+        {"stomatal ratio, RB and TRANS",
+         "5\t5\t12\t0\t0\t5\t400.00\t-20.00\t1100\t14.00\t6.00\t26"
+         ".00\t5.00\t350.00\t0\t0\t0\t27.50\t0\t0\t1005\t0" +
+             kNoAddOns,
+         ratio, nullptr},
+        {"MBD 0: EVAP 0.00",
+         "6\t1\t8\t0\t0\t4\t370.00\t-10.00\t1000\t16.00\t0.00\t24.00\t5.00"
+         "\t300.00\t1.00\t50.00\t1\t25.00\t1.00\t200.00\t1000\t0" +
+             kNoAddOns,
+         {},
+         nullptr},
+        {"rs clamped: GS 9999.00",
+         "6\t1\t8\t0\t0\t4\t370.00\t-10.00\t1000\t15.00\t2.00\t15.00"
+         "\t5.00\t300.00\t1.00\t50.00\t1\t15.00\t1.00\t200.00\t1000\t0" +
+             kNoAddOns,
+         {},
+         "9999.00"},
+        {"older line without add-on columns",
+         "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+         "\t1\t26.40\t9.80\t250.10\t1013\t0",
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecalLine line;
+        line.SetValues(0, c.applied.flags, static_cast<float>(c.applied.lar),
+                       static_cast<float>(c.applied.par), static_cast<float>(c.applied.rb),
+                       static_cast<float>(c.applied.trans), static_cast<float>(c.applied.rsFract),
+                       static_cast<float>(c.applied.flow));
+        ASSERT_EQ(line.Parse(c.line, 1000, nullptr), 1);
+        ASSERT_EQ(line.IsRecalculable(), 1);
+        ASSERT_EQ(line.Recalculate(), 1);
+        const Record expected = Expected(Numbers(c.line), c.applied);
+        ExpectRecalculated(line.GetResultText(), expected);
+        if (c.gs != nullptr) {
+            EXPECT_EQ(SplitTabs(line.GetResultText())[15], c.gs);
+        }
+        // The recorded values stay; the working ones are the written ones.
+        EXPECT_FLOAT_EQ(line.GetFieldValue(18, 1), static_cast<float>(Numbers(c.line)[18]));
+        EXPECT_NEAR(line.GetFieldValue(18, 0), expected[18], 0.005);
+        EXPECT_EQ(line.GetUnrecalculatedCount(), 0);
+    }
+}
+
+TEST(CRecalLineTest, MbdZeroGivesEvapZero) {
+    CRecalLine line;
+    ASSERT_EQ(line.Parse("6\t1\t8\t0\t0\t4\t370.00\t-10.00\t1000\t16.00\t0.00\t24.00\t5.00\t300.00"
+                         "\t1.00\t50.00\t1\t25.00\t1.00\t200.00\t1000\t0" +
+                             kNoAddOns,
+                         1000, nullptr),
+              1);
+    ASSERT_EQ(line.Recalculate(), 1);
+    EXPECT_EQ(SplitTabs(line.GetResultText())[14], "0.00");
+}
+
+TEST(CRecalLineTest, OtherProbeTypesPassThroughByteForByte) {
+    for (int pt : {0, 1, 2, 3, 6}) {
+        SCOPED_TRACE(pt);
+        const std::string recorded = "3\t14\t9\t30\t5\t" + std::to_string(pt) +
+                                     "\t365.2\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00"
+                                     "\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0" +
+                                     kAddOns;
+        CRecalLine line;
+        line.SetValues(0, 1 | 16 | 32 | 64, 2.0f, 500.0f, 0.2f, 0.1f, 0.3f, 100.0f);
+        ASSERT_EQ(line.Parse(recorded, 1000, nullptr), 1);
+        EXPECT_EQ(line.IsRecalculable(), 0);
+        ASSERT_EQ(line.Recalculate(), 1);
+        EXPECT_EQ(line.GetResultText(), recorded);
+    }
+}
+
+TEST(CRecalLineTest, LinesThatCannotBeWorkedOutPassThroughAndAreCounted) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int flags;
+        float lar;
+    };
+    const std::string base =
+        "\t1\t26.40\t9.80\t250.10\t1013\t0";  // LTC TL PN CI ATMP SC, with ATMP 1013
+    const Case cases[] = {
+        {"leaf area 0 in the line",
+         "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t0.00\t300.00\t2.10\t180."
+         "50" +
+             base + kNoAddOns,
+         0, 5.0f},
+        {"leaf area 0 applied",
+         "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180."
+         "50" +
+             base + kNoAddOns,
+         1, 0.0f},
+        {"pressure equal to the vapour pressure",
+         "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.00\t4.00\t25.10\t5.00\t300.00\t2.10\t180.50"
+         "\t1\t26.40\t9.80\t250.10\t22\t0" +
+             kNoAddOns,
+         0, 5.0f},
+        {"pressure 0",
+         "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+         "\t1\t26.40\t9.80\t250.10\t0\t0" +
+             kNoAddOns,
+         0, 5.0f},
+    };
+    CRecalLine line;
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.SetValues(0, c.flags, c.lar, 1222.0f, 0.3f, 0.17f, 0.5f, 300.0f);
+        ASSERT_EQ(line.Parse(c.line, 1000, nullptr), 1);
+        ASSERT_EQ(line.Recalculate(), 1);
+        EXPECT_EQ(line.GetResultText(), c.line);
+        EXPECT_EQ(line.GetUnrecalculatedCount(), ++count);
+        EXPECT_EQ(line.GetResultText().find("inf"), std::string::npos);
+        EXPECT_EQ(line.GetResultText().find("nan"), std::string::npos);
+        EXPECT_EQ(line.GetFieldValue(18, 0), line.GetFieldValue(18, 1));
+    }
+    line.ClearUnrecalculatedCount();
+    EXPECT_EQ(line.GetUnrecalculatedCount(), 0);
+}
+
+TEST(CRecalLineTest, FieldCountsAndStatus) {
+    const std::string good =
+        "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+        "\t1\t26.40\t9.80\t250.10\t1013\t0";
+    struct Case {
+        const char* name;
+        std::string line;
+        int result;
+    };
+    const Case cases[] = {
+        {"22 fields", good, 1},
+        {"32 fields", good + kAddOns, 1},
+        {"32 fields, empty add-ons, line end", good + kNoAddOns + "\r\n", 1},
+        {"21 fields", good.substr(0, good.rfind('\t')), 0},
+        {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), 0},
+        {"33 fields", good + kAddOns + "\t1", 0},
+        {"no TAB", "garbage", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecalLine line;
+        EXPECT_EQ(line.Parse(c.line, 1000, nullptr), c.result);
+        EXPECT_EQ(line.GetStatusCode(), c.result == 1 ? 1 : 20);
+        EXPECT_EQ(line.GetRecordedText().empty(), c.result == 0);
+        EXPECT_EQ(line.Recalculate(), c.result);
+    }
+
+    // A good line after a bad one reports success again.
+    CRecalLine line;
+    const int lineNumber = 17;
+    EXPECT_EQ(line.Parse("1\t2", 1000, &lineNumber), 0);
+    EXPECT_EQ(line.GetStatusCode(), 20);
+    EXPECT_EQ(line.Parse(good, 1000, &lineNumber), 1);
+    EXPECT_EQ(line.GetStatusCode(), 1);
+    EXPECT_EQ(line.GetLineNumber(), 17);
+    EXPECT_EQ(line.IsPresent(), 1);
+}
+
+TEST(CRecalLineTest, RepeatedRecalculationStartsFromTheRecordedValues) {
+    CRecalLine line;
+    ASSERT_EQ(line.Parse("3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300."
+                         "00\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+                         1000, nullptr),
+              1);
+    line.SetValues(0, 1, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
+    ASSERT_EQ(line.Recalculate(), 1);
+    const std::string first = line.GetResultText();
+    EXPECT_EQ(SplitTabs(first)[12], "2.50");
+    line.SetValues(0, 0, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
+    ASSERT_EQ(line.Recalculate(), 1);
+    EXPECT_EQ(SplitTabs(line.GetResultText())[12], "5.00");  // the line's own again
+    line.SetValues(0, 1, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
+    ASSERT_EQ(line.Recalculate(), 1);
+    EXPECT_EQ(line.GetResultText(), first);
+}
+
+TEST(CRecalLineTest, ValuesAppliedAndRecorded) {
+    CRecalLine line;
+    // Defaults.
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kLar, 0, -9999.9f), 5.0f);
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kPar, 0, -9999.9f), 1222.0f);
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kFlow, 0, -9999.9f), 300.0f);
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kRb, 1, -9999.9f), 0.3f);
+    EXPECT_EQ(line.FormatRecalVarsLine(), ";RecalVars=0.17\t0.30\t0.50\r\n");
+
+    line.SetValues(1, 0, 1, 2, 0.4f, 0.2f, 0.6f, 3);  // as recorded
+    line.SetValues(0, 32 | 1, 6, 700, 0.25f, 0.15f, 0.45f, 280);
+    ASSERT_EQ(line.Parse("3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300."
+                         "00\t2.10\t180.50\t2\t26.40\t9.80\t250.10\t1013\t0",
+                         1000, nullptr),
+              1);
+    struct Case {
+        int code;
+        float applied;
+        float recorded;
+    };
+    const Case cases[] = {
+        {CRecalLine::kLar, 6, 5},
+        {CRecalLine::kRb, 0.25f, 0.4f},
+        {CRecalLine::kRsFract, 0.45f, 0.6f},
+        {CRecalLine::kTrans, 0.15f, 0.2f},
+        {CRecalLine::kPar, 700, 1200},
+        {CRecalLine::kFlow, 280, 300},
+        {CRecalLine::kLeafTempByBalance, -9999.9f, -9999.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_FLOAT_EQ(line.GetValue(c.code, 0, -9999.9f), c.applied);
+        EXPECT_FLOAT_EQ(line.GetValue(c.code, 1, -9999.9f), c.recorded);
+    }
+    EXPECT_EQ(line.FormatRecalVarsLine(), ";RecalVars=0.15\t0.25\t0.45\r\n");
+    EXPECT_EQ(line.FormatDateTime(), "14/03 09:30:05");
+    EXPECT_EQ(line.GetLeafTempMethod(), 0);  // flag 32
+    line.SetValues(0, 0, 6, 700, 0.25f, 0.15f, 0.45f, 280);
+    EXPECT_EQ(line.GetLeafTempMethod(), 2);
+    for (int index : {-1, 22, 31}) {
+        EXPECT_FLOAT_EQ(line.GetFieldValue(index, 0), -9999.9f);
+        EXPECT_FLOAT_EQ(line.GetFieldValue(index, 1), -9999.9f);
+    }
+    // Parse keeps the applied values; a reset with defaults restores them.
+    ASSERT_EQ(line.Parse("1\t1\t0\t0\t0\t3" + std::string(16, '\t'), 1000, nullptr), 1);
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kLar, 0, 0), 6.0f);
+    line.Reset(1);
+    EXPECT_FLOAT_EQ(line.GetValue(CRecalLine::kLar, 0, 0), 5.0f);
+    EXPECT_EQ(line.GetFlags(), 0);
+    EXPECT_EQ(line.Recalculate(), 0);  // nothing parsed
+}
+
+TEST(CRecalLineTest, FormatsAreTheSharedStrings) {
+    const res::StringTable& t = res::SharedStringTable();
+    CRecalLine line;
+    EXPECT_EQ(t.Get(30885), ";RecalVars=%.2f\t%.2f\t%.2f\r\n");
+    EXPECT_EQ(line.FormatRecalVarsLine().substr(0, 11), t.Get(30885).substr(0, 11));
+    ASSERT_EQ(
+        line.Parse("1\t2\t3\t4\t5\t4\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t1000\t16",
+                   1000, nullptr),
+        1);
+    ASSERT_EQ(line.Recalculate(), 1);
+    const std::string& result = line.GetResultText();
+    EXPECT_EQ(result.substr(result.size() - t.Get(30823).size()), t.Get(30823));
+    // One written field for each conversion of the record format.
+    size_t conversions = 0;
+    for (char c : t.Get(30821)) {
+        conversions += c == '%' ? 1 : 0;
+    }
+    EXPECT_EQ(conversions, 22u);
+}
+
+}  // namespace
