@@ -1,0 +1,176 @@
+#include "lib/records/CFileRepairer.h"
+
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "platform/core/Paths.h"
+
+namespace {
+
+constexpr const char* kLibraryName = "libsorvik.so";
+
+// The library shows its boxes through the caller's person only for the
+// duration of one call.
+class HostForCall {
+public:
+    HostForCall(const SorvikRepairExports& exports, platform::Host* host) : m_exports(exports) {
+        if (m_exports.UseHost) {
+            m_exports.UseHost(host);
+        }
+    }
+    ~HostForCall() {
+        if (m_exports.UseHost) {
+            m_exports.UseHost(nullptr);
+        }
+    }
+    HostForCall(const HostForCall&) = delete;
+    HostForCall& operator=(const HostForCall&) = delete;
+
+private:
+    const SorvikRepairExports& m_exports;
+};
+
+template <class Fn>
+Fn* Symbol(void* library, const char* name) {
+    return reinterpret_cast<Fn*>(dlsym(library, name));
+}
+
+}  // namespace
+
+SorvikRepairExports SorvikRepairExports::Load() {
+    SorvikRepairExports exports;
+    void* library = nullptr;
+    const std::string folder = platform::ExecutableFolder();
+    if (!folder.empty()) {
+        library = dlopen(platform::PathJoin(folder, kLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (library == nullptr) {
+        library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    }
+    if (library == nullptr) {
+        return exports;
+    }
+    using Fix = int(const char*, char*, const char*, const char*);
+    auto* usr = Symbol<Fix>(library, "SorvikDll_FixUsrFile");
+    auto* set = Symbol<Fix>(library, "SorvikDll_FixSetFile");
+    auto* prm = Symbol<Fix>(library, "SorvikDll_FixPrmFile");
+    auto* rsp = Symbol<Fix>(library, "SorvikDll_FixRspFile");
+    auto* trt = Symbol<Fix>(library, "SorvikDll_FixTrtFile");
+    auto* kfl = Symbol<Fix>(library, "SorvikDll_FixKflFile");
+    auto* minor = Symbol<int(int, int, char*, const char*)>(library, "SorvikDll_MinorFileError");
+    auto* hqv = Symbol<int(const char*, const char*)>(library, "SorvikDll_FixHqvFile");
+    auto* useHost = Symbol<void(platform::Host*)>(library, "SorvikDll_UseHost");
+    if (usr == nullptr || set == nullptr || prm == nullptr || rsp == nullptr || trt == nullptr ||
+        kfl == nullptr || minor == nullptr || hqv == nullptr) {
+        dlclose(library);
+        return exports;
+    }
+    exports.library = std::shared_ptr<void>(library, [](void* l) { dlclose(l); });
+    exports.FixUsrFile = usr;
+    exports.FixSetFile = set;
+    exports.FixPrmFile = prm;
+    exports.FixRspFile = rsp;
+    exports.FixTrtFile = trt;
+    exports.FixKflFile = kfl;
+    exports.MinorFileError = minor;
+    exports.FixHqvFile = hqv;
+    if (useHost != nullptr) {
+        exports.UseHost = useHost;
+    }
+    return exports;
+}
+
+CFileRepairer::CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder)
+    : CFileRepairer(host, path, bIsHelpFolder, SorvikRepairExports::Load()) {}
+
+CFileRepairer::CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder,
+                             SorvikRepairExports exports)
+    : CFileHelper(host),
+      m_szHelpFolder(bIsHelpFolder != 0 ? path : JoinPath(path, "Help")),
+      m_exports(std::move(exports)) {}
+
+int CFileRepairer::FixFile(int fileType, const std::string& file, std::string& newPath,
+                           const std::string& userDir, const std::string& userName) {
+    newPath.clear();
+    const SorvikRepairExports::FixFn* fix = nullptr;
+    switch (fileType) {
+        case kFileTypeUser:
+            fix = &m_exports.FixUsrFile;
+            break;
+        case kFileTypeSettings:
+            fix = &m_exports.FixSetFile;
+            break;
+        case kFileTypeParameters:
+            fix = &m_exports.FixPrmFile;
+            break;
+        // The treatment and response files cross over: ordinals 5 and 4.
+        case kFileTypeTreatment:
+            fix = &m_exports.FixTrtFile;
+            break;
+        case kFileTypeResponse:
+            fix = &m_exports.FixRspFile;
+            break;
+        case kFileTypeModule:
+            fix = &m_exports.FixKflFile;
+            break;
+        case kFileTypeProbeChamber: {
+            if (!m_exports.FixHqvFile) {
+                return 0;
+            }
+            HostForCall scope(m_exports, m_host);
+            const int result = m_exports.FixHqvFile(file.c_str(), userDir.c_str());
+            // No path comes back, so nothing was named to use.
+            return result == 1 ? 0 : result;
+        }
+        default:
+            return 0;
+    }
+    if (!*fix) {
+        return 0;
+    }
+    std::vector<char> buffer(kPathBuffer, '\0');
+    int result = 0;
+    {
+        HostForCall scope(m_exports, m_host);
+        result = (*fix)(file.c_str(), buffer.data(), userDir.c_str(), userName.c_str());
+    }
+    // The library writes at most 259 characters; never read past the buffer.
+    buffer.back() = '\0';
+    const std::string named(buffer.data());
+    if (result != 1) {
+        return result;
+    }
+    if (named.empty()) {
+        return 0;
+    }
+    newPath = named;
+    return 1;
+}
+
+int CFileRepairer::MinorFileError(int fileType, int errorCode, std::string& text) {
+    text.clear();
+    switch (fileType) {
+        case kFileTypeSettings:
+        case kFileTypeParameters:
+        case kFileTypeTreatment:
+        case kFileTypeResponse:
+        case kFileTypeModule:
+            break;
+        default:
+            return 0;
+    }
+    if (!m_exports.MinorFileError) {
+        return 0;
+    }
+    std::vector<char> buffer(kPathBuffer, '\0');
+    int result = 0;
+    {
+        HostForCall scope(m_exports, m_host);
+        result =
+            m_exports.MinorFileError(fileType, errorCode, buffer.data(), m_szHelpFolder.c_str());
+    }
+    buffer.back() = '\0';
+    text = buffer.data();
+    return result;
+}

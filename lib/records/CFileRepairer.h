@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lib/settings/CFileHelper.h"
+#include "platform/ui/Host.h"
+
+// The repair library's functions as the dispatcher calls them: a path
+// buffer of 260 bytes for the fix functions, none for the probe and chamber
+// file. A missing function counts as "not repaired".
+struct SorvikRepairExports {
+    using FixFn = std::function<int(const char*, char*, const char*, const char*)>;
+    FixFn FixUsrFile;                                                 // ordinal 1
+    FixFn FixSetFile;                                                 // ordinal 2
+    FixFn FixPrmFile;                                                 // ordinal 3
+    FixFn FixRspFile;                                                 // ordinal 4
+    FixFn FixTrtFile;                                                 // ordinal 5
+    std::function<int(int, int, char*, const char*)> MinorFileError;  // ordinal 6
+    FixFn FixKflFile;                                                 // ordinal 13
+    std::function<int(const char*, const char*)> FixHqvFile;          // ordinal 14
+    // Tells the library which person its boxes go to (nullptr: none).
+    std::function<void(platform::Host*)> UseHost;
+    // Keeps the loaded library for as long as the functions are used.
+    std::shared_ptr<void> library;
+
+    // The library loaded by name, from the program's folder or the loader's
+    // search path; every function empty when it cannot be loaded.
+    static SorvikRepairExports Load();
+    bool IsLoaded() const { return static_cast<bool>(FixUsrFile); }
+};
+
+// Hands a settings file that failed to load to the repair library's function
+// for its file type and gives back the path of the file to use. It shows
+// nothing itself: every box of a repair is the library's.
+class CFileRepairer : public CFileHelper {
+public:
+    static constexpr size_t kPathBuffer = 260;
+
+    // path is the help folder when bIsHelpFolder is non-zero, else the
+    // folder that holds "Help". The library is loaded by name.
+    CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder);
+    CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder,
+                  SorvikRepairExports exports);
+    ~CFileRepairer() override = default;
+
+    // 1 with the full path of the file to use in newPath; 0 with newPath
+    // empty (unknown type, the user gave up, or no file was named). For the
+    // probe and chamber file no path comes back, so its 1 becomes 0.
+    int FixFile(int fileType, const std::string& file, std::string& newPath,
+                const std::string& userDir, const std::string& userName);
+    // Only for settings, parameters, treatment, response and add-on module
+    // files: the library's answer with its text; any other type 0 and an
+    // empty text.
+    int MinorFileError(int fileType, int errorCode, std::string& text);
+
+    const std::string& GetHelpFolder() const { return m_szHelpFolder; }
+    bool IsLibraryLoaded() const { return m_exports.IsLoaded(); }
+
+private:
+    std::string m_szHelpFolder;
+    SorvikRepairExports m_exports;
+};
