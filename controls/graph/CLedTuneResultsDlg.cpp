@@ -3,73 +3,126 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/ui/DataExchange.h"
+#include "resources/dialogs/PlotwickDialogs.h"
 
 namespace {
 
 const platform::Font kDialogFont = platform::Font::FromPoints("MS Sans Serif", 8);
+// Average character width and height of the dialog font: a dialog unit is a
+// quarter of the one and an eighth of the other.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
 
 }  // namespace
 
-CLedTuneResultsDlg::CLedTuneResultsDlg(platform::EventLoop& loop, platform::Host& host,
-                                       std::string szHelpFile, const CLedTuneResults* pResults)
-    : m_loop(loop), m_host(host), m_szHelpFile(std::move(szHelpFile)), m_pResults(pResults) {}
+platform::Rect CLedTuneResultsDlg::MapDialogRect(const platform::Rect& r) {
+    auto x = [](int v) { return (v * kBaseUnitX + 2) / 4; };
+    auto y = [](int v) { return (v * kBaseUnitY + 4) / 8; };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
 
-int CLedTuneResultsDlg::DoModal() {
-    if (m_pFrame) {
-        return -1;
-    }
-    platform::RunFrame frame;
-    m_pFrame = &frame;
+CLedTuneResultsDlg::CLedTuneResultsDlg(platform::Window* pParentWnd, std::string szHelpFile,
+                                       const CLedTuneResults* pResults)
+    : Dialog(res::dialogs::PlotwickLedTuneResults(), pParentWnd),
+      m_szHelpFile(std::move(szHelpFile)),
+      m_pResults(pResults) {
+    OnCommand(IDC_HELP_BUTTON, platform::BN_CLICKED, [this] { OnHelp(); });
+    On(WM_PAINT, [this](uintptr_t wParam, intptr_t) {
+        if (wParam != 0) {
+            OnPaint(*reinterpret_cast<platform::Canvas*>(wParam));
+        }
+        return intptr_t{0};
+    });
+}
+
+void CLedTuneResultsDlg::DoDataExchange(platform::DataExchange& dx) {
+    platform::DDX_Control(dx, IDC_RESULTS_LIST, m_list);
+}
+
+bool CLedTuneResultsDlg::OnInitDialog() {
+    const bool bFocus = Dialog::OnInitDialog();
     MakeColumns();
     FillTable();
     m_bNeedsPaint = true;
-    const int iCode = m_loop.Run(frame);
-    m_pFrame = nullptr;
-    return iCode;
+    return bFocus;
 }
 
-void CLedTuneResultsDlg::EndDialog(int iCode) {
-    if (m_pFrame) {
-        m_pFrame->End(iCode);
-    }
+platform::Rect CLedTuneResultsDlg::GetPanelRect() const {
+    const platform::Window* holder = GetDlgItem(IDC_PLACEHOLDER);
+    const platform::ControlTemplate* c = Template().Find(IDC_PLACEHOLDER);
+    return MapDialogRect(holder ? holder->GetWindowRect() : c ? c->rect : platform::Rect{});
 }
 
 void CLedTuneResultsDlg::MakeColumns() {
-    m_Columns = {"AD", "1", "2", "3"};
+    while (m_list.GetColumnCount() > 0) {
+        m_list.DeleteColumn(0);
+    }
     const int iMin = kDialogFont.Width("2500 ");
-    const int iWidth = std::max(kListRect.Width() / 4, iMin);
-    m_ColumnWidths.assign(m_Columns.size(), iWidth);
+    const int iWidth = std::max(MapDialogRect(m_list.GetClientRect()).Width() / 4, iMin);
+    const char* const kHeadings[] = {"AD", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) {
+        m_list.InsertColumn(i, kHeadings[i], platform::LVCFMT_LEFT, iWidth);
+    }
 }
 
 void CLedTuneResultsDlg::FillTable() {
-    m_Rows.clear();
+    m_list.DeleteAllItems();
     if (!m_pResults) {
         return;
     }
     const int iCount = m_pResults->GetCount();
-    for (int i = 0; i < iCount; i += 3) {
-        std::array<std::string, 4> row;
-        row[0] = platform::Format("%d", m_pResults->GetReading(i).AD);
+    for (int i = 0, iRow = 0; i < iCount; i += 3, ++iRow) {
+        m_list.InsertItem(iRow, platform::Format("%d", m_pResults->GetReading(i).AD));
         for (int j = 0; j < 3 && i + j < iCount; ++j) {
-            row[static_cast<size_t>(j + 1)] =
-                platform::Format("%d", m_pResults->GetReading(i + j).PAR);
+            m_list.SetItemText(iRow, j + 1,
+                               platform::Format("%d", m_pResults->GetReading(i + j).PAR));
         }
-        m_Rows.push_back(std::move(row));
     }
 }
 
 void CLedTuneResultsDlg::Refresh() {
-    FillTable();
+    if (IsWindow()) {
+        FillTable();
+    }
     m_bNeedsPaint = true;
 }
 
 void CLedTuneResultsDlg::OnHelp() {
-    m_host.Help(m_szHelpFile, platform::HELP_CONTEXT, kHelpContext);
+    WinHelp(m_szHelpFile, kHelpContext);
 }
 
 void CLedTuneResultsDlg::OnPaint(platform::Canvas& dc) {
     // Without a results object the panel shows as for an empty tuning.
     static const CLedTuneResults kEmpty;
-    (m_pResults ? *m_pResults : kEmpty).DrawPanel(dc, kPlaceholderRect);
+    (m_pResults ? *m_pResults : kEmpty).DrawPanel(dc, GetPanelRect());
     m_bNeedsPaint = false;
+}
+
+std::vector<std::string> CLedTuneResultsDlg::GetColumns() const {
+    std::vector<std::string> columns;
+    for (int i = 0; i < m_list.GetColumnCount(); ++i) {
+        columns.push_back(m_list.GetColumnText(i));
+    }
+    return columns;
+}
+
+std::vector<int> CLedTuneResultsDlg::GetColumnWidths() const {
+    std::vector<int> widths;
+    for (int i = 0; i < m_list.GetColumnCount(); ++i) {
+        widths.push_back(m_list.GetColumnWidth(i));
+    }
+    return widths;
+}
+
+std::vector<std::array<std::string, 4>> CLedTuneResultsDlg::GetRows() const {
+    std::vector<std::array<std::string, 4>> rows;
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        std::array<std::string, 4> row;
+        for (int j = 0; j < 4; ++j) {
+            row[static_cast<size_t>(j)] = m_list.GetItemText(i, j);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }

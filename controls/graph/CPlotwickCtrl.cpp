@@ -7,6 +7,8 @@
 #include "controls/graph/PlotwickStrings.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Menu.h"
+#include "resources/dialogs/PlotwickDialogs.h"
 
 using platform::Brush;
 using platform::Canvas;
@@ -149,33 +151,110 @@ int CPlotwickCtrl::GridDivisions(bool bLabels, int iLength, int iLabelSize, int&
 }
 
 CPlotwickCtrl::CPlotwickCtrl(_DPlotwickEvents& events, Services services)
-    : m_events(events), m_services(std::move(services)), m_strings({res::PlotwickStrings()}) {
+    : m_events(events), m_strings({res::PlotwickStrings()}) {
     CSetFile defaults;
     defaults.SetDefaultGraphs();
     m_Prefs = defaults.m_Graph;
-    m_ModeButton.id = IDC_MODE_BUTTON;
-    m_VarButton.id = IDC_VAR_BUTTON;
     m_LabelFont = LabelFont(0);
     RebuildPlotOrder();
     ResizeRing();
+
+    OnCommand(ID_TOGGLE_MODE, 0, [this] { DoCommand(ID_TOGGLE_MODE); });
+    OnCommandRange(ID_SHOW_VAR_1, ID_SHOW_VAR_4, 0, [this](uint32_t iId) { DoCommand(iId); });
+    OnCommand(ID_RESET_GRAPH, 0, [this] { DoCommand(ID_RESET_GRAPH); });
+    OnCommand(ID_PREFERENCES, 0, [this] { DoCommand(ID_PREFERENCES); });
+    On(UM_SHOW_TUNING_RESULTS, [this](uintptr_t wParam, intptr_t lParam) {
+        ShowTuningResults(static_cast<int>(static_cast<intptr_t>(wParam)),
+                          static_cast<int>(lParam));
+        return intptr_t{0};
+    });
+    On(WM_PAINT, [this](uintptr_t wParam, intptr_t) {
+        if (wParam != 0) {
+            OnDraw(*reinterpret_cast<Canvas*>(wParam));
+        }
+        return intptr_t{0};
+    });
+
+    SetKind(platform::ControlKind::Custom);
+    const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;
+    if (services.parent && services.parent->IsWindow()) {
+        Create(*services.parent, services.id, services.rect, style, m_strings.Caption(1));
+    } else {
+        CreateTopLevel(services.ui, m_strings.Caption(1), platform::WS_VISIBLE, nullptr);
+        SetDlgCtrlID(services.id);
+        MoveWindow(services.rect);
+        OnCreate();
+    }
 }
 
 CPlotwickCtrl::~CPlotwickCtrl() {
-    CloseResultsDialog();
+    OnDestroy();
 }
 
 // ---------------------------------------------------------------------------
 // Window
 
-void CPlotwickCtrl::Create(int cx, int cy) {
+void CPlotwickCtrl::OnCreate() {
     m_bCreated = true;
-    m_iWidth = cx > 0 ? cx : 10;
-    m_iHeight = cy > 0 ? cy : 10;
-    m_ModeButton.caption = m_strings.Caption(kStringDataCaption);
-    m_VarButton.caption = m_strings.Caption(kStringUnused);
+    const Rect rect = GetWindowRect();
+    m_iWidth = rect.Width() > 0 ? rect.Width() : 10;
+    m_iHeight = rect.Height() > 0 ? rect.Height() : 10;
+    // The layout puts the buttons in the header.
+    const Rect small{0, 0, 10, 10};
+    const uint32_t style =
+        platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP | platform::BS_PUSHBUTTON;
+    m_pModeButton = std::make_unique<CPlotwickButton>(*this);
+    m_pModeButton->Create(*this, IDC_MODE_BUTTON, small, style,
+                          m_strings.Caption(kStringDataCaption));
+    m_pVarButton = std::make_unique<CPlotwickButton>(*this);
+    m_pVarButton->Create(*this, IDC_VAR_BUTTON, small, style, m_strings.Caption(kStringUnused));
     DoLayout();
     SetVarButtonCaption();
     Refresh();
+}
+
+void CPlotwickCtrl::OnDestroy() {
+    // A results dialog still running ends; its run keeps the dialog until it
+    // returns, and it no longer reads the results.
+    if (m_pResultsDlg) {
+        m_pResultsDlg->SetResults(nullptr);
+        m_pResultsDlg->EndDialog(platform::IDCANCEL);
+        m_pResultsDlg.reset();
+    }
+}
+
+intptr_t CPlotwickCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    using platform::HiWord;
+    using platform::LoWord;
+    switch (msg) {
+        case platform::WM_SIZE: {
+            // Signed halves: a size below zero counts like zero.
+            const auto size = static_cast<uintptr_t>(lParam);
+            OnSize(static_cast<int16_t>(LoWord(size)), static_cast<int16_t>(HiWord(size)));
+            return 0;
+        }
+        case platform::WM_SETFOCUS:
+            OnSetFocus();
+            return 0;
+        case platform::WM_KILLFOCUS:
+            OnKillFocus();
+            return 0;
+        case platform::WM_CONTEXTMENU:
+        case platform::WM_RBUTTONUP:
+        case platform::WM_LBUTTONDBLCLK: {
+            const auto point = static_cast<uintptr_t>(lParam);
+            OnContextMenu(
+                {static_cast<int16_t>(LoWord(point)), static_cast<int16_t>(HiWord(point))});
+            // The right-button release model of the layer is WM_CONTEXTMENU
+            // itself: it goes no further.
+            return msg == platform::WM_CONTEXTMENU ? 0 : Window::WindowProc(msg, wParam, lParam);
+        }
+        case platform::WM_DESTROY:
+            OnDestroy();
+            return Window::WindowProc(msg, wParam, lParam);
+        default:
+            return Window::WindowProc(msg, wParam, lParam);
+    }
 }
 
 void CPlotwickCtrl::OnSize(int cx, int cy) {
@@ -196,29 +275,54 @@ void CPlotwickCtrl::OnSize(int cx, int cy) {
 
 void CPlotwickCtrl::OnSetFocus() {
     m_bFocus = true;
-    if (m_bCreated && m_ModeButton.enabled) {
-        m_iFocusButton = IDC_MODE_BUTTON;
+    if (IsEnabled(m_pModeButton.get())) {
+        m_pModeButton->SetFocus();
     }
+    m_bFocus = true;
     Refresh();
 }
 
 void CPlotwickCtrl::OnKillFocus() {
     m_bFocus = false;
-    m_iFocusButton = 0;
     Refresh();
 }
 
-void CPlotwickCtrl::OnButtonFocus(uint32_t iId, bool bGained) {
+void CPlotwickCtrl::OnButtonFocus(bool bGained) {
     m_bFocus = bGained;
-    m_iFocusButton = bGained ? iId : 0;
     Refresh();
+}
+
+uint32_t CPlotwickCtrl::GetFocusedButton() const {
+    for (const CPlotwickButton* button : {m_pModeButton.get(), m_pVarButton.get()}) {
+        if (button && button->HasFocus()) {
+            return button->GetDlgCtrlID();
+        }
+    }
+    return 0;
+}
+
+bool CPlotwickCtrl::IsEnabled(const platform::Window* pButton) {
+    return pButton && pButton->IsWindow() && (pButton->GetStyle() & platform::WS_DISABLED) == 0;
+}
+
+bool CPlotwickCtrl::IsShown(const platform::Window* pButton) {
+    return pButton && pButton->IsWindow() && (pButton->GetStyle() & platform::WS_VISIBLE) != 0;
+}
+
+void CPlotwickCtrl::FocusAwayFrom(CPlotwickButton* pButton) {
+    if (!pButton || !pButton->HasFocus()) {
+        return;
+    }
+    CPlotwickButton* pOther =
+        pButton == m_pModeButton.get() ? m_pVarButton.get() : m_pModeButton.get();
+    if (IsEnabled(pOther) && IsShown(pOther)) {
+        pOther->SetFocus();
+    } else {
+        SetFocus();
+    }
 }
 
 void CPlotwickCtrl::OnButtonUp(uint32_t iId) {
-    const Button& button = iId == IDC_MODE_BUTTON ? m_ModeButton : m_VarButton;
-    if (!button.enabled || !button.visible) {
-        return;  // a disabled or hidden button gets no mouse input
-    }
     if (iId == IDC_MODE_BUTTON) {
         SwitchGraphMode(true);
     } else if (iId == IDC_VAR_BUTTON) {
@@ -226,29 +330,45 @@ void CPlotwickCtrl::OnButtonUp(uint32_t iId) {
     }
 }
 
+bool CPlotwickCtrl::PreTranslateMessage(platform::Msg& msg) {
+    switch (msg.message) {
+        case platform::WM_KEYDOWN:
+            return OnKeyDown(static_cast<uint32_t>(msg.wParam));
+        case platform::WM_SYSCHAR:
+            return OnSysChar(static_cast<char>(msg.wParam));
+        case platform::WM_SYSKEYDOWN:
+            // The layer delivers Alt+letter as the key itself, with no
+            // system character after it.
+            return OnSysChar(static_cast<char>(msg.wParam));
+        default:
+            return false;
+    }
+}
+
 bool CPlotwickCtrl::OnKeyDown(uint32_t iVirtualKey) {
+    const uint32_t iFocus = GetFocusedButton();
     switch (iVirtualKey) {
-        case kVkReturn:
-        case kVkSpace:
-            if (m_iFocusButton == IDC_MODE_BUTTON && m_ModeButton.enabled) {
+        case platform::VK_RETURN:
+        case platform::VK_SPACE:
+            if (iFocus == IDC_MODE_BUTTON && IsEnabled(m_pModeButton.get())) {
                 SwitchGraphMode(true);
                 return true;
             }
-            if (m_iFocusButton == IDC_VAR_BUTTON && m_VarButton.enabled) {
+            if (iFocus == IDC_VAR_BUTTON && IsEnabled(m_pVarButton.get())) {
                 StepVariable();
                 return true;
             }
             return false;
-        case kVkLeft:
-        case kVkDown:
+        case platform::VK_LEFT:
+        case platform::VK_DOWN:
             MoveFocus(false);
             return true;
-        case kVkUp:
-        case kVkRight:
+        case platform::VK_UP:
+        case platform::VK_RIGHT:
             MoveFocus(true);
             return true;
         case 'D':
-            if (m_iGraphMode == 1 && m_ModeButton.enabled) {
+            if (m_iGraphMode == 1 && IsEnabled(m_pModeButton.get())) {
                 SwitchGraphMode(true);
                 return true;
             }
@@ -278,61 +398,57 @@ bool CPlotwickCtrl::OnSysChar(char ch) {
 }
 
 void CPlotwickCtrl::MoveFocus(bool bNext) {
-    std::vector<uint32_t> stops;
-    for (const Button* button : {&m_ModeButton, &m_VarButton}) {
-        if (button->enabled && button->visible) {
-            stops.push_back(button->id);
-        }
+    if (Window* pNext = GetNextDlgTabItem(GetFocus(), !bNext)) {
+        pNext->SetFocus();
     }
-    if (stops.empty()) {
-        return;
-    }
-    auto it = std::find(stops.begin(), stops.end(), m_iFocusButton);
-    size_t index = 0;
-    if (it != stops.end()) {
-        const size_t here = static_cast<size_t>(it - stops.begin());
-        index = bNext ? (here + 1) % stops.size() : (here + stops.size() - 1) % stops.size();
-    }
-    OnButtonFocus(stops[index], true);
-}
-
-void CPlotwickCtrl::OnRButtonUp(Point point) {
-    OnContextMenu(point);
-}
-
-void CPlotwickCtrl::OnLButtonDblClk(Point point) {
-    OnContextMenu(point);
 }
 
 void CPlotwickCtrl::OnContextMenu(Point point) {
-    if (m_bDumpMode || m_iPelnoMode == kModeLedTuning || !m_services.trackMenu) {
+    if (m_bDumpMode || m_iPelnoMode == kModeLedTuning) {
         return;
     }
-    std::vector<GraphMenuItem> items;
-    items.push_back(
-        {ID_TOGGLE_MODE, m_iGraphMode == 1 ? "Switch to Data Plot" : "Switch to Time Plot"});
+    const std::unique_ptr<platform::Menu> menu =
+        platform::Menu::FromTemplate(res::dialogs::PlotwickContextMenu());
+    platform::Menu* popup = menu->GetSubMenu(0);
+    if (!popup) {
+        return;
+    }
+    using platform::MF_BYCOMMAND;
+    popup->ModifyMenu(ID_TOGGLE_MODE, MF_BYCOMMAND, ID_TOGGLE_MODE,
+                      m_iGraphMode == 1 ? "Switch to Data Plot" : "Switch to Time Plot");
     if (m_iGraphMode == 1) {
-        items.push_back({0, "", false, true});
+        popup->InsertMenu(1, platform::MF_BYPOSITION | platform::MF_SEPARATOR, 0, "");
         for (int i = 0; i < 4; ++i) {
-            if (TypeOf(i) != kNoVariable) {
-                items.push_back({ID_SHOW_VAR_1 + static_cast<uint32_t>(i), ShortName(TypeOf(i)),
-                                 i == m_iCurVar});
+            const uint32_t iId = ID_SHOW_VAR_1 + static_cast<uint32_t>(i);
+            if (TypeOf(i) == kNoVariable) {
+                popup->RemoveMenu(iId, MF_BYCOMMAND);
+            } else {
+                popup->ModifyMenu(iId, MF_BYCOMMAND | (i == m_iCurVar ? platform::MF_CHECKED : 0),
+                                  iId, ShortName(TypeOf(i)));
             }
         }
+    } else {
+        for (uint32_t iId = ID_SHOW_VAR_1; iId <= ID_SHOW_VAR_4; ++iId) {
+            popup->RemoveMenu(iId, MF_BYCOMMAND);
+        }
     }
-    items.push_back({0, "", false, true});
-    items.push_back({ID_RESET_GRAPH, "Reset Graph"});
-    items.push_back({ID_PREFERENCES, "Preferences"});
     if (point.x == 0 && point.y == 0) {
         point = {m_iWidth / 2, m_iHeight / 2};
     }
-    const uint32_t iCommand = m_services.trackMenu(items, point);
+    // The menu opens in screen coordinates.
+    for (const Window* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+        point.x += w->GetWindowRect().left;
+        point.y += w->GetWindowRect().top;
+    }
+    const uint32_t iCommand = popup->TrackPopupMenu(
+        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, point.x,
+        point.y, *this);
     if (iCommand != 0) {
-        OnCommand(iCommand);
+        SendMessage(platform::WM_COMMAND, platform::MakeWParam(iCommand, 0), 0);
     }
 }
 
-bool CPlotwickCtrl::OnCommand(uint32_t iId) {
+void CPlotwickCtrl::DoCommand(uint32_t iId) {
     if (iId == ID_TOGGLE_MODE) {
         SwitchGraphMode(true);
     } else if (iId >= ID_SHOW_VAR_1 && iId <= ID_SHOW_VAR_4) {
@@ -342,26 +458,11 @@ bool CPlotwickCtrl::OnCommand(uint32_t iId) {
         m_events.GraphModeToggled(kGraphModeReset);
     } else if (iId == ID_PREFERENCES) {
         m_events.RequestGraphPreferences();
-    } else {
-        return false;
     }
-    return true;
-}
-
-intptr_t CPlotwickCtrl::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    if (msg == UM_SHOW_TUNING_RESULTS) {
-        ShowTuningResults(static_cast<int>(static_cast<intptr_t>(wParam)),
-                          static_cast<int>(lParam));
-        return 0;
-    }
-    return 0;
 }
 
 void CPlotwickCtrl::Refresh() {
     m_bNeedsPaint = true;
-    if (m_services.invalidate) {
-        m_services.invalidate();
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -591,9 +692,9 @@ void CPlotwickCtrl::GraphToDump(int16_t iExpectedTotal) {
     if (m_iGraphMode == 0) {
         SwitchGraphMode(false);
     }
-    m_ModeButton.enabled = false;
-    if (m_iFocusButton == IDC_MODE_BUTTON) {
-        m_iFocusButton = 0;
+    if (m_pModeButton) {
+        FocusAwayFrom(m_pModeButton.get());
+        m_pModeButton->Disable();
     }
     ResizeRing();
     Refresh();
@@ -604,7 +705,9 @@ void CPlotwickCtrl::DumpComplete() {
     m_bDumpMode = false;
     ResizeRing();
     EmptyDisplay();
-    m_ModeButton.enabled = true;
+    if (m_pModeButton) {
+        m_pModeButton->Enable();
+    }
     Refresh();
 }
 
@@ -635,8 +738,7 @@ int16_t CPlotwickCtrl::LEDTuning(int16_t iAction, int16_t iCount, int16_t iType,
             m_LedResults.SetResults(fPAR_LEDA, fLEDB, fLEDC);
             const bool bFailed = m_LedResults.HasFailed();
             if (bFailed) {
-                m_services.loop.PostMessage(*this, UM_SHOW_TUNING_RESULTS,
-                                            static_cast<uintptr_t>(-1), -1);
+                PostMessage(UM_SHOW_TUNING_RESULTS, static_cast<uintptr_t>(-1), -1);
             }
             if (IsResultsDialogOpen()) {
                 m_pResultsDlg->Refresh();
@@ -645,9 +747,8 @@ int16_t CPlotwickCtrl::LEDTuning(int16_t iAction, int16_t iCount, int16_t iType,
             return bFailed ? 0 : 1;
         }
         case 102:
-            m_services.loop.PostMessage(
-                *this, UM_SHOW_TUNING_RESULTS,
-                static_cast<uintptr_t>(static_cast<intptr_t>(iProbePresent)), iStatusCode);
+            PostMessage(UM_SHOW_TUNING_RESULTS,
+                        static_cast<uintptr_t>(static_cast<intptr_t>(iProbePresent)), iStatusCode);
             return 1;
         case 103:
             CloseResultsDialog();
@@ -748,25 +849,29 @@ std::string CPlotwickCtrl::ShortName(int iType) const {
 }
 
 void CPlotwickCtrl::SetVarButtonCaption() {
-    m_VarButton.caption = ShortName(TypeOf(m_iCurVar));
+    if (m_pVarButton) {
+        m_pVarButton->SetWindowText(ShortName(TypeOf(m_iCurVar)));
+    }
 }
 
 void CPlotwickCtrl::SwitchGraphMode(bool bByUser) {
     if (m_iGraphMode == 1) {
         m_iGraphMode = 0;
-        m_ModeButton.caption = m_strings.Caption(kStringTimeCaption);
-        m_VarButton.enabled = false;
-        m_VarButton.visible = false;
-        if (m_iFocusButton == IDC_VAR_BUTTON) {
-            m_iFocusButton = IDC_MODE_BUTTON;
+        if (m_pModeButton && m_pVarButton) {
+            m_pModeButton->SetWindowText(m_strings.Caption(kStringTimeCaption));
+            FocusAwayFrom(m_pVarButton.get());
+            m_pVarButton->Disable();
+            m_pVarButton->ShowWindow(platform::SW_HIDE);
         }
         m_iDataDrawn = 0;
         ClearDisplay();
     } else {
         m_iGraphMode = 1;
-        m_ModeButton.caption = m_strings.Caption(kStringDataCaption);
-        m_VarButton.enabled = true;
-        m_VarButton.visible = true;
+        if (m_pModeButton && m_pVarButton) {
+            m_pModeButton->SetWindowText(m_strings.Caption(kStringDataCaption));
+            m_pVarButton->Enable();
+            m_pVarButton->ShowWindow(platform::SW_SHOW);
+        }
     }
     if (bByUser) {
         m_events.GraphModeToggled(static_cast<int16_t>(m_iGraphMode == 0 ? 1 : 0));
@@ -812,9 +917,15 @@ void CPlotwickCtrl::ShowTuningResults(int iProbePresent, int iStatus) {
         return;
     }
     const std::string szHelp = CFileHelper::JoinPath(m_szAppPath, "Help/Pelno2.hlp");
-    m_pResultsDlg = std::make_unique<CLedTuneResultsDlg>(m_services.loop, m_services.host, szHelp,
-                                                         &m_LedResults);
-    m_pResultsDlg->DoModal();
+    // Modal for the window that holds the control, as the framework makes it.
+    const auto run =
+        std::make_shared<CLedTuneResultsDlg>(GetTopLevelParent(), szHelp, &m_LedResults);
+    m_pResultsDlg = run;
+    const std::weak_ptr<void> alive = AliveToken();
+    run->DoModal();
+    if (alive.expired()) {
+        return;
+    }
     m_pResultsDlg.reset();
     Refresh();
 }
@@ -846,10 +957,12 @@ void CPlotwickCtrl::DoLayout() {
 
     const int iSwatchLeft = m_iWidth - 2 * (H + m) + 1;
     l.swatch = {iSwatchLeft, 1, m_iWidth, H + 2 * m};
-    m_VarButton.rect = {m_iWidth - 2 * (H + m) + m, m, m_iWidth - m, H + m};
-    m_ModeButton.rect = {iSwatchLeft - m - H, m, iSwatchLeft - m, H + m};
-    m_ModeButton.caption =
-        m_strings.Caption(m_iGraphMode == 1 ? kStringDataCaption : kStringTimeCaption);
+    if (m_pModeButton && m_pVarButton) {
+        m_pVarButton->MoveWindow(Rect{m_iWidth - 2 * (H + m) + m, m, m_iWidth - m, H + m});
+        m_pModeButton->MoveWindow(Rect{iSwatchLeft - m - H, m, iSwatchLeft - m, H + m});
+        m_pModeButton->SetWindowText(
+            m_strings.Caption(m_iGraphMode == 1 ? kStringDataCaption : kStringTimeCaption));
+    }
 
     if (l.plot.Width() < 2 * l.labelWidth + 1) {
         l.plot.right = l.plot.left + 2 * l.labelWidth + 1;
@@ -993,9 +1106,11 @@ void CPlotwickCtrl::DrawTimeAxes(Canvas& dc) const {
     const Layout& l = m_Layout;
     const int m = l.m;
     dc.FillSolidRect(l.swatch, VarColour(m_iCurVar));
-    Rect around = m_VarButton.rect;
-    around.Inflate(1, 1);
-    dc.FrameRect(around, Brush::Solid(kWhite));
+    if (m_pVarButton) {
+        Rect around = m_pVarButton->GetWindowRect();
+        around.Inflate(1, 1);
+        dc.FrameRect(around, Brush::Solid(kWhite));
+    }
     dc.FrameRect(l.swatch, Brush::Solid(kBlack));
 
     dc.SelectFont(m_LabelFont);
@@ -1295,21 +1410,22 @@ void CPlotwickCtrl::DrawBlockEnd(Canvas& dc, int iFlags, int x) const {
     }
 }
 
-void CPlotwickCtrl::DrawButton(Canvas& dc, const Button& button) const {
-    if (!button.visible) {
+void CPlotwickCtrl::DrawButton(Canvas& dc, const CPlotwickButton* pButton) const {
+    if (!IsShown(pButton)) {
         return;
     }
-    Rect r = button.rect;
+    const Rect rect = pButton->GetWindowRect();
+    Rect r = rect;
     dc.FillSolidRect(r, platform::GetSysColor(platform::COLOR_BTNFACE));
     dc.DrawEdge(r, platform::EDGE_RAISED, platform::BF_RECT);
     dc.SelectFont(platform::Font::FromPoints("MS Sans Serif", 8));
     dc.SetBkMode(platform::TRANSPARENT);
-    dc.SetTextColor(
-        platform::GetSysColor(button.enabled ? platform::COLOR_BTNTEXT : platform::COLOR_GRAYTEXT));
-    dc.DrawText(button.caption, button.rect,
+    dc.SetTextColor(platform::GetSysColor(IsEnabled(pButton) ? platform::COLOR_BTNTEXT
+                                                             : platform::COLOR_GRAYTEXT));
+    dc.DrawText(pButton->GetWindowText(), rect,
                 platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
-    if (m_bFocus && m_iFocusButton == button.id) {
-        Rect focus = button.rect;
+    if (m_bFocus && pButton->HasFocus()) {
+        Rect focus = rect;
         focus.Deflate(3, 3);
         dc.DrawFocusRect(focus);
     }
@@ -1330,8 +1446,8 @@ void CPlotwickCtrl::OnDraw(Canvas& dc) {
         panel.Deflate(2, 2);
         m_LedResults.DrawPanel(dc, panel);
     }
-    DrawButton(dc, m_ModeButton);
-    DrawButton(dc, m_VarButton);
+    DrawButton(dc, m_pModeButton.get());
+    DrawButton(dc, m_pVarButton.get());
     if (m_bFocus) {
         Rect focus = m_Layout.client;
         focus.Deflate(1, 1);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,33 +11,27 @@
 #include "controls/graph/CGraphSampleRing.h"
 #include "controls/graph/CLedTuneResults.h"
 #include "controls/graph/CLedTuneResultsDlg.h"
+#include "controls/graph/CPlotwickButton.h"
 #include "controls/graph/_DPlotwick.h"
 #include "lib/settings/CGraphVarTable.h"
 #include "lib/settings/CSetFile.h"
-#include "platform/core/EventLoop.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/OffscreenSurface.h"
-#include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
 #include "resources/StringTable.h"
-
-// One item of the graph's context menu as it is offered to the person.
-struct GraphMenuItem {
-    uint32_t id = 0;
-    std::string text;
-    bool checked = false;
-    bool separator = false;
-
-    bool operator==(const GraphMenuItem&) const = default;
-};
 
 // The graph control: the analyser's live values against time (time plot) or
 // one against another (data plot), with record markers and record-block
 // bars, and the LED tuning panel and results while a light unit is tuned.
 // Drawing is incremental: traces and points go into two kept backgrounds,
-// and painting only copies the one shown.
-class CPlotwickCtrl : public _DPlotwick, public platform::MessageTarget {
+// and painting only copies the one shown. The control is a window with two
+// child push buttons in its header.
+class CPlotwickCtrl : public _DPlotwick, public platform::Window {
 public:
     static constexpr uint32_t UM_SHOW_TUNING_RESULTS = 0x75C;
+    // Painting: wParam is the Canvas to draw on.
+    static constexpr uint32_t WM_PAINT = 0x000F;
     static constexpr uint32_t IDC_MODE_BUTTON = 1000;
     static constexpr uint32_t IDC_VAR_BUTTON = 1001;
     static constexpr uint32_t ID_TOGGLE_MODE = 32769;
@@ -51,33 +44,15 @@ public:
     static constexpr int16_t kModeMeasure = 40;
     static constexpr int16_t kModeLedTuning = 101;
     static constexpr int16_t kGraphModeReset = 1000;
-    // Keys, with the framework's virtual-key values.
-    static constexpr uint32_t kVkReturn = 0x0D;
-    static constexpr uint32_t kVkSpace = 0x20;
-    static constexpr uint32_t kVkLeft = 0x25;
-    static constexpr uint32_t kVkUp = 0x26;
-    static constexpr uint32_t kVkRight = 0x27;
-    static constexpr uint32_t kVkDown = 0x28;
-    static constexpr uint32_t kVkApps = 0x5D;
-
-    // Shows the context menu at a point of the control; the chosen command,
-    // or 0 when the person closes it without choosing.
-    using MenuTracker = std::function<uint32_t(const std::vector<GraphMenuItem>&, platform::Point)>;
+    static constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
 
     struct Services {
-        platform::EventLoop& loop;
-        platform::Host& host;
-        MenuTracker trackMenu;
-        // Called whenever the control wants to be painted again.
-        std::function<void()> invalidate;
-    };
-
-    struct Button {
+        platform::Ui& ui;
+        // The container's window, the control's id and its place in it;
+        // without a parent the control is a window of its own.
+        platform::Window* parent = nullptr;
         uint32_t id = 0;
-        std::string caption;
-        bool enabled = true;
-        bool visible = true;
-        platform::Rect rect;
+        platform::Rect rect{0, 0, 10, 10};
     };
 
     struct Layout {
@@ -134,25 +109,10 @@ public:
                         int16_t& psBottom) override;
     int16_t GetCurVar() override;
 
-    // Window.
-    void Create(int cx, int cy);
-    void OnSize(int cx, int cy);
-    void OnSetFocus();
-    void OnKillFocus();
-    // One of the two buttons gained or lost the focus.
-    void OnButtonFocus(uint32_t iId, bool bGained);
-    // Left-button release on a button.
-    void OnButtonUp(uint32_t iId);
-    // Key-down and system characters before normal dispatch; true when taken.
-    bool OnKeyDown(uint32_t iVirtualKey);
-    bool OnSysChar(char ch);
-    void OnRButtonUp(platform::Point point);
-    void OnLButtonDblClk(platform::Point point);
-    // The context menu at a point relative to the control (0, 0: its centre).
-    void OnContextMenu(platform::Point point);
-    bool OnCommand(uint32_t iId);
-    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    // Paints the control (WM_PAINT does the same).
     void OnDraw(platform::Canvas& dc);
+    // Keys and system characters before normal dispatch.
+    bool PreTranslateMessage(platform::Msg& msg) override;
 
     // State, for the main window's front end and for tests.
     platform::Size GetWindowSize() const { return {m_iWidth, m_iHeight}; }
@@ -171,13 +131,14 @@ public:
     int GetDumpSize() const { return m_iDumpSize; }
     bool IsRecordsOnly() const { return m_bRecordsOnly; }
     bool HasFocusFlag() const { return m_bFocus; }
-    uint32_t GetFocusedButton() const { return m_iFocusButton; }
+    // The id of the button with the keyboard focus, or 0.
+    uint32_t GetFocusedButton() const;
     const CGraphSampleRing& GetRing() const { return m_Ring; }
     const CDataPlotStore& GetDataPlot() const { return m_DataPlot; }
     // Seconds from the start of the display to the first sample shown.
     double GetTimeOriginSeconds() const;
-    const Button& GetModeButton() const { return m_ModeButton; }
-    const Button& GetVarButton() const { return m_VarButton; }
+    CPlotwickButton* GetModeButton() const { return m_pModeButton.get(); }
+    CPlotwickButton* GetVarButton() const { return m_pVarButton.get(); }
     const Layout& GetLayout() const { return m_Layout; }
     // (variable number 0 to 3, type) in drawing order; the current one last.
     const std::vector<std::pair<int, int>>& GetPlotOrder() const { return m_PlotOrder; }
@@ -188,7 +149,28 @@ public:
     bool IsResultsDialogOpen() const { return m_pResultsDlg && m_pResultsDlg->IsWindow(); }
     const res::StringTable& Strings() const { return m_strings; }
 
+protected:
+    void OnCreate() override;
+    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
 private:
+    friend class CPlotwickButton;
+
+    // Window messages.
+    void OnSize(int cx, int cy);
+    void OnSetFocus();
+    void OnKillFocus();
+    // One of the two buttons gained or lost the focus.
+    void OnButtonFocus(bool bGained);
+    // Left-button release on a button.
+    void OnButtonUp(uint32_t iId);
+    bool OnKeyDown(uint32_t iVirtualKey);
+    bool OnSysChar(char ch);
+    // The context menu at a point relative to the control (0, 0: its centre).
+    void OnContextMenu(platform::Point point);
+    void DoCommand(uint32_t iId);
+    void OnDestroy();
+
     // Slot writers and the sample flow.
     GraphSample* SlotToFill();
     void AddToDataPlot(const GraphSample& sample, bool bAdvance);
@@ -205,7 +187,11 @@ private:
     void SelectVariable(int iVar);
     void StepVariable();
     void MoveFocus(bool bNext);
+    // Takes the focus off a button that is about to be disabled or hidden.
+    void FocusAwayFrom(CPlotwickButton* pButton);
     void SetVarButtonCaption();
+    static bool IsEnabled(const platform::Window* pButton);
+    static bool IsShown(const platform::Window* pButton);
     std::string ShortName(int iType) const;
     int TypeOf(int iVar) const;
 
@@ -227,11 +213,10 @@ private:
                        platform::Color colour) const;
     static void DrawMarker(platform::Canvas& dc, int iMarker, int x, int y);
     void DrawBlockEnd(platform::Canvas& dc, int iFlags, int x) const;
-    void DrawButton(platform::Canvas& dc, const Button& button) const;
+    void DrawButton(platform::Canvas& dc, const CPlotwickButton* pButton) const;
     int YOf(double value, double minimum, double pixelsPerUnit) const;
 
     _DPlotwickEvents& m_events;
-    Services m_services;
     res::StringTable m_strings;
 
     std::string m_szAppPath;
@@ -254,7 +239,6 @@ private:
     int m_iDumpSize = 2;
     bool m_bRecordsOnly = false;
     bool m_bFocus = false;
-    uint32_t m_iFocusButton = 0;
 
     CGraphSampleRing m_Ring;
     CDataPlotStore m_DataPlot;
@@ -275,9 +259,10 @@ private:
     bool m_bRedrawAxes = true;
     bool m_bNewSample = false;
 
-    Button m_ModeButton;
-    Button m_VarButton;
+    std::unique_ptr<CPlotwickButton> m_pModeButton;
+    std::unique_ptr<CPlotwickButton> m_pVarButton;
 
     CLedTuneResults m_LedResults;
-    std::unique_ptr<CLedTuneResultsDlg> m_pResultsDlg;
+    // Shared with the modal run, which keeps it until the run returns.
+    std::shared_ptr<CLedTuneResultsDlg> m_pResultsDlg;
 };

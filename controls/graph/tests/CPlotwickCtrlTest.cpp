@@ -51,20 +51,20 @@ TEST(CPlotwickCtrl, GraphModeAndCurrentVariable) {
     Rig rig;
     EXPECT_EQ(rig.ctrl->GetGraphMode(), 0);
     EXPECT_EQ(rig.ctrl->GetCurVar(), 0);
-    EXPECT_EQ(rig.ctrl->GetVarButton().caption, "Cr");
-    EXPECT_EQ(rig.ctrl->GetModeButton().caption, "&D");
+    EXPECT_EQ(rig.ctrl->GetVarButton()->GetWindowText(), "Cr");
+    EXPECT_EQ(rig.ctrl->GetModeButton()->GetWindowText(), "&D");
 
     rig.ctrl->ToggleGraphMode();
     EXPECT_EQ(rig.ctrl->GetGraphMode(), 1);
     EXPECT_EQ(rig.ctrl->GetCurVar(), 1000);
-    EXPECT_EQ(rig.ctrl->GetModeButton().caption, "&T");
-    EXPECT_FALSE(rig.ctrl->GetVarButton().visible);
-    EXPECT_FALSE(rig.ctrl->GetVarButton().enabled);
+    EXPECT_EQ(rig.ctrl->GetModeButton()->GetWindowText(), "&T");
+    EXPECT_FALSE(rig.ctrl->GetVarButton()->IsWindowVisible());
+    EXPECT_FALSE(rig.ctrl->GetVarButton()->IsWindowEnabled());
     EXPECT_TRUE(rig.events.fired.empty());
 
     // The person's toggles fire the event with the plot now shown.
-    rig.ctrl->OnButtonUp(CPlotwickCtrl::IDC_MODE_BUTTON);
-    rig.ctrl->OnCommand(CPlotwickCtrl::ID_TOGGLE_MODE);
+    rig.Click(rig.ctrl->GetModeButton());
+    rig.Command(CPlotwickCtrl::ID_TOGGLE_MODE);
     EXPECT_EQ(rig.events.toggles, (std::vector<int16_t>{0, 1}));
 }
 
@@ -114,7 +114,7 @@ TEST(CPlotwickCtrl, LoadSetGraphPrefTakesTheSetWithTheAddOnVariables) {
         return true;
     };
     rig.Line(1);
-    rig.ctrl->OnCommand(CPlotwickCtrl::ID_SHOW_VAR_1 + 3);  // variable 4 current
+    rig.Command(CPlotwickCtrl::ID_SHOW_VAR_1 + 3);  // variable 4 current
     ASSERT_EQ(rig.ctrl->GetCurrentVariable(), 3);
 
     EXPECT_EQ(rig.ctrl->LoadSetGraphPref(file.Path(), 0, 77, 1), 1);
@@ -136,8 +136,8 @@ TEST(CPlotwickCtrl, LoadSetGraphPrefTakesTheSetWithTheAddOnVariables) {
     EXPECT_EQ(rig.ctrl->GetRing().Capacity(), 750);  // 20 minutes at 1.6 s
     EXPECT_EQ(rig.ctrl->GetRing().WritePos(), 1);    // the samples stay
 
-    rig.ctrl->OnCommand(CPlotwickCtrl::ID_SHOW_VAR_1 + 1);
-    EXPECT_EQ(rig.ctrl->GetVarButton().caption, "Fv");
+    rig.Command(CPlotwickCtrl::ID_SHOW_VAR_1 + 1);
+    EXPECT_EQ(rig.ctrl->GetVarButton()->GetWindowText(), "Fv");
     EXPECT_EQ(rig.ctrl->GetCurVar(), 13);
     platform::RecordingCanvas screen;
     rig.ctrl->OnDraw(screen);
@@ -177,6 +177,7 @@ TEST(CPlotwickCtrl, LoadSetGraphPrefShowsTheDefaultsWhenTheSetCannotBeRead) {
 }
 
 TEST(CPlotwickCtrl, ContextMenuOffersTheVariablesOfTheTimePlot) {
+    using gr1test::MenuItem;
     SettingsFile file;
     SetGraphBlock stored = DefaultGraphs();
     stored.TimePlotVar[2] = 1000;
@@ -184,70 +185,89 @@ TEST(CPlotwickCtrl, ContextMenuOffersTheVariablesOfTheTimePlot) {
     Rig rig;
     ASSERT_EQ(rig.ctrl->LoadSetGraphPref(file.Path(), 0, 77, 0), 1);
 
-    rig.menuAnswer = CPlotwickCtrl::ID_SHOW_VAR_1 + 3;
-    rig.ctrl->OnRButtonUp({30, 40});
-    const std::vector<GraphMenuItem> timeMenu = {{32769, "Switch to Data Plot"},
-                                                 {0, "", false, true},
-                                                 {32770, "Cr", true},
-                                                 {32771, "Cd"},
-                                                 {32773, "Hd"},
-                                                 {0, "", false, true},
-                                                 {32774, "Reset Graph"},
-                                                 {32778, "Preferences"}};
-    ASSERT_EQ(rig.menus.size(), 1u);
-    EXPECT_EQ(rig.menus[0], timeMenu);
-    EXPECT_EQ(rig.menuPoints[0], (platform::Point{30, 40}));
+    rig.host.ExpectPopupMenu(CPlotwickCtrl::ID_SHOW_VAR_1 + 3);
+    platform::UserInput::RightClick(*rig.ctrl, 30, 40);
+    const std::vector<MenuItem> timeMenu = {{32769, "Switch to Data Plot"},
+                                            {0, "", false, true},
+                                            {32770, "Cr", true},
+                                            {32771, "Cd"},
+                                            {32773, "Hd"},
+                                            {0, "", false, true},
+                                            {32774, "Reset Graph"},
+                                            {32778, "Preferences"}};
+    ASSERT_EQ(rig.host.menus.size(), 1u);
+    EXPECT_EQ(rig.host.menus[0], timeMenu);
+    EXPECT_EQ(rig.host.menuPoints[0], (platform::Point{30, 40}));
     EXPECT_EQ(rig.ctrl->GetCurVar(), 3);
-    EXPECT_EQ(rig.ctrl->GetVarButton().caption, "Hd");
+    EXPECT_EQ(rig.ctrl->GetVarButton()->GetWindowText(), "Hd");
     EXPECT_EQ(rig.ctrl->GetPlotOrder(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 3}}));
 
     // The context-menu key opens it at the centre; the data plot has no variables.
     rig.ctrl->ToggleGraphMode();
-    rig.menuAnswer = 0;
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkApps));
-    const std::vector<GraphMenuItem> dataMenu = {{32769, "Switch to Time Plot"},
-                                                 {0, "", false, true},
-                                                 {32774, "Reset Graph"},
-                                                 {32778, "Preferences"}};
-    EXPECT_EQ(rig.menus.back(), dataMenu);
-    EXPECT_EQ(rig.menuPoints.back(), (platform::Point{200, 150}));
+    rig.ctrl->SetFocus();
+    rig.host.ExpectPopupMenu(0);
+    EXPECT_TRUE(rig.Deliver(platform::WM_KEYDOWN, CPlotwickCtrl::kVkApps));
+    const std::vector<MenuItem> dataMenu = {{32769, "Switch to Time Plot"},
+                                            {0, "", false, true},
+                                            {32774, "Reset Graph"},
+                                            {32778, "Preferences"}};
+    EXPECT_EQ(rig.host.menus.back(), dataMenu);
+    EXPECT_EQ(rig.host.menuPoints.back(), (platform::Point{200, 150}));
 
     // Reset Graph empties the graph and tells the main window; Preferences asks it.
     rig.Line(1);
-    rig.menuAnswer = CPlotwickCtrl::ID_RESET_GRAPH;
-    rig.ctrl->OnLButtonDblClk({5, 5});
+    rig.host.ExpectPopupMenu(CPlotwickCtrl::ID_RESET_GRAPH);
+    rig.ctrl->SendMessage(platform::WM_LBUTTONDBLCLK, 0,
+                          static_cast<intptr_t>(platform::MakeWParam(5, 5)));
     EXPECT_EQ(rig.ctrl->GetRing().WritePos(), 0);
-    rig.menuAnswer = CPlotwickCtrl::ID_PREFERENCES;
-    rig.ctrl->OnRButtonUp({5, 5});
+    rig.host.ExpectPopupMenu(CPlotwickCtrl::ID_PREFERENCES);
+    rig.ctrl->SendMessage(platform::WM_RBUTTONUP, 0,
+                          static_cast<intptr_t>(platform::MakeWParam(5, 5)));
     EXPECT_EQ(rig.events.fired, (Strings{"GraphModeToggled", "RequestGraphPreferences"}));
     EXPECT_EQ(rig.events.toggles, (std::vector<int16_t>{1000}));
 
     // No menu during LED tuning or a dump.
-    const size_t shown = rig.menus.size();
+    const size_t shown = rig.host.menus.size();
     rig.ctrl->PelnoMode(101);
-    rig.ctrl->OnRButtonUp({5, 5});
+    platform::UserInput::RightClick(*rig.ctrl, 5, 5);
     rig.ctrl->PelnoMode(40);
     rig.ctrl->GraphToDump(5);
-    rig.ctrl->OnRButtonUp({5, 5});
-    EXPECT_EQ(rig.menus.size(), shown);
+    platform::UserInput::RightClick(*rig.ctrl, 5, 5);
+    EXPECT_EQ(rig.host.menus.size(), shown);
+}
+
+// The menu opens where the person clicked, in screen coordinates.
+TEST(CPlotwickCtrl, ContextMenuOpensAtTheClickOnTheScreen) {
+    Rig rig(400, 300, {120, 80});
+    rig.parent.MoveWindow(10, 20, 1024, 738);
+    rig.host.ExpectPopupMenu(0);
+    platform::UserInput::RightClick(*rig.ctrl, 30, 40);
+    rig.host.ExpectPopupMenu(0);
+    rig.ctrl->SetFocus();
+    rig.Key(CPlotwickCtrl::kVkApps);
+    EXPECT_EQ(rig.host.menuPoints,
+              (std::vector<platform::Point>{{160, 140}, {10 + 120 + 200, 20 + 80 + 150}}));
 }
 
 TEST(CPlotwickCtrl, KeysToggleStepAndMoveTheFocus) {
+    using platform::WM_KEYDOWN;
+    using platform::WM_SYSCHAR;
     Rig rig;
-    rig.ctrl->OnSetFocus();
+    rig.ctrl->SetFocus();
     EXPECT_TRUE(rig.ctrl->HasFocusFlag());
     EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_MODE_BUTTON);
 
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkRight));
+    rig.Key(platform::VK_RIGHT);
     EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_VAR_BUTTON);
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkSpace));  // steps the variable
+    rig.Key(platform::VK_SPACE);  // steps the variable
     EXPECT_EQ(rig.ctrl->GetCurVar(), 1);
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkReturn));
+    rig.Key(platform::VK_RETURN);
     EXPECT_EQ(rig.ctrl->GetCurVar(), 2);
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkDown));
+    rig.Key(platform::VK_DOWN);
     EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_MODE_BUTTON);
-    EXPECT_TRUE(rig.ctrl->OnKeyDown(CPlotwickCtrl::kVkLeft));  // wraps
+    rig.Key(platform::VK_LEFT);  // wraps
     EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_VAR_BUTTON);
+    EXPECT_TRUE(rig.ctrl->HasFocusFlag());
 
     struct Case {
         bool sysChar;
@@ -262,20 +282,26 @@ TEST(CPlotwickCtrl, KeysToggleStepAndMoveTheFocus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<char>(c.key));
-        const bool handled =
-            c.sysChar ? rig.ctrl->OnSysChar(static_cast<char>(c.key)) : rig.ctrl->OnKeyDown(c.key);
+        const bool handled = rig.Deliver(c.sysChar ? WM_SYSCHAR : WM_KEYDOWN, c.key);
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(rig.ctrl->GetGraphMode(), c.graphMode);
     }
     EXPECT_EQ(rig.events.toggles, (std::vector<int16_t>{1, 0, 1, 0}));
+    // The data plot hid the variable button: the focus went to the mode button.
+    EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_MODE_BUTTON);
+    // Alt+D as the layer delivers it.
+    rig.Key('D', platform::kModAlt);
+    EXPECT_EQ(rig.ctrl->GetGraphMode(), 1);
+    rig.Key('T', platform::kModAlt);
+    EXPECT_EQ(rig.ctrl->GetGraphMode(), 0);
 
     // Stepping skips unused variables and wraps past variable 4.
-    rig.ctrl->OnButtonUp(CPlotwickCtrl::IDC_VAR_BUTTON);
+    rig.Click(rig.ctrl->GetVarButton());
     EXPECT_EQ(rig.ctrl->GetCurrentVariable(), 3);
-    rig.ctrl->OnButtonUp(CPlotwickCtrl::IDC_VAR_BUTTON);
+    rig.Click(rig.ctrl->GetVarButton());
     EXPECT_EQ(rig.ctrl->GetCurrentVariable(), 0);
 
-    rig.ctrl->OnKillFocus();
+    rig.parent.SetFocus();
     EXPECT_FALSE(rig.ctrl->HasFocusFlag());
 }
 
@@ -288,14 +314,14 @@ TEST(CPlotwickCtrl, SizeAndHeaderPosition) {
     EXPECT_EQ(l.H, 23);
     EXPECT_EQ(l.m, 5);
     EXPECT_EQ(l.swatch, (platform::Rect{400 - 56 + 1, 1, 400, 33}));
-    EXPECT_EQ(rig.ctrl->GetVarButton().rect, (platform::Rect{349, 5, 395, 28}));
-    EXPECT_EQ(rig.ctrl->GetModeButton().rect, (platform::Rect{317, 5, 340, 28}));
+    EXPECT_EQ(rig.ctrl->GetVarButton()->GetWindowRect(), (platform::Rect{349, 5, 395, 28}));
+    EXPECT_EQ(rig.ctrl->GetModeButton()->GetWindowRect(), (platform::Rect{317, 5, 340, 28}));
     EXPECT_EQ(l.plot, (platform::Rect{5, 38, 335, 271}));
     EXPECT_EQ((std::vector<int>{left, top, right, bottom}),
               (std::vector<int>{0, 0, 400 - 55 - 10 - 23, 33}));
 
     // A size of 0 counts as 10; everything is laid out again for it.
-    rig.ctrl->OnSize(0, -3);
+    rig.ctrl->MoveWindow(0, 0, 0, -3);
     EXPECT_EQ(rig.ctrl->GetWindowSize(), (platform::Size{10, 10}));
     EXPECT_EQ(rig.ctrl->GetTimeBackground(), nullptr);
     platform::RecordingCanvas screen;
@@ -381,12 +407,12 @@ TEST(CPlotwickCtrl, FocusIsDrawnInsideTheEdge) {
         return rects;
     };
     EXPECT_TRUE(focusRects().empty());
-    rig.ctrl->OnSetFocus();
+    rig.ctrl->SetFocus();
     const auto rects = focusRects();
     ASSERT_EQ(rects.size(), 2u);  // the mode button's and the control's
     EXPECT_EQ(rects.back(), (platform::Rect{1, 1, 299, 199}));
     EXPECT_TRUE(rig.ctrl->NeedsPaint() == false);
-    rig.ctrl->OnKillFocus();
+    rig.parent.SetFocus();
     EXPECT_TRUE(rig.ctrl->NeedsPaint());
     EXPECT_TRUE(focusRects().empty());
 }

@@ -7,6 +7,7 @@
 #include "controls/graph/tests/PlotwickTestRig.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/gfx/SvgRenderer.h"
+#include "platform/ui/Dialog.h"
 
 using gr1test::Rig;
 
@@ -146,41 +147,42 @@ TEST(LedTuneResults, FailedTuningOpensTheResultsDialog) {
     EXPECT_EQ(rig.ctrl->LEDTuning(kResult, 0, 0, 0, 10.5f, 0.25f, 999.0f, 0, 0), 0);
     EXPECT_FALSE(rig.ctrl->IsResultsDialogOpen());  // opens from the posted message
 
-    rig.host.ExpectHelp("/opt/orvane/Help/Pelno2.hlp", 10122);
     bool seen = false;
-    rig.loop.SetIdleHandler([&] {
-        CLedTuneResultsDlg* dlg = rig.ctrl->GetResultsDlg();
-        if (seen || !dlg || !dlg->IsWindow()) {
-            return false;
-        }
-        seen = true;
-        EXPECT_EQ(rig.ctrl->GetLedResults().GetProbePresent(), -1);
-        EXPECT_EQ(dlg->GetColumns(), (std::vector<std::string>{"AD", "1", "2", "3"}));
-        using Row = std::array<std::string, 4>;
-        EXPECT_EQ(dlg->GetRows(),
-                  (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
-        platform::RecordingCanvas canvas;
-        dlg->OnPaint(canvas);
-        platform::SvgRenderer::Save(
-            "plotwick-led-tuning-failed.svg", canvas.Primitives(),
-            {CLedTuneResultsDlg::kClientRect.right, CLedTuneResultsDlg::kClientRect.bottom});
-        const auto texts = canvas.Texts();
-        EXPECT_TRUE(Contains(texts, "Std. LED Tuning [Completed, but Failed]"));
-        EXPECT_TRUE(Contains(texts, "***  LED Tuning Failed  ***"));
-        EXPECT_TRUE(Contains(texts, "-[ Standard LED Light Unit expected ]-"));
-        // The plot no longer shows the panel while the dialog does.
-        platform::RecordingCanvas screen;
-        rig.ctrl->OnDraw(screen);
-        EXPECT_FALSE(screen.FindText("***  LED Tuning Failed  ***"));
+    rig.host.ExpectDialog(CLedTuneResultsDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+             seen = true;
+             auto& dlg = dynamic_cast<CLedTuneResultsDlg&>(d);
+             EXPECT_EQ(rig.ctrl->GetResultsDlg(), &dlg);
+             EXPECT_EQ(dlg.GetWindowText(), "LED Light Unit Tuning Results");
+             EXPECT_EQ(rig.ctrl->GetLedResults().GetProbePresent(), -1);
+             EXPECT_EQ(dlg.GetColumns(), (std::vector<std::string>{"AD", "1", "2", "3"}));
+             using Row = std::array<std::string, 4>;
+             EXPECT_EQ(dlg.GetRows(),
+                       (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
+             platform::RecordingCanvas canvas;
+             dlg.SendMessage(CLedTuneResultsDlg::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
+             const platform::Rect client = CLedTuneResultsDlg::MapDialogRect(dlg.Template().rect);
+             platform::SvgRenderer::Save("plotwick-led-tuning-failed.svg", canvas.Primitives(),
+                                         {client.right, client.bottom});
+             const auto texts = canvas.Texts();
+             EXPECT_TRUE(Contains(texts, "Std. LED Tuning [Completed, but Failed]"));
+             EXPECT_TRUE(Contains(texts, "***  LED Tuning Failed  ***"));
+             EXPECT_TRUE(Contains(texts, "-[ Standard LED Light Unit expected ]-"));
+             // The plot no longer shows the panel while the dialog does.
+             platform::RecordingCanvas screen;
+             rig.ctrl->OnDraw(screen);
+             EXPECT_FALSE(screen.FindText("***  LED Tuning Failed  ***"));
 
-        // Another reading refreshes the table in place.
-        rig.ctrl->LEDTuning(kReading, 4, 1, 180, 600, 0, 0, 0, 1);
-        EXPECT_EQ(dlg->GetRows()[1][2], "600");
-        dlg->OnHelp();
-        // The main window ends the tuning display: the dialog closes.
-        rig.ctrl->PelnoMode(-1);
-        return true;
+             // Another reading refreshes the table in place.
+             rig.ctrl->LEDTuning(kReading, 4, 1, 180, 600, 0, 0, 0, 1);
+             EXPECT_EQ(dlg.GetRows()[1][2], "600");
+         })
+            .Click(CLedTuneResultsDlg::IDC_HELP_BUTTON)
+            // The main window ends the tuning display: the dialog closes.
+            .Do([&](platform::Dialog&) { rig.ctrl->PelnoMode(-1); })
+            .WaitUntilClosed();
     });
+    rig.host.ExpectHelp("/opt/orvane/Help/Pelno2.hlp", 10122);
     rig.loop.RunUntilIdle();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(rig.ctrl->IsResultsDialogOpen());
@@ -196,25 +198,24 @@ TEST(LedTuneResults, ShowRequestWhileOpenRefreshesAndOkCloses) {
     EXPECT_EQ(rig.ctrl->LEDTuning(kResult, 0, 0, 0, 10.5f, 0.25f, 0.001f, 0, 0), 1);
     EXPECT_EQ(rig.ctrl->LEDTuning(kShow, 0, 0, 0, 0, 0, 0, 1, 7), 1);
     int opened = 0;
-    rig.loop.SetIdleHandler([&] {
-        CLedTuneResultsDlg* dlg = rig.ctrl->GetResultsDlg();
-        if (!dlg || !dlg->IsWindow()) {
-            return false;
-        }
-        ++opened;
-        EXPECT_EQ(rig.ctrl->GetLedResults().GetProbePresent(), 1);
-        EXPECT_EQ(rig.ctrl->GetLedResults().GetStatus(), 7);
-        // A second request while it is open only refreshes it.
-        rig.ctrl->LEDTuning(kShow, 0, 0, 0, 0, 0, 0, 2, 8);
-        rig.loop.RunUntilIdle();
-        EXPECT_EQ(rig.ctrl->GetLedResults().GetStatus(), 8);
-        EXPECT_EQ(rig.ctrl->GetResultsDlg(), dlg);
-        dlg->OnOK();
-        return true;
+    rig.host.ExpectDialog(CLedTuneResultsDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+             ++opened;
+             EXPECT_EQ(rig.ctrl->GetLedResults().GetProbePresent(), 1);
+             EXPECT_EQ(rig.ctrl->GetLedResults().GetStatus(), 7);
+             // The control's window waits while the dialog runs.
+             EXPECT_FALSE(rig.parent.IsWindowEnabled());
+             // A second request while it is open only refreshes it.
+             rig.ctrl->LEDTuning(kShow, 0, 0, 0, 0, 0, 0, 2, 8);
+             rig.loop.RunUntilIdle();
+             EXPECT_EQ(rig.ctrl->GetLedResults().GetStatus(), 8);
+             EXPECT_EQ(rig.ctrl->GetResultsDlg(), &d);
+         }).Click(platform::IDOK);
     });
     rig.loop.RunUntilIdle();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(rig.ctrl->GetResultsDlg(), nullptr);
+    EXPECT_TRUE(rig.parent.IsWindowEnabled());
     // Closing the dialog keeps the results; the panel shows them in the plot.
     platform::RecordingCanvas screen;
     rig.ctrl->OnDraw(screen);

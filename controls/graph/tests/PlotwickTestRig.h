@@ -9,6 +9,10 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UserInput.h"
+#include "platform/ui/Window.h"
 
 namespace gr1test {
 
@@ -52,29 +56,52 @@ struct RecordingEvents : _DPlotwickEvents {
     }
 };
 
+// One item of a context menu as the person sees it.
+struct MenuItem {
+    uint32_t id = 0;
+    std::string text;
+    bool checked = false;
+    bool separator = false;
+
+    bool operator==(const MenuItem&) const = default;
+};
+
+// The scripted person, who also notes each context menu shown and where.
+struct MenuHost : platform::ScriptedHost {
+    std::vector<std::vector<MenuItem>> menus;
+    std::vector<platform::Point> menuPoints;
+
+    uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override {
+        std::vector<MenuItem> items;
+        for (const platform::Menu::Item& it : menu.Items()) {
+            const bool separator = (it.flags & platform::MF_SEPARATOR) != 0;
+            items.push_back({it.id, it.text, (it.flags & platform::MF_CHECKED) != 0, separator});
+        }
+        menus.push_back(items);
+        menuPoints.push_back({x, y});
+        return ScriptedHost::TrackPopupMenu(menu, x, y);
+    }
+};
+
 struct Rig {
+    static constexpr uint32_t kControlId = 1002;
+
     platform::ManualClock clock;
     platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
+    MenuHost host;
+    platform::Ui ui{loop, host};
+    // The main dialog that holds the control.
+    platform::Window parent{ui, "Orvane"};
     RecordingEvents events;
-    std::vector<std::vector<GraphMenuItem>> menus;
-    std::vector<platform::Point> menuPoints;
-    uint32_t menuAnswer = 0;
     std::unique_ptr<CPlotwickCtrl> ctrl;
 
-    explicit Rig(int cx = 400, int cy = 300) {
-        CPlotwickCtrl::Services services{
-            loop,
-            host,
-            [this](const std::vector<GraphMenuItem>& items, platform::Point at) {
-                menus.push_back(items);
-                menuPoints.push_back(at);
-                return menuAnswer;
-            },
-            {}};
-        ctrl = std::make_unique<CPlotwickCtrl>(events, services);
-        ctrl->Create(cx, cy);
+    explicit Rig(int cx = 400, int cy = 300, platform::Point at = {0, 0}) {
+        parent.MoveWindow(0, 0, 1024, 738);
+        ctrl = std::make_unique<CPlotwickCtrl>(
+            events, CPlotwickCtrl::Services{ui, &parent, kControlId,
+                                            platform::Rect{at.x, at.y, at.x + cx, at.y + cy}});
     }
+    ~Rig() { host.Verify(); }
 
     // One analyser line as the main window feeds it.
     void Line(float co2r, float co2d = 0, float pn = 0, int16_t mode = 40) {
@@ -82,6 +109,19 @@ struct Rig {
         ctrl->PelnoMode(mode);
         ctrl->PluginVariables(0, 0, 0);
         ctrl->MeasuredVariables(co2r, co2d, 0, 0, 0);
+    }
+
+    // A menu command reaching the control.
+    void Command(uint32_t id) {
+        ctrl->SendMessage(platform::WM_COMMAND, platform::MakeWParam(id, 0), 0);
+    }
+    void Click(platform::Window* w) { platform::UserInput::Click(*w); }
+    void Key(uint32_t vk, uint32_t modifiers = 0) { platform::UserInput::Key(ui, vk, modifiers); }
+    // A key-down or system character as the window system delivers it to
+    // the focus window; true when the hooks took it.
+    bool Deliver(uint32_t message, uint32_t key) {
+        platform::Msg msg{ui.GetFocus(), message, key, 0};
+        return platform::UserInput::PreTranslate(msg);
     }
 };
 

@@ -196,7 +196,7 @@ TEST(SampleRing, DumpRingNeverShifts) {
     EXPECT_EQ(rig.ctrl->GetRing().WritePos(), 0);
     EXPECT_EQ(rig.ctrl->GetGraphMode(), 0);  // back on the time plot, without an event
     EXPECT_TRUE(rig.events.fired.empty());
-    EXPECT_FALSE(rig.ctrl->GetModeButton().enabled);
+    EXPECT_FALSE(rig.ctrl->GetModeButton()->IsWindowEnabled());
     for (int i = 0; i < 5; ++i) {
         rig.Line(static_cast<float>(i));
     }
@@ -215,7 +215,7 @@ TEST(SampleRing, DumpRingNeverShifts) {
     EXPECT_FALSE(rig.ctrl->IsDumpMode());
     EXPECT_EQ(rig.ctrl->GetRing().Capacity(), 375);
     EXPECT_EQ(rig.ctrl->GetRing().WritePos(), 0);
-    EXPECT_TRUE(rig.ctrl->GetModeButton().enabled);
+    EXPECT_TRUE(rig.ctrl->GetModeButton()->IsWindowEnabled());
 
     rig.ctrl->GraphToDump(-5);
     EXPECT_EQ(rig.ctrl->GetDumpSize(), 2);
