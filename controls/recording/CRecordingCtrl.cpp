@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/recording/CRecordingDialogs.h"
 #include "lib/records/CRecordFile.h"
 #include "lib/records/CStatusTexts.h"
 #include "lib/settings/CBatchResponseFile.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Dates.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "resources/RecordingDialogStrings.h"
 #include "resources/RecordingStrings.h"
 #include "resources/SharedStrings.h"
 
@@ -34,16 +36,39 @@ int Truncate(float value) {
 CRecordingCtrl::CRecordingCtrl(_DRecordingEvents& sink, platform::EventLoop& loop,
                                platform::Host& host, IRecordingDialogs* dialogs,
                                ISettingsRepair* repair)
-    : m_sink(sink),
+    : CRecordingCtrlUiHolder{std::make_unique<platform::Ui>(loop, host)},
+      m_sink(sink),
+      m_ui(*m_ownUi),
       m_loop(loop),
       m_host(host),
       m_dialogs(dialogs),
       m_repair(repair),
+      m_pParent(nullptr),
+      m_id(0),
       m_set(host, loop.GetClock()) {
+    Init();
+}
+
+CRecordingCtrl::CRecordingCtrl(_DRecordingEvents& sink, platform::Ui& ui, platform::Window* parent,
+                               uint32_t id, IRecordingDialogs* dialogs, ISettingsRepair* repair)
+    : m_sink(sink),
+      m_ui(ui),
+      m_loop(ui.Loop()),
+      m_host(ui.GetHost()),
+      m_dialogs(dialogs),
+      m_repair(repair),
+      m_pParent(parent),
+      m_id(id),
+      m_set(ui.GetHost(), ui.Loop().GetClock()) {
+    Init();
+}
+
+void CRecordingCtrl::Init() {
     for (auto block : res::SharedStringBlocks()) {
         m_strings.AddBlock(block);
     }
     m_strings.AddBlock(res::RecordingStrings());
+    m_strings.AddBlock(res::RecordingDialogStrings());
     for (int id : {kMaxMin, kInfo, kPrevLevel, kLevelSelector, kNextLevel, kCommentTreat}) {
         Btn(id).enabled = true;
     }
@@ -53,10 +78,19 @@ CRecordingCtrl::CRecordingCtrl(_DRecordingEvents& sink, platform::EventLoop& loo
     SetDefaultTreatments();
     CResponseFile defaults(m_host, m_loop.GetClock());
     m_response = defaults.current;
+    if (m_dialogs == nullptr) {
+        m_ownDialogs = std::make_unique<CRecordingDialogs>(*this);
+        m_dialogs = m_ownDialogs.get();
+    }
+    CreateFace();
 }
 
 CRecordingCtrl::~CRecordingCtrl() {
     m_loop.KillTimers(this);
+    // An options dialog still open ends with its window.
+    if (m_pOptions != nullptr) {
+        m_pOptions->Close();
+    }
 }
 
 const std::string& CRecordingCtrl::Text(uint32_t id) const {
@@ -82,10 +116,12 @@ const CRecordingCtrl::Button& CRecordingCtrl::GetButton(int id) const {
 
 void CRecordingCtrl::ShowButton(int id, bool show) {
     Btn(id).shown = show;
+    SyncButton(id);
 }
 
 void CRecordingCtrl::EnableButton(int id, bool enable) {
     Btn(id).enabled = enable;
+    SyncButton(id);
 }
 
 bool CRecordingCtrl::IsResponseType() const {
@@ -390,6 +426,7 @@ int CRecordingCtrl::PrepareRecording(int16_t iLightType) {
             ShowButton(kAddOn, false);
         }
         EnableButton(kAddOn, false);
+        LayoutControls();
     }
     m_szComment = dialog->GetHeaderComment();
     SetUpButtons();
@@ -1124,7 +1161,7 @@ void CRecordingCtrl::ExtResponseLevel() {
 void CRecordingCtrl::OnButtonClicked(int id) {
     switch (id) {
         case kMaxMin:
-            DoMaxMin(m_bLarge ? 0 : 1);
+            ToggleMaxMin();
             break;
         case kMulti:
             OnMultiPressed();
@@ -1140,17 +1177,21 @@ void CRecordingCtrl::OnButtonClicked(int id) {
             break;
         case kPrevLevel:
             OnLevelStep(-1);
+            FocusButton(kPrevLevel);
             break;
         case kLevelSelector:
             if (IsResponseType()) {
                 OpenLevelSelector();
+                FocusButton(kLevelSelector);
             }
             break;
         case kNextLevel:
             OnLevelStep(1);
+            FocusButton(kNextLevel);
             break;
         case kCommentTreat:
             RunCommentTreatment(std::string(), false);
+            FocusButton(kCommentTreat);
             break;
         case kAddOn:
             OnAddOnButtonPressed(-1, true, m_iAddOnPrompt);
@@ -1616,44 +1657,7 @@ int CRecordingCtrl::WriteNewBatchLevel() {
 }
 
 // ---------------------------------------------------------------------------
-// Messages
-
-intptr_t CRecordingCtrl::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    switch (msg) {
-        case UM_APPLY_RESPONSE_LEVEL:
-            OnApplyResponseLevel();
-            return 0;
-        case UM_LEVEL_COMPLETED:
-            OnLevelCompleted();
-            return 0;
-        case UM_PLUGIN_BUTTON_STATE:
-            if (wParam == 2 || wParam == 3) {
-                m_szAddOnText.clear();
-                m_bAddOnEnableable = 1;
-                m_iAddOnPrompt = static_cast<int>(wParam);
-                Redraw();
-                OnAddOnButtonPressed(static_cast<int>(lParam), true, m_iAddOnPrompt);
-            }
-            return 0;
-        case UM_NOTIFY_BUTTON_CLICK:
-            OnButtonClicked(static_cast<int>(wParam));
-            return 0;
-        default:
-            return 0;
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Form, help and editors
-
-void CRecordingCtrl::DoMaxMin(int16_t iMaximize) {
-    m_bLarge = iMaximize != 0 ? 1 : 0;
-}
-
-int16_t CRecordingCtrl::GetDimension(int16_t /*bHeight*/) {
-    // The face lays the control out; without it the control takes no room.
-    return 0;
-}
 
 void CRecordingCtrl::DoMessage(int16_t /*iMsg*/, const std::string& szMsg) {
     m_szInstruction = szMsg;
@@ -1671,6 +1675,9 @@ void CRecordingCtrl::GetHelp(int16_t /*iContext*/) {
 void CRecordingCtrl::ShowRecordingInformation() {
     if (m_dialogs != nullptr) {
         m_dialogs->ShowRecordingInformation(GetRecordingSummary());
+    }
+    if (CNotifyButton* info = GetButtonWindow(kInfo)) {
+        info->SetFocus();
     }
 }
 

@@ -5,21 +5,34 @@
 #include <memory>
 #include <string>
 
+#include "controls/recording/CRecordingLayout.h"
 #include "controls/recording/IRecordingDialogs.h"
 #include "controls/recording/ISettingsRepair.h"
 #include "controls/recording/_DRecording.h"
+#include "lib/records/CNotifyButton.h"
 #include "lib/settings/CResponseFile.h"
 #include "lib/settings/CSetFile.h"
 #include "platform/core/EventLoop.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
 #include "resources/StringTable.h"
+
+// Keeps a Ui for a control that is made without one. A base before the
+// window, so that it outlives the window's own teardown.
+struct CRecordingCtrlUiHolder {
+    std::unique_ptr<platform::Ui> m_ownUi;
+};
 
 // The recording control: runs one recording at a time (key press, timed,
 // response curve, batch response) as the main window drives it, writes the
 // recording's own lines into the data file and tells the main window through
 // its events what to do next. The main window owns the timing; the control
-// only hears about it.
-class CRecordingCtrl : public _DRecording, public platform::MessageTarget {
+// only hears about it. Its face is a row of buttons with three lines of
+// text under them, in a large and a small form.
+class CRecordingCtrl : private CRecordingCtrlUiHolder, public _DRecording, public platform::Window {
 public:
     // Recording types.
     static constexpr int kTypeNone = -1;
@@ -47,6 +60,9 @@ public:
     static constexpr uint32_t UM_LEVEL_COMPLETED = 0x6BD;
     static constexpr uint32_t UM_PLUGIN_BUTTON_STATE = 0x6BE;
     static constexpr uint32_t UM_NOTIFY_BUTTON_CLICK = 0x1788;
+    static constexpr uint32_t UM_NOTIFY_BUTTON_FOCUS = 0x1789;
+    static constexpr uint32_t ID_STOP_RECORDING = 32784;
+    static constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
     static constexpr uint32_t kPromptBeepTimer = 1023;
 
     // Analyser modes the control reacts to.
@@ -66,9 +82,12 @@ public:
         std::string caption;
     };
 
-    // Without dialogs the control cannot prepare a recording or open any
-    // window; the rest works.
+    // Without dialogs given, the control opens its own. The first form makes
+    // a window of its own with a Ui of its own; the second a child of parent
+    // (or a top-level window when parent is null) on the given Ui.
     CRecordingCtrl(_DRecordingEvents& sink, platform::EventLoop& loop, platform::Host& host,
+                   IRecordingDialogs* dialogs = nullptr, ISettingsRepair* repair = nullptr);
+    CRecordingCtrl(_DRecordingEvents& sink, platform::Ui& ui, platform::Window* parent, uint32_t id,
                    IRecordingDialogs* dialogs = nullptr, ISettingsRepair* repair = nullptr);
     CRecordingCtrl(const CRecordingCtrl&) = delete;
     CRecordingCtrl& operator=(const CRecordingCtrl&) = delete;
@@ -122,7 +141,7 @@ public:
     int RestartResponse() override;
     void ResetRecordBlock() override;
     void ContainerIsVB(int16_t iIsVB) override { m_bContainerIsVB = iIsVB > 0 ? 1 : 0; }
-    void NewFontSize(int16_t iFontHeight) override { m_iFontSize = iFontHeight; }
+    void NewFontSize(int16_t iFontHeight) override;
     int ExtReadyPressed(int16_t bCanIgnoreWarnings) override;
     int ExtSinglePressed() override;
     void ExtPauseResume(int16_t bToggle, int16_t bPause) override;
@@ -157,10 +176,29 @@ public:
     int16_t GetMenuEnabled(int16_t iButtonID, int16_t iErrorValue, std::string& szCaption) override;
     void ExtPluginRecordPressed(int16_t iPluginType) override;
 
-    // Window messages: posted steps and button clicks.
-    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     // A button's action, as a click performs it.
     void OnButtonClicked(int id);
+
+    // The face.
+    void LayoutControls();
+    void ToggleMaxMin();
+    void OnDraw(platform::Canvas& dc);
+    // The Stop menu at a point of the control.
+    void DoStopMenu(int x, int y);
+    bool PreTranslateMessage(platform::Msg& msg) override;
+    const CRecordingLayout& GetLayout() const { return m_layout; }
+    const platform::Font& GetDrawFont() const { return m_font; }
+    // Draws with another font (NewFontSize chooses among four); lays out again.
+    void SetDrawFont(const platform::Font& font);
+    CNotifyButton* GetButtonWindow(int id) const;
+    bool HasFocusFlag() const { return m_bFocus != 0; }
+    int GetLastFocused() const { return m_iLastFocus; }
+    bool NeedsRedraw() const { return m_bNeedsPaint; }
+    int GetFontSize() const { return m_iFontSize; }
+    IRecordingDialogs* GetDialogs() const { return m_dialogs; }
+    ISettingsRepair* GetRepair() const { return m_repair; }
+    int GetInstrumentMode() const { return m_iLastMode; }
+    const res::StringTable& Strings() const { return m_strings; }
 
     // Used by the options dialogs and editors.
     int EditPluginOptions(int iPluginType, int iEditType, int iPluginID, int iPluginIDX,
@@ -239,7 +277,23 @@ private:
     // Texts and messages.
     const std::string& Text(uint32_t id) const;
     int Box(const std::string& text, unsigned type);
-    void Redraw() {}
+    // Buttons follow the model, and the face is painted again.
+    void Redraw();
+
+    // Face.
+    void Init();
+    void OnCreate() override;
+    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void CreateFace();
+    void SyncButtons();
+    void SyncButton(int id);
+    void FocusButton(int id);
+    std::string ButtonCaption(int id) const;
+    void OnButtonFocus(int id, bool gained);
+    void OnSetFocus();
+    bool OnKeyDown(uint32_t vk);
+    bool OnSysChar(char c);
+    bool IsOwnButton(const platform::Window* w) const;
 
     // Buttons.
     Button& Btn(int id);
@@ -321,10 +375,14 @@ private:
     int ReportWriteFailure(const std::string& what);
 
     _DRecordingEvents& m_sink;
+    platform::Ui& m_ui;
     platform::EventLoop& m_loop;
     platform::Host& m_host;
+    std::unique_ptr<IRecordingDialogs> m_ownDialogs;
     IRecordingDialogs* m_dialogs;
     ISettingsRepair* m_repair;
+    platform::Window* m_pParent;
+    uint32_t m_id;
     res::StringTable m_strings;
 
     // Face.
@@ -337,6 +395,12 @@ private:
     int m_bLarge = 1;
     int m_iFontSize = 0;
     int m_bContainerIsVB = 0;
+    platform::Font m_font;
+    CRecordingLayout m_layout;
+    std::array<std::unique_ptr<CNotifyButton>, 13> m_buttonWindows;
+    int m_bFocus = 0;
+    int m_iLastFocus = 0;
+    bool m_bNeedsPaint = true;
 
     // Settings set in use.
     std::string m_szSetFile;

@@ -49,6 +49,8 @@ public:
     virtual std::string GetDatFile() const = 0;
     // Editing a set: the dialog's choices into the set's recording part.
     virtual void CopyChoicesTo(SetRecord& set) const = 0;
+    // Ends the dialog with Cancel when it is open (its owner goes).
+    virtual void Close() {}
 };
 
 // The comment and treatment dialog's inputs and, after OK, its choices.
@@ -105,6 +107,8 @@ public:
     virtual int RunTreatmentEditor(EditorRequest& request) = 0;
     virtual int RunResponseEditor(EditorRequest& request) = 0;
     virtual int RunBatchResponseEditor(EditorRequest& request) = 0;
+    // The add-on module's key-press options: IDOK or IDCANCEL.
+    virtual int RunKeypressOptions(EditorRequest& request) = 0;
     // The main window comes to the front unless it is minimised.
     virtual void BringMainWindowToFront() = 0;
     virtual void Beep(int frequency, int durationMs) = 0;

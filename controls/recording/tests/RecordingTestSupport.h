@@ -217,6 +217,7 @@ public:
     int RunTreatmentEditor(EditorRequest&) override { return platform::IDCANCEL; }
     int RunResponseEditor(EditorRequest&) override { return platform::IDCANCEL; }
     int RunBatchResponseEditor(EditorRequest&) override { return platform::IDCANCEL; }
+    int RunKeypressOptions(EditorRequest&) override { return platform::IDCANCEL; }
     void BringMainWindowToFront() override { ++fronts; }
     void Beep(int, int) override { ++beeps; }
 };

@@ -1,0 +1,324 @@
+#include "controls/recording/SteadyKeypressDlg.h"
+
+#include "controls/recording/CRecordingCtrl.h"
+#include "lib/records/CPluginTexts.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "resources/RecordingDialogStrings.h"
+#include "resources/dialogs/RecordingDialogs.h"
+
+using platform::Format;
+
+namespace {
+
+platform::Host& HostOf(platform::Window* parent) {
+    return parent->GetUi()->GetHost();
+}
+
+constexpr float kDefaultFrequency = 1.6f;
+
+}  // namespace
+
+SteadyKeypressDlg::SteadyKeypressDlg(platform::Window* parent)
+    : platform::Dialog(res::dialogs::RecordingTimedOptions(), parent),
+      m_parser(HostOf(parent), res::RecordingDialogStringTable()) {
+    On(UM_CHECK_FIELD, [this](uintptr_t wParam, intptr_t) {
+        if (m_bValidating == 0 && !FocusOnOkOrCancel()) {
+            CheckField(static_cast<uint32_t>(wParam), true);
+        }
+        return intptr_t{1};
+    });
+}
+
+int SteadyKeypressDlg::Run(CRecordingCtrl* pControl, int iPluginType, int iPluginID, int iPluginIDX,
+                           const std::string& szPluginFile) {
+    if (iPluginType != 0 && iPluginType != 1) {
+        return kUnknownAddOn;
+    }
+    m_pControl = pControl;
+    m_iPluginType = iPluginType;
+    m_iPluginID = iPluginID;
+    m_iPluginIDX = iPluginIDX;
+    m_szPluginFile = szPluginFile;
+    return DoModal();
+}
+
+bool SteadyKeypressDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    SetHelpContext(m_szHelpFile, kHelpContext);
+    m_bModified = 0;
+    m_bValidating = 0;
+
+    platform::Window* plugin = GetDlgItem(kIdPlugin);
+    if (plugin != nullptr) {
+        if (m_iPluginType == 1) {
+            plugin->SetWindowText(
+                Format("&Edit %s options", CPluginTexts().GetPluginName(1, 0).c_str()));
+            plugin->ShowWindow(platform::SW_SHOW);
+            plugin->EnableWindow(true);
+        } else {
+            plugin->ShowWindow(platform::SW_HIDE);
+            plugin->EnableWindow(false);
+        }
+    }
+
+    ShowField(kIdInterval);
+    if (m_iUseSteadyPn == 1) {
+        CheckDlgButton(kIdUseSteadyPn, platform::BST_CHECKED);
+        SetDlgItemText(kIdSteadyPn, m_iRecordingType == 0
+                                        ? std::string()
+                                        : Format("%.2f", static_cast<double>(m_fSteadyPnValue)));
+    } else {
+        m_iUseSteadyPn = 0;
+        CheckDlgButton(kIdUseSteadyPn, platform::BST_UNCHECKED);
+        SetDlgItemText(kIdSteadyPn, {});
+    }
+    ShowField(kIdSettle);
+
+    const bool keyPress = m_iRecordingType == 0;
+    for (uint32_t id : {kIdUseSteadyPn, kIdInterval}) {
+        if (platform::Window* w = GetDlgItem(id)) {
+            w->EnableWindow(!keyPress);
+        }
+    }
+    if (platform::Window* w = GetDlgItem(kIdSteadyPn)) {
+        w->EnableWindow(!keyPress && m_iUseSteadyPn == 1);
+    }
+    ShowBlockFields();
+    return true;
+}
+
+void SteadyKeypressDlg::ShowField(uint32_t id) {
+    switch (id) {
+        case kIdSteadyPn:
+            SetDlgItemText(id, Format("%.2f", static_cast<double>(m_fSteadyPnValue)));
+            break;
+        case kIdInterval:
+            SetDlgItemText(id, Format(res::RecordingDialogStringTable().Get(19002).c_str(),
+                                      static_cast<double>(m_fRecordInterval)));
+            break;
+        case kIdSettle:
+            SetDlgItemText(id, Format("%d", m_iSettleTime));
+            break;
+        case kIdFrequency:
+            SetDlgItemText(id, Format("%.2f", static_cast<double>(m_fBlockFrequency)));
+            break;
+        case kIdRecords:
+            SetDlgItemText(id, Format("%d", m_iRecordsPerBlock));
+            break;
+        default:
+            break;
+    }
+}
+
+void SteadyKeypressDlg::ShowBlockFields() {
+    const bool on = m_fBlockFrequency != 0;
+    CheckDlgButton(kIdBlocks, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (on) {
+        ShowField(kIdFrequency);
+        ShowField(kIdRecords);
+    } else {
+        SetDlgItemText(kIdFrequency, {});
+        SetDlgItemText(kIdRecords, {});
+    }
+    for (uint32_t id : {kIdFrequency, kIdRecords}) {
+        if (platform::Window* w = GetDlgItem(id)) {
+            w->EnableWindow(on);
+        }
+    }
+    ShowSummary();
+}
+
+void SteadyKeypressDlg::ShowSummary() {
+    const res::StringTable& strings = res::RecordingDialogStringTable();
+    if (m_fBlockFrequency != 0) {
+        const double total = static_cast<double>(m_fBlockFrequency) * m_iRecordsPerBlock +
+                             static_cast<double>(m_fRecordInterval);
+        SetDlgItemText(kIdSummary, Format(strings.Get(323).c_str(), total));
+    } else {
+        SetDlgItemText(kIdSummary,
+                       Format(strings.Get(204).c_str(), static_cast<double>(m_fRecordInterval)));
+    }
+}
+
+bool SteadyKeypressDlg::FocusOnOkOrCancel() const {
+    const platform::Window* focus = GetFocus();
+    if (focus == nullptr || focus->GetParent() != this) {
+        return false;
+    }
+    const uint32_t id = focus->GetDlgCtrlID();
+    return id == kIdOK || id == kIdCancel;
+}
+
+int SteadyKeypressDlg::Refused(uint32_t id, int result) {
+    if (result == CValueParser::kWarnedCancel) {
+        ShowField(id);
+        return 0;
+    }
+    if (platform::Window* w = GetDlgItem(id)) {
+        GotoDlgCtrl(w);
+    }
+    return 0;
+}
+
+int SteadyKeypressDlg::CheckFloatField(uint32_t id, const std::string& text, float& stored,
+                                       float minimum, float maximum, uint32_t messageId) {
+    const int result = m_parser.CheckFloat(text, maximum, minimum, messageId, 1);
+    if (result != CValueParser::kGood) {
+        return Refused(id, result);
+    }
+    const float value = m_parser.GetFloat(text);
+    if (value != stored) {
+        stored = value;
+        m_bModified = 1;
+    }
+    return 1;
+}
+
+int SteadyKeypressDlg::CheckIntField(uint32_t id, const std::string& text, int32_t& stored,
+                                     int32_t minimum, int32_t maximum, uint32_t messageId) {
+    const int result = m_parser.CheckInt(text, maximum, minimum, messageId, 1);
+    if (result != CValueParser::kGood) {
+        return Refused(id, result);
+    }
+    const int32_t value = m_parser.GetInt(text);
+    if (value != stored) {
+        stored = value;
+        m_bModified = 1;
+    }
+    return 1;
+}
+
+int SteadyKeypressDlg::CheckField(uint32_t id, bool afterFocusLoss) {
+    platform::Window* edit = GetDlgItem(id);
+    if (edit == nullptr) {
+        return 1;
+    }
+    std::string text = GetDlgItemText(id);
+    const bool enabled = edit->IsWindowEnabled();
+    switch (id) {
+        case kIdSteadyPn:
+            if (!afterFocusLoss && !enabled && text.empty()) {
+                text = Format("%.2f", static_cast<double>(m_fSteadyPnValue));
+            }
+            return CheckFloatField(id, text, m_fSteadyPnValue, 0.2f, 2.0f, 243);
+        case kIdInterval: {
+            const int ok = CheckFloatField(id, text, m_fRecordInterval, 1.6f, 86400.0f, 242);
+            ShowSummary();
+            return ok;
+        }
+        case kIdSettle:
+            return CheckIntField(id, text, m_iSettleTime, 45, 3600, 309);
+        case kIdFrequency: {
+            if (!afterFocusLoss && !enabled && m_fBlockFrequency == 0) {
+                return 1;
+            }
+            const int ok = CheckFloatField(id, text, m_fBlockFrequency, 1.6f, 3600.0f, 203);
+            ShowSummary();
+            return ok;
+        }
+        case kIdRecords: {
+            if (m_fBlockFrequency == 0 && !enabled && text.empty()) {
+                return 1;
+            }
+            const int ok = CheckIntField(id, text, m_iRecordsPerBlock, 1, 1000, 321);
+            ShowSummary();
+            return ok;
+        }
+        default:
+            return 1;
+    }
+}
+
+void SteadyKeypressDlg::DoOK() {
+    m_bValidating = 1;
+    for (uint32_t id : {kIdSteadyPn, kIdInterval, kIdSettle, kIdFrequency, kIdRecords}) {
+        if (!CheckField(id, false)) {
+            m_bValidating = 0;
+            return;
+        }
+    }
+    m_bValidating = 0;
+    EndDialog(platform::IDOK);
+}
+
+void SteadyKeypressDlg::OnUseSteadyPn() {
+    if (m_iRecordingType == 0) {
+        return;
+    }
+    const int use = IsDlgButtonChecked(kIdUseSteadyPn) == platform::BST_CHECKED ? 1 : 0;
+    if (use) {
+        ShowField(kIdSteadyPn);
+    } else {
+        SetDlgItemText(kIdSteadyPn, {});
+    }
+    if (platform::Window* w = GetDlgItem(kIdSteadyPn)) {
+        w->EnableWindow(use != 0);
+    }
+    if (use != m_iUseSteadyPn) {
+        m_iUseSteadyPn = use;
+        m_bModified = 1;
+    }
+}
+
+void SteadyKeypressDlg::OnBlocks() {
+    const bool checked = IsDlgButtonChecked(kIdBlocks) == platform::BST_CHECKED;
+    if (checked && m_fBlockFrequency == 0) {
+        m_fBlockFrequency = kDefaultFrequency;
+        m_bModified = 1;
+    } else if (!checked && m_fBlockFrequency != 0) {
+        m_fBlockFrequency = 0;
+        m_bModified = 1;
+    }
+    ShowBlockFields();
+}
+
+bool SteadyKeypressDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    const uint32_t id = platform::LoWord(wParam);
+    const uint32_t code = platform::HiWord(wParam);
+    if (code == platform::EN_KILLFOCUS) {
+        switch (id) {
+            case kIdSteadyPn:
+            case kIdInterval:
+            case kIdSettle:
+            case kIdFrequency:
+            case kIdRecords:
+                // Checked once the focus change is over.
+                if (m_bValidating == 0) {
+                    PostMessage(UM_CHECK_FIELD, id, 0);
+                }
+                return true;
+            default:
+                break;
+        }
+    }
+    if (code == platform::BN_CLICKED) {
+        switch (id) {
+            case kIdOK:
+                DoOK();
+                return true;
+            case kIdCancel:
+                EndDialog(platform::IDCANCEL);
+                return true;
+            case kIdHelp:
+                WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT);
+                return true;
+            case kIdUseSteadyPn:
+                OnUseSteadyPn();
+                return true;
+            case kIdBlocks:
+                OnBlocks();
+                return true;
+            case kIdPlugin:
+                if (m_pControl != nullptr) {
+                    m_pControl->EditPluginOptions(m_iPluginType, 2, m_iPluginID, m_iPluginIDX,
+                                                  m_szPluginFile);
+                }
+                return true;
+            default:
+                break;
+        }
+    }
+    return platform::Dialog::OnCommandMessage(wParam, lParam);
+}
