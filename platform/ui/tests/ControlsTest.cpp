@@ -417,3 +417,149 @@ TEST(DataExchange, ChecksRadiosAndLists) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Edit, MultiLineTakesEnterOnlyWithWantReturn) {
+    struct Case {
+        uint32_t style;
+        const char* expected;
+        bool dialogEnded;
+    };
+    const Case cases[] = {
+        {ES_MULTILINE | ES_WANTRETURN, "a\r\nb", false},
+        {ES_MULTILINE, "ab", true},
+        {0, "ab", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        UiFixture f;
+        static DialogTemplate t;
+        t = DialogTemplate{40, "Notes", {}, WS_POPUP, {dlg::EditText(5, {}, c.style)}, {}};
+        Dialog d(t, f.ui);
+        ASSERT_TRUE(d.Create());
+        UserInput::Type(f.ui, "a");
+        UserInput::Key(f.ui, VK_RETURN);
+        UserInput::Type(f.ui, "b");
+        EXPECT_EQ(d.GetDlgItemText(5), c.expected);
+        EXPECT_EQ(d.HasEnded(), c.dialogEnded);
+    }
+}
+
+TEST(ComboBox, EditableComboTakesTypingAndSelections) {
+    UiFixture f;
+    Window parent(f.ui, "parent");
+    Recorder rec(parent);
+    ComboBox combo;
+    ASSERT_TRUE(combo.Create(parent, 8, {}, WS_VISIBLE | CBS_DROPDOWN));
+    combo.AddString("Alpha");
+    combo.AddString("Beta");
+    combo.LimitText(4);
+    combo.SetFocus();
+    UserInput::Type(f.ui, "Gammas");
+    EXPECT_EQ(combo.GetWindowText(), "Gamm") << "limited";
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    combo.ChooseItem(1);
+    EXPECT_EQ(combo.GetWindowText(), "Beta");
+    using C = Recorder::Command;
+    EXPECT_EQ(std::count(rec.commands.begin(), rec.commands.end(), C{8, CBN_EDITCHANGE}), 4);
+    // A drop-down list jumps to the item starting with a typed letter.
+    ComboBox list;
+    ASSERT_TRUE(list.Create(parent, 9, {}, WS_VISIBLE | CBS_DROPDOWNLIST));
+    list.AddString("Alpha");
+    list.AddString("Beta");
+    list.SetFocus();
+    UserInput::Type(f.ui, "b");
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(rec.commands.back(), (C{9, CBN_SELCHANGE}));
+}
+
+TEST(ListBox, SingleAndMultipleSelection) {
+    UiFixture f;
+    Window parent(f.ui, "parent");
+    Recorder rec(parent);
+    ListBox single, multi;
+    ASSERT_TRUE(single.Create(parent, 1, {}, WS_VISIBLE | LBS_NOTIFY | LBS_SORT));
+    ASSERT_TRUE(multi.Create(parent, 2, {}, WS_VISIBLE | LBS_NOTIFY | LBS_MULTIPLESEL));
+    for (const char* s : {"c", "a", "b"}) {
+        single.AddString(s);
+        multi.AddString(s);
+    }
+    EXPECT_EQ(single.GetText(0), "a");
+    single.ClickItem(2, true);
+    EXPECT_EQ(single.GetCurSel(), 2);
+    multi.ClickItem(0);
+    multi.ClickItem(2);
+    multi.ClickItem(0);
+    EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{2}));
+    EXPECT_EQ(multi.GetCurSel(), 0) << "the caret item";
+    using C = Recorder::Command;
+    EXPECT_EQ(rec.commands, (std::vector<C>{{1, LBN_SELCHANGE},
+                                            {1, LBN_DBLCLK},
+                                            {2, LBN_SELCHANGE},
+                                            {2, LBN_SELCHANGE},
+                                            {2, LBN_SELCHANGE}}));
+}
+
+TEST(Window, ShowEnableMoveAndSizeReachTheWindow) {
+    UiFixture f;
+    Window top(f.ui, "top");
+    Window child;
+    ASSERT_TRUE(child.Create(top, 3, {0, 0, 10, 10}));
+    std::vector<std::string> seen;
+    for (uint32_t m : {WM_SHOWWINDOW, WM_ENABLE, WM_MOVE, WM_SIZE}) {
+        child.On(m, [&seen, m](uintptr_t w, intptr_t l) {
+            seen.push_back(std::to_string(m) + ":" + std::to_string(w) + ":" +
+                           std::to_string(LoWord(static_cast<uintptr_t>(l))) + "," +
+                           std::to_string(HiWord(static_cast<uintptr_t>(l))));
+            return 0;
+        });
+    }
+    EXPECT_TRUE(child.ShowWindow(SW_HIDE));
+    EXPECT_FALSE(child.IsWindowVisible());
+    EXPECT_FALSE(child.ShowWindow(SW_SHOW));
+    top.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(child.IsWindowVisible()) << "a hidden parent hides its children";
+    top.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(child.EnableWindow(false)) << "was enabled";
+    EXPECT_TRUE(child.EnableWindow(false)) << "was disabled already; no message";
+    child.EnableWindow(true);
+    top.EnableWindow(false);
+    EXPECT_FALSE(child.IsWindowEnabled()) << "a disabled parent disables its children";
+    top.EnableWindow(true);
+    child.MoveWindow(5, 6, 10, 10);
+    child.MoveWindow(5, 6, 20, 30);
+    EXPECT_EQ(child.GetWindowRect(), (Rect{5, 6, 25, 36}));
+    EXPECT_EQ(child.GetClientRect(), (Rect{0, 0, 20, 30}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"24:0:0,0", "24:1:0,0", "10:0:0,0", "10:1:0,0",
+                                              "3:0:5,6", "5:0:20,30"}));
+}
+
+TEST(Window, SubclassingATemplateControlKeepsItsPlace) {
+    UiFixture f;
+    static const DialogTemplate t{
+        41,
+        "Sub",
+        {},
+        WS_POPUP,
+        {dlg::EditText(5, {}), dlg::Combo(6, {}), dlg::PushButton("&OK", IDOK, {})},
+        {}};
+    Dialog d(t, f.ui);
+    ASSERT_TRUE(d.Create());
+    d.GetDlgItemAs<ComboBox>(6)->AddString("kept");
+    d.GetDlgItem(6)->SetFocus();
+    ComboBox mine;
+    ASSERT_TRUE(mine.SubclassDlgItem(6, d));
+    EXPECT_EQ(d.GetDlgItem(6), &mine);
+    EXPECT_EQ(d.Children()[1], &mine) << "same place in the tab order";
+    EXPECT_EQ(f.ui.GetFocus(), &mine);
+    EXPECT_EQ(mine.GetLBText(0), "kept");
+    EXPECT_FALSE(Edit().SubclassDlgItem(99, d));
+    d.DestroyWindow();
+    EXPECT_FALSE(mine.IsWindow());
+    EXPECT_EQ(f.ui.GetFocus(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform

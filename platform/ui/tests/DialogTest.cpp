@@ -405,3 +405,74 @@ TEST(Dialog, DroppedComboTakesEnterAndEscape) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A dialog's own timer ticks while it waits for the person; a dialog that
+// ends itself from a timer needs no action.
+TEST(Dialog, TimersRunWhileTheDialogWaits) {
+    UiFixture f;
+    struct TickDlg : ValueDlg {
+        explicit TickDlg(Ui& ui) : ValueDlg(ui) {}
+        int ticks = 0;
+        bool OnInitDialog() override {
+            ValueDlg::OnInitDialog();
+            SetTimer(1, 1000);
+            return true;
+        }
+        void OnTimer(uint32_t) override {
+            if (++ticks == 5) {
+                EndDialog(55);
+            }
+        }
+    } d(f.ui);
+    f.host.ExpectDialog(10, [&](ScriptedHost::DialogScript& s) {
+        s.Wait(3000).Do([&](Dialog&) { EXPECT_EQ(d.ticks, 3); }).WaitUntilClosed();
+    });
+    EXPECT_EQ(d.DoModal(), 55);
+    EXPECT_EQ(f.clock.NowMs(), 5000);
+    EXPECT_FALSE(f.loop.HasTimer(&d, 1)) << "the timer goes with the window";
+}
+
+TEST(Dialog, EndedDuringInitialisationNeverWaits) {
+    UiFixture f;
+    struct QuickDlg : ValueDlg {
+        explicit QuickDlg(Ui& ui) : ValueDlg(ui) {}
+        bool OnInitDialog() override {
+            EndDialog(IDABORT);
+            return true;
+        }
+    } d(f.ui);
+    EXPECT_EQ(d.DoModal(), IDABORT);
+    EXPECT_TRUE(f.host.Log().empty()) << "the person never saw it";
+}
+
+TEST(DataExchange, NumbersShowAndReadInTheCLocale) {
+    UiFixture f;
+    struct NumDlg : Dialog {
+        explicit NumDlg(Ui& ui) : Dialog(ValueTemplate(), ui) {}
+        double d = 0.1;
+        float x = 2.5f;
+        void DoDataExchange(DataExchange& dx) override {
+            DDX_Text(dx, kValue, d);
+            DDX_Text(dx, kName, x);
+            DDV_MinMaxDouble(dx, x, 0, 10);
+        }
+    } d(f.ui);
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.GetDlgItemText(kValue), "0.1");
+    EXPECT_EQ(d.GetDlgItemText(kName), "2.5");
+    d.SetDlgItemText(kValue, " 1e3 ");
+    d.SetDlgItemText(kName, "12");
+    f.host.ExpectMessageBox("Please enter a number between 0 and 10.", IDOK);
+    EXPECT_FALSE(d.UpdateData(true));
+    EXPECT_EQ(d.d, 1000.0);
+    d.SetDlgItemText(kName, "3,5");
+    f.host.ExpectMessageBox("Please enter a number.", IDOK);
+    EXPECT_FALSE(d.UpdateData(true));
+    EXPECT_EQ(f.ui.GetFocus(), d.GetDlgItem(kName));
+}
+
+}  // namespace
+}  // namespace platform
