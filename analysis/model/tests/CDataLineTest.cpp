@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "analysis/model/CDataLine.h"
+#include "analysis/model/CSessionTimeItem.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Dates.h"
+
+namespace {
+
+// A cuvette record of a data file, as written: MTH DAY HR MIN SEC PT CO2R
+// CO2D PAR MBR MBD TC LAR FLOW EVAP GS LTC TL PN CI ATMP SC.
+std::string DataLine(int month, int pt) {
+    return std::to_string(month) + "\t14\t9\t30\t5\t" + std::to_string(pt) +
+           "\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50\t1\t26.40\t9.80"
+           "\t250.10\t1013\t0";
+}
+const std::string kAddOns = "\t1.5\t2.5\t3.5\t4.5\t5.5\t6.5\t7.5\t8.5\t9.5\t10.5";
+const std::string kDataHeader =
+    "MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tC"
+    "I"
+    "\tATMP\tSC";
+// A dump record: RECORD first, no ATMP and SC; its differences are
+// reference minus analysis.
+const std::string kDumpLine =
+    "17\t3\t14\t9\t30\t5\t4\t365.20\t12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+    "\t1\t26.40\t9.80\t250.10";
+const std::string kDumpHeader =
+    "RECORD\tMTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC"
+    "\tTL\tPN\tCI";
+// A closed-system record: MTH DAY HR MIN SEC PT CO2R DCO2 PAR MBR DMB TC SR
+// EVAP ETIME ATMP SC.
+const std::string kClosedLine =
+    "3\t14\t9\t30\t5\t6\t400.00\t12.50\t0\t15.00\t1.20\t20.00\t0.85\t0.12\t120\t1010\t0";
+
+CSessionTimeItem SessionOf(int year) {
+    CSessionTimeItem item;
+    EXPECT_EQ(item.Parse(";[NEWSESSION]=11\t1\t" + std::to_string(year) + "\t0\t0", -1, nullptr),
+              1);
+    return item;
+}
+
+std::string Fields(int first, int last) {
+    std::string out;
+    const std::string line = DataLine(3, 4);
+    CDataLine d;
+    d.Tokenize(line, 8000);
+    for (int i = first; i <= last; ++i) {
+        out += (out.empty() ? "" : "\t") + std::string(d.GetFieldText(i));
+    }
+    return out;
+}
+
+TEST(CDataLineTest, TokenizeChecksTheFieldCountOfEachFileType) {
+    std::string tooMany = "1";
+    for (int i = 0; i < 39; ++i) {
+        tooMany += "\t1";
+    }
+    struct Case {
+        const char* name;
+        std::string line;
+        int fileType;
+        int result;
+        int fieldCount;
+        int storedType;
+        int status;
+        int lineType;
+    };
+    const Case cases[] = {
+        {"data, 22 fields", DataLine(3, 4), 8000, 1, 22, 8000, 1, -100},
+        {"data, 32 fields", DataLine(3, 4) + kAddOns, 8000, 1, 32, 8000, 1, -100},
+        {"recalculated file kept as data", DataLine(3, 4) + kAddOns, 10000, 1, 32, 8000, 1, -100},
+        {"data, 31 fields", DataLine(3, 4) + kAddOns.substr(0, kAddOns.rfind('\t')), 8000, 0, 31,
+         -1000, 20, 100},
+        {"data, no TAB", "no tabs at all", 8000, 0, 0, -1000, 20, 100},
+        {"data, 40 fields", tooMany, 8000, 0, 0, -1000, 20, 100},
+        {"dump, 21 fields", kDumpLine, 9000, 1, 21, 9000, 1, -100},
+        {"dump, 22 fields", DataLine(3, 4), 9000, 0, 22, -1000, 20, 102},
+        {"closed system, 17 fields", kClosedLine, 11000, 1, 17, 11000, 1, -100},
+        {"closed system, 21 fields", kDumpLine, 11000, 0, 21, -1000, 20, 103},
+        {"unknown file type", DataLine(3, 4), 7000, 0, 0, -1000, 31, -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataLine d;
+        EXPECT_EQ(d.Tokenize(c.line, c.fileType), c.result);
+        EXPECT_EQ(d.GetFieldCount(), c.fieldCount);
+        EXPECT_EQ(d.GetFileType(), c.storedType);
+        EXPECT_EQ(d.GetStatusCode(), c.status);
+        EXPECT_EQ(d.GetLineType(), c.lineType);
+    }
+}
+
+TEST(CDataLineTest, FieldsAreNumbersOfTheLastLineOnly) {
+    CDataLine d;
+    ASSERT_EQ(d.Tokenize(DataLine(3, 4) + kAddOns, 8000), 1);
+    EXPECT_FLOAT_EQ(d.GetField(22), 1.5f);
+    // A shorter line: what lay beyond it belongs to the line before.
+    ASSERT_EQ(d.Tokenize(DataLine(3, 4), 8000), 1);
+    EXPECT_FLOAT_EQ(d.GetField(6), 365.2f);
+    EXPECT_FLOAT_EQ(d.GetField(7), -12.4f);
+    EXPECT_EQ(d.GetField(22), 0.0f);
+    EXPECT_EQ(d.GetField(23), -32000.0f);
+    EXPECT_EQ(d.GetField(-1), -32000.0f);
+    EXPECT_EQ(d.GetFieldText(22), "");
+
+    // A field is never cut: the value of a long one is kept whole.
+    ASSERT_EQ(d.Tokenize("abc\t12345678.1234567890" + std::string(20, '\t'), 8000), 1);
+    EXPECT_EQ(d.GetField(0), 0.0f);
+    EXPECT_FLOAT_EQ(d.GetField(1), 12345678.1234567890f);
+    EXPECT_EQ(d.GetFieldText(1), "12345678.1234567890");
+    EXPECT_EQ(d.GetField(2), 0.0f);
+}
+
+TEST(CDataLineTest, CuvetteLinesAndDateTime) {
+    platform::ManualClock clock;
+    CDataLine d(clock);
+    EXPECT_EQ(d.GetYear(), platform::LocalNow(clock).year);
+    EXPECT_EQ(d.GetDateTime(), FluorSystemTime{});  // no line yet
+    d.SetStartYear(SessionOf(2024));
+    struct Case {
+        std::string line;
+        int fileType;
+        int cuvette;
+        FluorSystemTime time;
+    };
+    const Case cases[] = {
+        {DataLine(3, 4), 8000, 1, {2024, 3, 4, 14, 9, 30, 5, 0}},  // a Thursday
+        {DataLine(3, 5), 10000, 1, {2024, 3, 4, 14, 9, 30, 5, 0}},
+        {DataLine(3, 2), 8000, 0, {2024, 3, 4, 14, 9, 30, 5, 0}},
+        {DataLine(2, 4).replace(2, 2, "30"), 8000, 1, {}},  // 30 February
+        {kDumpLine, 9000, 0, {2024, 3, 4, 14, 9, 30, 5, 0}},
+        {kClosedLine, 11000, 0, {2024, 3, 4, 14, 9, 30, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(d.Tokenize(c.line, c.fileType), 1);
+        EXPECT_EQ(d.IsCuvetteLine(), c.cuvette);
+        EXPECT_EQ(d.GetDateTime(), c.time);
+    }
+}
+
+TEST(CDataLineTest, ExportLinesOfADataFile) {
+    const std::string vpdRh = "11.92\t70.60";  // es(TL) - ea and ea / es(TC) in percent
+    struct Case {
+        const char* name;
+        std::string line;
+        int layout;
+        int flags;
+        int isValues;
+        int result;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"all, five date columns", DataLine(3, 4) + kAddOns, 0, 0x1, 1, 1,
+         "14\t3\t9\t30\t5\t" + Fields(5, 21)},
+        {"all, day first", DataLine(3, 4), 1, 0x1, 1, 1, "14/3/2024 9:30:5\t" + Fields(5, 21)},
+        {"month first, PT and Ca", DataLine(3, 4), 2, 0x2 | 0x4 | 0x8 | 0x10 | 0x20, 1, 1,
+         "3/14/2024 9:30:5\t4\t352.80"},
+        {"Ha without a date", DataLine(3, 4), 0, 0x40 | 0x200, 1, 1, "1200\t22.50"},
+        {"all with Ca and Ha: one by one", DataLine(3, 4), 1, 0x1 | 0x20 | 0x200, 1, 1,
+         "14/3/2024 9:30:5\t" + Fields(5, 21)},
+        {"single columns", DataLine(3, 4), 0, 0x8 | 0x10 | 0x2000 | 0x200000, 1, 1,
+         "365.20\t-12.40\t300.00\t0"},
+        {"VPD and RH of a cuvette line", DataLine(3, 5), 0, 0x4 | 0x400000, 1, 1, "5\t" + vpdRh},
+        {"VPD and RH alone", DataLine(3, 4), 0, 0x400000, 1, 1, vpdRh},
+        {"no VPD and RH for probe type 2", DataLine(3, 2), 0, 0x4 | 0x400000, 1, 1, "2"},
+        {"header, five date columns", kDataHeader, 0, 0x1, 0, 1,
+         "DAY\tMTH\tHR\tMIN\tSEC\t" + kDataHeader.substr(kDataHeader.find("PT"))},
+        {"header, day first, Ca, Ha, VPD", kDataHeader, 1, 0x2 | 0x20 | 0x200 | 0x400000, 0, 1,
+         "DMY\tCA\tHA\tVPD\t%RH"},
+        {"header, month first", kDataHeader, 2, 0x2 | 0x4, 0, 1, "MDY\tPT"},
+        {"header, bad layout", kDataHeader, 3, 0x2, 0, 0, "DMY Error"},
+        {"bad layout", DataLine(3, 4), 3, 0x2, 1, 0, DataLine(3, 4)},
+        {"bad layout, no date asked", DataLine(3, 4), 3, 0x4, 1, 1, "4"},
+        {"month 13", DataLine(13, 4), 0, 0x4, 1, 0, DataLine(13, 4)},
+        {"wrong field count", DataLine(3, 4) + "\t1", 0, 0x1, 1, 0, DataLine(3, 4) + "\t1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataLine d;
+        d.SetStartYear(SessionOf(2024));
+        std::string line = c.line;
+        EXPECT_EQ(d.FormatExportLineWithDate(line, 8000, c.layout, c.flags, c.isValues), c.result);
+        EXPECT_EQ(line, c.expected);
+        // A recalculated file exports as a data file.
+        CDataLine r;
+        r.SetStartYear(SessionOf(2024));
+        std::string again = c.line;
+        EXPECT_EQ(r.FormatExportLineWithDate(again, 10000, c.layout, c.flags, c.isValues),
+                  c.result);
+        EXPECT_EQ(again, c.expected);
+    }
+    CDataLine d;
+    std::string header = kDataHeader;
+    EXPECT_EQ(d.FormatExportLine(header, 8000, 1, 0x4), 1);
+    EXPECT_EQ(header, "PT");
+    std::string bad = kDataHeader;
+    EXPECT_EQ(d.FormatExportLine(bad, 7000, 1, 0x4), 0);
+    EXPECT_EQ(d.GetStatusCode(), 31);
+    std::string layout = DataLine(3, 4);
+    EXPECT_EQ(d.FormatExportLineWithDate(layout, 8000, 5, 0x2, 1), 0);
+    EXPECT_EQ(d.GetStatusCode(), 32);
+}
+
+TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
+    struct Case {
+        const char* name;
+        int fileType;
+        std::string line;
+        int layout;
+        int flags;
+        int isValues;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"dump, all", 9000, kDumpLine, 1, 0x1, 1,
+         "17\t14/3/2024 9:30:5\t" + kDumpLine.substr(kDumpLine.find("\t4\t") + 1)},
+        {"dump, Ca and Ha are differences", 9000, kDumpLine, 0, 0x20 | 0x200, 1, "352.80\t14.10"},
+        {"dump, date columns and PT", 9000, kDumpLine, 0, 0x2 | 0x4, 1, "14\t3\t9\t30\t5\t4"},
+        {"dump, VPD and RH with its own ea", 9000, kDumpLine, 0, 0x4 | 0x400000, 1,
+         "4\t20.32\t44.24"},
+        {"dump header, all", 9000, kDumpHeader, 0, 0x1, 0,
+         "RECORD\tDAY\tMTH\tHR\tMIN\tSEC\t" + kDumpHeader.substr(kDumpHeader.find("PT"))},
+        {"dump header, VPD asked", 9000, kDumpHeader, 0, 0x4 | 0x400000, 0, "PT\tVPD\t%RH"},
+        {"dump header, VPD not asked", 9000, kDumpHeader, 0, 0x4, 0, "PT"},
+        {"closed, all", 11000, kClosedLine, 2, 0x1, 1,
+         "3/14/2024 9:30:5\t" + kClosedLine.substr(kClosedLine.find("\t6\t") + 1)},
+        {"closed, SR and ETIME; no computed columns", 11000, kClosedLine, 0,
+         0x20 | 0x200 | 0x4000 | 0x40000 | 0x400000, 1, "0.85\t120"},
+        {"closed, DCO2, DMB, ATMP", 11000, kClosedLine, 0, 0x10 | 0x100 | 0x100000, 1,
+         "12.50\t1.20\t1010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataLine d;
+        d.SetStartYear(SessionOf(2024));
+        std::string line = c.line;
+        EXPECT_EQ(d.FormatExportLineWithDate(line, c.fileType, c.layout, c.flags, c.isValues), 1);
+        EXPECT_EQ(line, c.expected);
+    }
+}
+
+TEST(CDataLineTest, YearRollsOverWithTheMonths) {
+    CDataLine d;
+    d.SetStartYear(SessionOf(2003));
+    const struct {
+        int month;
+        const char* date;
+    } lines[] = {{11, "14/11/2003"}, {12, "14/12/2003"}, {1, "14/1/2004"}, {1, "14/1/2004"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.month);
+        std::string line = DataLine(l.month, 4);
+        ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x2, 1), 1);
+        EXPECT_EQ(line, std::string(l.date) + " 9:30:5");
+    }
+    // A new session starts from its own year.
+    d.SetStartYear(SessionOf(2010));
+    std::string line = DataLine(1, 4);
+    ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x2, 1), 1);
+    EXPECT_EQ(line, "14/1/2010 9:30:5");
+    EXPECT_EQ(d.CheckMonth("0"), 0);
+    EXPECT_EQ(d.CheckMonth("3x"), 0);
+    EXPECT_EQ(d.GetLastMonth(), 1);
+}
+
+TEST(CDataLineTest, PlaceholdersHaveTheColumnsOfTheExportLine) {
+    struct Case {
+        int layout;
+        int flags;
+        const char* expected;  // nullptr: as many TABs as the export line
+    };
+    const Case cases[] = {
+        {0, 0x1, nullptr},
+        {1, 0x1, nullptr},
+        {1, 0x1 | 0x400000, nullptr},
+        {0, 0x2 | 0x4 | 0x8 | 0x10 | 0x20, "\t\t\t\t\t\t"},
+        {2, 0x2 | 0x8 | 0x80 | 0x200, "\t\t"},
+        {0, 0x8 | 0x10, "\t"},
+        {0, 0x4, ""},
+        {0, 0x20 | 0x200 | 0x400000, "\t\t\t"},
+        {1, 0x40 | 0x800 | 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000 | 0x80000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "layout " << c.layout << " flags " << std::hex << c.flags);
+        CDataLine d;
+        std::string placeholder = "old";
+        ASSERT_EQ(d.FormatEmptyFields(placeholder, 8000, c.layout, c.flags), 1);
+        std::string line = DataLine(3, 5) + kAddOns;
+        ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, c.layout, c.flags, 1), 1);
+        EXPECT_EQ(std::count(placeholder.begin(), placeholder.end(), '\t'),
+                  std::count(line.begin(), line.end(), '\t'))
+            << line;
+        EXPECT_EQ(placeholder.find_first_not_of('\t'), std::string::npos);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(placeholder, c.expected);
+        }
+    }
+    CDataLine d;
+    std::string out;
+    EXPECT_EQ(d.FormatEmptyFields(out, 9000, 0, 0x1), 0);
+    EXPECT_EQ(d.FormatEmptyFields(out, 8000, 4, 0x2), 0);
+    EXPECT_EQ(d.FormatEmptyFields(out, 10000, 4, 0x4), 1);
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace
