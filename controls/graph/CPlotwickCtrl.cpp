@@ -313,10 +313,10 @@ void CPlotwickCtrl::FocusAwayFrom(CPlotwickButton* pButton) {
     if (!pButton || !pButton->HasFocus()) {
         return;
     }
-    CPlotwickButton* pOther =
-        pButton == m_pModeButton.get() ? m_pVarButton.get() : m_pModeButton.get();
-    if (IsEnabled(pOther) && IsShown(pOther)) {
-        pOther->SetFocus();
+    // The variable button hands it to the mode button; otherwise the
+    // control keeps it.
+    if (pButton == m_pVarButton.get() && IsEnabled(m_pModeButton.get())) {
+        m_pModeButton->SetFocus();
     } else {
         SetFocus();
     }
@@ -693,8 +693,8 @@ void CPlotwickCtrl::GraphToDump(int16_t iExpectedTotal) {
         SwitchGraphMode(false);
     }
     if (m_pModeButton) {
-        FocusAwayFrom(m_pModeButton.get());
         m_pModeButton->Disable();
+        FocusAwayFrom(m_pModeButton.get());
     }
     ResizeRing();
     Refresh();

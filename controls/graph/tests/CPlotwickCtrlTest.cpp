@@ -397,7 +397,7 @@ TEST(CPlotwickCtrl, FocusIsDrawnInsideTheEdge) {
     Rig rig(300, 200);
     auto focusRects = [&] {
         platform::RecordingCanvas screen;
-        rig.ctrl->OnDraw(screen);
+        rig.ctrl->SendMessage(CPlotwickCtrl::WM_PAINT, reinterpret_cast<uintptr_t>(&screen));
         std::vector<platform::Rect> rects;
         for (const auto& p : screen.Primitives()) {
             if (p.kind == platform::Primitive::Kind::FocusRect) {
@@ -415,6 +415,31 @@ TEST(CPlotwickCtrl, FocusIsDrawnInsideTheEdge) {
     rig.parent.SetFocus();
     EXPECT_TRUE(rig.ctrl->NeedsPaint());
     EXPECT_TRUE(focusRects().empty());
+}
+
+// A dump disables the mode button: the focus it had stays with the control,
+// and the arrows reach only the variable button until the dump ends.
+TEST(CPlotwickCtrl, DumpTakesTheFocusOffTheModeButton) {
+    Rig rig;
+    rig.ctrl->SetFocus();
+    ASSERT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_MODE_BUTTON);
+    rig.ctrl->GraphToDump(10);
+    EXPECT_EQ(rig.ui.GetFocus(), rig.ctrl.get());
+    EXPECT_TRUE(rig.ctrl->HasFocusFlag());
+    EXPECT_FALSE(rig.Deliver(platform::WM_KEYDOWN, 'D'));  // no data plot during a dump
+    EXPECT_FALSE(platform::UserInput::Click(*rig.ctrl->GetModeButton()));
+    rig.Key(platform::VK_RIGHT);
+    EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_VAR_BUTTON);
+    rig.Key(platform::VK_LEFT);
+    EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_VAR_BUTTON);
+    EXPECT_EQ(rig.ctrl->GetGraphMode(), 0);
+
+    rig.ctrl->DumpComplete();
+    rig.Key(platform::VK_LEFT);
+    EXPECT_EQ(rig.ctrl->GetFocusedButton(), CPlotwickCtrl::IDC_MODE_BUTTON);
+    rig.Key(platform::VK_RETURN);
+    EXPECT_EQ(rig.ctrl->GetGraphMode(), 1);
+    EXPECT_EQ(rig.events.toggles, (std::vector<int16_t>{1}));
 }
 
 }  // namespace

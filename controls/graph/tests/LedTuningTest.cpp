@@ -156,6 +156,8 @@ TEST(LedTuneResults, FailedTuningOpensTheResultsDialog) {
              EXPECT_EQ(dlg.GetWindowText(), "LED Light Unit Tuning Results");
              EXPECT_EQ(rig.ctrl->GetLedResults().GetProbePresent(), -1);
              EXPECT_EQ(dlg.GetColumns(), (std::vector<std::string>{"AD", "1", "2", "3"}));
+             // A quarter of the list each: 356 dialog units are 534 pixels.
+             EXPECT_EQ(dlg.GetColumnWidths(), (std::vector<int>{133, 133, 133, 133}));
              using Row = std::array<std::string, 4>;
              EXPECT_EQ(dlg.GetRows(),
                        (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
@@ -221,6 +223,27 @@ TEST(LedTuneResults, ShowRequestWhileOpenRefreshesAndOkCloses) {
     rig.ctrl->OnDraw(screen);
     EXPECT_TRUE(screen.FindText("Std. LED Tuning [Completed]"));
     EXPECT_TRUE(screen.FindText("LEDC = 0.001"));
+}
+
+// The main window may let the control go while the results are shown: the
+// dialog ends with it.
+TEST(LedTuneResults, ControlDestroyedWhileTheResultsAreShown) {
+    Rig rig;
+    rig.ctrl->PelnoMode(101);
+    Readings(rig, 3);
+    rig.ctrl->LEDTuning(kShow, 0, 0, 0, 0, 0, 0, 1, 1);
+    rig.host.ExpectDialog(CLedTuneResultsDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+             rig.ctrl.reset();
+             // Painted before it closes, it shows an empty panel.
+             platform::RecordingCanvas canvas;
+             static_cast<CLedTuneResultsDlg&>(d).OnPaint(canvas);
+             EXPECT_TRUE(canvas.FindText("No Data"));
+         }).WaitUntilClosed();
+    });
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(rig.host.OpenCount(), 0u);
+    EXPECT_TRUE(rig.parent.IsWindowEnabled());
 }
 
 }  // namespace
