@@ -43,6 +43,8 @@ CMainDlg::CMainDlg(platform::EventLoop& loop, platform::Host& host,
 }
 
 CMainDlg::~CMainDlg() {
+    // The port's threads post to this dialog: they end before anything goes.
+    port.reset();
     loop_.KillTimers(this);
     // The controls go before the sinks they fire into.
     DestroyControls();
