@@ -242,11 +242,21 @@ intptr_t CPlotwickCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lPar
         case platform::WM_CONTEXTMENU:
         case platform::WM_RBUTTONUP:
         case platform::WM_LBUTTONDBLCLK: {
-            const auto point = static_cast<uintptr_t>(lParam);
-            OnContextMenu(
-                {static_cast<int16_t>(LoWord(point)), static_cast<int16_t>(HiWord(point))});
-            // The right-button release model of the layer is WM_CONTEXTMENU
-            // itself: it goes no further.
+            const auto at = static_cast<uintptr_t>(lParam);
+            Point point{static_cast<int16_t>(LoWord(at)), static_cast<int16_t>(HiWord(at))};
+            // A right click on a header button comes up from the button.
+            const auto* from = reinterpret_cast<const Window*>(wParam);
+            if (msg == platform::WM_CONTEXTMENU && from && from != this) {
+                for (const Window* w : Children()) {
+                    if (w == from) {
+                        point.x += w->GetWindowRect().left;
+                        point.y += w->GetWindowRect().top;
+                    }
+                }
+            }
+            OnContextMenu(point);
+            // The layer's right-button release is WM_CONTEXTMENU itself: it
+            // goes no further.
             return msg == platform::WM_CONTEXTMENU ? 0 : Window::WindowProc(msg, wParam, lParam);
         }
         case platform::WM_DESTROY:
@@ -278,7 +288,6 @@ void CPlotwickCtrl::OnSetFocus() {
     if (IsEnabled(m_pModeButton.get())) {
         m_pModeButton->SetFocus();
     }
-    m_bFocus = true;
     Refresh();
 }
 

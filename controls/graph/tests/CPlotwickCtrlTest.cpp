@@ -245,8 +245,12 @@ TEST(CPlotwickCtrl, ContextMenuOpensAtTheClickOnTheScreen) {
     rig.host.ExpectPopupMenu(0);
     rig.ctrl->SetFocus();
     rig.Key(CPlotwickCtrl::kVkApps);
-    EXPECT_EQ(rig.host.menuPoints,
-              (std::vector<platform::Point>{{160, 140}, {10 + 120 + 200, 20 + 80 + 150}}));
+    // On the mode button (317, 5 in the control) at 2, 3 of the button.
+    rig.host.ExpectPopupMenu(0);
+    platform::UserInput::RightClick(*rig.ctrl->GetModeButton(), 2, 3);
+    EXPECT_EQ(rig.host.menuPoints, (std::vector<platform::Point>{{10 + 120 + 30, 20 + 80 + 40},
+                                                                 {10 + 120 + 200, 20 + 80 + 150},
+                                                                 {10 + 120 + 319, 20 + 80 + 8}}));
 }
 
 TEST(CPlotwickCtrl, KeysToggleStepAndMoveTheFocus) {
