@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/model/CDataLine.h"
+#include "analysis/model/CRecalLine.h"
+#include "analysis/model/CSessionGraphPoints.h"
+
+namespace {
+
+using Memory = CSessionGraphPoints::PhysicalMemoryStatus;
+
+constexpr uint64_t kTotal = uint64_t{1} << 32;
+
+// Memory in use, other than the points, that the probe reports.
+struct ProbeState {
+    uint64_t otherInUse = uint64_t{1} << 30;  // plenty: no thinning
+    const CSessionGraphPoints* points = nullptr;
+    int calls = 0;
+};
+
+CSessionGraphPoints::MemoryProbe ProbeOf(ProbeState& state) {
+    return [&state] {
+        ++state.calls;
+        uint64_t held = 0;
+        if (state.points != nullptr) {
+            held = state.points->GetMeasuredPoints().capacity() * sizeof(GraphPoint) +
+                   state.points->GetRecalculatedPoints().capacity() * sizeof(GraphPoint);
+        }
+        return Memory{kTotal, kTotal - state.otherInUse - held};
+    };
+}
+
+constexpr uint64_t kShort = CSessionGraphPoints::kThinBelowBytes;
+
+std::string DataLine(int second) {
+    return "3\t14\t9\t30\t" + std::to_string(second) +
+           "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50\t1\t26.40"
+           "\t9.80\t250.10\t1013\t0";
+}
+
+FluorSystemTime TimeOf(int second) {
+    return {2024, 3, 4, 14, 9, 30, static_cast<uint16_t>(second), 0};
+}
+
+// Offers n records of a data file; the n-th has second n - 1.
+void Offer(CSessionGraphPoints& points, int n, int from = 0) {
+    CDataLine line;
+    for (int i = from; i < from + n; ++i) {
+        ASSERT_EQ(line.Tokenize(DataLine(i), 8000), 1);
+        points.AddMeasuredPoint(&line, 8000, TimeOf(i));
+    }
+}
+
+std::vector<int> Seconds(const std::vector<GraphPoint>& list) {
+    std::vector<int> out;
+    for (const GraphPoint& p : list) {
+        out.push_back(p.time.wSecond);
+    }
+    return out;
+}
+
+TEST(CSessionGraphPointsTest, PointsTakeTheColumnsOfTheirFileType) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int fileType;
+        GraphPoint expected;
+    };
+    const FluorSystemTime t = TimeOf(5);
+    const Case cases[] = {
+        {"data file",
+         DataLine(5),
+         8000,
+         {t, 365.2f, -12.4f, 18.3f, 4.2f, 1200, 25.1f, 2.1f, 180.5f, 26.4f, 9.8f, 250.1f}},
+        {"recalculated file",
+         DataLine(5),
+         10000,
+         {t, 365.2f, -12.4f, 18.3f, 4.2f, 1200, 25.1f, 2.1f, 180.5f, 26.4f, 9.8f, 250.1f}},
+        {"dump: one column further right",
+         "17\t" + DataLine(5).substr(0, DataLine(5).rfind('\t', DataLine(5).rfind('\t') - 1)),
+         9000,
+         {t, 365.2f, -12.4f, 18.3f, 4.2f, 1200, 25.1f, 2.1f, 180.5f, 26.4f, 9.8f, 250.1f}},
+        {"closed system: SR and ETIME",
+         "3\t14\t9\t30\t5\t6\t400.00\t12.50\t0\t15.00\t1.20\t20.00\t0.85\t0.12\t120\t1010\t0",
+         11000,
+         {t, 400, 12.5f, 15, 1.2f, 0, 20, 0.12f, 0, 0, 0.85f, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataLine line;
+        ASSERT_EQ(line.Tokenize(c.line, c.fileType), 1);
+        GraphPoint p;
+        p.par = 99;
+        CSessionGraphPoints::FillGraphPoint(p, line, c.fileType, t);
+        EXPECT_EQ(p, c.expected);
+    }
+    CDataLine line;
+    ASSERT_EQ(line.Tokenize(DataLine(5), 8000), 1);
+    GraphPoint p;
+    p.par = 99;
+    CSessionGraphPoints::FillGraphPoint(p, line, 7000, t);
+    EXPECT_EQ(p, GraphPoint{t});
+}
+
+TEST(CSessionGraphPointsTest, EveryRecordGivesAPointWhileMemoryLasts) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    Offer(points, 5);
+    EXPECT_EQ(points.GetMeasuredCount(), 5);
+    EXPECT_EQ(points.GetRecordCount(), 5);
+    EXPECT_EQ(points.GetStep(), 1);
+    EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(points.AddMeasuredPoint(nullptr, 8000, {}), 0);
+    EXPECT_EQ(points.GetRecordCount(), 5);
+}
+
+TEST(CSessionGraphPointsTest, StorageGrowsGeometrically) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    CDataLine line;
+    ASSERT_EQ(line.Tokenize(DataLine(1), 8000), 1);
+    int moves = 0;
+    const GraphPoint* block = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        points.AddMeasuredPoint(&line, 8000, {});
+        if (points.GetMeasuredPoints().data() != block) {
+            block = points.GetMeasuredPoints().data();
+            ++moves;
+        }
+    }
+    EXPECT_EQ(points.GetMeasuredCount(), 10000);
+    EXPECT_LT(moves, 40);
+}
+
+TEST(CSessionGraphPointsTest, ThinningHalvesThePointsAndTheirPairs) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    state.points = &points;
+    CDataLine line;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(line.Tokenize(DataLine(i), 8000), 1);
+        ASSERT_EQ(points.AddMeasuredPoint(&line, 8000, TimeOf(i)), 1);
+        CKflMeasurementPair pair;
+        pair.m_first.m_time = TimeOf(i);
+        ASSERT_EQ(points.AddPair(pair), i);
+    }
+    // Memory in use beyond the points just above the limit: nothing changes.
+    state.otherInUse = kShort + 1;
+    EXPECT_EQ(points.ThinGraphPoints(1), 0);
+    EXPECT_EQ(points.GetMeasuredCount(), 5);
+    state.otherInUse = kShort;
+    EXPECT_EQ(points.ThinGraphPoints(1), 1);
+    EXPECT_EQ(points.GetStep(), 2);
+    EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{0, 2, 4}));
+    ASSERT_EQ(points.GetPairCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(points.GetPairs()[static_cast<size_t>(i)].m_first.m_time.wSecond, 2 * i);
+    }
+    EXPECT_EQ(points.GetMeasuredPoints().capacity(), 3u);  // the spare storage is given back
+
+    // With N = 2 only every second record is offered a point.
+    state.otherInUse = uint64_t{1} << 30;
+    Offer(points, 4, 5);  // records 6 to 9
+    EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{0, 2, 4, 5, 7}));
+    EXPECT_EQ(points.GetRecordCount(), 9);
+
+    EXPECT_EQ(points.SetPairAt(3, CKflMeasurementPair()), 0);  // no such entry
+    EXPECT_EQ(points.SetPairAt(2, CKflMeasurementPair()), 1);
+}
+
+TEST(CSessionGraphPointsTest, BeyondAStepOf256TheMeasuredListIsDropped) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    state.points = &points;
+    Offer(points, 3);
+    points.AddPair(CKflMeasurementPair());
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(DataLine(1), 1000, nullptr), 1);
+    ASSERT_EQ(points.AddRecalculatedPoint(&recal, 8000, 0, TimeOf(1)), 1);
+    state.otherInUse = 0;
+    for (int step = 2; step <= 256; step *= 2) {
+        ASSERT_EQ(points.ThinGraphPoints(1), 1);
+        EXPECT_EQ(points.GetStep(), step);
+        EXPECT_EQ(points.GetMeasuredCount(), step == 2 ? 2 : 1);
+    }
+    ASSERT_EQ(points.ThinGraphPoints(1), 1);
+    EXPECT_EQ(points.GetStep(), 512);
+    EXPECT_EQ(points.GetMeasuredCount(), 0);
+    EXPECT_EQ(points.GetPairCount(), 0);
+    EXPECT_EQ(points.GetRecalculatedCount(), 1);  // untouched
+    EXPECT_EQ(points.ThinGraphPoints(1), 0);      // nothing left to thin
+
+    // The next record is taken again: the list is empty.
+    state.otherInUse = uint64_t{1} << 30;
+    Offer(points, 1, 40);
+    EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{40}));
+}
+
+TEST(CSessionGraphPointsTest, RecalculatedPoints) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    state.points = &points;
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(DataLine(1), 1000, nullptr), 1);
+    recal.SetValues(0, CRecalLine::kLar, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
+    ASSERT_EQ(recal.Recalculate(), 1);
+
+    GraphPoint recorded;
+    CSessionGraphPoints::FillRecalculatedPoint(recorded, recal, 8000, 0, TimeOf(1));
+    GraphPoint worked;
+    CSessionGraphPoints::FillRecalculatedPoint(worked, recal, 8000, 1, TimeOf(1));
+    EXPECT_FLOAT_EQ(recorded.netPhotosynthesis, 9.8f);
+    EXPECT_FLOAT_EQ(worked.netPhotosynthesis, recal.GetFieldValue(18, 0));
+    EXPECT_NE(worked.netPhotosynthesis, recorded.netPhotosynthesis);
+    EXPECT_FLOAT_EQ(worked.co2Reference, 365.2f);
+    EXPECT_EQ(worked.time, TimeOf(1));
+
+    // With N = 2 the recalculation takes its records 1, 3, 5, ...
+    Offer(points, 2);
+    state.otherInUse = 0;
+    ASSERT_EQ(points.ThinGraphPoints(1), 1);
+    state.otherInUse = uint64_t{1} << 30;
+    std::vector<int> taken;
+    for (int i = 0; i < 6; ++i) {
+        if (points.AddRecalculatedPoint(&recal, 8000, 1, TimeOf(i)) == 1) {
+            taken.push_back(i);
+        }
+    }
+    EXPECT_EQ(taken, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(points.GetRecalculatedCounter(), 6);
+    EXPECT_EQ(points.AddRecalculatedPoint(nullptr, 8000, 1, {}), 0);
+
+    // A thinning of both lists halves the recalculated one too.
+    state.otherInUse = 0;
+    ASSERT_EQ(points.ThinGraphPoints(0), 1);
+    EXPECT_EQ(Seconds(points.GetRecalculatedPoints()), (std::vector<int>{0, 4}));
+    EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{0}));
+
+    points.FreeRecalculatedPoints();
+    EXPECT_EQ(points.GetRecalculatedCount(), 0);
+    EXPECT_EQ(points.GetMeasuredCount(), 1);
+    points.Reset();
+    EXPECT_EQ(points.GetMeasuredCount(), 0);
+    EXPECT_EQ(points.GetStep(), 1);
+    EXPECT_EQ(points.GetRecordCount(), 0);
+}
+
+TEST(CSessionGraphPointsTest, ProbeIsAskedOnlyBeforeAPointIsTaken) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    state.points = &points;
+    Offer(points, 1);
+    EXPECT_EQ(state.calls, 0);  // nothing to thin yet
+    Offer(points, 2, 1);
+    EXPECT_EQ(state.calls, 2);
+    // A probe that reports less in use than the points hold says nothing.
+    CSessionGraphPoints odd([] { return Memory{100, 90}; });
+    Offer(odd, 3);
+    EXPECT_EQ(odd.ThinGraphPoints(0), 0);
+    EXPECT_EQ(odd.GetMeasuredCount(), 3);
+    // The system's own probe answers without failing.
+    CSessionGraphPoints system;
+    Offer(system, 3);
+    EXPECT_GE(system.GetMeasuredCount(), 1);
+}
+
+}  // namespace
