@@ -563,3 +563,38 @@ TEST(Window, SubclassingATemplateControlKeepsItsPlace) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Menu, ItemsByCommandAndByPosition) {
+    auto bar =
+        Menu::FromTemplate({1,
+                            {{0, "&File", 0, {{10, "&New", 0, {}}, {11, "&Open", MF_GRAYED, {}}}},
+                             {0, "&Tools", 0, {{20, "&Zero", MF_CHECKED, {}}}}}});
+    EXPECT_EQ(bar->GetMenuItemCount(), 2);
+    EXPECT_EQ(bar->GetMenuItemID(0), kMenuError) << "a popup";
+    EXPECT_EQ(bar->GetMenuString(0, MF_BYPOSITION), "&File");
+    EXPECT_EQ(bar->GetMenuState(11, MF_BYCOMMAND), MF_GRAYED) << "found through the popups";
+    EXPECT_EQ(bar->EnableMenuItem(11, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(bar->EnableMenuItem(99, MF_BYCOMMAND | MF_ENABLED), kMenuError);
+    EXPECT_EQ(bar->CheckMenuItem(20, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    Menu* file = bar->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->InsertMenu(1, MF_BYPOSITION | MF_STRING, 12, "&Save"));
+    EXPECT_TRUE(file->InsertMenu(10, MF_BYCOMMAND | MF_SEPARATOR, 0, ""));
+    EXPECT_TRUE(file->InsertMenu(99, MF_BYPOSITION | MF_STRING, 13, "E&xit")) << "appends";
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < file->GetMenuItemCount(); ++i) {
+        ids.push_back(file->GetMenuItemID(i));
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0, 10, 12, 11, 13}));
+    EXPECT_TRUE(bar->ModifyMenu(12, MF_BYCOMMAND | MF_STRING, 14, "Save &As"));
+    EXPECT_EQ(bar->GetMenuString(14, MF_BYCOMMAND), "Save &As");
+    EXPECT_TRUE(bar->RemoveMenu(14, MF_BYCOMMAND));
+    EXPECT_FALSE(bar->RemoveMenu(14, MF_BYCOMMAND));
+    EXPECT_EQ(bar->FindMenuOf(20), bar->GetSubMenu(1));
+}
+
+}  // namespace
+}  // namespace platform
