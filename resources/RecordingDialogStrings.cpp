@@ -10,6 +10,8 @@ std::span<const StringEntry> RecordingDialogStrings() {
         {29, "dat"},
         {203, "Frequency Value Error\r\nFrequency must be between %.2f and %.2f"},
         {204, "Recording every %.2f s"},
+        {205, "CO2"},
+        {212, "Index"},
         {242, "Recording Interval Error\nRecording Interval must be between %.2f and %.2f"},
         {243, "Steady Pn Error\nSteady Pn must be between %.2f and %.2f"},
         {254, "Save changes to Recording Options?"},
