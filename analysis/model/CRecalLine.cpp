@@ -1,7 +1,10 @@
 #include "analysis/model/CRecalLine.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <span>
 
 #include "analysis/model/GasExchange.h"
 #include "analysis/model/ItemFields.h"
@@ -12,6 +15,8 @@ namespace {
 // The recorded file's lines: with or without the ten add-on columns.
 constexpr int kFieldsWithoutAddOns = 22;
 constexpr double kMinStomatalResistance = 0.10001;
+// What the number parser takes as a number in a line.
+constexpr float kFieldLimit = 1e7f;
 
 int Trunc(float value) {
     return itemfields::TruncToInt32(value);
@@ -58,10 +63,46 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
         SetStatus(kItemFieldCount);
         return 0;
     }
-    m_parser.ParseTabFields(std::string(values), kValueCount, m_working);
+    // The fields as the number parser's tab fields read them, in one pass.
+    m_scratch.assign(values);
+    size_t start = 0;
+    for (int i = 0; i < fields; ++i) {
+        size_t end = m_scratch.find('\t', start);
+        if (end == std::string::npos) {
+            end = m_scratch.size();
+        }
+        m_scratch[end] = '\0';
+        m_working[static_cast<size_t>(i)] = FieldValue(start, end - start);
+        start = end + 1;
+    }
     m_recorded = m_working;
     MarkParsed();  // a good line clears the failure of the one before
     return 1;
+}
+
+float CRecalLine::FieldValue(size_t start, size_t length) {
+    // A plain decimal number is read at once; anything else (blanks, hex,
+    // trailing text) goes to the number parser, whose reading it is.
+    const char* text = m_scratch.c_str() + start;
+    if (length == 0) {
+        return 0.0f;
+    }
+    const bool plain = std::all_of(text, text + length, [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    });
+    if (plain) {
+        char* end = nullptr;
+        const double value = platform::CStrToD(text, &end);
+        if (end == text + length) {
+            const float f = static_cast<float>(value);
+            const bool inRange = std::isfinite(value) && std::fabs(value) <= FLT_MAX &&
+                                 f >= -kFieldLimit && f <= kFieldLimit;
+            return inRange ? f : 0.0f;
+        }
+    }
+    std::span<float> one(&m_fieldValue, 1);
+    m_parser.ParseTabFields(std::string(text, length), 1, one);
+    return m_fieldValue;
 }
 
 int CRecalLine::IsRecalculable() const {
@@ -85,14 +126,24 @@ int CRecalLine::Recalculate() {
         ++m_unrecalculated;
         return 1;
     }
-    const auto& v = m_working;
-    m_resultText = platform::Format(
-        "%d\t%d\t%d\t%d\t%d\t%d\t%.2f\t%.2f\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%.2f"
-        "\t%.2f\t%.2f\t%d\t%d",
-        Trunc(v[kColMth]), Trunc(v[kColDay]), Trunc(v[kColHr]), Trunc(v[kColMin]),
-        Trunc(v[kColSec]), Trunc(v[kColPt]), v[kColCo2r], v[kColCo2d], Trunc(v[kColPar]),
-        v[kColMbr], v[kColMbd], v[kColTc], v[kColLar], v[kColFlow], v[kColEvap], v[kColGs],
-        Trunc(v[kColLtc]), v[kColTl], v[kColPn], v[kColCi], Trunc(v[kColAtmp]), Trunc(v[kColSc]));
+    // The record format, "%d" for the whole-number columns and "%.2f" for
+    // the others, written without the cost of a format string per line.
+    static constexpr bool kWhole[kColSc + 1] = {
+        true,  true,  true,  true,  true,  true, false, false, true,  false, false,
+        false, false, false, false, false, true, false, false, false, true,  true};
+    m_resultText.clear();
+    char buffer[64];
+    for (int i = 0; i <= kColSc; ++i) {
+        const float value = m_working[static_cast<size_t>(i)];
+        const std::to_chars_result r =
+            kWhole[i] ? std::to_chars(buffer, buffer + sizeof buffer, Trunc(value))
+                      : std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, 2);
+        if (i > 0) {
+            m_resultText += '\t';
+        }
+        m_resultText.append(buffer, r.ptr);
+    }
     // The add-on columns are left empty.
     m_resultText += "\t\t\t\t\t\t\t\t\t\t\r\n";
     return 1;

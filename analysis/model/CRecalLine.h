@@ -79,6 +79,7 @@ public:
 
 private:
     bool Compute();
+    float FieldValue(size_t start, size_t length);
 
     std::string m_resultText;
     std::string m_recordedText;
@@ -96,4 +97,6 @@ private:
     int m_flags = 0;
     int m_unrecalculated = 0;
     CValueParser m_parser;
+    std::string m_scratch;
+    float m_fieldValue = 0.0f;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/model/CRecalLine.h"
+#include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
 
 namespace {
@@ -404,6 +405,64 @@ TEST(CRecalLineTest, FormatsAreTheSharedStrings) {
         conversions += c == '%' ? 1 : 0;
     }
     EXPECT_EQ(conversions, 22u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CRecalLineTest, FieldsReadAsTheNumberParserReadsThem) {
+    const char* const texts[] = {"1e5",  "1e",   "0x10", " 5",      "5 ",     "+.5",
+                                 ".",    "-",    "inf",  "nan",     "1e7",    "10000001",
+                                 "-1e7", "1e39", "abc",  "",        "12.5.3", "-0.004",
+                                 "1.E2", "+-1",  "3e-2", "99999.99"};
+    std::string line;
+    for (const char* t : texts) {
+        line += (line.empty() ? "" : "\t") + std::string(t);
+    }
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(line, 1000, nullptr), 1);
+    std::array<float, 32> expected{};
+    ASSERT_EQ(CValueParser().ParseTabFields(line, 32, expected), 22);
+    for (int i = 0; i < 22; ++i) {
+        EXPECT_EQ(recal.GetFieldValue(i, 1), expected[static_cast<size_t>(i)])
+            << "field \"" << texts[i] << "\"";
+    }
+    EXPECT_EQ(recal.GetFieldValue(0, 1), 100000.0f);
+    EXPECT_EQ(recal.GetFieldValue(1, 1), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The result line is the record format of the shared strings filled with
+// the working values, whatever their size or sign.
+TEST(CRecalLineTest, ResultIsTheRecordFormat) {
+    const std::string lines[] = {
+        "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+        "\t1\t26.40\t9.80\t250.10\t1013\t0",
+        "12\t31\t23\t59\t59\t4\t-0.001\t9999999.99\t-1200.7\t0.005\t0.015\t-0.125\t0.125\t1e-"
+        "3\t0\t0"
+        "\t2\t-40.00\t0\t0\t1013.9\t-7",
+        "6\t1\t8\t0\t0\t4\t370.00\t-10.00\t1000\t16.00\t0.00\t24.00\t5.00\t300.00\t1.00\t50.00\t1"
+        "\t25.00\t1.00\t200.00\t1000\t0",
+    };
+    const std::string& format = res::SharedStringTable().Get(30821);
+    for (const std::string& text : lines) {
+        SCOPED_TRACE(text);
+        CRecalLine line;
+        ASSERT_EQ(line.Parse(text, 1000, nullptr), 1);
+        ASSERT_EQ(line.Recalculate(), 1);
+        auto w = [&](int i) { return static_cast<double>(line.GetFieldValue(i, 0)); };
+        auto d = [&](int i) { return static_cast<int>(line.GetFieldValue(i, 0)); };
+        const std::string expected =
+            platform::Format(format.c_str(), d(0), d(1), d(2), d(3), d(4), d(5), w(6), w(7), d(8),
+                             w(9), w(10), w(11), w(12), w(13), w(14), w(15), d(16), w(17), w(18),
+                             w(19), d(20), d(21)) +
+            res::SharedStringTable().Get(30823);
+        EXPECT_EQ(line.GetResultText(), expected);
+    }
 }
 
 }  // namespace
