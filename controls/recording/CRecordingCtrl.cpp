@@ -289,6 +289,8 @@ void CRecordingCtrl::SetUpButtons() {
         }
     }
     ShowStartButton();
+    // The level row and the key-press Single button depend on the type.
+    LayoutControls();
 }
 
 void CRecordingCtrl::ShowStartButton() {

@@ -266,10 +266,11 @@ void CRecordingCtrl::OnDraw(platform::Canvas& dc) {
         // Seen where the add-on button is hidden.
         dc.DrawText("KFL", addOnRect, single | platform::DT_CENTER | platform::DT_VCENTER);
     }
-    if (!m_szRecordLine.empty()) {
-        dc.DrawText(m_szRecordLine, m_layout.lines[0], single | platform::DT_CENTER);
-    }
+    // The small form holds only the buttons.
     if (large) {
+        if (!m_szRecordLine.empty()) {
+            dc.DrawText(m_szRecordLine, m_layout.lines[0], single | platform::DT_CENTER);
+        }
         std::string instruction = m_szInstruction;
         if (!m_szAddOnText.empty()) {
             instruction =

@@ -280,12 +280,13 @@ TEST_F(RecordingFaceTest, DrawsTheLinesOfTheFormAndTheFocusFrame) {
     EXPECT_EQ(record->font.face, "Arial");
     EXPECT_EQ(record->font.weight, platform::FW_BOLD);
 
-    // The small form draws no instruction or status line.
+    // The small form draws none of the lines.
     control.DoMaxMin(0);
     canvas.Clear();
     control.OnDraw(canvas);
-    EXPECT_EQ(canvas.FindText("Press Start to begin Recording"), nullptr);
-    EXPECT_EQ(canvas.FindText("Recording Disabled"), nullptr);
+    for (const char* text : {"Recording", "Press Start to begin Recording", "Recording Disabled"}) {
+        EXPECT_EQ(canvas.FindText(text), nullptr) << text;
+    }
     const size_t withoutFocus = canvas.Primitives().size();
 
     control.SetFocus();
