@@ -158,6 +158,18 @@ TEST_F(OptionsStartTest, QuickCheckAnswersDecideTheDataFile) {
     set.m_Set.DataFile = old;
     set.m_Set.DataFileMode = 0;
     SaveSet();
+    // Cancelling the file dialog leaves the data file as it was, unchecked.
+    host.ExpectDialog(201, [&](ScriptedHost::DialogScript& s) {
+        s.Click(312);
+        s.Do([&](platform::Dialog& d) {
+            EXPECT_EQ(Options(d).szDatFile, old);
+            EXPECT_EQ(Options(d).bModified, 0);
+        });
+        s.Click(315);
+    });
+    host.ExpectFileDialog(std::nullopt);
+    EXPECT_EQ(EditSet(), 0);
+    EXPECT_TRUE(sink.Take().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sink.quickCheckResult = c.result;
@@ -268,6 +280,9 @@ TEST_F(OptionsStartTest, OkRefusesMissingLinkedFiles) {
     const std::string missing = folder.File("gone.rsb");
     const Case cases[] = {
         {"response without file", kResponse, 0, "", "",
+         "No Response File.\r\nPlease Select a Response File before continuing."},
+        // An unknown kind opens as a response curve and is checked as one.
+        {"kind 4 as response", 4, 0, "", "",
          "No Response File.\r\nPlease Select a Response File before continuing."},
         {"response file missing", kResponse, 0, folder.File("gone.rsp"), "",
          "Response File\r\n'" + folder.File("gone.rsp") + "'\r\nnot found"},
