@@ -14,6 +14,7 @@
 #include "analysis/model/CCommentItem.h"
 #include "analysis/model/CControlB2Item.h"
 #include "analysis/model/CControlB4Item.h"
+#include "analysis/model/CDataLine.h"
 #include "analysis/model/CGeneralItem.h"
 #include "analysis/model/CKeyPressItem.h"
 #include "analysis/model/CKflCalcParamItem.h"
@@ -24,12 +25,14 @@
 #include "analysis/model/CLineClassifier.h"
 #include "analysis/model/CProbeInfoGeneralItem.h"
 #include "analysis/model/CProbeInfoVarsItem.h"
+#include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecalVarsItem.h"
 #include "analysis/model/CReceivedItem.h"
 #include "analysis/model/CRecordingItem.h"
 #include "analysis/model/CResponseControlItem.h"
 #include "analysis/model/CResponseDetailsItem.h"
 #include "analysis/model/CResponseLevelItem.h"
+#include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/CSteadyPnItem.h"
 #include "analysis/model/CSystemSettingsItem.h"
@@ -167,6 +170,56 @@ TEST(ArbitraryLinesTest, EveryParserSurvivesThem) {
         set.FormatRecordText(0x06);
         phase.FormatTraceColumns(0x06);
         CFileLineItem::FormatInfoLine("", line);
+    }
+    SUCCEED();
+}
+
+// Data lines of every file type's field count, their fields drawn from
+// texts that are numbers at and past every limit, empty or no numbers at
+// all: tokenized, exported, recalculated and made into graph points.
+TEST(ArbitraryLinesTest, DataLinesSurviveArbitraryFields) {
+    const std::vector<std::string> fields = {
+        "",     "0",    "4",    "5",        "-0",    "13",   "1e38",  "-1e38",
+        "3e39", "nan",  "inf",  "0x10",     "1e7",   "-1e7", "1e-40", "12345678901234567890",
+        "x",    "\xFF", "\xC3", "99999999", "0.005", "-"};
+    std::mt19937 random(20240302);
+    std::uniform_int_distribution<size_t> pick(0, fields.size() - 1);
+    const int counts[] = {17, 21, 22, 32, 39, 40};
+    const int fileTypes[] = {8000, 9000, 10000, 11000};
+    CDataLine line;
+    CRecalLine recal;
+    CSessionGraphPoints points([] { return CSessionGraphPoints::PhysicalMemoryStatus{4096, 0}; });
+    for (int n = 0; n < 3000; ++n) {
+        const int count = counts[static_cast<size_t>(n) % std::size(counts)];
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : "\t") + fields[pick(random)];
+        }
+        recal.SetValues(0, n % 128, static_cast<float>(n % 3), 500, static_cast<float>(n % 2),
+                        0.17f, static_cast<float>(n % 5) / 4, 300);
+        if (recal.Parse(text, 1000, &n) == 1) {
+            recal.Recalculate();
+            // A recalculated line holds numbers only; a passed-through one
+            // is the recorded text.
+            if (recal.GetResultText() != text) {
+                EXPECT_EQ(recal.GetResultText().find_first_not_of("0123456789.-\t\r\n"),
+                          std::string::npos)
+                    << text << " -> " << recal.GetResultText();
+            }
+        }
+        for (int fileType : fileTypes) {
+            if (line.Tokenize(text, fileType) == 1) {
+                line.GetDateTime();
+                points.AddMeasuredPoint(&line, fileType, {});
+            }
+            points.AddRecalculatedPoint(&recal, fileType, n % 2, {});
+            for (int isValues : {0, 1}) {
+                std::string out = text;
+                line.FormatExportLineWithDate(out, fileType, n % 4, n * 7919, isValues);
+            }
+            std::string empty;
+            line.FormatEmptyFields(empty, fileType, n % 4, n * 7919);
+        }
     }
     SUCCEED();
 }
