@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "analysis/model/CKflTraceItem.h"
 #include "analysis/model/CLineClassifier.h"
 #include "analysis/model/DataLineType.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -196,6 +198,154 @@ TEST(CKflPhaseDataTest, WrittenRecordReadsBackIntoTheSameRecord) {
         ASSERT_EQ(phase.FillTraceSet(read, 0), 1);
         EXPECT_EQ(read.FormatRecordText(c.flags), text);
         EXPECT_EQ(read.m_params.time, written.m_params.time);
+    }
+}
+
+void ExpectSameBlock(const FluorParamBlock& read, const FluorParamBlock& written) {
+    EXPECT_EQ(read.type, written.type) << "type";
+    EXPECT_EQ(read.phase, written.phase) << "phase";
+    EXPECT_EQ(read.duration, written.duration) << "duration";
+    EXPECT_EQ(read.pulseDrive, written.pulseDrive) << "pulse drive";
+    EXPECT_EQ(read.pulseWidth, written.pulseWidth) << "pulse width";
+    EXPECT_EQ(read.spare, written.spare) << "spare";
+    EXPECT_EQ(read.gain, written.gain) << "gain";
+    EXPECT_EQ(read.modulationLevel, written.modulationLevel) << "modulation level";
+    EXPECT_EQ(read.modulatingLed, written.modulatingLed) << "modulating LED";
+    EXPECT_EQ(read.pulseIntensity, written.pulseIntensity) << "pulse intensity";
+    EXPECT_EQ(read.pulsePar, written.pulsePar) << "pulse PAR";
+    EXPECT_EQ(read.par, written.par) << "PAR";
+    EXPECT_EQ(read.parSetPoint, written.parSetPoint) << "PAR set point";
+    EXPECT_EQ(read.pn, written.pn) << "Pn";
+    EXPECT_EQ(read.time, written.time) << "time";
+    EXPECT_EQ(read.resultsPresent, written.resultsPresent) << "results present";
+    EXPECT_EQ(read.status, written.status) << "status";
+    EXPECT_EQ(read.resultA, written.resultA) << "A";
+    EXPECT_EQ(read.resultB, written.resultB) << "B";
+    EXPECT_EQ(read.resultC, written.resultC) << "C";
+    EXPECT_EQ(read.resultD, written.resultD) << "D";
+    EXPECT_EQ(read.qP, written.qP) << "qP";
+    EXPECT_EQ(read.qN, written.qN) << "qN";
+    EXPECT_EQ(read.npq, written.npq) << "NPQ";
+    EXPECT_EQ(read.etr, written.etr) << "ETR";
+}
+
+// A record text as the fluorescence control writes it, read back through the
+// line items, gives the parameter block it was written from, field by field:
+// every field that the lines of its type carry.
+TEST(CKflPhaseDataTest, RecordTextReadsBackIntoItsParameterBlock) {
+    auto base = [](int16_t type, int16_t phase) {
+        FluorParamBlock b;
+        b.type = type;
+        b.phase = phase;
+        b.duration = 12;
+        b.gain = 61;
+        b.modulatingLed = 2;
+        b.modulationLevel = 5;
+        b.par = -3;  // PAR may be read below zero
+        b.pn = -1.25f;
+        b.time = {2024, 3, 4, 14, 9, 30, 5, 0};
+        b.resultsPresent = 1;
+        b.status = 0xA5;
+        b.resultA = -9999;  // the absent value travels too
+        return b;
+    };
+    auto flash = [](FluorParamBlock b) {
+        b.pulseDrive = 210;
+        b.pulseWidth = 9;
+        return b;
+    };
+    FluorParamBlock fo = base(0, 100);
+    FluorParamBlock fs = base(1, 100);
+    fs.resultA = 612;
+    FluorParamBlock fvfm = flash(base(2, 100));
+    fvfm.pulseIntensity = 3100;
+    fvfm.pulsePar = 1490;
+    fvfm.resultA = 400;
+    fvfm.resultB = 2000;
+    fvfm.resultC = 1600;
+    fvfm.resultD = 0.8125f;
+    FluorParamBlock psii = flash(base(30, 100));
+    psii.pulseIntensity = 2900;
+    psii.pulsePar = 1450;
+    psii.resultA = 500;
+    psii.resultB = 1800;
+    psii.resultD = 0.7222f;
+    psii.qP = 0.5f;
+    psii.qN = -9999.0f;
+    psii.npq = 1.125f;
+    psii.etr = 63.25f;
+    FluorParamBlock foPrime = flash(base(4, 100));
+    foPrime.resultA = 350;
+    foPrime.resultC = 1450;
+    foPrime.resultD = 0.7586f;
+    FluorParamBlock paired3 = psii;
+    paired3.type = 5;
+    paired3.phase = 3;
+    FluorParamBlock paired4 = foPrime;
+    paired4.type = 5;
+    paired4.phase = 4;
+    FluorParamBlock none = base(100, 100);
+    none.resultA = 0;
+    none.resultsPresent = 0;  // no results line read
+    const struct {
+        const char* name;
+        FluorParamBlock block;
+        int index;
+    } cases[] = {{"Fo", fo, 0},
+                 {"Fs", fs, 0},
+                 {"Fv/Fm", fvfm, 0},
+                 {"phiPSII LA", psii, 0},
+                 {"Fo'", foPrime, 0},
+                 {"pair phase 3", paired3, 0},
+                 {"pair phase 4", paired4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFluorTraceSet written;
+        written.m_params = c.block;
+        const CKflPhaseData phase = ReadPhase(written.FormatRecordText(0x01), c.block.time);
+        CFluorTraceSet read;
+        ASSERT_EQ(phase.FillTraceSet(read, c.index), 1);
+        ExpectSameBlock(read.m_params, c.block);
+    }
+    // A pair's second phase that never came is drawn as none.
+    CFluorTraceSet read;
+    ASSERT_EQ(CKflPhaseData().FillTraceSet(read, 1), 1);
+    none.time = {};
+    none.gain = none.modulatingLed = none.modulationLevel = none.duration = 0;
+    none.par = 0;
+    none.pn = 0;
+    none.status = 0;
+    ExpectSameBlock(read.m_params, none);
+    EXPECT_EQ(CKflPhaseData().FillTraceSet(read, 0), 0);
+
+    // The recalculated results of a pair, written and read back.
+    CFluorMeasurement measurement;
+    measurement.m_sets[0].m_params = paired3;
+    measurement.m_sets[1].m_params = paired4;
+    std::string recalcLines;
+    ASSERT_EQ(measurement.FormatRecalcLines(recalcLines, 2100), 1);
+    CKflMeasurementPair pair;
+    pair.StorePhase(ReadPhase(measurement.m_sets[0].FormatRecordText(0x01), paired3.time));
+    pair.StorePhase(ReadPhase(measurement.m_sets[1].FormatRecordText(0x01), paired4.time));
+    std::istringstream in(recalcLines);
+    for (std::string line; std::getline(in, line);) {
+        line.pop_back();  // the CR
+        CKflCalcResultsItem r;
+        ASSERT_EQ(r.Parse(line, -1, nullptr), 1) << line;
+        EXPECT_EQ(pair.StoreRecalcResults(r, 1), 1);
+    }
+    CFluorMeasurement back;
+    ASSERT_EQ(pair.FillTraceStore(back), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameBlock(back.m_sets[i].m_params, measurement.m_sets[i].m_params);
+        // The worked-out ratios travel with four decimals.
+        FluorParamBlock recalc = measurement.m_sets[i].m_recalc;
+        recalc.qP =
+            std::strtof(platform::Format("%.4f", static_cast<double>(recalc.qP)).c_str(), nullptr);
+        recalc.qN =
+            std::strtof(platform::Format("%.4f", static_cast<double>(recalc.qN)).c_str(), nullptr);
+        ExpectSameBlock(back.m_sets[i].m_recalc, recalc);
     }
 }
 
