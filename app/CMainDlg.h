@@ -28,6 +28,7 @@
 #include "app/CZerova.h"
 #include "app/CZerovaEventSink.h"
 #include "app/CommPortInfo.h"
+#include "lib/records/CValueParser.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
 #include "platform/ui/Dialog.h"
@@ -398,6 +399,9 @@ public:
     int pcBatteryCharging = 0;
     int pcBatteryFlag = 0;
     int pcBatteryFactor = 0;
+    // The kept block, clock, calibration-factor and measurement values are
+    // declared with the instrument link's parsers.
+    CValueParser valueParser;
     platform::File connectionLog;
 
 private:

@@ -1,5 +1,7 @@
 #include "app/OrvaneStrings.h"
 
+#include "resources/SharedStrings.h"
+
 namespace res {
 
 std::span<const StringEntry> OrvaneStringBlock() {
@@ -11,7 +13,12 @@ std::span<const StringEntry> OrvaneStringBlock() {
 }
 
 StringTable OrvaneStringTable() {
-    return StringTable{OrvaneStringBlock()};
+    StringTable table;
+    for (std::span<const StringEntry> block : SharedStringBlocks()) {
+        table.AddBlock(block);
+    }
+    table.AddBlock(OrvaneStringBlock());
+    return table;
 }
 
 }  // namespace res
