@@ -111,7 +111,7 @@ void CSessionGraphPoints::Reset() {
 
 void CSessionGraphPoints::FreeGraphPoints() {
     Free(m_measured);
-    Free(m_pairs);
+    m_pairs.RemoveAll();
     FreeRecalculatedPoints();
 }
 
@@ -145,7 +145,7 @@ int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
     GraphPoint point;
     FillGraphPoint(point, *line, fileType, time);
     if (!Append(m_measured, point)) {
-        Free(m_pairs);
+        m_pairs.RemoveAll();
         return 0;
     }
     return 1;
@@ -189,11 +189,11 @@ int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
     m_step *= 2;
     if (m_step > kMaxStep) {
         Free(m_measured);
-        Free(m_pairs);
+        m_pairs.RemoveAll();
         return 1;
     }
     KeepEvenEntries(m_measured);
-    KeepEvenEntries(m_pairs);
+    m_pairs.KeepEvenEntries();
     if (bMeasuredOnly == 1) {
         return 1;
     }
@@ -206,16 +206,9 @@ int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
 }
 
 int CSessionGraphPoints::AddPair(const CKflMeasurementPair& pair) {
-    if (!Append(m_pairs, pair)) {
-        return -1;
-    }
-    return static_cast<int>(m_pairs.size()) - 1;
+    return m_pairs.Add(pair);
 }
 
 int CSessionGraphPoints::SetPairAt(int index, const CKflMeasurementPair& pair) {
-    if (index < 0 || index >= static_cast<int>(m_pairs.size())) {
-        return 0;
-    }
-    m_pairs[static_cast<size_t>(index)].CopyFrom(pair);
-    return 1;
+    return m_pairs.SetAt(index, pair);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/model/CKflMeasurementPair.h"
+#include "analysis/model/CKflMeasurementPairList.h"
 #include "analysis/model/GraphPoint.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 
@@ -55,8 +55,8 @@ public:
     int AddPair(const CKflMeasurementPair& pair);
     // For 0 <= index < count only.
     int SetPairAt(int index, const CKflMeasurementPair& pair);
-    int GetPairCount() const { return static_cast<int>(m_pairs.size()); }
-    const std::vector<CKflMeasurementPair>& GetPairs() const { return m_pairs; }
+    int GetPairCount() const { return m_pairs.GetSize(); }
+    const CKflMeasurementPairList& GetPairs() const { return m_pairs; }
 
     const std::vector<GraphPoint>& GetMeasuredPoints() const { return m_measured; }
     const std::vector<GraphPoint>& GetRecalculatedPoints() const { return m_recalculated; }
@@ -72,7 +72,7 @@ private:
 
     std::vector<GraphPoint> m_measured;
     std::vector<GraphPoint> m_recalculated;
-    std::vector<CKflMeasurementPair> m_pairs;
+    CKflMeasurementPairList m_pairs;
     int m_step = 1;
     int m_recordCount = 0;
     int m_recalculatedCounter = 0;

@@ -156,7 +156,7 @@ TEST(CSessionGraphPointsTest, ThinningHalvesThePointsAndTheirPairs) {
     EXPECT_EQ(Seconds(points.GetMeasuredPoints()), (std::vector<int>{0, 2, 4}));
     ASSERT_EQ(points.GetPairCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(points.GetPairs()[static_cast<size_t>(i)].m_first.m_time.wSecond, 2 * i);
+        EXPECT_EQ(points.GetPairs().GetAt(i)->m_first.m_time.wSecond, 2 * i);
     }
     EXPECT_EQ(points.GetMeasuredPoints().capacity(), 3u);  // the spare storage is given back
 
@@ -264,6 +264,37 @@ TEST(CSessionGraphPointsTest, ProbeIsAskedOnlyBeforeAPointIsTaken) {
     CSessionGraphPoints system;
     Offer(system, 3);
     EXPECT_GE(system.GetMeasuredCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CKflMeasurementPairListTest, CopiesAreDeepAndIndexesChecked) {
+    auto pairAt = [](int second) {
+        CKflMeasurementPair pair;
+        pair.m_first.m_time.wSecond = static_cast<uint16_t>(second);
+        return pair;
+    };
+    CKflMeasurementPairList list;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list.Add(pairAt(i)), i);
+    }
+    CKflMeasurementPairList copy(list);
+    EXPECT_EQ(list.SetAt(1, pairAt(41)), 1);
+    EXPECT_EQ(list.SetAt(5, pairAt(50)), 0);
+    EXPECT_EQ(list.SetAt(-1, pairAt(50)), 0);
+    EXPECT_EQ(list.GetAt(1)->m_first.m_time.wSecond, 41);
+    EXPECT_EQ(copy.GetAt(1)->m_first.m_time.wSecond, 1);
+    EXPECT_EQ(copy.GetAt(5), nullptr);
+    copy.KeepEvenEntries();
+    ASSERT_EQ(copy.GetSize(), 3);
+    EXPECT_EQ(copy.GetAt(2)->m_first.m_time.wSecond, 4);
+    copy = list;
+    EXPECT_EQ(copy.GetSize(), 5);
+    copy.RemoveAll();
+    EXPECT_EQ(copy.GetSize(), 0);
+    EXPECT_EQ(list.GetSize(), 5);
 }
 
 }  // namespace
