@@ -2,12 +2,18 @@
 
 #include <cstring>
 
-#include "controls/users/CUnrepairableFiles.h"
+#include "controls/users/CLoginSplashDlg.h"
+#include "controls/users/CMendraFileRepair.h"
+#include "controls/users/ConfirmConnectDlg.h"
+#include "controls/users/Preferences.h"
+#include "controls/users/UserLoginDlg.h"
 #include "lib/settings/CHqvFile.h"
+#include "lib/settings/CSetFile.h"
 #include "lib/settings/CUserFile.h"
 #include "platform/core/Text.h"
 #include "resources/MendraDialogStrings.h"
 #include "resources/MendraInfoStrings.h"
+#include "resources/MendraLoginStrings.h"
 #include "resources/SharedStrings.h"
 #include "resources/dialogs/MendraInfoDialogs.h"
 
@@ -29,6 +35,7 @@ res::StringTable MakeStrings() {
     }
     table.AddBlock(res::MendraDialogStrings());
     table.AddBlock(res::MendraInfoStrings());
+    table.AddBlock(res::MendraLoginStrings());
     return table;
 }
 
@@ -44,7 +51,8 @@ CMendraCtrl::CMendraCtrl(_DMendraEvents& events, platform::Ui& ui, const platfor
       m_szInstrumentTime("Time not received"),
       m_QuickInfo(ui, *this) {
     if (m_pRepair == nullptr) {
-        m_pOwnRepair = std::make_unique<CUnrepairableFiles>(ui.GetHost());
+        m_pOwnRepair =
+            std::make_unique<CMendraFileRepair>(ui.GetHost(), [this] { return m_szAppPath; });
         m_pRepair = m_pOwnRepair.get();
     }
 
@@ -74,6 +82,9 @@ CMendraCtrl::CMendraCtrl(_DMendraEvents& events, platform::Ui& ui, const platfor
 }
 
 CMendraCtrl::~CMendraCtrl() {
+    if (m_pConfirmDlg && m_pConfirmDlg->IsModalRunning()) {
+        m_pConfirmDlg->EndDialog(platform::IDCANCEL);
+    }
     if (m_QuickInfo.IsModalRunning()) {
         m_QuickInfo.EndDialog(platform::IDCANCEL);
     }
@@ -103,6 +114,9 @@ void CMendraCtrl::SetSzAppPath(const std::string& newValue) {
 void CMendraCtrl::SetPelnoConnected(int newValue) {
     m_PelnoConnected = newValue;
     SetModifiedFlag();
+    if (newValue != 0 && m_pConfirmDlg && m_pConfirmDlg->IsModalRunning()) {
+        m_pConfirmDlg->CloseOnConnect();
+    }
 }
 
 void CMendraCtrl::SetSzUserDir(const std::string& newValue) {
@@ -191,14 +205,12 @@ int CMendraCtrl::DoParametersEditors(int16_t /*iMode*/) {
     return 0;
 }
 
-int CMendraCtrl::DoUserLogin(const std::string& /*szPelnoUserList*/) {
-    m_bLoggedIn = 0;
-    return 0;
+int CMendraCtrl::DoUserLogin(const std::string& szPelnoUserList) {
+    return RunLogin(szPelnoUserList, 0);
 }
 
-int CMendraCtrl::DoUserLoginEx(const std::string& /*szPelnoUserList*/, int16_t /*a_AutoLogin*/) {
-    m_bLoggedIn = 0;
-    return 0;
+int CMendraCtrl::DoUserLoginEx(const std::string& szPelnoUserList, int16_t a_AutoLogin) {
+    return RunLogin(szPelnoUserList, a_AutoLogin != 0 ? 1 : 0);
 }
 
 int CMendraCtrl::DoSettingsEditor() {
@@ -206,8 +218,8 @@ int CMendraCtrl::DoSettingsEditor() {
     return 0;
 }
 
-int CMendraCtrl::DoPreferences(const std::string& /*szUserFileName*/, int16_t /*iMode*/) {
-    return 0;
+int CMendraCtrl::DoPreferences(const std::string& szUserFileName, int16_t iMode) {
+    return RunPreferences(szUserFileName, iMode, m_iPluginType);
 }
 
 int CMendraCtrl::DoGraphPreferences(const std::string& /*szSetFileName*/, int16_t /*iIDX*/,
@@ -215,14 +227,53 @@ int CMendraCtrl::DoGraphPreferences(const std::string& /*szSetFileName*/, int16_
     return 0;
 }
 
-int16_t CMendraCtrl::DoConnectionConfirmation(int16_t /*iComPort*/, int16_t /*iError*/,
-                                              int16_t /*bPluginError*/, int16_t /*iPluginPort*/,
-                                              int16_t /*iPluginError*/) {
-    return 0;
+int16_t CMendraCtrl::DoConnectionConfirmation(int16_t iComPort, int16_t iError,
+                                              int16_t bPluginError, int16_t iPluginPort,
+                                              int16_t iPluginError) {
+    constexpr int16_t kNothingToDo = 500;
+    if (!m_pConfirmDlg) {
+        m_pConfirmDlg = std::make_unique<ConfirmConnectDlg>(*this);
+    }
+    if (bPluginError == 0) {
+        m_pConfirmDlg->SetPortError(iComPort, iError);
+    } else {
+        m_pConfirmDlg->SetAddOnError(m_iPluginType, iPluginPort, iPluginError);
+    }
+    // A dialog already on screen takes the new error and stays the one the
+    // first caller waits for.
+    if (m_pConfirmDlg->IsWindow()) {
+        m_pConfirmDlg->UpdateTexts();
+        return kNothingToDo;
+    }
+    const int result = m_pConfirmDlg->DoModal();
+    m_pConfirmDlg.reset();
+    switch (result) {
+        case ConfirmConnectDlg::kWorkOffline:
+        case ConfirmConnectDlg::kRetryAnalyser:
+        case ConfirmConnectDlg::kRetryAddOn:
+        case ConfirmConnectDlg::kContinueWithout:
+        case ConfirmConnectDlg::kConnected:
+            return static_cast<int16_t>(result);
+        case ConfirmConnectDlg::kComPortAnalyser:
+        case ConfirmConnectDlg::kComPortAddOn: {
+            const int16_t analyserPort = m_iComPort;
+            const int16_t addOnPort = m_iPluginPort;
+            if (RunPreferences(m_szUserFileName, 0, m_iPluginType) != 1) {
+                return kNothingToDo;
+            }
+            if (m_iComPort != analyserPort || m_iPluginType == 0 || m_iPluginPort == addOnPort) {
+                return ConfirmConnectDlg::kComPortAnalyser;
+            }
+            return ConfirmConnectDlg::kComPortAddOn;
+        }
+        default:
+            return kNothingToDo;
+    }
 }
 
 int CMendraCtrl::DoSplash() {
-    return 0;
+    CLoginSplashDlg dlg(*this);
+    return dlg.DoModal() == CLoginSplashDlg::kLogin ? 1 : 0;
 }
 
 int CMendraCtrl::DoInternalRecordingOptions() {
@@ -435,4 +486,105 @@ int CMendraCtrl::TakeUserSet(const std::string& szUserFile) {
     m_iSetIndex = static_cast<int16_t>(user.m_Block3.SetIndex);
     m_iSetID = static_cast<int16_t>(user.m_Block3.SetId);
     return 1;
+}
+
+// Login and the current parameter set.
+
+int CMendraCtrl::RunLogin(const std::string& szListFolder, int bAutoLogin) {
+    m_bLoggedIn = 0;
+    const int32_t addOnBefore = m_iPluginType;
+    m_szAppPath = szListFolder;
+    UserLoginDlg dlg(*this, szListFolder, m_szAppPath);
+    dlg.SetAutoLogin(bAutoLogin);
+    if (dlg.DoModal() != platform::IDOK) {
+        return 0;
+    }
+    m_szUserFileName = dlg.GetUserFile();
+    m_szUserDir = dlg.GetUserDir();
+
+    CUserFile user(GetHost(), m_clock);
+    if (user.Load(m_szUserFileName, 0) != 1) {
+        GetHost().MessageBox("Failed to load User File.", m_ui.AppTitle(), platform::MB_OK);
+        m_szUserFileName.clear();
+        m_szUserDir.clear();
+        m_szUserName.clear();
+        m_iComPort = 0;
+        return 0;
+    }
+    m_iComPort = user.m_Block1.AnalyserPort;
+    m_iPluginPort = user.m_Block1.AddOnPort;
+    m_szUserEmail = user.m_Block1.Email;
+    m_szExportFile = user.m_ExportFile;
+    m_szSetFileName = user.m_SetFile;
+    m_iSetIndex = static_cast<int16_t>(user.m_Block3.SetIndex);
+    m_iSetID = static_cast<int16_t>(user.m_Block3.SetId);
+    m_szUserName = dlg.GetUserName();
+
+    CSetFile set(GetHost(), m_clock);
+    if (set.GetDetails(m_szSetFileName, m_iSetIndex, m_iSetID, 0, 1) != 1) {
+        GetHost().MessageBox("Failed to load Settings File", m_ui.AppTitle(), platform::MB_OK);
+        return 0;
+    }
+    if (!set.m_Path.empty()) {
+        m_szSetFileName = set.m_Path;
+    }
+    m_iSetIndex = static_cast<int16_t>(set.m_Set.Index);
+    m_iSetID = static_cast<int16_t>(set.m_Set.Id);
+    if (LoadParameterSet(set.m_Set.Params.Path, set.m_Set.Params.Index, set.m_Set.Params.Id,
+                         addOnBefore, nullptr) != 1) {
+        return 0;
+    }
+    m_bLoggedIn = 1;
+    return 1;
+}
+
+int CMendraCtrl::LoadParameterSet(const std::string& szFile, int32_t iIndex, int32_t iID,
+                                  int32_t reference, int* pChanged) {
+    CParamFile params(GetHost(), m_clock);
+    params.path = szFile;
+    if (params.LoadOrDefault(iIndex, iID, 0, 1) != 1) {
+        GetHost().MessageBox("Failed to load ParametersFile", m_ui.AppTitle(), platform::MB_OK);
+        return 0;
+    }
+    SetCurrentParams(params.current);
+    SetParamFile(szFile, params.current.index, params.current.id);
+    m_iPluginType = static_cast<int16_t>(params.current.addOnType);
+    if (m_iPluginType != 0) {
+        m_szPluginFileName = params.current.addOnFile.Get();
+        m_iPluginID = static_cast<int16_t>(params.current.addOnId);
+        m_iPluginIndex = static_cast<int16_t>(params.current.addOnIndex);
+    } else {
+        m_szPluginFileName.clear();
+        m_iPluginID = 0;
+        m_iPluginIndex = 0;
+    }
+    if (m_iPluginID != reference && pChanged != nullptr) {
+        *pChanged = 1;
+    }
+    return 1;
+}
+
+int CMendraCtrl::RunPreferences(const std::string& szUserFile, int iMode, int iAddOnType) {
+    if (CFileHelper::FileExists(szUserFile, 0) != 1 || iMode != 0) {
+        return 0;
+    }
+    Preferences dlg(*this);
+    dlg.SetUserFile(szUserFile);
+    dlg.SetHelpFile(GetHelpPath());
+    dlg.SetAddOn(iAddOnType, iAddOnType != 0 ? 1 : 0);
+    if (dlg.DoModal() != platform::IDOK) {
+        return 0;
+    }
+    m_iComPort = static_cast<int16_t>(dlg.GetAnalyserPort());
+    m_iPluginPort = static_cast<int16_t>(dlg.GetAddOnPort());
+    return 1;
+}
+
+int CMendraCtrl::SaveCurrentSetToUserFile() {
+    CUserFile user(GetHost(), m_clock);
+    if (user.Load(m_szUserFileName, 0) != 1) {
+        return 0;
+    }
+    user.SetSetFile(m_szSetFileName, m_iSetID, m_iSetIndex);
+    return user.DoSave(m_szUserFileName);
 }

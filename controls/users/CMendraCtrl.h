@@ -15,6 +15,7 @@
 #include "resources/StringTable.h"
 
 class CRecordFile;
+class ConfirmConnectDlg;
 
 // The users, parameters and settings control. It keeps who is logged in,
 // the current settings and parameter sets, and the blocks the analyser
@@ -232,6 +233,21 @@ public:
     platform::Ui& GetUi() const { return m_ui; }
     platform::Host& GetHost() const { return m_ui.GetHost(); }
     IMendraFileRepair& GetFileRepair() { return *m_pRepair; }
+    const platform::Clock& GetClock() const { return m_clock; }
+
+    // Login and the current parameter set.
+    int RunLogin(const std::string& szListFolder, int bAutoLogin);
+    // 1 when the entry loaded and is in force; *pChanged is set when the
+    // add-on id differs from reference.
+    int LoadParameterSet(const std::string& szFile, int32_t iIndex, int32_t iID, int32_t reference,
+                         int* pChanged);
+    // The preferences of a user file; TRUE after OK with the ports taken.
+    int RunPreferences(const std::string& szUserFile, int iMode, int iAddOnType);
+    // Keeps the current set in the user file; the file is written only when
+    // it loaded, so that a damaged one is never replaced by defaults.
+    int SaveCurrentSetToUserFile();
+    // The connection confirmation while it runs, else nullptr.
+    ConfirmConnectDlg* GetConfirmDialog() const { return m_pConfirmDlg.get(); }
 
 private:
     const std::string& Str(uint32_t id) const { return m_strings.Get(id); }
@@ -251,6 +267,7 @@ private:
     platform::Ui& m_ui;
     const platform::Clock& m_clock;
     std::unique_ptr<IMendraFileRepair> m_pOwnRepair;
+    std::unique_ptr<ConfirmConnectDlg> m_pConfirmDlg;
     IMendraFileRepair* m_pRepair = nullptr;
     res::StringTable m_strings;
     ParamLogBuilder m_paramLogBuilder;

@@ -22,4 +22,9 @@ public:
     // Shows one parameter set modally; returns when it is closed.
     virtual void ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
                                 const std::string& appFolder) = 0;
+    // Shows the details of a user file modally; returns when it is closed.
+    virtual void ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) {
+        (void)usrFile;
+        (void)appFolder;
+    }
 };

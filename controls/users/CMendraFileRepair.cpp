@@ -1,0 +1,42 @@
+#include "controls/users/CMendraFileRepair.h"
+
+#include "lib/settings/CFileHelper.h"
+#include "platform/core/Text.h"
+
+CMendraFileRepair::CMendraFileRepair(platform::Host& host, std::function<std::string()> appFolder,
+                                     SorvikRepairExports exports)
+    : m_host(host),
+      m_appFolder(std::move(appFolder)),
+      m_exports(std::move(exports)),
+      m_fallback(host) {}
+
+CFileRepairer CMendraFileRepair::Repairer() const {
+    return CFileRepairer(m_host, m_appFolder ? m_appFolder() : std::string(), 0, m_exports);
+}
+
+int CMendraFileRepair::FixFile(int fileType, const std::string& path, std::string& newPath,
+                               const std::string& userDir, const std::string& userName) {
+    if (!m_exports.IsLoaded()) {
+        return m_fallback.FixFile(fileType, path, newPath, userDir, userName);
+    }
+    return Repairer().FixFile(fileType, path, newPath, userDir, userName);
+}
+
+int CMendraFileRepair::MinorFileError(int fileType, int error, std::string& text) {
+    if (!m_exports.IsLoaded()) {
+        return m_fallback.MinorFileError(fileType, error, text);
+    }
+    return Repairer().MinorFileError(fileType, error, text);
+}
+
+void CMendraFileRepair::ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
+                                       const std::string& appFolder) {
+    m_fallback.ShowPrmDetails(prmFile, set, appFolder);
+}
+
+void CMendraFileRepair::ShowUsrDetails(const std::string& usrFile,
+                                       const std::string& /*appFolder*/) {
+    m_host.MessageBox(
+        platform::Format("The details of\r\n'%s'\r\ncannot be shown.", usrFile.c_str()),
+        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "controls/users/CUnrepairableFiles.h"
+#include "controls/users/IMendraFileRepair.h"
+#include "lib/records/CFileRepairer.h"
+
+// The users control's way to the repair library: files that failed to load
+// go through the file-repair dispatcher when the library can be loaded, and
+// are reported as not repairable when it cannot. The detail views are not
+// part of the library yet.
+class CMendraFileRepair : public IMendraFileRepair {
+public:
+    // appFolder gives the application folder at the time of each call: the
+    // minor-error help lies below it.
+    CMendraFileRepair(platform::Host& host, std::function<std::string()> appFolder,
+                      SorvikRepairExports exports = SorvikRepairExports::Load());
+
+    int FixFile(int fileType, const std::string& path, std::string& newPath,
+                const std::string& userDir, const std::string& userName) override;
+    int MinorFileError(int fileType, int error, std::string& text) override;
+    void ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
+                        const std::string& appFolder) override;
+    void ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) override;
+
+    bool IsLibraryLoaded() const { return m_exports.IsLoaded(); }
+
+private:
+    CFileRepairer Repairer() const;
+
+    platform::Host& m_host;
+    std::function<std::string()> m_appFolder;
+    SorvikRepairExports m_exports;
+    CUnrepairableFiles m_fallback;
+};
