@@ -17,6 +17,7 @@ using namespace gasexchange;
 // Where the columns of one file type stand.
 struct CDataLine::Layout {
     int fileType;
+    int lineType;     // line-type code of the file's data lines
     int monthSlot;    // MTH; DAY, HR, MIN and SEC follow it
     int recordSlot;   // RECORD of a dump, else -1
     int firstColumn;  // PT
@@ -41,11 +42,23 @@ constexpr int kClosedBits[] = {CDataLine::kColPt,  CDataLine::kColCo2r, CDataLin
 
 // Add-on columns (22 on) of a data line are never exported.
 constexpr CDataLine::Layout kDataLayout{
-    kFileTypeData, 0, -1, 5, 22, kDataBits, true, 6, 7, 9, 10, 11, 17};
+    kFileTypeData, DataLineType::kCurrentData, 0, -1, 5, 22, kDataBits, true, 6, 7, 9, 10, 11, 17};
 constexpr CDataLine::Layout kDumpLayout{
-    kFileTypeDump, 1, 0, 6, 21, kDataBits, true, 7, 8, 10, 11, 12, 18};
-constexpr CDataLine::Layout kClosedLayout{
-    kFileTypeClosedSystem, 0, -1, 5, 17, kClosedBits, false, -1, -1, -1, -1, -1, -1};
+    kFileTypeDump, DataLineType::kDataDump, 1, 0, 6, 21, kDataBits, true, 7, 8, 10, 11, 12, 18};
+constexpr CDataLine::Layout kClosedLayout{kFileTypeClosedSystem,
+                                          DataLineType::kClosedSystemMeasurement,
+                                          0,
+                                          -1,
+                                          5,
+                                          17,
+                                          kClosedBits,
+                                          false,
+                                          -1,
+                                          -1,
+                                          -1,
+                                          -1,
+                                          -1,
+                                          -1};
 
 const CDataLine::Layout* LayoutOf(int fileType) {
     switch (fileType) {
@@ -206,14 +219,6 @@ int CDataLine::IsCuvetteLine() const {
     return pt == 4 || pt == 5 ? 1 : 0;
 }
 
-bool CDataLine::IsCuvetteRecord(const Layout& layout) const {
-    if (layout.fileType == kFileTypeData) {
-        return IsCuvetteLine() == 1;
-    }
-    const int pt = itemfields::TruncToInt32(GetField(layout.firstColumn));
-    return pt == 4 || pt == 5;
-}
-
 FluorSystemTime CDataLine::GetDateTime() const {
     const Layout* layout = LayoutOf(m_fileType);
     if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
@@ -276,6 +281,8 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
         out += GetFieldText(l.recordSlot);
     }
     if (isValues == 1 && CheckMonth(std::string(GetFieldText(l.monthSlot))) == 0) {
+        // Said in the status, so that the refusal is not taken for success.
+        SetStatusAndType(kItemInvalidValues, l.lineType);
         return 0;
     }
     if ((columnFlags & (kColAll | kColDate)) != 0) {
@@ -312,7 +319,9 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
     if (l.computed && (columnFlags & kColVpdRh) != 0) {
         if (isValues == 0) {
             AppendColumn(out, "VPD\t%RH");
-        } else if (IsCuvetteRecord(l)) {
+        } else if (IsCuvetteLine() == 1) {
+            // Only data-file records of a leaf cuvette get values; a dump's
+            // records carry the columns in the header alone.
             const double ea = AnalysisAirValue(l.fileType, GetField(l.mbr), GetField(l.mbd));
             const double vpd = SaturationVapourPressure(GetField(l.tl)) - ea;
             double esCuvette = SaturationVapourPressure(GetField(l.tc));

@@ -85,7 +85,6 @@ private:
     int Split(std::string_view line);
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
                       int storedType);
-    bool IsCuvetteRecord(const Layout& layout) const;
     std::string FormatDatePart(const Layout& layout, int dateLayout, int isValues) const;
 
     int m_lastMonth = 0;

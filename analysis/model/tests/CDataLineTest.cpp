@@ -220,8 +220,7 @@ TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
          "17\t14/3/2024 9:30:5\t" + kDumpLine.substr(kDumpLine.find("\t4\t") + 1)},
         {"dump, Ca and Ha are differences", 9000, kDumpLine, 0, 0x20 | 0x200, 1, "352.80\t14.10"},
         {"dump, date columns and PT", 9000, kDumpLine, 0, 0x2 | 0x4, 1, "14\t3\t9\t30\t5\t4"},
-        {"dump, VPD and RH with its own ea", 9000, kDumpLine, 0, 0x4 | 0x400000, 1,
-         "4\t20.32\t44.24"},
+        {"dump, no VPD and RH values", 9000, kDumpLine, 0, 0x4 | 0x400000, 1, "4"},
         {"dump header, all", 9000, kDumpHeader, 0, 0x1, 0,
          "RECORD\tDAY\tMTH\tHR\tMIN\tSEC\t" + kDumpHeader.substr(kDumpHeader.find("PT"))},
         {"dump header, VPD asked", 9000, kDumpHeader, 0, 0x4 | 0x400000, 0, "PT\tVPD\t%RH"},
@@ -261,6 +260,14 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
     std::string line = DataLine(1, 4);
     ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x2, 1), 1);
     EXPECT_EQ(line, "14/1/2010 9:30:5");
+    // A month out of range refuses the line with a status of its own.
+    std::string bad = DataLine(13, 4);
+    EXPECT_EQ(d.FormatExportLineWithDate(bad, 8000, 1, 0x4, 1), 0);
+    EXPECT_EQ(d.GetStatusCode(), 19);
+    EXPECT_EQ(d.GetLineType(), 100);
+    std::string badDump = "1\t0" + kDumpLine.substr(kDumpLine.find('\t', 3));
+    EXPECT_EQ(d.FormatExportLineWithDate(badDump, 9000, 1, 0x4, 1), 0);
+    EXPECT_EQ(d.GetLineType(), 102);
     EXPECT_EQ(d.CheckMonth("0"), 0);
     EXPECT_EQ(d.CheckMonth("3x"), 0);
     EXPECT_EQ(d.GetLastMonth(), 1);
