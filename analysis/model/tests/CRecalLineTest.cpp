@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/model/CRecalLine.h"
+#include "analysis/model/CRecalVarsItem.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
 
@@ -333,6 +334,14 @@ TEST(CRecalLineTest, RepeatedRecalculationStartsFromTheRecordedValues) {
     line.SetValues(0, 1, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
     ASSERT_EQ(line.Recalculate(), 1);
     EXPECT_EQ(line.GetResultText(), first);
+
+    // A copy is a whole line of its own: texts, values and settings.
+    CRecalLine copy = line;
+    line.Reset(1);
+    EXPECT_EQ(copy.GetResultText(), first);
+    EXPECT_EQ(copy.GetFlags(), 1);
+    ASSERT_EQ(copy.Recalculate(), 1);
+    EXPECT_EQ(copy.GetResultText(), first);
 }
 
 TEST(CRecalLineTest, ValuesAppliedAndRecorded) {
@@ -370,6 +379,13 @@ TEST(CRecalLineTest, ValuesAppliedAndRecorded) {
         EXPECT_FLOAT_EQ(line.GetValue(c.code, 1, -9999.9f), c.recorded);
     }
     EXPECT_EQ(line.FormatRecalVarsLine(), ";RecalVars=0.15\t0.25\t0.45\r\n");
+    // The reader takes the line back as the values in force.
+    CRecalVarsItem vars;
+    const std::string varsLine = line.FormatRecalVarsLine();
+    ASSERT_EQ(vars.Parse(varsLine.substr(0, varsLine.size() - 2), -1, nullptr), 1);
+    EXPECT_FLOAT_EQ(vars.GetTrans(), 0.15f);
+    EXPECT_FLOAT_EQ(vars.GetRb(), 0.25f);
+    EXPECT_FLOAT_EQ(vars.GetRsFract(), 0.45f);
     EXPECT_EQ(line.FormatDateTime(), "14/03 09:30:05");
     EXPECT_EQ(line.GetLeafTempMethod(), 0);  // flag 32
     line.SetValues(0, 0, 6, 700, 0.25f, 0.15f, 0.45f, 280);
