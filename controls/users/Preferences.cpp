@@ -114,6 +114,7 @@ bool Preferences::OnInitDialog() {
         SetDlgItemText(kIdDefaultPorts, "Use Default Com Ports");
     }
     m_bModified = 0;
+    m_bEmailModified = 0;
     return true;
 }
 
@@ -135,12 +136,11 @@ void Preferences::OnEmailChange() {
     if (!m_EmailEdit.IsWindow()) {
         return;
     }
+    // Measured against the address as loaded, so that typing it again in
+    // other letter case is no change.
     const std::string text = m_EmailEdit.GetWindowText();
-    if (platform::CompareNoCase(text, m_szEmail) != 0) {
-        m_szEmail = text;
-        m_UserFile.m_Block1.Email = text;
-        m_bModified = 1;
-    }
+    m_UserFile.m_Block1.Email = text;
+    m_bEmailModified = platform::CompareNoCase(text, m_szEmail) != 0 ? 1 : 0;
 }
 
 void Preferences::OnDefaultPorts() {
@@ -184,7 +184,7 @@ void Preferences::OnOK() {
                         CFileHelper::kCaption, platform::MB_OK);
         return;
     }
-    if (m_bModified == 0) {
+    if (m_bModified == 0 && m_bEmailModified == 0) {
         EndDialog(platform::IDOK);
         return;
     }

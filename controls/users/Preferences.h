@@ -39,7 +39,7 @@ public:
     int GetAnalyserPort() const { return m_UserFile.m_Block1.AnalyserPort; }
     int GetAddOnPort() const { return m_UserFile.m_Block1.AddOnPort; }
     const CUserFile& GetUserFile() const { return m_UserFile; }
-    int IsModified() const { return m_bModified; }
+    int IsModified() const { return m_bModified | m_bEmailModified; }
 
 protected:
     bool OnInitDialog() override;
@@ -68,4 +68,5 @@ private:
     int m_iAddOnPort = 2;
     std::string m_szEmail;
     int m_bModified = 0;
+    int m_bEmailModified = 0;
 };
