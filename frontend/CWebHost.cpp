@@ -1,0 +1,744 @@
+#include "frontend/CWebHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Paths.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpinButton.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/UserInput.h"
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kRefreshTimerId = 1;
+// Text the page may type in one action; more is no person typing.
+constexpr size_t kMaxTypedText = 4096;
+
+bool IntOf(const json& j, const char* key, int64_t& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) {
+        return false;
+    }
+    out = it->get<int64_t>();
+    return true;
+}
+
+bool StringOf(const json& j, const char* key, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) {
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool FlagOf(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool GlobMatch(const char* pattern, const char* name) {
+    if (*pattern == '\0') {
+        return *name == '\0';
+    }
+    if (*pattern == '*') {
+        for (const char* n = name;; ++n) {
+            if (GlobMatch(pattern + 1, n)) {
+                return true;
+            }
+            if (*n == '\0') {
+                return false;
+            }
+        }
+    }
+    if (*name == '\0') {
+        return false;
+    }
+    const bool same = *pattern == '?' || std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                             std::tolower(static_cast<unsigned char>(*name));
+    return same && GlobMatch(pattern + 1, name + 1);
+}
+
+// The answer of a box that the person (or the program's end) dismisses.
+int CancellingAnswer(unsigned type) {
+    const std::vector<int> buttons = CWebHost::ButtonsOf(type);
+    for (int preferred : {IDCANCEL, IDNO, IDABORT}) {
+        if (std::find(buttons.begin(), buttons.end(), preferred) != buttons.end()) {
+            return preferred;
+        }
+    }
+    return IDOK;
+}
+
+bool TreeHasItem(const TreeView& tree, HTREEITEM first, HTREEITEM wanted) {
+    for (HTREEITEM item = first; item != 0; item = tree.GetNextSiblingItem(item)) {
+        if (item == wanted || TreeHasItem(tree, tree.GetChildItem(item), wanted)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+void EraseItem(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <class T>
+std::shared_ptr<T> FindById(const std::vector<std::shared_ptr<T>>& list, int64_t id) {
+    for (const auto& item : list) {
+        if (static_cast<int64_t>(item->id) == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CWebHost::CWebHost(EventLoop& loop, std::string appFolder) : loop_(loop) {
+    while (appFolder.size() > 1 && appFolder.back() == '/') {
+        appFolder.pop_back();
+    }
+    appFolder_ = std::move(appFolder);
+}
+
+CWebHost::~CWebHost() {
+    StopRefreshTimer();
+    WakeWaiters();
+}
+
+std::vector<int> CWebHost::ButtonsOf(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL:
+            return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO:
+            return {IDYES, IDNO};
+        case MB_RETRYCANCEL:
+            return {IDRETRY, IDCANCEL};
+        default:
+            return {IDOK};
+    }
+}
+
+bool CWebHost::MatchesPatterns(const std::string& name, const std::string& patterns) {
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t end = patterns.find(';', start);
+        if (end == std::string::npos) {
+            end = patterns.size();
+        }
+        std::string one = patterns.substr(start, end - start);
+        one.erase(0, one.find_first_not_of(' '));
+        while (!one.empty() && one.back() == ' ') {
+            one.pop_back();
+        }
+        // "*.*" takes names without a dot too, as the file dialogs do.
+        if (one == "*.*" || (!one.empty() && GlobMatch(one.c_str(), name.c_str()))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+int CWebHost::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    auto box = std::make_shared<PendingBox>();
+    box->id = nextId_++;
+    box->text = text;
+    box->caption = caption;
+    box->type = type;
+    boxes_.push_back(box);
+    Refresh();
+    const int answer = loop_.Run(box->frame);
+    EraseItem(boxes_, box);
+    Refresh();
+    return answer;
+}
+
+std::optional<std::string> CWebHost::FileDialog(const FileDialogRequest& request) {
+    auto file = std::make_shared<PendingFile>();
+    file->id = nextId_++;
+    file->request = request;
+    if (!request.initialFolder.empty() && DirectoryExists(request.initialFolder) &&
+        IsPathWithin(appFolder_, request.initialFolder)) {
+        const std::string root = CanonicalPath(appFolder_);
+        const std::string folder = CanonicalPath(request.initialFolder);
+        if (folder.size() > root.size() + 1 && folder.compare(0, root.size(), root) == 0) {
+            file->folder = folder.substr(root.size() + 1);
+        }
+    }
+    files_.push_back(file);
+    Refresh();
+    loop_.Run(file->frame);
+    EraseItem(files_, file);
+    Refresh();
+    return file->result;
+}
+
+void CWebHost::Help(const std::string& helpFile, uint32_t command, uint32_t context) {
+    if (command == HELP_QUIT) {
+        return;
+    }
+    notes_.push_back({nextId_++, helpFile, command, context});
+    if (notes_.size() > kMaxNotes) {
+        notes_.erase(notes_.begin());
+    }
+    Refresh();
+}
+
+void CWebHost::DialogShown(Window& dialog) {
+    AddWindow(dialog);
+}
+
+void CWebHost::DialogClosed(Window& dialog) {
+    RemoveWindow(dialog);
+}
+
+void CWebHost::AddWindow(Window& window) {
+    if (std::find(windows_.begin(), windows_.end(), &window) == windows_.end()) {
+        windows_.push_back(&window);
+    }
+    Refresh();
+}
+
+void CWebHost::RemoveWindow(Window& window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), &window), windows_.end());
+    Refresh();
+}
+
+uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
+    auto popup = std::make_shared<PendingPopup>();
+    popup->id = nextId_++;
+    popup->menu = &menu;
+    popup->x = x;
+    popup->y = y;
+    popups_.push_back(popup);
+    Refresh();
+    const int chosen = loop_.Run(popup->frame);
+    EraseItem(popups_, popup);
+    Refresh();
+    return static_cast<uint32_t>(chosen);
+}
+
+void CWebHost::CancelAll() {
+    for (const auto& box : boxes_) {
+        if (!box->frame.Ended()) {
+            box->frame.End(CancellingAnswer(box->type));
+        }
+    }
+    for (const auto& file : files_) {
+        if (!file->frame.Ended()) {
+            file->result.reset();
+            file->frame.End(IDCANCEL);
+        }
+    }
+    for (const auto& popup : popups_) {
+        if (!popup->frame.Ended()) {
+            popup->frame.End(0);
+        }
+    }
+}
+
+Ui* CWebHost::AnyUi() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if ((*it)->IsWindow() && (*it)->GetUi()) {
+            return (*it)->GetUi();
+        }
+    }
+    return nullptr;
+}
+
+std::string CWebHost::FolderPath(const std::string& relative) const {
+    return relative.empty() ? appFolder_ : PathJoin(appFolder_, relative);
+}
+
+std::vector<std::pair<std::string, std::string>> CWebHost::FilterPairs(
+    const FileDialogRequest& request) const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < request.filter.size()) {
+        size_t end = request.filter.find('|', start);
+        if (end == std::string::npos) {
+            end = request.filter.size();
+        }
+        parts.push_back(request.filter.substr(start, end - start));
+        start = end + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts[i].empty()) {
+            pairs.emplace_back(parts[i], parts[i + 1]);
+        }
+    }
+    if (pairs.empty()) {
+        pairs.emplace_back("All Files (*.*)", "*.*");
+    }
+    return pairs;
+}
+
+json CWebHost::DescribeFile(const PendingFile& file) const {
+    const auto filters = FilterPairs(file.request);
+    const int index = std::clamp(file.filter, 0, static_cast<int>(filters.size()) - 1);
+    json names = json::array();
+    for (const auto& f : filters) {
+        names.push_back(f.first);
+    }
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FolderPath(file.folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            folders.push_back(name);
+        } else if (it->is_regular_file(typeError) &&
+                   MatchesPatterns(name, filters[static_cast<size_t>(index)].second)) {
+            files.push_back(name);
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    std::sort(files.begin(), files.end());
+    json entries = json::array();
+    for (const std::string& name : folders) {
+        entries.push_back({{"name", name}, {"dir", true}});
+    }
+    for (const std::string& name : files) {
+        entries.push_back({{"name", name}, {"dir", false}});
+    }
+    return {{"id", file.id},
+            {"open", file.request.open},
+            {"title", file.request.title.empty() ? (file.request.open ? "Open" : "Save As")
+                                                 : file.request.title},
+            {"folder", file.folder},
+            {"filters", std::move(names)},
+            {"filter", index},
+            {"fileName", PathFileName(file.request.fileName)},
+            {"overwritePrompt", (file.request.flags & OFN_OVERWRITEPROMPT) != 0},
+            {"entries", std::move(entries)},
+            {"error", file.error}};
+}
+
+json CWebHost::BuildState() {
+    snapshot_.Prune();
+    json windows = json::array();
+    for (Window* w : windows_) {
+        if (w->IsWindow()) {
+            windows.push_back(snapshot_.Describe(*w));
+        }
+    }
+    json boxes = json::array();
+    for (const auto& box : boxes_) {
+        boxes.push_back({{"id", box->id},
+                         {"text", box->text},
+                         {"caption", box->caption},
+                         {"icon", box->type & MB_ICONMASK},
+                         {"buttons", ButtonsOf(box->type)},
+                         {"defaultButton", (box->type >> 8) & 0xF},
+                         {"cancel", CancellingAnswer(box->type)}});
+    }
+    json files = json::array();
+    for (const auto& file : files_) {
+        files.push_back(DescribeFile(*file));
+    }
+    json popups = json::array();
+    for (const auto& popup : popups_) {
+        popups.push_back({{"id", popup->id},
+                          {"x", popup->x},
+                          {"y", popup->y},
+                          {"items", CWindowSnapshot::DescribeMenu(*popup->menu)}});
+    }
+    json notes = json::array();
+    for (const Note& note : notes_) {
+        notes.push_back({{"id", note.id},
+                         {"helpFile", note.helpFile},
+                         {"command", note.command},
+                         {"context", note.context}});
+    }
+    Ui* ui = AnyUi();
+    Window* focus = ui ? ui->GetFocus() : nullptr;
+    return {{"title", ui ? ui->AppTitle() : std::string("Orvane")},
+            {"windows", std::move(windows)},
+            {"focus", focus ? snapshot_.HandleOf(*focus) : 0},
+            {"boxes", std::move(boxes)},
+            {"files", std::move(files)},
+            {"popups", std::move(popups)},
+            {"notes", std::move(notes)},
+            {"wait", waitCursor_ > 0}};
+}
+
+void CWebHost::Refresh() {
+    // Texts from old files may not be UTF-8: replace, never fail.
+    std::string state = BuildState().dump(-1, ' ', false, json::error_handler_t::replace);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state != published_) {
+        published_ = std::move(state);
+        ++version_;
+        changed_.notify_all();
+    }
+}
+
+void CWebHost::StartRefreshTimer() {
+    timerRunning_ = true;
+    loop_.SetTimer(this, kRefreshTimerId, kRefreshPeriodMs, [this] {
+        if (watchers_.load() > 0) {
+            Refresh();
+        }
+    });
+}
+
+void CWebHost::StopRefreshTimer() {
+    if (timerRunning_) {
+        loop_.KillTimer(this, kRefreshTimerId);
+        timerRunning_ = false;
+    }
+}
+
+void CWebHost::PostAction(json action) {
+    std::weak_ptr<char> alive = alive_;
+    loop_.Post([this, alive, action = std::move(action)] {
+        if (alive.expired()) {
+            return;
+        }
+        ApplyAction(action);
+        Refresh();
+    });
+}
+
+std::pair<uint64_t, std::string> CWebHost::WaitForState(uint64_t after,
+                                                        std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return version_ > after || waking_; });
+    return {version_, published_};
+}
+
+void CWebHost::AddWatcher() {
+    watchers_.fetch_add(1);
+    // A new page wants the state as it is now.
+    std::weak_ptr<char> alive = alive_;
+    loop_.Post([this, alive] {
+        if (!alive.expired()) {
+            Refresh();
+        }
+    });
+}
+
+void CWebHost::RemoveWatcher() {
+    watchers_.fetch_sub(1);
+}
+
+void CWebHost::WakeWaiters() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waking_ = true;
+    changed_.notify_all();
+}
+
+bool CWebHost::ApplyAction(const json& action, std::string* error) {
+    std::string reason;
+    std::string type;
+    bool ok = false;
+    if (!action.is_object() || !StringOf(action, "type", type)) {
+        reason = "not an action";
+    } else if (type == "answer") {
+        int64_t id = 0;
+        int64_t answer = 0;
+        auto box = IntOf(action, "id", id) ? FindById(boxes_, id) : nullptr;
+        if (!box || box->frame.Ended() || !IntOf(action, "answer", answer)) {
+            reason = "no such message box";
+        } else {
+            const std::vector<int> buttons = ButtonsOf(box->type);
+            if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
+                reason = "the message box has no such button";
+            } else {
+                box->frame.End(static_cast<int>(answer));
+                ok = true;
+            }
+        }
+    } else if (type == "popup") {
+        int64_t id = 0;
+        int64_t command = 0;
+        auto popup = IntOf(action, "id", id) ? FindById(popups_, id) : nullptr;
+        if (!popup || popup->frame.Ended() || !IntOf(action, "command", command)) {
+            reason = "no such menu";
+        } else if (command != 0 &&
+                   (command < 0 || command > 0xFFFF ||
+                    !popup->menu->IsCommandEnabled(static_cast<uint32_t>(command)))) {
+            reason = "the menu has no such command";
+        } else {
+            popup->frame.End(static_cast<int>(command));
+            ok = true;
+        }
+    } else if (type == "note") {
+        int64_t id = 0;
+        IntOf(action, "id", id);
+        const size_t before = notes_.size();
+        notes_.erase(
+            std::remove_if(notes_.begin(), notes_.end(),
+                           [&](const Note& n) { return static_cast<int64_t>(n.id) == id; }),
+            notes_.end());
+        ok = notes_.size() != before;
+        if (!ok) {
+            reason = "no such note";
+        }
+    } else if (type.rfind("file", 0) == 0) {
+        ok = ApplyFileAction(type, action, reason);
+    } else if (ModalQuestionOpen()) {
+        // Like the window system: nothing below a message box takes input.
+        reason = "a question is open";
+    } else {
+        ok = ApplyWindowAction(type, action, reason);
+    }
+    if (error) {
+        *error = reason;
+    }
+    return ok;
+}
+
+bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std::string& error) {
+    int64_t id = 0;
+    auto file = IntOf(action, "id", id) ? FindById(files_, id) : nullptr;
+    if (!file || file->frame.Ended()) {
+        error = "no such file dialog";
+        return false;
+    }
+    if (type == "filecancel") {
+        file->result.reset();
+        file->frame.End(IDCANCEL);
+        return true;
+    }
+    if (type == "filefilter") {
+        int64_t index = 0;
+        if (!IntOf(action, "index", index) || index < 0 ||
+            index >= static_cast<int64_t>(FilterPairs(file->request).size())) {
+            error = "no such filter";
+            return false;
+        }
+        file->filter = static_cast<int>(index);
+        return true;
+    }
+    std::string name;
+    if (!StringOf(action, "name", name)) {
+        error = "no name";
+        return false;
+    }
+    if (type == "filedir") {
+        if (name == "..") {
+            const size_t slash = file->folder.rfind('/');
+            file->folder = slash == std::string::npos ? "" : file->folder.substr(0, slash);
+            file->error.clear();
+            return true;
+        }
+        const std::string path = PathJoin(FolderPath(file->folder), name);
+        if (!IsSafeFileName(name) || !DirectoryExists(path) || !IsPathWithin(appFolder_, path)) {
+            error = "no such folder";
+            return false;
+        }
+        file->folder = file->folder.empty() ? name : file->folder + "/" + name;
+        file->error.clear();
+        return true;
+    }
+    if (type != "file") {
+        error = "not an action";
+        return false;
+    }
+    // The chooser returns files of the application folder only.
+    if (!IsSafeFileName(name)) {
+        file->error = "\"" + name + "\" is not a valid file name.";
+        return true;
+    }
+    if (!file->request.open && !file->request.defaultExt.empty() &&
+        name.find('.') == std::string::npos) {
+        name += "." + file->request.defaultExt;
+    }
+    const std::string path = PathJoin(FolderPath(file->folder), name);
+    if (!IsPathWithin(appFolder_, path)) {
+        file->error = name + " lies outside the application folder.";
+        return true;
+    }
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (exists && std::filesystem::is_directory(path, ec)) {
+        file->error = name + " is a folder.";
+        return true;
+    }
+    if (file->request.open && (file->request.flags & OFN_FILEMUSTEXIST) && !exists) {
+        file->error = name + "\nFile not found.\nCheck the file name and try again.";
+        return true;
+    }
+    if (!file->request.open && exists && (file->request.flags & OFN_OVERWRITEPROMPT) &&
+        !FlagOf(action, "overwrite")) {
+        file->error = name + " already exists.\nDo you want to replace it?";
+        return true;
+    }
+    file->result = path;
+    file->frame.End(IDOK);
+    return true;
+}
+
+bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, std::string& error) {
+    Ui* ui = AnyUi();
+    if (type == "key") {
+        int64_t vk = 0;
+        int64_t mods = 0;
+        IntOf(action, "mods", mods);
+        if (!ui || !IntOf(action, "vk", vk) || vk <= 0 || vk > 0xFF) {
+            error = "no such key";
+            return false;
+        }
+        UserInput::Key(*ui, static_cast<uint32_t>(vk),
+                       static_cast<uint32_t>(mods) & (kModShift | kModControl | kModAlt));
+        return true;
+    }
+    if (type == "type") {
+        std::string text;
+        if (!ui || !StringOf(action, "text", text) || text.size() > kMaxTypedText) {
+            error = "nothing to type";
+            return false;
+        }
+        UserInput::Type(*ui, text);
+        return true;
+    }
+    int64_t handle = 0;
+    Window* w =
+        IntOf(action, "h", handle) ? snapshot_.Find(static_cast<uint64_t>(handle)) : nullptr;
+    if (!w) {
+        error = "no such window";
+        return false;
+    }
+    if (type == "close") {
+        if (!w->IsTopLevel() || !w->IsWindowEnabled()) {
+            error = "the window cannot be closed now";
+            return false;
+        }
+        w->SendMessage(WM_CLOSE);
+        return true;
+    }
+    if (!w->IsWindowVisible() || !w->IsWindowEnabled()) {
+        error = "the window is hidden or disabled";
+        return false;
+    }
+    int64_t index = -1;
+    IntOf(action, "index", index);
+    if (type == "click") {
+        return UserInput::Click(*w);
+    }
+    if (type == "typeover") {
+        std::string text;
+        if (!StringOf(action, "text", text) || text.size() > kMaxTypedText) {
+            error = "nothing to type";
+            return false;
+        }
+        return UserInput::TypeOver(*w, text);
+    }
+    if (type == "menu") {
+        int64_t id = 0;
+        if (!IntOf(action, "id", id) || id <= 0 || id > 0xFFFF) {
+            error = "no such command";
+            return false;
+        }
+        return UserInput::ChooseMenu(*w, static_cast<uint32_t>(id));
+    }
+    if (type == "rclick") {
+        int64_t x = 0;
+        int64_t y = 0;
+        IntOf(action, "x", x);
+        IntOf(action, "y", y);
+        UserInput::RightClick(*w, static_cast<int>(x), static_cast<int>(y));
+        return true;
+    }
+    const bool twice = FlagOf(action, "double");
+    if (type == "choose") {
+        if (auto* combo = dynamic_cast<ComboBox*>(w);
+            combo && index >= 0 && index < combo->GetCount()) {
+            combo->ChooseItem(static_cast<int>(index));
+            return true;
+        }
+        if (auto* list = dynamic_cast<ListBox*>(w);
+            list && index >= 0 && index < list->GetCount()) {
+            w->SetFocus();
+            list->ClickItem(static_cast<int>(index), twice);
+            return true;
+        }
+        if (auto* view = dynamic_cast<ListView*>(w);
+            view && index >= 0 && index < view->GetItemCount()) {
+            w->SetFocus();
+            view->ClickItem(static_cast<int>(index), twice);
+            return true;
+        }
+        if (auto* tab = dynamic_cast<TabCtrl*>(w);
+            tab && index >= 0 && index < tab->GetItemCount()) {
+            tab->ClickTab(static_cast<int>(index));
+            return true;
+        }
+        int64_t item = 0;
+        if (auto* tree = dynamic_cast<TreeView*>(w);
+            tree && IntOf(action, "item", item) &&
+            TreeHasItem(*tree, tree->GetRootItem(), static_cast<HTREEITEM>(item))) {
+            tree->ClickItem(static_cast<HTREEITEM>(item));
+            return true;
+        }
+        error = "no such item";
+        return false;
+    }
+    if (type == "expand") {
+        int64_t item = 0;
+        auto* tree = dynamic_cast<TreeView*>(w);
+        if (!tree || !IntOf(action, "item", item) ||
+            !TreeHasItem(*tree, tree->GetRootItem(), static_cast<HTREEITEM>(item)) ||
+            !tree->ItemHasChildren(static_cast<HTREEITEM>(item))) {
+            error = "no such item";
+            return false;
+        }
+        return tree->Expand(static_cast<HTREEITEM>(item), TVE_TOGGLE);
+    }
+    if (auto* view = dynamic_cast<ListView*>(w); view && (type == "check" || type == "column")) {
+        if (type == "check" && index >= 0 && index < view->GetItemCount()) {
+            view->ClickCheckBox(static_cast<int>(index));
+            return true;
+        }
+        if (type == "column" && index >= 0 && index < view->GetColumnCount()) {
+            view->ClickColumn(static_cast<int>(index));
+            return true;
+        }
+        error = "no such item";
+        return false;
+    }
+    if (type == "spin") {
+        int64_t delta = 0;
+        auto* spin = dynamic_cast<SpinButton*>(w);
+        if (!spin || !IntOf(action, "delta", delta) || (delta != 1 && delta != -1)) {
+            error = "not a spin step";
+            return false;
+        }
+        spin->Step(static_cast<int>(delta));
+        return true;
+    }
+    if (type == "slide") {
+        int64_t pos = 0;
+        auto* slider = dynamic_cast<Slider*>(w);
+        if (!slider || !IntOf(action, "pos", pos)) {
+            error = "not a slider position";
+            return false;
+        }
+        slider->Drag(static_cast<int>(
+            std::clamp<int64_t>(pos, slider->GetRangeMin(), slider->GetRangeMax())));
+        return true;
+    }
+    error = "not an action";
+    return false;
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/CWindowSnapshot.h"
+#include "platform/core/EventLoop.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Window.h"
+
+// The person at a web page. Every question (message box, file dialog,
+// context menu) is put on the page's state and waits in a nested run of the
+// loop until the page's answer arrives as a posted action, so the code after
+// the call runs after the person answered, as with a real window system. The
+// page's clicks, typing, keys and menu commands arrive the same way and are
+// delivered with UserInput on the user-interface thread.
+//
+// Threads: everything but PostAction, WaitForState and the watcher count runs
+// on the user-interface thread; the server's threads only read the published
+// state and post.
+class CWebHost : public platform::Host {
+public:
+    // How often the page's state is rebuilt while a page watches.
+    static constexpr int64_t kRefreshPeriodMs = 40;
+    // Help notes kept on the page.
+    static constexpr size_t kMaxNotes = 5;
+
+    // appFolder bounds what the file chooser shows and returns.
+    CWebHost(platform::EventLoop& loop, std::string appFolder);
+    ~CWebHost() override;
+    CWebHost(const CWebHost&) = delete;
+    CWebHost& operator=(const CWebHost&) = delete;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override;
+    void Help(const std::string& helpFile, uint32_t command, uint32_t context) override;
+    void DialogShown(platform::Window& dialog) override;
+    void DialogClosed(platform::Window& dialog) override;
+    uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
+    void BeginWaitCursor() override { ++waitCursor_; }
+    void EndWaitCursor() override {
+        if (waitCursor_ > 0) {
+            --waitCursor_;
+        }
+    }
+
+    // A top-level window shown without a modal run (a modeless window).
+    void AddWindow(platform::Window& window);
+    void RemoveWindow(platform::Window& window);
+
+    // Rebuilds the page's state and publishes it when it changed.
+    void Refresh();
+    // Rebuilds the state every kRefreshPeriodMs while a page watches.
+    void StartRefreshTimer();
+    void StopRefreshTimer();
+    // The state as the page gets it (without its version).
+    nlohmann::json BuildState();
+
+    // Applies one action of the page; false (with the reason) when it is
+    // refused: unknown window, hidden or disabled, something modal open...
+    bool ApplyAction(const nlohmann::json& action, std::string* error = nullptr);
+    // Ends every open question with its cancelling answer (shutting down).
+    void CancelAll();
+
+    // Any thread: hands the page's action to the user-interface thread.
+    void PostAction(nlohmann::json action);
+    // Any thread: the published state once its version is newer than
+    // `after`, or the current one after the time-out; version 0: none yet.
+    std::pair<uint64_t, std::string> WaitForState(uint64_t after,
+                                                  std::chrono::milliseconds timeout);
+    // Any thread: pages that follow the state; the server counts them.
+    void AddWatcher();
+    void RemoveWatcher();
+    // Any thread: wakes every waiter (the server is stopping).
+    void WakeWaiters();
+
+    // The answers a message box of this type offers, in the order of its
+    // buttons.
+    static std::vector<int> ButtonsOf(unsigned type);
+    // Whether a file name matches one pattern of "*.dat;*.txt" (no case).
+    static bool MatchesPatterns(const std::string& name, const std::string& patterns);
+
+private:
+    struct PendingBox {
+        uint64_t id = 0;
+        std::string text;
+        std::string caption;
+        unsigned type = 0;
+        platform::RunFrame frame;
+    };
+    struct PendingFile {
+        uint64_t id = 0;
+        platform::FileDialogRequest request;
+        std::string folder;  // relative to the application folder, "" at its top
+        int filter = 0;
+        std::string error;
+        platform::RunFrame frame;
+        std::optional<std::string> result;
+    };
+    struct PendingPopup {
+        uint64_t id = 0;
+        const platform::Menu* menu = nullptr;
+        int x = 0;
+        int y = 0;
+        platform::RunFrame frame;
+    };
+    struct Note {
+        uint64_t id = 0;
+        std::string helpFile;
+        uint32_t command = 0;
+        uint32_t context = 0;
+    };
+
+    bool ModalQuestionOpen() const {
+        return !boxes_.empty() || !files_.empty() || !popups_.empty();
+    }
+    platform::Ui* AnyUi() const;
+    bool ApplyWindowAction(const std::string& type, const nlohmann::json& action,
+                           std::string& error);
+    bool ApplyFileAction(const std::string& type, const nlohmann::json& action, std::string& error);
+    nlohmann::json DescribeFile(const PendingFile& file) const;
+    std::vector<std::pair<std::string, std::string>> FilterPairs(
+        const platform::FileDialogRequest& request) const;
+    std::string FolderPath(const std::string& relative) const;
+
+    platform::EventLoop& loop_;
+    std::string appFolder_;
+    CWindowSnapshot snapshot_;
+    std::vector<platform::Window*> windows_;  // modal order, bottom first
+    std::vector<std::shared_ptr<PendingBox>> boxes_;
+    std::vector<std::shared_ptr<PendingFile>> files_;
+    std::vector<std::shared_ptr<PendingPopup>> popups_;
+    std::vector<Note> notes_;
+    uint64_t nextId_ = 1;
+    int waitCursor_ = 0;
+    bool timerRunning_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    uint64_t version_ = 0;
+    std::string published_;
+    bool waking_ = false;
+    std::atomic<int> watchers_{0};
+};

@@ -1,0 +1,245 @@
+#include "frontend/CWebServer.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <random>
+
+#include "platform/core/File.h"
+#include "platform/core/FileException.h"
+#include "platform/core/Paths.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kTokenHeader = "X-Orvane-Token";
+// Where the page's token goes in index.html.
+constexpr const char* kTokenMark = "%TOKEN%";
+// An event stream says something at least this often, so a closed page is
+// noticed and proxies keep it open.
+constexpr auto kStreamBeat = std::chrono::seconds(10);
+constexpr auto kLongPoll = std::chrono::seconds(20);
+
+// Compares without stopping at the first difference, so the time taken does
+// not tell how much of a guess was right.
+bool SameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return diff == 0;
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& why) {
+    res.status = status;
+    res.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+
+}  // namespace
+
+CWebServer::CWebServer(CWebHost& host, Options options)
+    : host_(host), options_(std::move(options)) {
+    token_ = options_.token.empty() ? NewToken() : options_.token;
+}
+
+CWebServer::~CWebServer() {
+    Stop();
+}
+
+std::string CWebServer::NewToken() {
+    std::random_device random;
+    std::string token;
+    char hex[9];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random()));
+        token += hex;
+    }
+    return token;
+}
+
+std::string CWebServer::Url() const {
+    return "http://" + std::string(kLoopback) + ":" + std::to_string(port_) + "/?token=" + token_;
+}
+
+bool CWebServer::IsAllowed(const Request& request, const std::string& token, int port,
+                           std::string* reason) {
+    const std::string own = std::string(kLoopback) + ":" + std::to_string(port);
+    const char* why = nullptr;
+    if (token.empty() || !SameSecret(request.token, token)) {
+        why = "missing or wrong token";
+    } else if (request.host != own) {
+        // A page of another site that reached us through its own name.
+        why = "foreign Host";
+    } else if (request.hasOrigin && request.origin != "http://" + own) {
+        why = "foreign Origin";
+    }
+    if (reason) {
+        *reason = why ? why : "";
+    }
+    return why == nullptr;
+}
+
+bool CWebServer::LoadPage(std::string* error) {
+    static const struct {
+        const char* path;
+        const char* file;
+        const char* type;
+    } kFiles[] = {
+        {"/", "index.html", "text/html; charset=utf-8"},
+        {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+        {"/style.css", "style.css", "text/css; charset=utf-8"},
+    };
+    for (const auto& f : kFiles) {
+        std::string body;
+        try {
+            body = platform::File::ReadAll(platform::PathJoin(options_.webRoot, f.file));
+        } catch (const platform::FileException& e) {
+            if (error) {
+                *error = "cannot read the page file " + e.m_strFileName;
+            }
+            return false;
+        }
+        for (size_t at = body.find(kTokenMark); at != std::string::npos;
+             at = body.find(kTokenMark, at)) {
+            body.replace(at, std::char_traits<char>::length(kTokenMark), token_);
+            at += token_.size();
+        }
+        files_[f.path] = {f.type, std::move(body)};
+    }
+    files_["/index.html"] = files_["/"];
+    return true;
+}
+
+bool CWebServer::Start(std::string* error) {
+    if (server_) {
+        return true;
+    }
+    if (!LoadPage(error)) {
+        return false;
+    }
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(kMaxBody);
+    server_->set_keep_alive_timeout(2);
+    Routes();
+    port_ = options_.port == 0
+                ? server_->bind_to_any_port(kLoopback)
+                : (server_->bind_to_port(kLoopback, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        if (error) {
+            *error =
+                "cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options_.port);
+        }
+        server_.reset();
+        port_ = 0;
+        return false;
+    }
+    stopping_ = false;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void CWebServer::Stop() {
+    if (!server_) {
+        return;
+    }
+    stopping_ = true;
+    host_.WakeWaiters();
+    server_->stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    server_.reset();
+}
+
+void CWebServer::Routes() {
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        Request r;
+        r.token = req.has_param("token") ? req.get_param_value("token")
+                                         : req.get_header_value(kTokenHeader);
+        r.host = req.get_header_value("Host");
+        r.hasOrigin = req.has_header("Origin");
+        r.origin = req.get_header_value("Origin");
+        std::string reason;
+        if (!IsAllowed(r, token_, port_, &reason)) {
+            Refuse(res, 403, "Forbidden: " + reason);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Referrer-Policy", "no-referrer");
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_header("Content-Security-Policy",
+                       "default-src 'self'; img-src 'self' data:; style-src 'self' "
+                       "'unsafe-inline'; frame-ancestors 'none'");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    for (const auto& [path, file] : files_) {
+        const std::string type = file.first;
+        const std::string body = file.second;
+        server_->Get(path, [type, body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, type.c_str());
+        });
+    }
+
+    // Long polling: the state once it is newer than `after`.
+    server_->Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
+        uint64_t after = 0;
+        if (req.has_param("after")) {
+            after = std::strtoull(req.get_param_value("after").c_str(), nullptr, 10);
+        }
+        host_.AddWatcher();
+        auto [version, state] = host_.WaitForState(after, kLongPoll);
+        host_.RemoveWatcher();
+        res.set_header("X-State-Version", std::to_string(version));
+        res.set_content(state.empty() ? "{}" : state, "application/json");
+    });
+
+    server_->Get("/api/events", [this](const httplib::Request&, httplib::Response& res) {
+        if (streams_.fetch_add(1) >= kMaxStreams) {
+            streams_.fetch_sub(1);
+            Refuse(res, 503, "too many pages open");
+            return;
+        }
+        host_.AddWatcher();
+        res.set_chunked_content_provider(
+            "text/event-stream",
+            [this, last = uint64_t{0}](size_t, httplib::DataSink& sink) mutable {
+                if (stopping_) {
+                    return false;
+                }
+                auto [version, state] = host_.WaitForState(last, kStreamBeat);
+                if (stopping_) {
+                    return false;
+                }
+                std::string event;
+                if (version > last && !state.empty()) {
+                    last = version;
+                    event = "id: " + std::to_string(version) + "\ndata: " + state + "\n\n";
+                } else {
+                    event = ": beat\n\n";
+                }
+                return sink.write(event.data(), event.size());
+            },
+            [this](bool) {
+                host_.RemoveWatcher();
+                streams_.fetch_sub(1);
+            });
+    });
+
+    server_->Post("/api/action", [this](const httplib::Request& req, httplib::Response& res) {
+        json action = json::parse(req.body, nullptr, false);
+        if (action.is_discarded() || !action.is_object() || !action.contains("type")) {
+            Refuse(res, 400, "not an action");
+            return;
+        }
+        host_.PostAction(std::move(action));
+        res.status = 202;
+        res.set_content("{\"queued\":true}", "application/json");
+    });
+}

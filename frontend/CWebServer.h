@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "frontend/CWebHost.h"
+
+namespace httplib {
+class Server;
+}
+
+// The page's server: HTTP on 127.0.0.1 only, one random token per run. Every
+// request must carry the token (query "token" or header X-Orvane-Token) and
+// name the server's own loopback address as Host, and as Origin when it sends
+// one; anything else is refused before it reaches a handler. Serves the page,
+// streams the host's state as server-sent events (or long polling) and hands
+// the page's actions to the host, which applies them on the user-interface
+// thread.
+class CWebServer {
+public:
+    struct Options {
+        // Folder of index.html, app.js and style.css.
+        std::string webRoot;
+        // 0: a free port chosen by the system.
+        int port = 0;
+        // Empty: a new random token.
+        std::string token;
+    };
+
+    // What the access check looks at.
+    struct Request {
+        std::string token;
+        std::string host;
+        bool hasOrigin = false;
+        std::string origin;
+    };
+
+    // Page streams at once; each holds a server thread.
+    static constexpr int kMaxStreams = 4;
+    static constexpr size_t kMaxBody = 64 * 1024;
+
+    CWebServer(CWebHost& host, Options options);
+    ~CWebServer();
+    CWebServer(const CWebServer&) = delete;
+    CWebServer& operator=(const CWebServer&) = delete;
+
+    // Binds 127.0.0.1 and starts serving; false with the reason on failure.
+    bool Start(std::string* error = nullptr);
+    void Stop();
+
+    int Port() const { return port_; }
+    const std::string& Token() const { return token_; }
+    // The address to open: http://127.0.0.1:<port>/?token=<token>
+    std::string Url() const;
+
+    // Whether the request may pass, for a server with this token and port.
+    static bool IsAllowed(const Request& request, const std::string& token, int port,
+                          std::string* reason = nullptr);
+    // 32 hexadecimal digits from the system's random source.
+    static std::string NewToken();
+
+private:
+    void Routes();
+    bool LoadPage(std::string* error);
+
+    CWebHost& host_;
+    Options options_;
+    std::string token_;
+    int port_ = 0;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> streams_{0};
+    std::map<std::string, std::pair<std::string, std::string>> files_;  // path: type, body
+};

@@ -1,0 +1,254 @@
+#include "frontend/CWindowSnapshot.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gfx/RecordingCanvas.h"
+#include "platform/gfx/SvgRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpinButton.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/TreeView.h"
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+const char* ButtonType(const Button& b) {
+    switch (b.GetButtonStyle()) {
+        case BS_DEFPUSHBUTTON:
+            return "default";
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return "check";
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return "radio";
+        case BS_GROUPBOX:
+            return "group";
+        default:
+            return "push";
+    }
+}
+
+json TreeItems(const TreeView& tree, HTREEITEM first) {
+    json items = json::array();
+    for (HTREEITEM item = first; item != 0; item = tree.GetNextSiblingItem(item)) {
+        json node = {{"item", item},
+                     {"text", tree.GetItemText(item)},
+                     {"expanded", (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0}};
+        if (tree.ItemHasChildren(item)) {
+            node["children"] = TreeItems(tree, tree.GetChildItem(item));
+        }
+        items.push_back(std::move(node));
+    }
+    return items;
+}
+
+}  // namespace
+
+uint64_t CWindowSnapshot::HandleOf(Window& window) {
+    auto it = byWindow_.find(&window);
+    if (it != byWindow_.end()) {
+        auto entry = byHandle_.find(it->second);
+        if (entry != byHandle_.end() && !entry->second.alive.expired()) {
+            return it->second;
+        }
+        // The address belongs to a new window now.
+        if (entry != byHandle_.end()) {
+            byHandle_.erase(entry);
+        }
+        byWindow_.erase(it);
+    }
+    const uint64_t handle = next_++;
+    byHandle_[handle] = {&window, window.AliveToken()};
+    byWindow_[&window] = handle;
+    return handle;
+}
+
+Window* CWindowSnapshot::Find(uint64_t handle) const {
+    auto it = byHandle_.find(handle);
+    if (it == byHandle_.end() || it->second.alive.expired() || !it->second.window->IsWindow()) {
+        return nullptr;
+    }
+    return it->second.window;
+}
+
+void CWindowSnapshot::Prune() {
+    for (auto it = byHandle_.begin(); it != byHandle_.end();) {
+        if (it->second.alive.expired()) {
+            auto w = byWindow_.find(it->second.window);
+            if (w != byWindow_.end() && w->second == it->first) {
+                byWindow_.erase(w);
+            }
+            it = byHandle_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+json CWindowSnapshot::DescribeMenu(const Menu& menu) {
+    json items = json::array();
+    for (const Menu::Item& item : menu.Items()) {
+        json j;
+        if (item.flags & MF_SEPARATOR) {
+            j["separator"] = true;
+        } else {
+            j["id"] = item.id;
+            j["text"] = item.text;
+            j["grayed"] = (item.flags & MF_GRAYED) != 0;
+            j["disabled"] = (item.flags & MF_DISABLED) != 0;
+            j["checked"] = (item.flags & MF_CHECKED) != 0;
+            if (item.popup) {
+                j["popup"] = DescribeMenu(*item.popup);
+            }
+        }
+        items.push_back(std::move(j));
+    }
+    return items;
+}
+
+json CWindowSnapshot::Describe(Window& window) {
+    const Rect r = window.GetWindowRect();
+    const uint32_t style = window.GetStyle();
+    json out = {
+        {"h", HandleOf(window)},
+        // IDC_STATIC reads as -1, as the resource scripts write it.
+        {"id", static_cast<int32_t>(window.GetDlgCtrlID())},
+        {"kind", KindName(window.GetKind())},
+        {"text", window.GetWindowText()},
+        {"rect", {r.left, r.top, r.Width(), r.Height()}},
+        {"visible", (style & WS_VISIBLE) != 0},
+        {"enabled", (style & WS_DISABLED) == 0},
+        {"tabstop", (style & WS_TABSTOP) != 0},
+        {"focus", window.HasFocus()},
+    };
+    DescribeKind(window, out);
+    if (const Menu* menu = window.GetMenu()) {
+        out["menu"] = DescribeMenu(*menu);
+    }
+    json children = json::array();
+    for (Window* child : window.Children()) {
+        if (child && child->IsWindow()) {
+            children.push_back(Describe(*child));
+        }
+    }
+    out["children"] = std::move(children);
+    return out;
+}
+
+void CWindowSnapshot::DescribeKind(Window& window, json& out) {
+    if (auto* b = dynamic_cast<Button*>(&window)) {
+        out["button"] = ButtonType(*b);
+        out["checked"] = b->GetCheck();
+        out["pushed"] = (b->GetState() & BST_PUSHED) != 0;
+    } else if (auto* e = dynamic_cast<Edit*>(&window)) {
+        const uint32_t style = window.GetStyle();
+        out["readonly"] = e->IsReadOnly();
+        out["multiline"] = e->IsMultiLine();
+        out["password"] = (style & ES_PASSWORD) != 0;
+        out["number"] = (style & ES_NUMBER) != 0;
+        out["limit"] = e->GetLimitText();
+    } else if (auto* c = dynamic_cast<ComboBox*>(&window)) {
+        json items = json::array();
+        for (int i = 0; i < c->GetCount(); ++i) {
+            items.push_back(c->GetLBText(i));
+        }
+        out["items"] = std::move(items);
+        out["sel"] = c->GetCurSel();
+        out["droplist"] = c->IsDropDownList();
+    } else if (auto* l = dynamic_cast<ListBox*>(&window)) {
+        json items = json::array();
+        json selected = json::array();
+        for (int i = 0; i < l->GetCount(); ++i) {
+            items.push_back(l->GetText(i));
+            if (l->GetSel(i) > 0) {
+                selected.push_back(i);
+            }
+        }
+        out["items"] = std::move(items);
+        out["selected"] = std::move(selected);
+        out["sel"] = l->IsMultiSelect() ? -1 : l->GetCurSel();
+    } else if (auto* v = dynamic_cast<ListView*>(&window)) {
+        json columns = json::array();
+        for (int c2 = 0; c2 < v->GetColumnCount(); ++c2) {
+            columns.push_back({{"text", v->GetColumnText(c2)}, {"width", v->GetColumnWidth(c2)}});
+        }
+        const bool checks = (v->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+        json rows = json::array();
+        const int count = std::min(v->GetItemCount(), kMaxRows);
+        for (int i = 0; i < count; ++i) {
+            json cells = json::array();
+            for (int c2 = 0; c2 < std::max(1, v->GetColumnCount()); ++c2) {
+                cells.push_back(v->GetItemText(i, c2));
+            }
+            json row = {{"cells", std::move(cells)},
+                        {"selected", (v->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0}};
+            if (checks) {
+                row["checked"] = v->GetCheck(i);
+            }
+            rows.push_back(std::move(row));
+        }
+        out["columns"] = std::move(columns);
+        out["rows"] = std::move(rows);
+        out["count"] = v->GetItemCount();
+        out["checkboxes"] = checks;
+    } else if (auto* t = dynamic_cast<TabCtrl*>(&window)) {
+        json tabs = json::array();
+        for (int i = 0; i < t->GetItemCount(); ++i) {
+            tabs.push_back(t->GetItemText(i));
+        }
+        out["tabs"] = std::move(tabs);
+        out["sel"] = t->GetCurSel();
+    } else if (auto* s = dynamic_cast<SpinButton*>(&window)) {
+        int lower = 0;
+        int upper = 0;
+        s->GetRange(lower, upper);
+        out["pos"] = s->GetPos();
+        out["range"] = {lower, upper};
+    } else if (auto* sl = dynamic_cast<Slider*>(&window)) {
+        out["pos"] = sl->GetPos();
+        out["range"] = {sl->GetRangeMin(), sl->GetRangeMax()};
+    } else if (auto* p = dynamic_cast<ProgressBar*>(&window)) {
+        int lower = 0;
+        int upper = 0;
+        p->GetRange(lower, upper);
+        out["pos"] = p->GetPos();
+        out["range"] = {lower, upper};
+    } else if (auto* tv = dynamic_cast<TreeView*>(&window)) {
+        out["tree"] = TreeItems(*tv, tv->GetRootItem());
+        out["selectedItem"] = tv->GetSelectedItem();
+    } else if (auto* g = dynamic_cast<Grid*>(&window)) {
+        json rows = json::array();
+        const int count = std::min(g->GetRows(), kMaxRows);
+        for (int row = 0; row < count; ++row) {
+            json cells = json::array();
+            for (int col = 0; col < g->GetCols(); ++col) {
+                cells.push_back(g->GetTextMatrix(row, col));
+            }
+            rows.push_back(std::move(cells));
+        }
+        out["cells"] = std::move(rows);
+        out["fixed"] = {g->GetFixedRows(), g->GetFixedCols()};
+        out["cursor"] = {g->GetRow(), g->GetCol()};
+    }
+    if (window.GetKind() == ControlKind::Custom && window.IsWindowVisible()) {
+        RecordingCanvas canvas;
+        window.SendMessage(kPaintMessage, reinterpret_cast<uintptr_t>(&canvas), 0);
+        if (!canvas.Primitives().empty()) {
+            const Rect r = window.GetWindowRect();
+            out["svg"] = SvgRenderer::Render(canvas.Primitives(), {r.Width(), r.Height()});
+        }
+    }
+}

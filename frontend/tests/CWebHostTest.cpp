@@ -1,0 +1,378 @@
+#include "frontend/CWebHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frontend/tests/WebTestSupport.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListView.h"
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+TEST(CWebHostMessageBox, WaitsForTheAnswerWhilePostedWorkGoesOn) {
+    WebRig rig;
+    int ticks = 0;
+    rig.loop.Post([&] { ++ticks; });
+    rig.person.push_back([&] {
+        const json boxes = rig.State()["boxes"];
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0]["text"], "Save the changes?");
+        EXPECT_EQ(boxes[0]["caption"], "Orvane");
+        EXPECT_EQ(boxes[0]["buttons"], json::array({IDYES, IDNO, IDCANCEL}));
+        EXPECT_EQ(boxes[0]["icon"], MB_ICONQUESTION);
+        EXPECT_EQ(ticks, 1) << "posted messages run while the box is open";
+        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[0]["id"]}, {"answer", IDNO}}));
+    });
+    EXPECT_EQ(rig.host.MessageBox("Save the changes?", "Orvane", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDNO);
+    EXPECT_TRUE(rig.State()["boxes"].empty());
+}
+
+TEST(CWebHostMessageBox, TakesOnlyTheAnswersOfItsButtons) {
+    struct Case {
+        unsigned type;
+        int answer;
+        bool taken;
+    } cases[] = {
+        {MB_OK, IDOK, true},           {MB_OK, IDCANCEL, false},
+        {MB_YESNO, IDYES, true},       {MB_YESNO, IDCANCEL, false},
+        {MB_OKCANCEL, IDCANCEL, true}, {MB_ABORTRETRYIGNORE, IDIGNORE, true},
+        {MB_RETRYCANCEL, IDOK, false}, {MB_YESNOCANCEL, 99, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " answer " << c.answer);
+        WebRig rig;
+        const int fallback = CWebHost::ButtonsOf(c.type).front();
+        rig.person.push_back([&] {
+            const json id = rig.State()["boxes"][0]["id"];
+            EXPECT_EQ(rig.Act({{"type", "answer"}, {"id", id}, {"answer", c.answer}}), c.taken);
+            if (!c.taken) {
+                EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", id}, {"answer", fallback}}));
+            }
+        });
+        EXPECT_EQ(rig.host.MessageBox("x", "y", c.type), c.taken ? c.answer : fallback);
+    }
+}
+
+TEST(CWebHostMessageBox, NestedBoxesEndInnermostFirstAndBlockTheWindows) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Button button;
+    ASSERT_TRUE(button.Create(top, 7, {0, 0, 50, 20}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+    int clicks = 0;
+    top.OnCommand(7, BN_CLICKED, [&] { ++clicks; });
+    rig.host.AddWindow(top);
+    const uint64_t go = rig.Handle(7);
+    int inner = 0;
+    rig.person.push_back([&] {
+        EXPECT_FALSE(rig.Act({{"type", "click"}, {"h", go}}));
+        EXPECT_EQ(rig.lastError, "a question is open");
+        rig.loop.Post([&] { inner = rig.host.MessageBox("inner", "", MB_OKCANCEL); });
+    });
+    rig.person.push_back([&] {
+        const json boxes = rig.State()["boxes"];
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1]["text"], "inner");
+        // The outer box is answered first; its run ends after the inner one.
+        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[0]["id"]}, {"answer", IDOK}}));
+    });
+    rig.person.push_back([&] {
+        const json boxes = rig.State()["boxes"];
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[1]["id"]}, {"answer", IDCANCEL}}));
+    });
+    EXPECT_EQ(rig.host.MessageBox("outer", "", MB_OK), IDOK);
+    EXPECT_EQ(inner, IDCANCEL);
+    EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", go}}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(CWebHostMessageBox, CancelAllEndsEveryQuestion) {
+    WebRig rig;
+    rig.person.push_back([&] { rig.host.CancelAll(); });
+    EXPECT_EQ(rig.host.MessageBox("Quit?", "", MB_YESNO), IDNO);
+    rig.person.push_back([&] { rig.host.CancelAll(); });
+    EXPECT_FALSE(rig.host.FileDialog({}).has_value());
+}
+
+TEST(CWebHostPopupMenu, ReturnsTheChosenEnabledCommand) {
+    WebRig rig;
+    auto menu = Menu::FromItems({{10, "&Start", 0, {}},
+                                 {11, "S&top", MF_GRAYED, {}},
+                                 {0, "", MF_SEPARATOR, {}},
+                                 {12, "&Log", MF_CHECKED, {}}});
+    rig.person.push_back([&] {
+        const json popup = rig.State()["popups"][0];
+        EXPECT_EQ(popup["x"], 30);
+        EXPECT_EQ(popup["items"][1]["grayed"], true);
+        EXPECT_EQ(popup["items"][2]["separator"], true);
+        EXPECT_EQ(popup["items"][3]["checked"], true);
+        EXPECT_FALSE(rig.Act({{"type", "popup"}, {"id", popup["id"]}, {"command", 11}}));
+        EXPECT_FALSE(rig.Act({{"type", "popup"}, {"id", popup["id"]}, {"command", 99}}));
+        EXPECT_TRUE(rig.Act({{"type", "popup"}, {"id", popup["id"]}, {"command", 12}}));
+    });
+    EXPECT_EQ(rig.host.TrackPopupMenu(*menu, 30, 40), 12u);
+    rig.person.push_back([&] {
+        EXPECT_TRUE(
+            rig.Act({{"type", "popup"}, {"id", rig.State()["popups"][0]["id"]}, {"command", 0}}));
+    });
+    EXPECT_EQ(rig.host.TrackPopupMenu(*menu, 0, 0), 0u) << "closed without choosing";
+}
+
+TEST(CWebHostHelp, ShowsANoteNamingFileAndTopicUntilDismissed) {
+    WebRig rig;
+    rig.host.Help("Help/Pelno2.hlp", HELP_CONTEXT, 2017);
+    rig.host.Help("Help/Pelno2.hlp", HELP_QUIT, 0);
+    json notes = rig.State()["notes"];
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]["helpFile"], "Help/Pelno2.hlp");
+    EXPECT_EQ(notes[0]["context"], 2017);
+    EXPECT_TRUE(rig.Act({{"type", "note"}, {"id", notes[0]["id"]}}));
+    EXPECT_TRUE(rig.State()["notes"].empty());
+    for (int i = 0; i < 8; ++i) {
+        rig.host.Help("a.hlp", HELP_CONTEXT, static_cast<uint32_t>(i));
+    }
+    notes = rig.State()["notes"];
+    ASSERT_EQ(notes.size(), CWebHost::kMaxNotes);
+    EXPECT_EQ(notes.back()["context"], 7);
+}
+
+// A control that paints itself, as the hosted controls do.
+class PaintedCtrl : public Window {
+public:
+    PaintedCtrl() {
+        SetKind(ControlKind::Custom);
+        On(CWindowSnapshot::kPaintMessage, [](uintptr_t wParam, intptr_t) {
+            auto& dc = *reinterpret_cast<Canvas*>(wParam);
+            dc.FillSolidRect({0, 0, 80, 20}, 0x00FF00);
+            dc.TextOut(2, 2, "CO2 412.5");
+            return intptr_t{0};
+        });
+    }
+};
+
+TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
+    WebRig rig;
+    Window top(rig.ui, "Orvane");
+    top.MoveWindow(0, 0, 640, 480);
+    top.SetMenu(Menu::FromItems(
+        {{0, "&File", 0, {{100, "&Connect", 0, {}}, {101, "&Disconnect", MF_GRAYED, {}}}}}));
+    Button check;
+    ASSERT_TRUE(check.Create(top, 5, {10, 10, 90, 30},
+                             WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_AUTOCHECKBOX, "Log"));
+    check.SetCheck(BST_CHECKED);
+    ComboBox combo;
+    ASSERT_TRUE(combo.Create(top, 6, {10, 40, 90, 60}, WS_CHILD | CBS_DROPDOWNLIST));
+    combo.AddString("COM1");
+    combo.AddString("COM2");
+    combo.SetCurSel(1);
+    ListView view;
+    ASSERT_TRUE(view.Create(top, 8, {0, 100, 300, 200}));
+    view.InsertColumn(0, "Name");
+    view.InsertColumn(1, "Value");
+    view.InsertItem(0, "CO2");
+    view.SetItemText(0, 1, "412");
+    PaintedCtrl painted;
+    ASSERT_TRUE(painted.Create(top, 9, {100, 0, 180, 20}));
+    rig.host.AddWindow(top);
+
+    const json state = rig.State();
+    const json& main = state["windows"][0];
+    EXPECT_EQ(main["text"], "Orvane");
+    EXPECT_EQ(main["rect"], json::array({0, 0, 640, 480}));
+    EXPECT_EQ(main["menu"][0]["popup"][1]["grayed"], true);
+    const json* c = WebRig::Find(main, 5);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ((*c)["button"], "check");
+    EXPECT_EQ((*c)["checked"], BST_CHECKED);
+    EXPECT_EQ((*c)["enabled"], false);
+    const json* cb = WebRig::Find(main, 6);
+    EXPECT_EQ((*cb)["items"], json::array({"COM1", "COM2"}));
+    EXPECT_EQ((*cb)["sel"], 1);
+    EXPECT_EQ((*cb)["visible"], false);
+    const json* lv = WebRig::Find(main, 8);
+    EXPECT_EQ((*lv)["columns"][1]["text"], "Value");
+    EXPECT_EQ((*lv)["rows"][0]["cells"], json::array({"CO2", "412"}));
+    const json* p = WebRig::Find(main, 9);
+    ASSERT_TRUE(p->contains("svg"));
+    const std::string svg = (*p)["svg"];
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("CO2 412.5"), std::string::npos);
+}
+
+TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndSurvivesForeignText) {
+    WebRig rig;
+    Window top(rig.ui, "Orvane");
+    rig.host.AddWindow(top);
+    auto [v1, s1] = rig.host.WaitForState(0, std::chrono::milliseconds(0));
+    rig.host.Refresh();
+    EXPECT_EQ(rig.host.WaitForState(0, std::chrono::milliseconds(0)).first, v1);
+    // A name from an old file, in Windows-1252.
+    top.SetWindowText("Caf\xe9");
+    rig.host.Refresh();
+    auto [v2, s2] = rig.host.WaitForState(v1, std::chrono::milliseconds(0));
+    EXPECT_GT(v2, v1);
+    EXPECT_NE(s2.find("Caf"), std::string::npos);
+    EXPECT_FALSE(json::parse(s2, nullptr, false).is_discarded());
+}
+
+TEST(CWebHostInput, RefusesUnknownGoneHiddenAndDisabledWindows) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    auto gone = std::make_unique<Button>();
+    Button hidden;
+    Button disabled;
+    ASSERT_TRUE(gone->Create(top, 1, {}, WS_CHILD | WS_VISIBLE, "a"));
+    ASSERT_TRUE(hidden.Create(top, 2, {}, WS_CHILD, "b"));
+    ASSERT_TRUE(disabled.Create(top, 3, {}, WS_CHILD | WS_VISIBLE | WS_DISABLED, "c"));
+    rig.host.AddWindow(top);
+    const uint64_t goneHandle = rig.Handle(1);
+    gone.reset();
+    struct Case {
+        json action;
+        std::string error;
+    } cases[] = {
+        {{{"type", "click"}, {"h", goneHandle}}, "no such window"},
+        {{{"type", "click"}, {"h", 9999}}, "no such window"},
+        {{{"type", "click"}, {"h", "1"}}, "no such window"},
+        {{{"type", "click"}, {"h", rig.Handle(2)}}, "the window is hidden or disabled"},
+        {{{"type", "click"}, {"h", rig.Handle(3)}}, "the window is hidden or disabled"},
+        {{{"type", "launch"}}, "no such window"},
+        {{{"type", "key"}, {"vk", 0x1000}}, "no such key"},
+        {json::array({1, 2}), "not an action"},
+        {{{"type", "answer"}, {"id", 1}, {"answer", IDOK}}, "no such message box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.dump());
+        EXPECT_FALSE(rig.Act(c.action));
+        EXPECT_EQ(rig.lastError, c.error);
+    }
+}
+
+const DialogTemplate& ValuesTemplate() {
+    static const DialogTemplate tmpl{
+        217,
+        "Control Values",
+        {0, 0, 200, 120},
+        WS_POPUP,
+        {dlg::LText("&CO2:", dlg::kStatic, {5, 5, 40, 15}), dlg::EditText(251, {45, 5, 100, 15}),
+         dlg::Combo(252, {45, 25, 100, 80}), dlg::DefPushButton("OK", IDOK, {10, 90, 60, 105}),
+         dlg::PushButton("Cancel", IDCANCEL, {70, 90, 120, 105})},
+        std::nullopt};
+    return tmpl;
+}
+
+class ValuesDlg : public Dialog {
+public:
+    explicit ValuesDlg(Ui& ui) : Dialog(ValuesTemplate(), ui) {}
+    std::string value;
+    int choice = -1;
+
+protected:
+    bool OnInitDialog() override {
+        auto* combo = GetDlgItemAs<ComboBox>(252);
+        combo->AddString("Off");
+        combo->AddString("On");
+        combo->SetCurSel(0);
+        return Dialog::OnInitDialog();
+    }
+    void OnOK() override {
+        value = GetDlgItemText(251);
+        choice = GetDlgItemAs<ComboBox>(252)->GetCurSel();
+        EndDialog(IDOK);
+    }
+};
+
+TEST(CWebHostInput, APersonFillsADialogAndEndsItWithTheKeys) {
+    struct Case {
+        uint32_t vk;
+        int result;
+    } cases[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        WebRig rig;
+        Window owner(rig.ui, "Main");
+        rig.host.AddWindow(owner);
+        ValuesDlg dlg(rig.ui);
+        rig.person.push_back([&] {
+            const json windows = rig.State()["windows"];
+            ASSERT_EQ(windows.size(), 2u) << "main window, then the dialog";
+            EXPECT_EQ(windows[1]["text"], "Control Values");
+            EXPECT_TRUE(rig.Act({{"type", "typeover"}, {"h", rig.Handle(251)}, {"text", "600"}}));
+            EXPECT_TRUE(rig.Act({{"type", "choose"}, {"h", rig.Handle(252)}, {"index", 1}}));
+            EXPECT_FALSE(rig.Act({{"type", "choose"}, {"h", rig.Handle(252)}, {"index", 2}}));
+        });
+        rig.person.push_back([&] {
+            const json state = rig.State();
+            const json* edit = WebRig::Find(state["windows"][1], 251);
+            EXPECT_EQ((*edit)["text"], "600");
+            EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", c.vk}}));
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        if (c.result == IDOK) {
+            EXPECT_EQ(dlg.value, "600");
+            EXPECT_EQ(dlg.choice, 1);
+        }
+        EXPECT_EQ(rig.State()["windows"].size(), 1u) << "the dialog is gone from the page";
+    }
+}
+
+TEST(CWebHostInput, MenuCommandsAndClicksReachTheWindow) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    top.SetMenu(Menu::FromItems(
+        {{0, "&File", 0, {{100, "&Connect", 0, {}}, {101, "&Disconnect", MF_GRAYED, {}}}}}));
+    std::vector<uint32_t> commands;
+    top.OnCommandRange(100, 101, 0, [&](uint32_t id) { commands.push_back(id); });
+    rig.host.AddWindow(top);
+    const uint64_t h = rig.State()["windows"][0]["h"];
+    EXPECT_TRUE(rig.Act({{"type", "menu"}, {"h", h}, {"id", 100}}));
+    EXPECT_FALSE(rig.Act({{"type", "menu"}, {"h", h}, {"id", 101}})) << "grayed";
+    EXPECT_EQ(commands, std::vector<uint32_t>{100});
+}
+
+TEST(CWebHostInput, PostedActionsRunOnTheLoopAndRefreshThePage) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Button button;
+    ASSERT_TRUE(button.Create(top, 7, {}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+    top.OnCommand(7, BN_CLICKED, [&] { top.SetWindowText("Clicked"); });
+    rig.host.AddWindow(top);
+    const uint64_t before = rig.host.WaitForState(0, std::chrono::milliseconds(0)).first;
+    rig.host.PostAction({{"type", "click"}, {"h", rig.Handle(7)}});
+    EXPECT_EQ(top.GetWindowText(), "Main") << "nothing happens off the loop";
+    rig.loop.RunUntilIdle();
+    auto [version, state] = rig.host.WaitForState(before, std::chrono::milliseconds(0));
+    EXPECT_GT(version, before);
+    EXPECT_NE(state.find("Clicked"), std::string::npos);
+}
+
+TEST(CWebHostTimer, RefreshesOnlyWhileAPageWatches) {
+    WebRig rig;
+    Window top(rig.ui, "A");
+    rig.host.AddWindow(top);
+    rig.host.StartRefreshTimer();
+    const uint64_t v0 = rig.host.WaitForState(0, std::chrono::milliseconds(0)).first;
+    top.SetWindowText("B");
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    EXPECT_EQ(rig.host.WaitForState(0, std::chrono::milliseconds(0)).first, v0);
+    rig.host.AddWatcher();
+    rig.loop.RunUntilIdle();
+    top.SetWindowText("C");
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    EXPECT_NE(rig.host.WaitForState(0, std::chrono::milliseconds(0)).second.find("\"C\""),
+              std::string::npos);
+    rig.host.RemoveWatcher();
+    rig.host.StopRefreshTimer();
+}
+
+}  // namespace
