@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -208,7 +209,8 @@ TEST(GraphRender, ZeroRangeDrawsOnTheBottomLine) {
     CSetFile set;
     set.SetDefaultGraphs();
     // Written straight into the control's preferences path: a file is needed.
-    const std::string path = testing::TempDir() + "plotwick-zero-range.set";
+    const std::string path =
+        testing::TempDir() + "plotwick-zero-range-" + std::to_string(::getpid()) + ".set";
     set.m_Path = path;
     set.SetDefaultSet(0);
     set.m_Graph.TimePlotVar[0] = 13;

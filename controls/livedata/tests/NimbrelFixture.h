@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,8 @@ public:
                 c = '_';
             }
         }
-        path_ = std::filesystem::path(::testing::TempDir()) / ("orvane_livedata_" + name);
+        path_ = std::filesystem::path(::testing::TempDir()) /
+                ("orvane_livedata_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
