@@ -90,3 +90,48 @@ TEST(MendraLogin, SplashLoginButtonGivesTrue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MendraLogin, ChoosingAnotherUserLogsThemInAndRemembersThem) {
+    logintest::TempFolder app;
+    MendraFixture f;
+    const std::string a = logintest::MakeUser(app.str(), "Al", f.host, f.clock);
+    const std::string b = logintest::MakeUser(app.str(), "Bo", f.host, f.clock);
+    const std::string list = app / "PelnoUsers.lst";
+    logintest::WriteBytes(list,
+                          ListHead(1, 1) + ListEntry(0, "Al", a, 0) + ListEntry(1, "Bo", b, 1));
+    f.host.ExpectDialog(218, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog&) { EXPECT_EQ(f.ctrl.GetUserName(), "Bo"); })
+            .Select(249, 0)
+            .Do([&](platform::Dialog& d) {
+                EXPECT_EQ(f.ctrl.GetUserName(), "Al") << "the details go to the control at once";
+                EXPECT_TRUE(d.GetDlgItem(259)->IsWindowEnabled());
+            })
+            .Click(platform::IDOK);
+    });
+    EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 1);
+    f.host.Verify();
+    EXPECT_EQ(f.ctrl.GetSzUserFileName(), a);
+    EXPECT_EQ(f.ctrl.GetSzUserName(), "Al");
+    EXPECT_EQ(recordtest::ReadBytes(list),
+              ListHead(1, 0) + ListEntry(0, "Al", a, 1) + ListEntry(1, "Bo", b, 1));
+}
+
+TEST(MendraLogin, AUserFileThatCannotBeRepairedIsShownInTheSummary) {
+    logintest::TempFolder app;
+    MendraFixture f;
+    const std::string list = app / "PelnoUsers.lst";
+    const std::string missing = app / "Users/Al/Al.usr";
+    logintest::WriteBytes(list, ListHead(1, 0) + ListEntry(0, "Al", missing, 1));
+    f.host.ExpectMessageBox(missing, platform::IDOK, ScriptedHost::Match::Contains);
+    f.host.ExpectDialog(218, [](ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetDlgItemText(288), "User File Recovery Failed");
+         }).Click(platform::IDCANCEL);
+    });
+    EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 0);
+    f.host.Verify();
+}
+
+}  // namespace
