@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/testing/ScriptedHost.h"
 
 namespace {
@@ -85,7 +87,8 @@ TEST(SorvikExports, ProbeAndChamberFileThatIsNotThereHasNothingToFix) {
     EXPECT_EQ(SorvikDll_FixHqvFile("/no/such/folder/Probes.hqv", "/no/such/folder"), 1);
     EXPECT_TRUE(host.Log().empty());
 
-    const auto dir = std::filesystem::temp_directory_path() / "sorvik_hqv_test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sorvik_hqv_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "Probes.hqv").string();
     std::ofstream(path) << "x";

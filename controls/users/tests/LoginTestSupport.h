@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +13,15 @@
 
 namespace logintest {
 
-// A fresh application folder per test, removed afterwards.
+// A fresh application folder per test, removed afterwards; the process id
+// keeps parallel runs apart.
 struct TempFolder {
     std::filesystem::path path;
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path = std::filesystem::temp_directory_path() /
-               (std::string("mn2_") + info->test_suite_name() + "_" + info->name());
+               (std::string("mendra_") + std::to_string(::getpid()) + "_" +
+                info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
