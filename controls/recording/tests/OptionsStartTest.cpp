@@ -2,6 +2,7 @@
 
 #include "controls/recording/OptionsStart.h"
 #include "controls/recording/tests/RecordingTestSupport.h"
+#include "platform/core/Paths.h"
 #include "platform/ui/ComboBox.h"
 
 namespace {
@@ -18,6 +19,34 @@ constexpr int kBatch = 10;
 OptionsStart& Options(platform::Dialog& d) {
     return dynamic_cast<OptionsStart&>(d);
 }
+
+// The repair library as the person answers it: every call logged.
+class FakeRepair : public ISettingsRepair {
+public:
+    std::vector<std::string> calls;
+    int fixResult = 0;
+    std::string fixedPath;
+
+    int FixRspFile(const std::string& path, std::string& newPath, const std::string&,
+                   const std::string& userName) override {
+        calls.push_back("FixRspFile " + platform::PathFileName(path) + " " + userName);
+        newPath = fixedPath;
+        return fixResult;
+    }
+    int FixTrtFile(const std::string& path, std::string& newPath, const std::string&,
+                   const std::string& userName) override {
+        calls.push_back("FixTrtFile " + platform::PathFileName(path) + " " + userName);
+        newPath = fixedPath;
+        return fixResult;
+    }
+    int MinorFileError(int fileType, int status, std::string&, const std::string& folder) override {
+        calls.push_back(platform::Format("MinorFileError %d %d ", fileType, status) + folder);
+        return 1;
+    }
+    void ShowRsbDetails(const std::string&, const std::string&, int) override {}
+    void ShowRspDetails(const std::string&, const Response&) override {}
+    void ShowTrtDetails(const std::string&, const TreatmentGroup&) override {}
+};
 
 // The control with its own windows, and one user's settings file.
 class OptionsStartTest : public ::testing::Test {
@@ -54,7 +83,8 @@ protected:
     ScriptedHost host;
     ScriptedSink sink;
     ScratchFolder folder;
-    CRecordingCtrl control{sink, loop, host};
+    FakeRepair repair;
+    CRecordingCtrl control{sink, loop, host, nullptr, &repair};
     std::string setPath;
     CSetFile set{host, clock};
 };
@@ -250,6 +280,75 @@ TEST_F(OptionsStartTest, HeaderCommentIsEditedInItsOwnDialog) {
     EXPECT_EQ(control.StartRecording(0, 1), 0);
 }
 
+TEST_F(OptionsStartTest, ResponseFileErrorsGoToTheRepairLibrary) {
+    CResponseFile rsp(host, clock);
+    rsp.path = folder.File("good.rsp");
+    ASSERT_EQ(rsp.DoSave(), 1);
+    const int32_t goodId = rsp.current.Id;
+    const std::string damaged = Touch("damaged.rsp");
+    struct Case {
+        const char* name;
+        std::string file;
+        int32_t id;
+        int fixResult;
+        std::vector<std::string> messages;
+        std::vector<std::string> calls;
+        std::string fileAfter;
+    };
+    const Case cases[] = {
+        // An identifier that differs is a minor error: explained, not repaired.
+        {"other identifier",
+         rsp.path,
+         goodId + 1,
+         0,
+         {},
+         {"MinorFileError 5000 91 " + folder.File("app") + "/Help/"},
+         rsp.path},
+        {"damaged, not repaired",
+         damaged,
+         0,
+         0,
+         {"Unresolved Response File errors"},
+         {"FixRspFile damaged.rsp Unknown"},
+         damaged},
+        // Repaired: the new file is taken, and the person checks it first.
+        {"damaged, repaired",
+         damaged,
+         0,
+         1,
+         {"Please Verify that the Response File is correct",
+          "The Response Editor is not available yet."},
+         {"FixRspFile damaged.rsp Unknown"},
+         rsp.path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewSet(kResponse);
+        set.m_Set.Response = SetFileLink{0, c.id, c.file};
+        SaveSet();
+        repair.calls.clear();
+        repair.fixResult = c.fixResult;
+        repair.fixedPath = rsp.path;
+        host.ExpectDialog(201, [&](ScriptedHost::DialogScript& s) {
+            s.Click(314);
+            s.Do([&](platform::Dialog& d) {
+                EXPECT_EQ(Options(d).szResponseFile, c.fileAfter);
+                if (c.fixResult == 1) {
+                    EXPECT_EQ(Options(d).iResponseID, static_cast<int16_t>(goodId));
+                    EXPECT_EQ(Options(d).bModified, 1);
+                }
+            });
+            s.Click(315);
+        });
+        for (const std::string& message : c.messages) {
+            host.ExpectMessageBox(message, platform::IDOK);
+        }
+        EXPECT_EQ(EditSet(), 0);
+        EXPECT_EQ(repair.calls, c.calls);
+        host.Verify();
+    }
+}
+
 TEST(OptionsStartLabelTest, CommentLabelShowsShortCommentsWhole) {
     struct Case {
         std::string comment;
@@ -291,7 +390,7 @@ TEST_F(OptionsStartTest, OkRefusesMissingLinkedFiles) {
          "Batch Response File\r\n'" + missing + "'\r\nnot found."},
         {"treatments without file", kKeyPress, 1, "", "",
          "Use Treatments is selected, but no Treatment file specified."},
-        // Without the repair library a missing treatment file stays unresolved.
+        // A missing treatment file that the repair does not resolve.
         {"treatment file missing", kKeyPress, 1, "", folder.File("gone.trt"),
          "Unresolved Treatment File errors"},
     };
