@@ -57,32 +57,23 @@ void Fill(GraphPoint& point, int fileType, const FluorSystemTime& time, Read rea
     point.internalCo2 = value(c->ci);
 }
 
-// Keeps the entries 0, 2, 4, ... in order and gives the spare storage back.
-template <typename T>
-void KeepEvenEntries(std::vector<T>& list) {
-    const size_t kept = (list.size() + 1) / 2;
-    for (size_t i = 1; i < kept; ++i) {
-        list[i] = std::move(list[2 * i]);
-    }
-    list.resize(kept);
-    list.shrink_to_fit();
-}
-
-template <typename T>
-void Free(std::vector<T>& list) {
-    std::vector<T>().swap(list);
-}
-
-// Appends one element; storage that cannot be had empties the list, as the
+// Appends one point; storage that cannot be had empties the list, as the
 // session carries on without points rather than stopping the load.
-template <typename T>
-bool Append(std::vector<T>& list, const T& value) {
+bool Append(CSharedPointList<GraphPoint>& list, const GraphPoint& point) {
     try {
-        list.push_back(value);
+        list.Append(point);
         return true;
     } catch (const std::bad_alloc&) {
-        Free(list);
+        list.Clear();
         return false;
+    }
+}
+
+void Halve(CSharedPointList<GraphPoint>& list) {
+    try {
+        list.KeepEvenEntries();
+    } catch (const std::bad_alloc&) {
+        list.Clear();
     }
 }
 
@@ -110,13 +101,13 @@ void CSessionGraphPoints::Reset() {
 }
 
 void CSessionGraphPoints::FreeGraphPoints() {
-    Free(m_measured);
-    m_pairs.RemoveAll();
+    m_measured.Clear();
+    m_pairs.reset();
     FreeRecalculatedPoints();
 }
 
 void CSessionGraphPoints::FreeRecalculatedPoints() {
-    Free(m_recalculated);
+    m_recalculated.Clear();
     m_recalculatedCounter = 0;
 }
 
@@ -138,14 +129,14 @@ int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
         return 0;
     }
     const int k = m_recordCount++;
-    auto skip = [&] { return (k + 1) % m_step != 0 && !m_measured.empty(); };
+    auto skip = [&] { return (k + 1) % m_step != 0 && !m_measured.Empty(); };
     if (skip() || (ThinGraphPoints(1) == 1 && skip())) {
         return 0;
     }
     GraphPoint point;
     FillGraphPoint(point, *line, fileType, time);
     if (!Append(m_measured, point)) {
-        m_pairs.RemoveAll();
+        m_pairs.reset();
         return 0;
     }
     return 1;
@@ -167,15 +158,15 @@ int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int f
 }
 
 uint64_t CSessionGraphPoints::StorageBytes(int bMeasuredOnly) const {
-    uint64_t used = m_measured.capacity() * sizeof(GraphPoint);
+    uint64_t used = m_measured.StorageBytes();
     if (bMeasuredOnly == 0) {
-        used += m_recalculated.capacity() * sizeof(GraphPoint);
+        used += m_recalculated.StorageBytes();
     }
     return used;
 }
 
 int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
-    if (m_measured.empty()) {
+    if (m_measured.Empty()) {
         return 0;
     }
     const PhysicalMemoryStatus status = m_probe ? m_probe() : PhysicalMemoryStatus{};
@@ -188,27 +179,54 @@ int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
     }
     m_step *= 2;
     if (m_step > kMaxStep) {
-        Free(m_measured);
-        m_pairs.RemoveAll();
+        m_measured.Clear();
+        m_pairs.reset();
         return 1;
     }
-    KeepEvenEntries(m_measured);
-    m_pairs.KeepEvenEntries();
+    Halve(m_measured);
+    if (m_pairs) {
+        MutablePairs().KeepEvenEntries();
+    }
     if (bMeasuredOnly == 1) {
         return 1;
     }
-    if (m_measured.empty()) {
-        Free(m_recalculated);
-    } else if (!m_recalculated.empty()) {
-        KeepEvenEntries(m_recalculated);
+    if (m_measured.Empty()) {
+        m_recalculated.Clear();
+    } else if (!m_recalculated.Empty()) {
+        Halve(m_recalculated);
     }
     return 1;
 }
 
+const CKflMeasurementPairList& CSessionGraphPoints::GetPairs() const {
+    static const CKflMeasurementPairList kNoPairs;
+    return m_pairs ? *m_pairs : kNoPairs;
+}
+
+CKflMeasurementPairList& CSessionGraphPoints::MutablePairs() {
+    if (!m_pairs) {
+        m_pairs = std::make_shared<CKflMeasurementPairList>();
+    } else if (m_pairs.use_count() > 1) {
+        m_pairs = std::make_shared<CKflMeasurementPairList>(*m_pairs);
+    }
+    return *m_pairs;
+}
+
 int CSessionGraphPoints::AddPair(const CKflMeasurementPair& pair) {
-    return m_pairs.Add(pair);
+    try {
+        return MutablePairs().Add(pair);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }
 
 int CSessionGraphPoints::SetPairAt(int index, const CKflMeasurementPair& pair) {
-    return m_pairs.SetAt(index, pair);
+    if (index < 0 || index >= GetPairCount()) {
+        return 0;
+    }
+    try {
+        return MutablePairs().SetAt(index, pair);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "analysis/model/CKflMeasurementPairList.h"
+#include "analysis/model/CSharedPointList.h"
 #include "analysis/model/GraphPoint.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 
@@ -15,7 +17,8 @@ class CRecalLine;
 // loaded and a recalculated list taken during a recalculation, each thinned
 // to every N-th record when the PC's physical memory runs short. The
 // fluorescence measurement pairs belong one to each measured point and are
-// thinned with them.
+// thinned with them. Copies share the stored points and pairs: copying is
+// cheap whatever the length of the file, and each copy keeps what it saw.
 class CSessionGraphPoints {
 public:
     struct PhysicalMemoryStatus {
@@ -55,13 +58,17 @@ public:
     int AddPair(const CKflMeasurementPair& pair);
     // For 0 <= index < count only.
     int SetPairAt(int index, const CKflMeasurementPair& pair);
-    int GetPairCount() const { return m_pairs.GetSize(); }
-    const CKflMeasurementPairList& GetPairs() const { return m_pairs; }
+    int GetPairCount() const { return m_pairs ? m_pairs->GetSize() : 0; }
+    const CKflMeasurementPairList& GetPairs() const;
 
-    const std::vector<GraphPoint>& GetMeasuredPoints() const { return m_measured; }
-    const std::vector<GraphPoint>& GetRecalculatedPoints() const { return m_recalculated; }
-    int GetMeasuredCount() const { return static_cast<int>(m_measured.size()); }
-    int GetRecalculatedCount() const { return static_cast<int>(m_recalculated.size()); }
+    // Valid until this object next changes.
+    std::span<const GraphPoint> GetMeasuredPoints() const { return m_measured.View(); }
+    std::span<const GraphPoint> GetRecalculatedPoints() const { return m_recalculated.View(); }
+    int GetMeasuredCount() const { return static_cast<int>(m_measured.Size()); }
+    int GetRecalculatedCount() const { return static_cast<int>(m_recalculated.Size()); }
+    // The allocated size of each list's block.
+    uint64_t GetMeasuredStorageBytes() const { return m_measured.StorageBytes(); }
+    uint64_t GetRecalculatedStorageBytes() const { return m_recalculated.StorageBytes(); }
     int GetStep() const { return m_step; }
     int GetRecordCount() const { return m_recordCount; }
     int GetRecalculatedCounter() const { return m_recalculatedCounter; }
@@ -69,10 +76,12 @@ public:
 private:
     static PhysicalMemoryStatus ProbeSystemMemory();
     uint64_t StorageBytes(int bMeasuredOnly) const;
+    // The pair list to change, made this object's own first.
+    CKflMeasurementPairList& MutablePairs();
 
-    std::vector<GraphPoint> m_measured;
-    std::vector<GraphPoint> m_recalculated;
-    CKflMeasurementPairList m_pairs;
+    CSharedPointList<GraphPoint> m_measured;
+    CSharedPointList<GraphPoint> m_recalculated;
+    std::shared_ptr<CKflMeasurementPairList> m_pairs;
     int m_step = 1;
     int m_recordCount = 0;
     int m_recalculatedCounter = 0;

@@ -279,6 +279,7 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
 }
 
 std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
+    m_readError = 0;
     if (!m_file.IsOpen()) {
         return {};
     }
@@ -332,14 +333,33 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
             const size_t got = m_file.Read(m_readBuffer.data() + old, kReadChunk);
             m_readBuffer.resize(old + got);
             if (got == 0) {
-                // Bytes after the last CR LF form no line.
+                // Bytes after the last CR LF form no line, unless the reader
+                // asked for them.
                 m_position = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
+                if (m_deliverLastLine != 0 && m_readBuffer.size() > begin) {
+                    size_t end = m_readBuffer.size();
+                    if (m_readBuffer[end - 1] == '\r') {
+                        --end;
+                    }
+                    std::string line(m_readBuffer.data() + begin, end - begin);
+                    ++m_lineCount;
+                    m_endOfFile = 0;
+                    m_currentLineStart =
+                        static_cast<uint32_t>(m_bufferStart + static_cast<int64_t>(begin));
+                    m_lastLineStart = m_currentLineStart;
+                    if (pLineStart != nullptr) {
+                        *pLineStart = m_currentLineStart;
+                    }
+                    return line;
+                }
                 m_endOfFile = 1;
                 return {};
             }
         }
     } catch (const platform::FileException&) {
+        m_readError = 6;
     } catch (const std::bad_alloc&) {
+        m_readError = 17;
     }
     DropReadBuffer();
     m_endOfFile = 1;

@@ -70,6 +70,12 @@ public:
     int WriteLine(const std::string& text, int bAddLineEnd);
     // The next line without its CR LF; empty at the end (end flag set).
     std::string ReadLine(uint32_t* pLineStart = nullptr);
+    // With 1, the bytes after the last CR LF are read as one more line
+    // instead of being dropped (a file whose writer stopped mid-line).
+    void SetDeliverLastLine(int bDeliver) { m_deliverLastLine = bDeliver; }
+    // Why the last ReadLine gave nothing: 0 the end of the file (or a line),
+    // 6 a read error, 17 no memory for the line.
+    int GetReadError() const { return m_readError; }
     int WriteSessionTime();
     int WriteNewSession();
     bool WriteHeaderSection();
@@ -134,6 +140,8 @@ private:
     uint32_t m_lastLineStart = 0;
     CValueParser m_valueParser;
     std::string m_pendingText;
+    int m_deliverLastLine = 0;
+    int m_readError = 0;
 
     // Read-ahead: bytes of the file from m_bufferStart on; m_position is
     // where the next ReadLine starts.

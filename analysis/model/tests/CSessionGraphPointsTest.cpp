@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ CSessionGraphPoints::MemoryProbe ProbeOf(ProbeState& state) {
         ++state.calls;
         uint64_t held = 0;
         if (state.points != nullptr) {
-            held = state.points->GetMeasuredPoints().capacity() * sizeof(GraphPoint) +
-                   state.points->GetRecalculatedPoints().capacity() * sizeof(GraphPoint);
+            held = state.points->GetMeasuredStorageBytes() +
+                   state.points->GetRecalculatedStorageBytes();
         }
         return Memory{kTotal, kTotal - state.otherInUse - held};
     };
@@ -53,7 +54,7 @@ void Offer(CSessionGraphPoints& points, int n, int from = 0) {
     }
 }
 
-std::vector<int> Seconds(const std::vector<GraphPoint>& list) {
+std::vector<int> Seconds(std::span<const GraphPoint> list) {
     std::vector<int> out;
     for (const GraphPoint& p : list) {
         out.push_back(p.time.wSecond);
@@ -158,7 +159,8 @@ TEST(CSessionGraphPointsTest, ThinningHalvesThePointsAndTheirPairs) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(points.GetPairs().GetAt(i)->m_first.m_time.wSecond, 2 * i);
     }
-    EXPECT_EQ(points.GetMeasuredPoints().capacity(), 3u);  // the spare storage is given back
+    // the spare storage is given back
+    EXPECT_EQ(points.GetMeasuredStorageBytes(), 3 * sizeof(GraphPoint));
 
     // With N = 2 only every second record is offered a point.
     state.otherInUse = uint64_t{1} << 30;

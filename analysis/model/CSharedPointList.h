@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A list of points that session copies share instead of copying: each holder
+// sees the first Size() elements of one shared block. The holder at the tip
+// appends in place; storage that others see is never moved or changed, so a
+// copy stays valid while the original grows. Anything other than an append
+// works on a block of its own. One thread at a time, as the sessions are.
+template <typename T>
+class CSharedPointList {
+public:
+    size_t Size() const { return m_size; }
+    bool Empty() const { return m_size == 0; }
+    const T& operator[](size_t index) const { return (*m_data)[index]; }
+    std::span<const T> View() const {
+        return m_data ? std::span<const T>(m_data->data(), m_size) : std::span<const T>();
+    }
+    // Bytes of the block that this holder uses.
+    size_t StorageBytes() const { return m_data ? m_data->capacity() * sizeof(T) : 0; }
+
+    // Throws std::bad_alloc when the block cannot grow; the list is then
+    // unchanged.
+    void Append(const T& value) {
+        if (!m_data) {
+            auto fresh = std::make_shared<std::vector<T>>();
+            fresh->push_back(value);
+            m_data = std::move(fresh);
+            m_size = 1;
+            return;
+        }
+        const bool diverged = m_data->size() != m_size;
+        const bool wouldMove = m_data.use_count() > 1 && m_data->size() == m_data->capacity();
+        if (diverged || wouldMove) {
+            auto fresh = std::make_shared<std::vector<T>>();
+            fresh->reserve(m_size * 2 + 1);
+            fresh->assign(m_data->begin(), m_data->begin() + static_cast<std::ptrdiff_t>(m_size));
+            fresh->push_back(value);
+            m_data = std::move(fresh);
+        } else {
+            m_data->push_back(value);
+        }
+        ++m_size;
+    }
+
+    // Keeps the elements 0, 2, 4, ... and gives the spare storage back.
+    void KeepEvenEntries() {
+        const size_t kept = (m_size + 1) / 2;
+        if (kept == 0) {
+            Clear();
+            return;
+        }
+        auto fresh = std::make_shared<std::vector<T>>();
+        fresh->reserve(kept);
+        for (size_t i = 0; i < kept; ++i) {
+            fresh->push_back((*m_data)[2 * i]);
+        }
+        m_data = std::move(fresh);
+        m_size = kept;
+    }
+
+    void Clear() {
+        m_data.reset();
+        m_size = 0;
+    }
+
+private:
+    std::shared_ptr<std::vector<T>> m_data;
+    size_t m_size = 0;
+};
