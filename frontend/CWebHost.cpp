@@ -653,6 +653,19 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         }
         return UserInput::ChooseMenu(*w, static_cast<uint32_t>(id));
     }
+    if (type == "initmenu") {
+        // The page opens a popup of the menu bar: the window sets its items
+        // first, as it does before the window system shows them.
+        Menu* bar = w->GetMenu();
+        Menu* popup = bar && index >= 0 ? bar->GetSubMenu(static_cast<int>(index)) : nullptr;
+        if (!popup) {
+            error = "no such menu";
+            return false;
+        }
+        w->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<uintptr_t>(popup),
+                       static_cast<intptr_t>(index));
+        return true;
+    }
     if (type == "rclick") {
         int64_t x = 0;
         int64_t y = 0;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <random>
 
@@ -125,6 +127,12 @@ bool CWebServer::Start(std::string* error) {
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_timeout(2);
+    // Without the library's SO_REUSEPORT: no second process may share the port
+    // and receive the page's requests.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     Routes();
     port_ = options_.port == 0
                 ? server_->bind_to_any_port(kLoopback)

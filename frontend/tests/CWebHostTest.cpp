@@ -333,8 +333,16 @@ TEST(CWebHostInput, MenuCommandsAndClicksReachTheWindow) {
         {{0, "&File", 0, {{100, "&Connect", 0, {}}, {101, "&Disconnect", MF_GRAYED, {}}}}}));
     std::vector<uint32_t> commands;
     top.OnCommandRange(100, 101, 0, [&](uint32_t id) { commands.push_back(id); });
+    top.On(WM_INITMENUPOPUP, [&](uintptr_t popup, intptr_t) {
+        reinterpret_cast<Menu*>(popup)->CheckMenuItem(100, MF_CHECKED);
+        return intptr_t{0};
+    });
     rig.host.AddWindow(top);
     const uint64_t h = rig.State()["windows"][0]["h"];
+    EXPECT_TRUE(rig.Act({{"type", "initmenu"}, {"h", h}, {"index", 0}}));
+    EXPECT_EQ(rig.State()["windows"][0]["menu"][0]["popup"][0]["checked"], true)
+        << "the page shows the items as the window set them on opening";
+    EXPECT_FALSE(rig.Act({{"type", "initmenu"}, {"h", h}, {"index", 3}}));
     EXPECT_TRUE(rig.Act({{"type", "menu"}, {"h", h}, {"id", 100}}));
     EXPECT_FALSE(rig.Act({{"type", "menu"}, {"h", h}, {"id", 101}})) << "grayed";
     EXPECT_EQ(commands, std::vector<uint32_t>{100});

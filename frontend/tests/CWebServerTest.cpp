@@ -1,0 +1,193 @@
+#include "frontend/CWebServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <regex>
+
+#include "frontend/RunWithWebHost.h"
+#include "frontend/tests/WebTestSupport.h"
+#include "platform/ui/Button.h"
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+TEST(CWebServerAccess, NeedsTheTokenAndItsOwnLoopbackAddress) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* what;
+        CWebServer::Request request;
+        bool allowed;
+    } cases[] = {
+        {"all right", {token, "127.0.0.1:8123", false, ""}, true},
+        {"own origin", {token, "127.0.0.1:8123", true, "http://127.0.0.1:8123"}, true},
+        {"no token", {"", "127.0.0.1:8123", false, ""}, false},
+        {"wrong token", {"0123456789abcdef0123456789abcdee", "127.0.0.1:8123", false, ""}, false},
+        {"token prefix", {token.substr(0, 31), "127.0.0.1:8123", false, ""}, false},
+        {"foreign host", {token, "attacker.example:8123", false, ""}, false},
+        {"other port", {token, "127.0.0.1:8124", false, ""}, false},
+        {"no host", {token, "", false, ""}, false},
+        {"foreign origin", {token, "127.0.0.1:8123", true, "http://attacker.example"}, false},
+        {"null origin", {token, "127.0.0.1:8123", true, "null"}, false},
+        {"https origin", {token, "127.0.0.1:8123", true, "https://127.0.0.1:8123"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        EXPECT_EQ(CWebServer::IsAllowed(c.request, token, 8123, &reason), c.allowed) << reason;
+        EXPECT_EQ(reason.empty(), c.allowed);
+    }
+    EXPECT_FALSE(CWebServer::IsAllowed({"", "127.0.0.1:8123", false, ""}, "", 8123))
+        << "a server without a token lets nobody in";
+}
+
+TEST(CWebServerAccess, TokensAreLongRandomHex) {
+    const std::string a = CWebServer::NewToken();
+    const std::string b = CWebServer::NewToken();
+    EXPECT_TRUE(std::regex_match(a, std::regex("[0-9a-f]{32}"))) << a;
+    EXPECT_NE(a, b);
+}
+
+// A server on 127.0.0.1 in front of a host whose loop runs on this thread.
+struct ServerRig : WebRig {
+    Window top{ui, "Main"};
+    Button go;
+    int clicks = 0;
+    std::unique_ptr<CWebServer> server;
+    ServerRig() {
+        go.Create(top, 7, {0, 0, 40, 20}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go");
+        top.OnCommand(7, BN_CLICKED, [this] { ++clicks; });
+        host.AddWindow(top);
+        server = std::make_unique<CWebServer>(host, CWebServer::Options{DefaultWebRoot(), 0, {}});
+        std::string error;
+        EXPECT_TRUE(server->Start(&error)) << error;
+    }
+    httplib::Client Client() const {
+        httplib::Client c("127.0.0.1", server->Port());
+        c.set_connection_timeout(2);
+        c.set_read_timeout(5);
+        return c;
+    }
+    std::string Own() const { return "127.0.0.1:" + std::to_string(server->Port()); }
+};
+
+TEST(CWebServer, ServesOnLoopbackWithTheTokenInItsAddress) {
+    ServerRig rig;
+    EXPECT_EQ(rig.server->Url(), "http://" + rig.Own() + "/?token=" + rig.server->Token());
+    auto c = rig.Client();
+    auto res = c.Get("/?token=" + rig.server->Token());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("app.js?token=" + rig.server->Token()), std::string::npos);
+    EXPECT_EQ(res->body.find("%TOKEN%"), std::string::npos);
+    EXPECT_EQ(res->get_header_value("Referrer-Policy"), "no-referrer");
+}
+
+TEST(CWebServer, RefusesRequestsWithoutTokenOrFromAnotherOrigin) {
+    ServerRig rig;
+    const std::string t = rig.server->Token();
+    const std::string own = rig.Own();
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        httplib::Headers headers;
+        int status;
+        std::string body = R"({"type":"click","h":1})";
+    } cases[] = {
+        {"page without token", "GET", "/", {}, 403},
+        {"page, wrong token", "GET", "/?token=" + std::string(32, '0'), {}, 403},
+        {"script without token", "GET", "/app.js", {}, 403},
+        {"state without token", "GET", "/api/state", {}, 403},
+        {"events without token", "GET", "/api/events", {}, 403},
+        {"action without token", "POST", "/api/action", {{"Origin", "http://" + own}}, 403},
+        {"action from another site",
+         "POST",
+         "/api/action",
+         {{"X-Orvane-Token", t}, {"Origin", "http://attacker.example"}},
+         403},
+        {"page through another name", "GET", "/?token=" + t, {{"Host", "attacker.example"}}, 403},
+        {"script with the header", "GET", "/app.js", {{"X-Orvane-Token", t}}, 200},
+        {"no such file", "GET", "/../CMakeLists.txt?token=" + t, {}, 404},
+        {"not an action",
+         "POST",
+         "/api/action",
+         {{"X-Orvane-Token", t}, {"Origin", "http://" + own}},
+         400,
+         "{\"type\":"},
+        {"an action without a type",
+         "POST",
+         "/api/action",
+         {{"X-Orvane-Token", t}, {"Origin", "http://" + own}},
+         400,
+         "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = rig.Client();
+        auto res = c.method == "GET"
+                       ? client.Get(c.path.c_str(), c.headers)
+                       : client.Post(c.path.c_str(), c.headers, c.body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+    }
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(rig.clicks, 0) << "no refused action reached the window";
+}
+
+TEST(CWebServer, ActionsReachTheLoopAndTheStateComesBack) {
+    ServerRig rig;
+    auto c = rig.Client();
+    const httplib::Headers headers{{"X-Orvane-Token", rig.server->Token()},
+                                   {"Origin", "http://" + rig.Own()}};
+    const json action = {{"type", "click"}, {"h", rig.Handle(7)}};
+    auto res = c.Post("/api/action", headers, action.dump(), "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 202);
+    ASSERT_TRUE(rig.loop.WaitForPosted(2000));
+    EXPECT_EQ(rig.clicks, 1);
+
+    rig.top.SetWindowText("Measuring");
+    rig.host.Refresh();
+    auto state = c.Get("/api/state?after=0", headers);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->status, 200);
+    const json j = json::parse(state->body, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["windows"][0]["text"], "Measuring");
+}
+
+TEST(CWebServer, StreamsTheStateAsEvents) {
+    ServerRig rig;
+    rig.host.Refresh();
+    auto c = rig.Client();
+    std::string received;
+    auto res = c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
+                     [&](const char* data, size_t length) {
+                         received.append(data, length);
+                         return received.find("\n\n") == std::string::npos;
+                     });
+    const size_t data = received.find("data: ");
+    ASSERT_NE(data, std::string::npos) << received;
+    const json j =
+        json::parse(received.substr(data + 6, received.find("\n\n") - data - 6), nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["windows"][0]["text"], "Main");
+    rig.server->Stop();
+}
+
+TEST(CWebServer, ReportsAPortItCannotHave) {
+    ServerRig rig;
+    WebRig other;
+    CWebServer second(other.host, {DefaultWebRoot(), rig.server->Port(), {}});
+    std::string error;
+    EXPECT_FALSE(second.Start(&error));
+    EXPECT_NE(error.find("cannot listen on 127.0.0.1:"), std::string::npos);
+    CWebServer noPage(other.host, {"/nonexistent-folder", 0, {}});
+    EXPECT_FALSE(noPage.Start(&error));
+    EXPECT_NE(error.find("index.html"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,609 @@
+// Draws the program's windows from the state the server streams, and sends
+// the person's clicks, typing, keys and menu choices back as actions.
+'use strict';
+
+const token = new URLSearchParams(location.search).get('token') || '';
+const ANSWER_TEXT = {1: 'OK', 2: 'Cancel', 3: 'Abort', 4: 'Retry', 5: 'Ignore', 6: 'Yes', 7: 'No'};
+const ICON_TEXT = {0x10: '\u26D4', 0x20: '\u2753', 0x30: '\u26A0', 0x40: '\u2139'};
+const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
+const KEYS = {
+  Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
+  ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20,
+};
+
+let state = null;
+let lastFocus = 0;
+let openMenu = null;      // {h, index}: a popup of a menu bar that is open
+const chosenEntry = {};   // file chooser id: selected name
+
+// Actions leave one after the other, in the order the person made them.
+let queue = Promise.resolve();
+function send(action) {
+  queue = queue.then(() => fetch('/api/action', {
+    method: 'POST',
+    headers: {'Content-Type': 'application/json', 'X-Orvane-Token': token},
+    body: JSON.stringify(action),
+  })).catch(() => showBanner('Orvane is not answering.'));
+  return queue;
+}
+
+function showBanner(text) {
+  const b = document.getElementById('banner');
+  b.textContent = text;
+  b.hidden = !text;
+}
+
+function el(tag, cls, text) {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+// "&Start" shows S underlined; "&&" is a plain ampersand.
+function label(text) {
+  const span = el('span');
+  const s = String(text || '');
+  for (let i = 0; i < s.length; ++i) {
+    if (s[i] === '&' && i + 1 < s.length) {
+      ++i;
+      if (s[i] === '&') { span.append('&'); continue; }
+      span.append(el('u', 'mn', s[i]));
+    } else {
+      span.append(s[i]);
+    }
+  }
+  return span;
+}
+
+function place(node, w) {
+  const [x, y, width, height] = w.rect;
+  node.style.left = x + 'px';
+  node.style.top = y + 'px';
+  node.style.width = width + 'px';
+  node.style.height = height + 'px';
+  node.dataset.h = w.h;
+  node.dataset.id = w.id;
+  node.classList.add('ctl', w.kind);
+  if (!w.visible) node.classList.add('hidden');
+  if (w.focus) node.classList.add('focus');
+  node.addEventListener('contextmenu', (e) => {
+    e.preventDefault();
+    e.stopPropagation();
+    const main = document.querySelector('#windows .client');
+    const r = main ? main.getBoundingClientRect() : {left: 0, top: 0};
+    send({type: 'rclick', h: w.h, x: Math.round(e.clientX - r.left), y: Math.round(e.clientY - r.top)});
+  });
+  return node;
+}
+
+function disable(node, w) {
+  if (!w.enabled) node.disabled = true;
+}
+
+function control(w) {
+  let node;
+  switch (w.kind) {
+    case 'button': node = button(w); break;
+    case 'edit': node = edit(w); break;
+    case 'combobox': node = combo(w); break;
+    case 'listbox': node = listbox(w); break;
+    case 'listview': node = listview(w); break;
+    case 'tab': node = tabs(w); break;
+    case 'spin': node = spin(w); break;
+    case 'slider': node = slider(w); break;
+    case 'progress': node = el('progress'); node.max = w.range[1] - w.range[0]; node.value = w.pos - w.range[0]; break;
+    case 'treeview': node = tree(w); break;
+    case 'grid': node = grid(w); break;
+    case 'custom': node = custom(w); break;
+    case 'static': node = el('div'); node.append(label(w.text)); break;
+    default: node = el('div'); break;
+  }
+  place(node, w);
+  for (const child of w.children || []) node.append(control(child));
+  return node;
+}
+
+function button(w) {
+  if (w.button === 'group') {
+    const f = el('fieldset');
+    const legend = el('legend');
+    legend.append(label(w.text));
+    f.append(legend);
+    return f;
+  }
+  if (w.button === 'check' || w.button === 'radio') {
+    const box = el('label', w.button);
+    const input = el('input');
+    input.type = w.button === 'check' ? 'checkbox' : 'radio';
+    input.checked = w.checked === 1;
+    input.indeterminate = w.checked === 2;
+    disable(input, w);
+    input.addEventListener('click', (e) => { e.preventDefault(); send({type: 'click', h: w.h}); });
+    box.append(input, label(w.text));
+    return box;
+  }
+  const b = el('button', w.button === 'default' ? 'default' : '');
+  b.append(label(w.text));
+  disable(b, w);
+  b.addEventListener('click', () => send({type: 'click', h: w.h}));
+  return b;
+}
+
+function edit(w) {
+  const wrap = el('div');
+  const input = w.multiline ? el('textarea') : el('input');
+  if (!w.multiline) input.type = w.password ? 'password' : 'text';
+  input.value = w.text;
+  input.readOnly = w.readonly;
+  input.dataset.key = 'e' + w.h;
+  disable(input, w);
+  input.addEventListener('focus', () => { if (!w.focus) send({type: 'click', h: w.h}); });
+  input.addEventListener('input', () => send({type: 'typeover', h: w.h, text: input.value}));
+  wrap.append(input);
+  return wrap;
+}
+
+function combo(w) {
+  const wrap = el('div');
+  const s = el('select');
+  s.dataset.key = 'c' + w.h;
+  w.items.forEach((text, i) => { const o = el('option', '', text); o.value = i; s.append(o); });
+  if (w.sel < 0) { const o = el('option', '', ''); o.value = -1; o.hidden = true; s.prepend(o); }
+  s.value = String(w.sel);
+  disable(s, w);
+  s.addEventListener('change', () => send({type: 'choose', h: w.h, index: Number(s.value)}));
+  wrap.append(s);
+  return wrap;
+}
+
+function listbox(w) {
+  const wrap = el('div');
+  const s = el('select');
+  s.size = Math.max(2, Math.floor(w.rect[3] / 16));
+  s.dataset.key = 'l' + w.h;
+  w.items.forEach((text, i) => {
+    const o = el('option', '', text);
+    o.value = i;
+    o.selected = w.selected.includes(i) || w.sel === i;
+    s.append(o);
+  });
+  disable(s, w);
+  s.addEventListener('change', () => send({type: 'choose', h: w.h, index: s.selectedIndex}));
+  s.addEventListener('dblclick', () => send({type: 'choose', h: w.h, index: s.selectedIndex, double: true}));
+  wrap.append(s);
+  return wrap;
+}
+
+function listview(w) {
+  const wrap = el('div');
+  wrap.dataset.key = 'v' + w.h;
+  const table = el('table');
+  const head = el('tr');
+  w.columns.forEach((c, i) => {
+    const th = el('th', '', c.text);
+    if (c.width > 0) th.style.width = c.width + 'px';
+    th.addEventListener('click', () => send({type: 'column', h: w.h, index: i}));
+    head.append(th);
+  });
+  if (w.columns.length) table.append(head);
+  w.rows.forEach((row, i) => {
+    const tr = el('tr', row.selected ? 'selected' : '');
+    row.cells.forEach((text, c) => {
+      const td = el('td', '', text);
+      if (c === 0 && w.checkboxes) {
+        const box = el('input');
+        box.type = 'checkbox';
+        box.checked = !!row.checked;
+        box.addEventListener('click', (e) => { e.preventDefault(); e.stopPropagation(); send({type: 'check', h: w.h, index: i}); });
+        td.prepend(box);
+      }
+      tr.append(td);
+    });
+    tr.addEventListener('click', () => w.enabled && send({type: 'choose', h: w.h, index: i}));
+    tr.addEventListener('dblclick', () => w.enabled && send({type: 'choose', h: w.h, index: i, double: true}));
+    table.append(tr);
+  });
+  wrap.append(table);
+  return wrap;
+}
+
+function tabs(w) {
+  const wrap = el('div');
+  const bar = el('div', 'tabs');
+  w.tabs.forEach((text, i) => {
+    const b = el('button', i === w.sel ? 'sel' : '');
+    b.append(label(text));
+    disable(b, w);
+    b.addEventListener('click', () => send({type: 'choose', h: w.h, index: i}));
+    bar.append(b);
+  });
+  wrap.append(bar);
+  return wrap;
+}
+
+function spin(w) {
+  const wrap = el('div');
+  for (const [text, delta] of [['\u25B2', 1], ['\u25BC', -1]]) {
+    const b = el('button', '', text);
+    disable(b, w);
+    b.addEventListener('click', () => send({type: 'spin', h: w.h, delta}));
+    wrap.append(b);
+  }
+  return wrap;
+}
+
+function slider(w) {
+  const wrap = el('div');
+  const r = el('input');
+  r.type = 'range';
+  r.min = w.range[0];
+  r.max = w.range[1];
+  r.value = w.pos;
+  disable(r, w);
+  r.addEventListener('change', () => send({type: 'slide', h: w.h, pos: Number(r.value)}));
+  wrap.append(r);
+  return wrap;
+}
+
+function tree(w) {
+  const wrap = el('div');
+  wrap.dataset.key = 't' + w.h;
+  const build = (items) => {
+    const ul = el('ul');
+    for (const item of items) {
+      const li = el('li');
+      const tog = el('span', 'tog', item.children ? (item.expanded ? '\u2212' : '+') : '');
+      tog.addEventListener('click', () => item.children && send({type: 'expand', h: w.h, item: item.item}));
+      const text = el('span', item.item === w.selectedItem ? 'sel' : '', item.text);
+      text.addEventListener('click', () => send({type: 'choose', h: w.h, item: item.item}));
+      li.append(tog, text);
+      if (item.children && item.expanded) li.append(build(item.children));
+      ul.append(li);
+    }
+    return ul;
+  };
+  wrap.append(build(w.tree || []));
+  return wrap;
+}
+
+function grid(w) {
+  const wrap = el('div');
+  wrap.dataset.key = 'g' + w.h;
+  const table = el('table');
+  w.cells.forEach((row, r) => {
+    const tr = el('tr');
+    row.forEach((text, c) => tr.append(el(r < w.fixed[0] || c < w.fixed[1] ? 'th' : 'td', '', text)));
+    table.append(tr);
+  });
+  wrap.append(table);
+  return wrap;
+}
+
+function custom(w) {
+  const wrap = el('div');
+  if (w.svg) {
+    // As an image: the picture cannot run anything, whatever its texts say.
+    const img = el('img');
+    img.alt = w.text;
+    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(w.svg);
+    img.width = w.rect[2];
+    img.height = w.rect[3];
+    wrap.append(img);
+  }
+  wrap.addEventListener('click', (e) => { if (e.target === wrap || e.target.tagName === 'IMG') send({type: 'click', h: w.h}); });
+  return wrap;
+}
+
+function menuList(items, onChoose) {
+  const m = el('div', 'menu');
+  for (const item of items) {
+    if (item.separator) { m.append(el('div', 'sep')); continue; }
+    const cls = ['item'];
+    if (item.grayed || item.disabled) cls.push('grayed');
+    if (item.checked) cls.push('checked');
+    if (item.popup) cls.push('sub');
+    const row = el('div', cls.join(' '));
+    row.append(label(item.text));
+    if (item.popup) {
+      const sub = menuList(item.popup, onChoose);
+      sub.style.left = '100%';
+      sub.style.top = '0';
+      sub.hidden = true;
+      row.append(sub);
+      row.addEventListener('mouseenter', () => { sub.hidden = false; });
+      row.addEventListener('mouseleave', () => { sub.hidden = true; });
+    } else if (!item.grayed && !item.disabled) {
+      row.addEventListener('click', (e) => { e.stopPropagation(); onChoose(item.id); });
+    }
+    m.append(row);
+  }
+  return m;
+}
+
+function menuBar(w) {
+  const bar = el('div', 'menubar');
+  w.menu.forEach((item, index) => {
+    if (item.separator) return;
+    const open = openMenu && openMenu.h === w.h && openMenu.index === index;
+    const title = el('div', 'title' + (open ? ' open' : ''));
+    title.append(label(item.text));
+    title.addEventListener('click', (e) => {
+      e.stopPropagation();
+      if (open) { openMenu = null; render(); return; }
+      openMenu = {h: w.h, index};
+      send({type: 'initmenu', h: w.h, index});
+      render();
+    });
+    if (open && item.popup) {
+      const list = menuList(item.popup, (id) => { openMenu = null; send({type: 'menu', h: w.h, id}); render(); });
+      list.style.left = '0';
+      list.style.top = '100%';
+      title.style.position = 'relative';
+      title.append(list);
+    }
+    bar.append(title);
+  });
+  return bar;
+}
+
+function frame(w, closable) {
+  const f = el('div', 'frame');
+  f.dataset.h = w.h;
+  const cap = el('div', 'caption');
+  cap.append(el('span', '', w.text));
+  if (closable) {
+    const x = el('button', 'x', '\u2715');
+    x.title = 'Close';
+    x.addEventListener('click', () => send({type: 'close', h: w.h}));
+    cap.append(x);
+  }
+  f.append(cap);
+  if (w.menu) f.append(menuBar(w));
+  const client = el('div', 'client');
+  client.style.width = w.rect[2] + 'px';
+  client.style.height = w.rect[3] + 'px';
+  for (const child of w.children) client.append(control(child));
+  f.append(client);
+  return f;
+}
+
+function overlay(node) {
+  const o = el('div', 'overlay');
+  o.append(node);
+  return o;
+}
+
+function messageBox(box) {
+  const f = el('div', 'frame box');
+  f.dataset.box = box.id;
+  const cap = el('div', 'caption');
+  cap.append(el('span', '', box.caption || (state && state.title) || 'Orvane'));
+  f.append(cap);
+  const body = el('div', 'body');
+  if (ICON_TEXT[box.icon]) body.append(el('div', 'icon', ICON_TEXT[box.icon]));
+  body.append(el('div', 'text', box.text));
+  f.append(body);
+  const buttons = el('div', 'buttons');
+  box.buttons.forEach((answer, i) => {
+    const b = el('button', '', ANSWER_TEXT[answer] || String(answer));
+    b.dataset.answer = answer;
+    if (i === box.defaultButton) b.classList.add('default');
+    b.addEventListener('click', () => send({type: 'answer', id: box.id, answer}));
+    buttons.append(b);
+  });
+  f.append(buttons);
+  return f;
+}
+
+function chooser(file) {
+  const f = el('div', 'frame chooser');
+  f.dataset.file = file.id;
+  const cap = el('div', 'caption');
+  cap.append(el('span', '', file.title));
+  f.append(cap);
+  const body = el('div', 'body');
+  body.append(el('div', 'folder', 'Application folder' + (file.folder ? ' / ' + file.folder : '')));
+  const list = el('div', 'list');
+  list.dataset.key = 'f' + file.id;
+  const name = el('input');
+  name.type = 'text';
+  name.dataset.key = 'n' + file.id;
+  name.value = chosenEntry[file.id] !== undefined ? chosenEntry[file.id] : file.fileName;
+  const entries = file.folder ? [{name: '..', dir: true}].concat(file.entries) : file.entries;
+  for (const entry of entries) {
+    const row = el('div', 'entry' + (entry.name === name.value ? ' sel' : ''), (entry.dir ? '\uD83D\uDCC1 ' : '') + entry.name);
+    row.addEventListener('click', () => {
+      if (entry.dir) return;
+      chosenEntry[file.id] = entry.name;
+      render();
+    });
+    row.addEventListener('dblclick', () => {
+      if (entry.dir) { delete chosenEntry[file.id]; send({type: 'filedir', id: file.id, name: entry.name}); }
+      else send({type: 'file', id: file.id, name: entry.name});
+    });
+    list.append(row);
+  }
+  body.append(list);
+  const nameRow = el('label', '', 'File name: ');
+  name.addEventListener('input', () => { chosenEntry[file.id] = name.value; });
+  nameRow.append(name);
+  body.append(nameRow);
+  const filter = el('select');
+  file.filters.forEach((text, i) => { const o = el('option', '', text); o.value = i; filter.append(o); });
+  filter.value = String(file.filter);
+  filter.addEventListener('change', () => send({type: 'filefilter', id: file.id, index: Number(filter.value)}));
+  body.append(filter);
+  if (file.error) body.append(el('div', 'error', file.error));
+  f.append(body);
+  const buttons = el('div', 'buttons');
+  const ok = el('button', 'default', file.open ? 'Open' : 'Save');
+  ok.addEventListener('click', () => send({type: 'file', id: file.id, name: name.value}));
+  buttons.append(ok);
+  if (file.error && file.error.includes('already exists')) {
+    const replace = el('button', '', 'Replace');
+    replace.addEventListener('click', () => send({type: 'file', id: file.id, name: name.value, overwrite: true}));
+    buttons.append(replace);
+  }
+  const cancel = el('button', '', 'Cancel');
+  cancel.addEventListener('click', () => send({type: 'filecancel', id: file.id}));
+  buttons.append(cancel);
+  f.append(buttons);
+  return f;
+}
+
+function popupMenu(popup) {
+  const o = el('div', 'overlay');
+  o.style.background = 'transparent';
+  o.dataset.popup = popup.id;
+  const m = menuList(popup.items, (id) => send({type: 'popup', id: popup.id, command: id}));
+  const main = document.querySelector('#windows .client');
+  const r = main ? main.getBoundingClientRect() : {left: 0, top: 0};
+  m.style.left = (r.left + popup.x) + 'px';
+  m.style.top = (r.top + popup.y) + 'px';
+  m.style.position = 'fixed';
+  o.append(m);
+  o.addEventListener('click', () => send({type: 'popup', id: popup.id, command: 0}));
+  return o;
+}
+
+function notes() {
+  const box = document.getElementById('notes');
+  box.replaceChildren();
+  for (const note of state.notes) {
+    const n = el('div', 'note', 'Help: ' + note.helpFile + ', topic ' + note.context);
+    const x = el('button', '', '\u2715');
+    x.addEventListener('click', () => send({type: 'note', id: note.id}));
+    n.append(x);
+    box.append(n);
+  }
+}
+
+// What the person was doing survives a redraw: the field being typed in,
+// its caret, and scrolled lists.
+function remember() {
+  const a = document.activeElement;
+  const kept = {scroll: {}};
+  if (a && a.dataset && a.dataset.key) {
+    kept.key = a.dataset.key;
+    if (a.tagName === 'INPUT' || a.tagName === 'TEXTAREA') {
+      kept.value = a.value;
+      kept.start = a.selectionStart;
+      kept.end = a.selectionEnd;
+    }
+  }
+  for (const n of document.querySelectorAll('[data-key]')) {
+    if (n.scrollTop) kept.scroll[n.dataset.key] = n.scrollTop;
+  }
+  return kept;
+}
+
+function restore(kept) {
+  for (const [key, top] of Object.entries(kept.scroll)) {
+    const n = document.querySelector(`[data-key="${key}"]`);
+    if (n) n.scrollTop = top;
+  }
+  if (!kept.key) return false;
+  const n = document.querySelector(`[data-key="${kept.key}"]`);
+  if (!n) return false;
+  if (kept.value !== undefined) {
+    n.value = kept.value;
+    try { n.setSelectionRange(kept.start, kept.end); } catch (e) { /* not a text field */ }
+  }
+  n.focus({preventScroll: true});
+  return true;
+}
+
+function render() {
+  if (!state) return;
+  const kept = remember();
+  document.title = state.title || 'Orvane';
+  document.body.classList.toggle('wait', !!state.wait);
+  const windows = document.getElementById('windows');
+  const layers = document.getElementById('layers');
+  windows.replaceChildren();
+  layers.replaceChildren();
+  state.windows.forEach((w, i) => {
+    if (i === 0) windows.append(frame(w, true));
+    else layers.append(overlay(frame(w, true)));
+  });
+  for (const file of state.files) layers.append(overlay(chooser(file)));
+  for (const box of state.boxes) layers.append(overlay(messageBox(box)));
+  for (const popup of state.popups) layers.append(popupMenu(popup));
+  notes();
+  let focused = restore(kept);
+  if (state.focus && state.focus !== lastFocus) {
+    // The program moved the focus (Tab, a dialog opening): follow it.
+    const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
+    const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
+    if (target) { target.focus({preventScroll: true}); focused = true; }
+  }
+  lastFocus = state.focus;
+  const box = state.boxes[state.boxes.length - 1];
+  if (box && !focused) {
+    const def = document.querySelector(`[data-box="${box.id}"] button.default`) ||
+                document.querySelector(`[data-box="${box.id}"] button`);
+    if (def) def.focus();
+  }
+}
+
+function modifiers(e) {
+  return (e.shiftKey ? MOD_SHIFT : 0) | (e.ctrlKey ? MOD_CONTROL : 0) | (e.altKey ? MOD_ALT : 0);
+}
+
+document.addEventListener('keydown', (e) => {
+  if (!state) return;
+  const box = state.boxes[state.boxes.length - 1];
+  if (box) {
+    if (e.key === 'Escape' && (box.buttons.includes(2) || box.buttons.length === 1)) {
+      e.preventDefault();
+      send({type: 'answer', id: box.id, answer: box.cancel});
+    }
+    return;  // Enter presses the focused button of the box itself.
+  }
+  if (state.files.length || state.popups.length) {
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      if (state.popups.length) send({type: 'popup', id: state.popups[state.popups.length - 1].id, command: 0});
+      else send({type: 'filecancel', id: state.files[state.files.length - 1].id});
+    }
+    return;
+  }
+  if (openMenu && e.key === 'Escape') { openMenu = null; render(); e.preventDefault(); return; }
+  const t = e.target;
+  const inText = t && (t.tagName === 'INPUT' && (t.type === 'text' || t.type === 'password') || t.tagName === 'TEXTAREA');
+  const inList = t && t.tagName === 'SELECT';
+  let vk = 0;
+  if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
+    vk = e.code.charCodeAt(e.code.length - 1);
+  } else if (['Enter', 'Escape', 'Tab', 'F1'].includes(e.key)) {
+    if (e.key === 'Enter' && t && t.tagName === 'TEXTAREA') return;
+    vk = KEYS[e.key];
+  } else if (!inText && !inList && KEYS[e.key] !== undefined) {
+    vk = KEYS[e.key];
+  }
+  if (!vk) return;
+  e.preventDefault();
+  send({type: 'key', vk, mods: modifiers(e)});
+});
+
+document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
+
+function connect() {
+  const events = new EventSource('/api/events?token=' + encodeURIComponent(token));
+  events.onmessage = (e) => {
+    state = JSON.parse(e.data);
+    // For tests and for a person who wonders how fresh the page is.
+    window.orvaneState = {version: Number(e.lastEventId), receivedAt: performance.now(), state};
+    showBanner('');
+    render();
+  };
+  events.onerror = () => {
+    showBanner(events.readyState === EventSource.CLOSED
+      ? 'Orvane has ended. Close this page.'
+      : 'Orvane is not answering (the program may have ended); trying again\u2026');
+  };
+}
+
+if (!token) showBanner('Open the address that Orvane printed, with its token.');
+else connect();
