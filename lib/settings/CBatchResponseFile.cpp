@@ -192,9 +192,7 @@ int CBatchResponseFile::DoSave(int quiet) {
     if (path.empty() || !CIndexedFile::ReplaceContent(path, content, error)) {
         if (!quiet)
             CFileHelper(host_).ReportFileException(error, path);
-        status = CFileHelper::GetStatusFromCause(error.m_cause);
-        if (status == kStatusOk)
-            status = kStatusUndefined;
+        status = CIndexedFile::FailureStatus(error);
         return 0;
     }
     status = kStatusOk;

@@ -228,3 +228,127 @@ bool CIndexedFile::ReplaceContent(const std::string& path, std::string_view cont
 bool CIndexedFile::FileExists(const std::string& path) {
     return !path.empty() && platform::File::Exists(path);
 }
+
+bool CIndexedFile::ReadAndClose(platform::File& file, std::string& copy) {
+    copy.assign(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        return false;
+    }
+    file.Close();
+    return true;
+}
+
+int CIndexedFile::FailureStatus(const platform::FileException& error) {
+    const int status = CFileHelper::GetStatusFromCause(error.m_cause);
+    return status == kStatusOk ? kStatusUndefined : status;
+}
+
+bool CIndexedFile::PrepareSave(platform::Host& host, const std::string& path, int32_t major,
+                               int32_t minor, int checkPlatform, size_t recordSize,
+                               int32_t blockIndex, int32_t blockId, int& status, FileHead* head) {
+    bool created = false;
+    if (!FileExists(path)) {
+        if (!CFileHelper(host).MakeFile(path, 0)) {
+            status = kStatusCannotCreate;
+            return false;
+        }
+        created = true;
+    }
+    platform::File file;
+    platform::FileException error(platform::FileException::none, path);
+    if (!file.Open(path,
+                   platform::File::modeReadWrite | platform::File::modeCreate |
+                       platform::File::modeNoTruncate,
+                   &error)) {
+        CFileHelper(host).ReportFileException(error, path);
+        status = kStatusCannotOpen;
+        return false;
+    }
+    try {
+        CFileHelper helper(host);
+        const int checked = helper.CheckFileHead(file, major, minor, CFileHelper::GetPlatformId(),
+                                                 0, checkPlatform);
+        if (head) {
+            *head = helper.GetFileHead();
+        }
+        if (checked != kStatusOk) {
+            status = checked;
+            return false;
+        }
+        if (created) {
+            if (helper.WriteIndexBlock(file, 0, blockIndex, blockId) != kStatusOk) {
+                status = kStatusIndexOutOfRange;
+                return false;
+            }
+        } else if (helper.CheckFileSize(file, IndexBlock::kSize, static_cast<int>(recordSize),
+                                        kMaxRecords) != kStatusOk) {
+            status = kStatusUnexpectedSize;
+            return false;
+        }
+        file.Close();
+    } catch (const platform::FileException& e) {
+        CFileHelper(host).ShowExceptionReport(e);
+        return false;
+    }
+    return true;
+}
+
+int CIndexedFile::MergeIntoFile(const std::string& path, size_t recordSize, std::string_view record,
+                                int32_t recordIndex, int32_t blockIndex, int32_t blockId,
+                                platform::FileException& error) {
+    std::string copy;
+    if (!ReadWhole(path, copy, error)) {
+        return kStatusCannotOpen;
+    }
+    if (copy.size() < kRecordsOffset) {
+        return kStatusUnexpectedSize;
+    }
+    std::string content;
+    const int merged =
+        BuildMerged(copy, recordSize, record, recordIndex, blockIndex, blockId, false, content);
+    if (merged != kStatusOk) {
+        return merged;
+    }
+    if (!ReplaceContent(path, content, error)) {
+        return kStatusUndefined;
+    }
+    return kStatusOk;
+}
+
+bool CIndexedFile::RemoveFromFile(const std::string& path, size_t recordSize, int32_t index) {
+    std::string copy;
+    platform::FileException error(platform::FileException::none, path);
+    if (path.empty() || !ReadWhole(path, copy, error) || copy.size() < kRecordsOffset) {
+        return false;
+    }
+    std::string content;
+    return BuildWithout(copy, recordSize, index, false, content) == kStatusOk &&
+           ReplaceContent(path, content, error);
+}
+
+bool CIndexedFile::WriteSingleRecordFile(const std::string& path, int32_t major, int32_t minor,
+                                         int32_t blockIndex, int32_t blockId,
+                                         std::string_view record, platform::FileException& error) {
+    error = platform::FileException(
+        path.empty() ? platform::FileException::badPath : platform::FileException::none, path);
+    if (path.empty()) {
+        return false;
+    }
+    std::string content = MakeHeader(major, minor) + MakeIndexBlock(blockIndex, blockId);
+    content.append(record);
+    return ReplaceContent(path, content, error);
+}
+
+int CIndexedFile::WriteIndexBlockInPlace(const std::string& path, int32_t index, int32_t id) {
+    if (path.empty()) {
+        return 0;
+    }
+    platform::File file;
+    if (!file.Open(path, platform::File::modeWrite | platform::File::modeNoTruncate)) {
+        return 0;
+    }
+    const int written = CFileHelper().WriteIndexBlock(file, 0, index, id);
+    file.Abort();
+    return written == kStatusOk ? 1 : 0;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lib/settings/CFileHelper.h"
@@ -85,6 +86,50 @@ public:
     static int BuildWithout(std::string_view copy, size_t recordSize, int32_t index,
                             bool refuseInvalid, std::string& out, int* removed = nullptr);
 
+    // What ScanRecords found in a copy.
+    template <class Record>
+    struct Scan {
+        int count = 0;              // records entered into the index table
+        bool invalidIndex = false;  // stopped at a record whose index is not 0-9
+        bool found = false;
+        Record wanted{};  // the last record with the wanted index
+        size_t pieceBytes = 0;
+    };
+    // Enters the whole records of a copy (read by Record::FromBytes) into the
+    // index table in file order and keeps the one whose index is 'wanted'.
+    // Stops at the first record with an index outside 0-9, the entries before
+    // it made, and after 'limit' records when limit > 0.
+    template <class Record, class Name>
+    static Scan<Record> ScanRecords(std::string_view copy, int32_t wanted, IndexTable& table,
+                                    int32_t Record::*indexField, Name Record::*nameField,
+                                    int limit = 0) {
+        Scan<Record> scan;
+        const Records records = SplitRecords(copy, kRecordsOffset, Record::kSize);
+        scan.pieceBytes = records.pieceBytes;
+        for (std::string_view bytes : records.whole) {
+            if (limit > 0 && scan.count >= limit) {
+                break;
+            }
+            Record record = Record::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+            const int32_t index = record.*indexField;
+            if (!IsValidIndex(index)) {
+                scan.invalidIndex = true;
+                return scan;
+            }
+            SetEntry(table, index, (record.*nameField).Get());
+            ++scan.count;
+            if (index == wanted) {
+                scan.found = true;
+                scan.wanted = std::move(record);
+            }
+        }
+        return scan;
+    }
+    // Id 0 asks for the record whatever its id.
+    static bool IdMatches(int32_t wantedId, int32_t recordId) {
+        return wantedId == 0 || wantedId == recordId;
+    }
+
     // Files.
     // The whole file; false with 'error' filled when it cannot be opened or read.
     static bool ReadWhole(const std::string& path, std::string& out,
@@ -94,4 +139,39 @@ public:
     static bool ReplaceContent(const std::string& path, std::string_view content,
                                platform::FileException& error);
     static bool FileExists(const std::string& path);
+    // The whole of an open file from its start, then closes it; false when the
+    // read comes short. A FileException reaches the caller.
+    static bool ReadAndClose(platform::File& file, std::string& copy);
+    // The status a failed write reports: that of the exception's cause, never
+    // success.
+    static int FailureStatus(const platform::FileException& error);
+
+    // Saving.
+    // Makes a missing file, checks the header (checkPlatform as for
+    // CheckFileHead; 'head' gets what was read), then writes the index block of
+    // a new file or checks the size of an existing one. True when the file is
+    // ready for the record; else false with 'status' set, or left as it is
+    // when a file exception occurred and was reported.
+    static bool PrepareSave(platform::Host& host, const std::string& path, int32_t major,
+                            int32_t minor, int checkPlatform, size_t recordSize, int32_t blockIndex,
+                            int32_t blockId, int& status, FileHead* head = nullptr);
+    // Reads the file, merges 'record' in as BuildMerged does (invalid indexes
+    // kept) and replaces the file. kStatusOk; kStatusCannotOpen when it cannot
+    // be read, kStatusUnexpectedSize when it is shorter than header and index
+    // block, BuildMerged's status, or kStatusUndefined with 'error' filled when
+    // it could not be replaced.
+    static int MergeIntoFile(const std::string& path, size_t recordSize, std::string_view record,
+                             int32_t recordIndex, int32_t blockIndex, int32_t blockId,
+                             platform::FileException& error);
+    // Rewrites the file without the records of 'index'; false when the path is
+    // empty or the file cannot be read, is too short or cannot be replaced.
+    static bool RemoveFromFile(const std::string& path, size_t recordSize, int32_t index);
+    // Replaces the file by one of header, index block and the one record;
+    // false with 'error' filled (bad path for an empty one) on failure.
+    static bool WriteSingleRecordFile(const std::string& path, int32_t major, int32_t minor,
+                                      int32_t blockIndex, int32_t blockId, std::string_view record,
+                                      platform::FileException& error);
+    // Writes the index block in place; 1, or 0 when the path is empty or the
+    // file cannot be opened or written.
+    static int WriteIndexBlockInPlace(const std::string& path, int32_t index, int32_t id);
 };

@@ -226,47 +226,35 @@ int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {
             return 0;
         }
         const int32_t wanted = useStoredIndex ? storedIndex : index;
-        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
-        file.SeekToBegin();
-        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        std::string copy;
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
             status = kStatusReadError;
             return 0;
         }
-        file.Close();
         ClearIndexTable();
-        count = 0;
-        bool found = false;
-        bool matching = false;
-        const CIndexedFile::Records records =
-            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, KflDefinition::kSize);
-        for (std::string_view record : records.whole) {
-            const KflDefinition d =
-                KflDefinition::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
-            // Negative indices are refused as well as those of 10 or more.
-            if (!CIndexedFile::IsValidIndex(d.Index)) {
-                status = kStatusUndefined;
-                return 0;
-            }
-            CIndexedFile::SetEntry(indexTable, d.Index, d.Name.Get());
-            ++count;
-            if (d.Index == wanted) {
-                found = true;
-                current = d;
-                currentIndex = d.Index;
-                currentId = d.Id;
-                matching = id == 0 || id == d.Id;
-            }
+        // Negative indices are refused as well as those of 10 or more.
+        const auto scan = CIndexedFile::ScanRecords(copy, wanted, indexTable, &KflDefinition::Index,
+                                                    &KflDefinition::Name);
+        count = scan.count;
+        if (scan.found) {
+            current = scan.wanted;
+            currentIndex = current.Index;
+            currentId = current.Id;
         }
-        if (records.pieceBytes != 0) {
+        if (scan.invalidIndex) {
+            status = kStatusUndefined;
+            return 0;
+        }
+        if (scan.pieceBytes != 0) {
             CreateDefaults(0);
             status = kStatusReadError;
             return 0;
         }
-        if (!found) {
+        if (!scan.found) {
             status = kStatusIndexNotFound;
             return 0;
         }
-        if (!matching) {
+        if (!CIndexedFile::IdMatches(id, current.Id)) {
             status = kStatusIdDifferent;
             return 0;
         }
@@ -307,81 +295,27 @@ void CKflFile::CreateDefaults(int quiet) {
 
 int CKflFile::DoSave() {
     status = kStatusOk;
-    bool created = false;
-    if (!CIndexedFile::FileExists(path)) {
-        if (!CFileHelper(host_).MakeFile(path, 0)) {
-            status = kStatusCannotCreate;
-            return 0;
-        }
-        created = true;
-    }
-    File file;
-    FileException error(FileException::none, path);
-    if (!file.Open(path, File::modeReadWrite | File::modeCreate | File::modeNoTruncate, &error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusCannotOpen;
-        return 0;
-    }
-    try {
-        CFileHelper helper(host_);
-        const int head =
-            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 0);
-        if (head != kStatusOk) {
-            status = head;
-            return 0;
-        }
-        if (created) {
-            if (helper.WriteIndexBlock(file, 0, currentIndex, currentId) != kStatusOk) {
-                status = kStatusIndexOutOfRange;
-                return 0;
-            }
-        } else if (helper.CheckFileSize(file, IndexBlock::kSize, KflDefinition::kSize,
-                                        CIndexedFile::kMaxRecords) != kStatusOk) {
-            status = kStatusUnexpectedSize;
-            return 0;
-        }
-        file.Close();
-    } catch (const FileException& e) {
-        CFileHelper(host_).ShowExceptionReport(e);
+    if (!CIndexedFile::PrepareSave(host_, path, kMajor, kMinor, 0, KflDefinition::kSize,
+                                   currentIndex, currentId, status)) {
         return 0;
     }
     return DoInsertNewRecord();
 }
 
 int CKflFile::DoInsertNewRecord() {
-    std::string copy;
     FileException error(FileException::none, path);
-    if (!CIndexedFile::ReadWhole(path, copy, error)) {
-        status = kStatusCannotOpen;
-        return 0;
-    }
-    if (copy.size() < CIndexedFile::kRecordsOffset) {
-        status = kStatusUnexpectedSize;
-        return 0;
-    }
-    std::string content;
-    const int merged =
-        CIndexedFile::BuildMerged(copy, KflDefinition::kSize, current.ToBytes(), currentIndex,
-                                  current.Index, current.Id, false, content);
-    if (merged != kStatusOk) {
-        status = merged;
-        return 0;
-    }
-    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+    status = CIndexedFile::MergeIntoFile(path, KflDefinition::kSize, current.ToBytes(),
+                                         currentIndex, current.Index, current.Id, error);
+    if (status == kStatusUndefined) {
         CFileHelper(host_).ShowExceptionReport(error);
-        status = kStatusUndefined;
-        return 0;
     }
-    status = kStatusOk;
-    return 1;
+    return status == kStatusOk ? 1 : 0;
 }
 
 int CKflFile::RecreateFile() {
-    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
-                                CIndexedFile::MakeIndexBlock(current.Index, current.Id) +
-                                current.ToBytes();
-    FileException error(path.empty() ? FileException::badPath : FileException::none, path);
-    if (path.empty() || !CIndexedFile::ReplaceContent(path, content, error)) {
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::WriteSingleRecordFile(path, kMajor, kMinor, current.Index, current.Id,
+                                             current.ToBytes(), error)) {
         CFileHelper(host_).ReportFileException(error, path);
         return 0;
     }
@@ -422,29 +356,11 @@ int CKflFile::SelectNearestUsedIndex() {
 }
 
 int CKflFile::WriteCurrentIndex() {
-    if (path.empty()) {
-        return 0;
-    }
-    File file;
-    if (!file.Open(path, File::modeWrite | File::modeNoTruncate)) {
-        return 0;
-    }
-    const int written = CFileHelper().WriteIndexBlock(file, 0, currentIndex, currentId);
-    file.Abort();
-    return written == kStatusOk ? 1 : 0;
+    return CIndexedFile::WriteIndexBlockInPlace(path, currentIndex, currentId);
 }
 
 int CKflFile::DeleteCurrentRecord() {
-    std::string copy;
-    FileException error(FileException::none, path);
-    if (path.empty() || !CIndexedFile::ReadWhole(path, copy, error) ||
-        copy.size() < CIndexedFile::kRecordsOffset) {
-        return 0;
-    }
-    std::string content;
-    if (CIndexedFile::BuildWithout(copy, KflDefinition::kSize, currentIndex, false, content) !=
-            kStatusOk ||
-        !CIndexedFile::ReplaceContent(path, content, error)) {
+    if (!CIndexedFile::RemoveFromFile(path, KflDefinition::kSize, currentIndex)) {
         return 0;
     }
     CIndexedFile::FreeEntry(indexTable, currentIndex);

@@ -268,47 +268,34 @@ int CParamFile::Load(int32_t index, int32_t id, int useStoredIndex) {
         const int32_t wanted = useStoredIndex ? storedIndex : index;
 
         std::string copy;
-        copy.resize(static_cast<size_t>(file.GetLength()));
-        file.SeekToBegin();
-        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
             status = kStatusReadError;
             return 0;
         }
-        file.Close();
 
         ClearIndexTable();
-        count = 0;
-        bool found = false;
-        bool idDiffers = false;
-        const CIndexedFile::Records records =
-            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, ParamSet::kSize);
-        for (std::string_view record : records.whole) {
-            const ParamSet set =
-                ParamSet::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
-            if (!CIndexedFile::IsValidIndex(set.index)) {
-                status = kStatusUndefined;
-                return 0;
-            }
-            CIndexedFile::SetEntry(indexTable, set.index, set.name.Get());
-            ++count;
-            if (set.index == wanted) {
-                found = true;
-                currentIndex = set.index;
-                current = set;
-                currentId = set.id;
-                idDiffers = id != 0 && id != set.id;
-            }
+        const auto scan =
+            CIndexedFile::ScanRecords(copy, wanted, indexTable, &ParamSet::index, &ParamSet::name);
+        count = scan.count;
+        if (scan.found) {
+            currentIndex = scan.wanted.index;
+            current = scan.wanted;
+            currentId = current.id;
         }
-        if (records.pieceBytes != 0) {
+        if (scan.invalidIndex) {
+            status = kStatusUndefined;
+            return 0;
+        }
+        if (scan.pieceBytes != 0) {
             CreateDefaults(0);
             status = kStatusReadError;
             return 0;
         }
-        if (!found) {
+        if (!scan.found) {
             status = kStatusIndexNotFound;
             return 0;
         }
-        if (idDiffers) {
+        if (!CIndexedFile::IdMatches(id, current.id)) {
             status = kStatusIdDifferent;
             return 0;
         }
@@ -331,84 +318,29 @@ int CParamFile::LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int
 
 int CParamFile::DoSave() {
     status = kStatusOk;
-    bool created = false;
-    if (!CIndexedFile::FileExists(path)) {
-        if (!CFileHelper(host_).MakeFile(path, 0)) {
-            status = kStatusCannotCreate;
-            return 0;
-        }
-        created = true;
-    }
-    File file;
-    FileException error(0, path);
-    if (!file.Open(path, File::modeReadWrite | File::modeCreate | File::modeNoTruncate, &error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusCannotOpen;
-        return 0;
-    }
-    try {
-        CFileHelper helper(host_);
-        const int head =
-            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 1);
-        lastHeader = helper.GetFileHead();
-        if (head != kStatusOk) {
-            status = head;
-            return 0;
-        }
-        if (created) {
-            if (helper.WriteIndexBlock(file, 0, currentIndex, currentId) != kStatusOk) {
-                status = kStatusIndexOutOfRange;
-                return 0;
-            }
-        } else if (helper.CheckFileSize(file, IndexBlock::kSize, ParamSet::kSize,
-                                        CIndexedFile::kMaxRecords) != kStatusOk) {
-            status = kStatusUnexpectedSize;
-            return 0;
-        }
-        file.Close();
-    } catch (const FileException& e) {
-        CFileHelper(host_).ShowExceptionReport(e);
+    if (!CIndexedFile::PrepareSave(host_, path, kMajor, kMinor, 1, ParamSet::kSize, currentIndex,
+                                   currentId, status, &lastHeader)) {
         return 0;
     }
     return DoInsertNewRecord();
 }
 
 int CParamFile::DoInsertNewRecord() {
-    std::string copy;
-    FileException error(0, path);
-    if (!CIndexedFile::ReadWhole(path, copy, error)) {
-        status = kStatusCannotOpen;
-        return 0;
-    }
-    if (copy.size() < CIndexedFile::kRecordsOffset) {
-        status = kStatusUnexpectedSize;
-        return 0;
-    }
-    std::string content;
-    const int merged =
-        CIndexedFile::BuildMerged(copy, ParamSet::kSize, current.ToBytes(), currentIndex,
-                                  current.index, current.id, false, content);
-    if (merged != kStatusOk) {
-        status = merged;
-        return 0;
-    }
-    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+    FileException error(FileException::none, path);
+    status = CIndexedFile::MergeIntoFile(path, ParamSet::kSize, current.ToBytes(), currentIndex,
+                                         current.index, current.id, error);
+    if (status == kStatusUndefined) {
         CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusUndefined;
-        return 0;
     }
-    status = kStatusOk;
-    return 1;
+    return status == kStatusOk ? 1 : 0;
 }
 
 int CParamFile::RecreateFile() {
     // The new file holds exactly the current set; it replaces the old one
     // only once it is complete.
-    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
-                                CIndexedFile::MakeIndexBlock(current.index, current.id) +
-                                current.ToBytes();
-    FileException error(path.empty() ? FileException::badPath : FileException::none, path);
-    if (path.empty() || !CIndexedFile::ReplaceContent(path, content, error)) {
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::WriteSingleRecordFile(path, kMajor, kMinor, current.index, current.id,
+                                             current.ToBytes(), error)) {
         CFileHelper(host_).ReportFileException(error, path);
         status = kStatusCannotCreate;
         return 0;
@@ -418,29 +350,11 @@ int CParamFile::RecreateFile() {
 }
 
 int CParamFile::WriteCurrentIndex() {
-    if (path.empty()) {
-        return 0;
-    }
-    File file;
-    if (!file.Open(path, File::modeWrite | File::modeNoTruncate)) {
-        return 0;
-    }
-    const int written = CFileHelper().WriteIndexBlock(file, 0, currentIndex, currentId);
-    file.Abort();
-    return written == kStatusOk ? 1 : 0;
+    return CIndexedFile::WriteIndexBlockInPlace(path, currentIndex, currentId);
 }
 
 int CParamFile::DeleteCurrentRecord() {
-    std::string copy;
-    FileException error(0, path);
-    if (path.empty() || !CIndexedFile::ReadWhole(path, copy, error) ||
-        copy.size() < CIndexedFile::kRecordsOffset) {
-        return 0;
-    }
-    std::string content;
-    if (CIndexedFile::BuildWithout(copy, ParamSet::kSize, currentIndex, false, content) !=
-            kStatusOk ||
-        !CIndexedFile::ReplaceContent(path, content, error)) {
+    if (!CIndexedFile::RemoveFromFile(path, ParamSet::kSize, currentIndex)) {
         return 0;
     }
     CIndexedFile::FreeEntry(indexTable, currentIndex);

@@ -178,45 +178,31 @@ int CResponseFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet
             return 0;
         }
         const int32_t wanted = useStoredIndex == 1 ? storedIndex : index;
-        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
-        file.SeekToBegin();
-        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        std::string copy;
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
             status = kStatusReadError;
             return 0;
         }
-        file.Close();
-        count = 0;
-        bool found = false;
-        bool matching = false;
-        const CIndexedFile::Records records =
-            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, Response::kSize);
-        for (std::string_view record : records.whole) {
-            if (count >= CIndexedFile::kMaxRecords) {
-                break;
-            }
-            const Response r = Response::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
-            if (!CIndexedFile::IsValidIndex(r.Index)) {
-                status = kStatusUndefined;
-                return 0;
-            }
-            CIndexedFile::SetEntry(indexTable, r.Index, r.Name.Get());
-            ++count;
-            if (r.Index == wanted) {
-                found = true;
-                current = r;
-                currentIndex = r.Index;
-                matching = useStoredIndex == 1 || id == 0 || id == r.Id;
-            }
+        const auto scan = CIndexedFile::ScanRecords(copy, wanted, indexTable, &Response::Index,
+                                                    &Response::Name, CIndexedFile::kMaxRecords);
+        count = scan.count;
+        if (scan.found) {
+            current = scan.wanted;
+            currentIndex = current.Index;
         }
-        if (records.pieceBytes != 0 && count < CIndexedFile::kMaxRecords) {
+        if (scan.invalidIndex) {
+            status = kStatusUndefined;
+            return 0;
+        }
+        if (scan.pieceBytes != 0 && count < CIndexedFile::kMaxRecords) {
             status = kStatusReadError;
             return 0;
         }
-        if (!found) {
+        if (!scan.found) {
             status = kStatusIndexNotFound;
             return 0;
         }
-        if (!matching) {
+        if (useStoredIndex != 1 && !CIndexedFile::IdMatches(id, current.Id)) {
             status = kStatusIdDifferent;
             return 0;
         }
@@ -392,11 +378,9 @@ int CResponseFile::RecreateFile(int flag) {
     currentIndex = 0;
     ClearIndexTable();
     SetDefaultRecord(flag);
-    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
-                                CIndexedFile::MakeIndexBlock(current.Index, current.Id) +
-                                current.ToBytes();
-    FileException error(path.empty() ? FileException::badPath : FileException::none, path);
-    if (path.empty() || !CIndexedFile::ReplaceContent(path, content, error)) {
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::WriteSingleRecordFile(path, kMajor, kMinor, current.Index, current.Id,
+                                             current.ToBytes(), error)) {
         CFileHelper(host_).ReportFileException(error, path);
         status = kStatusCannotCreate;
         return 0;
@@ -418,13 +402,11 @@ int CResponseFile::DeleteCurrentRecord() {
         if (!CheckFile(file)) {
             return 0;
         }
-        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
-        file.SeekToBegin();
-        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        std::string copy;
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
             status = kStatusReadError;
             return 0;
         }
-        file.Close();
         if (copy.size() < CIndexedFile::kRecordsOffset + Response::kSize) {
             status = kStatusUnexpectedSize;
             return 0;

@@ -108,6 +108,41 @@ void CTreatmentFile::ReportUnlessQuiet(int quiet, const FileException& e) {
     }
 }
 
+int CTreatmentFile::ReadCheckedCopy(unsigned openMode, int quiet, std::string& copy) {
+    File file;
+    FileException error(FileException::none, path);
+    if (!file.Open(path, openMode, &error)) {
+        ReportUnlessQuiet(quiet, error);
+        status = CFileHelper::GetStatusFromCause(error.m_cause);
+        return 0;
+    }
+    try {
+        if (!CheckFile(file)) {
+            return 0;
+        }
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
+            status = kStatusReadError;
+            return 0;
+        }
+    } catch (const FileException& e) {
+        ReportUnlessQuiet(quiet, e);
+        status = CFileHelper::GetStatusFromCause(e.m_cause);
+        return 0;
+    }
+    return 1;
+}
+
+int CTreatmentFile::ReplaceWith(const std::string& content, int quiet) {
+    FileException error(FileException::none, path);
+    if (!CIndexedFile::ReplaceContent(path, content, error)) {
+        ReportUnlessQuiet(quiet, error);
+        status = CIndexedFile::FailureStatus(error);
+        return 0;
+    }
+    status = kStatusOk;
+    return 1;
+}
+
 int CTreatmentFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet) {
     status = kStatusOk;
     ClearIndexTable();
@@ -126,46 +161,34 @@ int CTreatmentFile::Load(int32_t index, int32_t id, int useStoredIndex, int quie
         int32_t storedId = 0;
         CFileHelper().ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, storedIndex, storedId);
         const int32_t wanted = useStoredIndex == 1 ? storedIndex : index;
-        std::string copy(static_cast<size_t>(file.GetLength()), '\0');
-        file.SeekToBegin();
-        if (file.Read(copy.data(), copy.size()) < copy.size()) {
+        std::string copy;
+        if (!CIndexedFile::ReadAndClose(file, copy)) {
             status = kStatusReadError;
             return 0;
         }
-        file.Close();
         if (copy.size() < CIndexedFile::kRecordsOffset) {
             status = kStatusUnexpectedSize;
             return 0;
         }
-        count = 0;
-        bool found = false;
-        bool matching = false;
-        const CIndexedFile::Records records =
-            CIndexedFile::SplitRecords(copy, CIndexedFile::kRecordsOffset, TreatmentGroup::kSize);
-        for (std::string_view record : records.whole) {
-            const TreatmentGroup g =
-                TreatmentGroup::FromBytes(reinterpret_cast<const uint8_t*>(record.data()));
-            if (!CIndexedFile::IsValidIndex(g.Index)) {
-                status = kStatusInvalidValues;
-                return 0;
-            }
-            CIndexedFile::SetEntry(indexTable, g.Index, g.Name.Get());
-            ++count;
-            if (g.Index == wanted) {
-                found = true;
-                current = g;
-                matching = id == 0 || useStoredIndex == 1 || id == g.Id;
-            }
+        const auto scan = CIndexedFile::ScanRecords(copy, wanted, indexTable,
+                                                    &TreatmentGroup::Index, &TreatmentGroup::Name);
+        count = scan.count;
+        if (scan.found) {
+            current = scan.wanted;
         }
-        if (records.pieceBytes != 0) {
+        if (scan.invalidIndex) {
+            status = kStatusInvalidValues;
+            return 0;
+        }
+        if (scan.pieceBytes != 0) {
             status = kStatusReadError;
             return 0;
         }
-        if (!found) {
+        if (!scan.found) {
             status = kStatusIndexNotFound;
             return 0;
         }
-        if (!matching) {
+        if (useStoredIndex != 1 && !CIndexedFile::IdMatches(id, current.Id)) {
             status = kStatusIdDifferent;
             return 0;
         }
@@ -195,16 +218,11 @@ int CTreatmentFile::LoadOrReport(int32_t index, int32_t id, int useStoredIndex, 
 int CTreatmentFile::CreateNewFile(const std::string& newPath) {
     // Written whole to a temporary file and renamed: an existing file is only
     // replaced once the new one is complete.
-    const std::string content = CIndexedFile::MakeHeader(kMajor, kMinor) +
-                                CIndexedFile::MakeIndexBlock(currentIndex, currentId) +
-                                current.ToBytes();
-    FileException error(newPath.empty() ? FileException::badPath : FileException::none, newPath);
-    if (newPath.empty() || !CIndexedFile::ReplaceContent(newPath, content, error)) {
+    FileException error(FileException::none, newPath);
+    if (!CIndexedFile::WriteSingleRecordFile(newPath, kMajor, kMinor, currentIndex, currentId,
+                                             current.ToBytes(), error)) {
         CFileHelper(host_).ReportFileException(error, newPath);
-        status = CFileHelper::GetStatusFromCause(error.m_cause);
-        if (status == kStatusOk) {
-            status = kStatusUndefined;
-        }
+        status = CIndexedFile::FailureStatus(error);
         return 0;
     }
     status = kStatusOk;
@@ -218,31 +236,12 @@ int CTreatmentFile::DoSave(int quiet) {
         return 0;
     }
     std::string copy;
-    {
-        File file;
-        FileException error(FileException::none, path);
-        if (!file.Open(path, File::modeReadWrite | File::modeNoTruncate, &error)) {
-            ReportUnlessQuiet(quiet, error);
-            status = CFileHelper::GetStatusFromCause(error.m_cause);
-            return 0;
-        }
-        try {
-            if (!CheckFile(file)) {
-                return 0;
-            }
-            copy.resize(static_cast<size_t>(file.GetLength()));
-            file.SeekToBegin();
-            if (file.Read(copy.data(), copy.size()) < copy.size() ||
-                copy.size() < CIndexedFile::kRecordsOffset) {
-                status = kStatusReadError;
-                return 0;
-            }
-            file.Close();
-        } catch (const FileException& e) {
-            ReportUnlessQuiet(quiet, e);
-            status = CFileHelper::GetStatusFromCause(e.m_cause);
-            return 0;
-        }
+    if (!ReadCheckedCopy(File::modeReadWrite | File::modeNoTruncate, quiet, copy)) {
+        return 0;
+    }
+    if (copy.size() < CIndexedFile::kRecordsOffset) {
+        status = kStatusReadError;
+        return 0;
     }
     // The index block ends up naming the saved group.
     std::string content;
@@ -253,45 +252,13 @@ int CTreatmentFile::DoSave(int quiet) {
         status = merged;
         return 0;
     }
-    FileException error(FileException::none, path);
-    if (!CIndexedFile::ReplaceContent(path, content, error)) {
-        ReportUnlessQuiet(quiet, error);
-        status = CFileHelper::GetStatusFromCause(error.m_cause);
-        if (status == kStatusOk) {
-            status = kStatusUndefined;
-        }
-        return 0;
-    }
-    status = kStatusOk;
-    return 1;
+    return ReplaceWith(content, quiet);
 }
 
 int CTreatmentFile::DeleteCurrentRecord(int quiet) {
     std::string copy;
-    {
-        File file;
-        FileException error(FileException::none, path);
-        if (!file.Open(path, File::modeRead, &error)) {
-            ReportUnlessQuiet(quiet, error);
-            status = CFileHelper::GetStatusFromCause(error.m_cause);
-            return 0;
-        }
-        try {
-            if (!CheckFile(file)) {
-                return 0;
-            }
-            copy.resize(static_cast<size_t>(file.GetLength()));
-            file.SeekToBegin();
-            if (file.Read(copy.data(), copy.size()) < copy.size()) {
-                status = kStatusReadError;
-                return 0;
-            }
-            file.Close();
-        } catch (const FileException& e) {
-            ReportUnlessQuiet(quiet, e);
-            status = CFileHelper::GetStatusFromCause(e.m_cause);
-            return 0;
-        }
+    if (!ReadCheckedCopy(File::modeRead, quiet, copy)) {
+        return 0;
     }
     if (copy.size() < CIndexedFile::kRecordsOffset) {
         status = kStatusUnexpectedSize;
@@ -304,17 +271,7 @@ int CTreatmentFile::DeleteCurrentRecord(int quiet) {
         status = built;
         return 0;
     }
-    FileException error(FileException::none, path);
-    if (!CIndexedFile::ReplaceContent(path, content, error)) {
-        ReportUnlessQuiet(quiet, error);
-        status = CFileHelper::GetStatusFromCause(error.m_cause);
-        if (status == kStatusOk) {
-            status = kStatusUndefined;
-        }
-        return 0;
-    }
-    status = kStatusOk;
-    return 1;
+    return ReplaceWith(content, quiet);
 }
 
 void CTreatmentFile::FreeCurrentIndexEntry() {

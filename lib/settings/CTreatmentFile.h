@@ -95,6 +95,10 @@ public:
 
 private:
     void ReportUnlessQuiet(int quiet, const platform::FileException& e);
+    // Opens the file, checks it and reads it whole; 0 with status set on failure.
+    int ReadCheckedCopy(unsigned openMode, int quiet, std::string& copy);
+    // Replaces the file with 'content'; 0 with status set on failure.
+    int ReplaceWith(const std::string& content, int quiet);
 
     platform::Host& host_;
     const platform::Clock& clock_;
