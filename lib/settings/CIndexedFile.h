@@ -94,6 +94,22 @@ public:
         bool found = false;
         Record wanted{};  // the last record with the wanted index
         size_t pieceBytes = 0;
+
+        // The loaders' verdict, in the order they check: 'invalidIndexStatus',
+        // kStatusReadError for a piece of a record (when it counts),
+        // kStatusIndexNotFound, kStatusIdDifferent, else kStatusOk.
+        int Status(int invalidIndexStatus, bool idMatches, bool pieceCounts = true) const {
+            if (invalidIndex) {
+                return invalidIndexStatus;
+            }
+            if (pieceCounts && pieceBytes != 0) {
+                return kStatusReadError;
+            }
+            if (!found) {
+                return kStatusIndexNotFound;
+            }
+            return idMatches ? kStatusOk : kStatusIdDifferent;
+        }
     };
     // Enters the whole records of a copy (read by Record::FromBytes) into the
     // index table in file order and keeps the one whose index is 'wanted'.

@@ -241,25 +241,12 @@ int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {
             currentIndex = current.Index;
             currentId = current.Id;
         }
-        if (scan.invalidIndex) {
-            status = kStatusUndefined;
-            return 0;
-        }
-        if (scan.pieceBytes != 0) {
+        status = scan.Status(kStatusUndefined, CIndexedFile::IdMatches(id, current.Id));
+        if (status == kStatusReadError) {
+            // A piece of a record: the file is not trusted.
             CreateDefaults(0);
-            status = kStatusReadError;
-            return 0;
         }
-        if (!scan.found) {
-            status = kStatusIndexNotFound;
-            return 0;
-        }
-        if (!CIndexedFile::IdMatches(id, current.Id)) {
-            status = kStatusIdDifferent;
-            return 0;
-        }
-        status = kStatusOk;
-        return 1;
+        return status == kStatusOk ? 1 : 0;
     } catch (const FileException& e) {
         CFileHelper(host_).ShowExceptionReport(e);
         file.Abort();

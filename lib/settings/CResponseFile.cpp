@@ -190,24 +190,11 @@ int CResponseFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet
             current = scan.wanted;
             currentIndex = current.Index;
         }
-        if (scan.invalidIndex) {
-            status = kStatusUndefined;
-            return 0;
-        }
-        if (scan.pieceBytes != 0 && count < CIndexedFile::kMaxRecords) {
-            status = kStatusReadError;
-            return 0;
-        }
-        if (!scan.found) {
-            status = kStatusIndexNotFound;
-            return 0;
-        }
-        if (useStoredIndex != 1 && !CIndexedFile::IdMatches(id, current.Id)) {
-            status = kStatusIdDifferent;
-            return 0;
-        }
-        status = kStatusOk;
-        return 1;
+        // What follows ten records is not read, a piece of one included.
+        status = scan.Status(kStatusUndefined,
+                             useStoredIndex == 1 || CIndexedFile::IdMatches(id, current.Id),
+                             count < CIndexedFile::kMaxRecords);
+        return status == kStatusOk ? 1 : 0;
     } catch (const FileException& e) {
         report(e);
         file.Abort();

@@ -176,24 +176,9 @@ int CTreatmentFile::Load(int32_t index, int32_t id, int useStoredIndex, int quie
         if (scan.found) {
             current = scan.wanted;
         }
-        if (scan.invalidIndex) {
-            status = kStatusInvalidValues;
-            return 0;
-        }
-        if (scan.pieceBytes != 0) {
-            status = kStatusReadError;
-            return 0;
-        }
-        if (!scan.found) {
-            status = kStatusIndexNotFound;
-            return 0;
-        }
-        if (useStoredIndex != 1 && !CIndexedFile::IdMatches(id, current.Id)) {
-            status = kStatusIdDifferent;
-            return 0;
-        }
-        status = kStatusOk;
-        return 1;
+        status = scan.Status(kStatusInvalidValues,
+                             useStoredIndex == 1 || CIndexedFile::IdMatches(id, current.Id));
+        return status == kStatusOk ? 1 : 0;
     } catch (const FileException& e) {
         ReportUnlessQuiet(quiet, e);
         file.Abort();
