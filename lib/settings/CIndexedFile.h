@@ -50,6 +50,14 @@ public:
     static int NearestUsedUpThenDown(const IndexTable& table, int from);
     // Below 'from' (nearest first), then above it (nearest first); -1 when none.
     static int NearestUsedDownThenUp(const IndexTable& table, int from);
+    // Puts a slot found above into 'into': 1, or 0 (nothing changed) for -1.
+    static int TakeSlot(int slot, int32_t& into) {
+        if (slot < 0) {
+            return 0;
+        }
+        into = slot;
+        return 1;
+    }
     // Names of the used entries in slot order with the slot as item data; selects
     // the item of 'select'. 1 when it was found, else 0 and nothing selected.
     static int FillNameList(const IndexTable& table, INameList& list, int32_t select);

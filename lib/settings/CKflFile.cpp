@@ -320,12 +320,7 @@ int CKflFile::CreateNewFile(const std::string& newPath) {
 }
 
 int CKflFile::FindFreeIndex() {
-    const int slot = CIndexedFile::FirstFree(indexTable);
-    if (slot < 0) {
-        return 0;
-    }
-    newIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::FirstFree(indexTable), newIndex);
 }
 
 void CKflFile::SetDefaultName(int32_t index) {
@@ -334,12 +329,8 @@ void CKflFile::SetDefaultName(int32_t index) {
 }
 
 int CKflFile::SelectNearestUsedIndex() {
-    const int slot = CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex);
-    if (slot < 0) {
-        return 0;
-    }
-    currentIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex),
+                                  currentIndex);
 }
 
 int CKflFile::WriteCurrentIndex() {

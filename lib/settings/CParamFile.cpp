@@ -187,12 +187,7 @@ void CParamFile::CreateDefaults(int quiet) {
 }
 
 int CParamFile::FindFreeIndex() {
-    const int slot = CIndexedFile::FirstFree(indexTable);
-    if (slot < 0) {
-        return 0;
-    }
-    newIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::FirstFree(indexTable), newIndex);
 }
 
 void CParamFile::SetDefaultName(int32_t index) {
@@ -201,12 +196,8 @@ void CParamFile::SetDefaultName(int32_t index) {
 }
 
 int CParamFile::SelectNearestUsedIndex() {
-    const int slot = CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex);
-    if (slot < 0) {
-        return 0;
-    }
-    currentIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex),
+                                  currentIndex);
 }
 
 std::string CParamFile::GetIndexErrorText(int code) const {

@@ -264,21 +264,12 @@ void CTreatmentFile::FreeCurrentIndexEntry() {
 }
 
 int CTreatmentFile::SelectNeighbourIndex() {
-    const int slot = CIndexedFile::NearestUsedDownThenUp(indexTable, currentIndex);
-    if (slot < 0) {
-        return 0;
-    }
-    newIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::NearestUsedDownThenUp(indexTable, currentIndex),
+                                  newIndex);
 }
 
 int CTreatmentFile::SelectFreeIndex() {
-    const int slot = CIndexedFile::FirstFree(indexTable);
-    if (slot < 0) {
-        return 0;
-    }
-    newIndex = slot;
-    return 1;
+    return CIndexedFile::TakeSlot(CIndexedFile::FirstFree(indexTable), newIndex);
 }
 
 int CTreatmentFile::WriteCurrentIndex() {
