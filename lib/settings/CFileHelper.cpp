@@ -442,6 +442,14 @@ std::string CFileHelper::GetExceptionText(const platform::FileException& e) {
     return platform::Format(format, name);
 }
 
+bool CFileHelper::OpenForUpdate(platform::File& file, const std::string& path,
+                                platform::FileException& error) {
+    return file.Open(
+        path,
+        platform::File::modeReadWrite | platform::File::modeCreate | platform::File::modeNoTruncate,
+        &error);
+}
+
 int CFileHelper::MakeFile(const std::string& path, int truncate) {
     const unsigned flags = truncate != 0
                                ? platform::File::modeReadWrite | platform::File::modeCreate

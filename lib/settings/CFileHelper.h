@@ -111,6 +111,10 @@ public:
 
     // Files and folders.
     int MakeFile(const std::string& path, int truncate);
+    // Opens 'path' for reading and writing, made when missing and never
+    // truncated; false with 'error' filled when that fails.
+    static bool OpenForUpdate(platform::File& file, const std::string& path,
+                              platform::FileException& error);
     static int FileExists(const std::string& path, int alsoFolder);
     static int CreateFolderTree(const std::string& path);
     static std::string GetExistingFileFolder(const std::string& path);

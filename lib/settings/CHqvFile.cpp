@@ -596,10 +596,7 @@ int CHqvFile::CreateNewFile() {
     }
     platform::File file;
     platform::FileException error(platform::FileException::none, m_Path);
-    if (!file.Open(m_Path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, m_Path, error)) {
         helper.ShowExceptionReport(error);
         return 0;
     }

@@ -257,10 +257,7 @@ bool CIndexedFile::PrepareSave(platform::Host& host, const std::string& path, in
     }
     platform::File file;
     platform::FileException error(platform::FileException::none, path);
-    if (!file.Open(path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, path, error)) {
         CFileHelper(host).ReportFileException(error, path);
         status = kStatusCannotOpen;
         return false;

@@ -296,7 +296,7 @@ int CResponseFile::DoSave() {
     status = kStatusOk;
     File file;
     FileException error(FileException::none, path);
-    if (!file.Open(path, File::modeReadWrite | File::modeCreate | File::modeNoTruncate, &error)) {
+    if (!CFileHelper::OpenForUpdate(file, path, error)) {
         CFileHelper(host_).ReportFileException(error, path);
         status = kStatusCannotOpen;
         return 0;

@@ -166,10 +166,7 @@ int CSetFile::GetDetails(const std::string& path, int index, int id, int useStor
     }
     platform::File file;
     platform::FileException error(platform::FileException::none, path);
-    if (!file.Open(path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, path, error)) {
         m_Status = kStatusCannotOpen;
         helper.ReportFileException(error, path);
         return 0;
@@ -267,10 +264,7 @@ int CSetFile::OpenAndCheck() {
     CFileHelper helper = Helper();
     platform::File file;
     platform::FileException error(platform::FileException::none, m_Path);
-    if (!file.Open(m_Path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, m_Path, error)) {
         helper.ShowExceptionReport(error);
         m_Status = kStatusCannotOpen;
         return 0;
@@ -451,10 +445,7 @@ int CSetFile::SaveIndexBlock() {
     CFileHelper helper = Helper();
     platform::File file;
     platform::FileException error(platform::FileException::none, m_Path);
-    if (!file.Open(m_Path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, m_Path, error)) {
         helper.ShowExceptionReport(error);
         m_Status = kStatusCannotOpen;
         return 0;

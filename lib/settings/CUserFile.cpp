@@ -143,10 +143,7 @@ int CUserFile::DoSave(const std::string& path) {
     }
     platform::File file;
     platform::FileException error(platform::FileException::none, path);
-    if (!file.Open(path,
-                   platform::File::modeReadWrite | platform::File::modeCreate |
-                       platform::File::modeNoTruncate,
-                   &error)) {
+    if (!CFileHelper::OpenForUpdate(file, path, error)) {
         helper.ShowExceptionReport(error);
         m_Status = kStatusCannotOpen;
         return 0;
