@@ -227,22 +227,26 @@ int CSetFile::GetDetails(const std::string& path, int index, int id, int useStor
         std::memcpy(main.data(), record, kMainSize);
         FromRecord(main);
         pos += kMainSize;
-        if (bytes.size() - pos < kGraphSize) {
-            m_Status = kStatusShortGraph;
-            return 0;
-        }
+        // The set's next block; false with the status set when the file ends first.
+        auto nextBlock = [&](auto& block, int shortStatus) {
+            if (bytes.size() - pos < block.size()) {
+                m_Status = shortStatus;
+                return false;
+            }
+            std::memcpy(block.data(), U8(bytes) + pos, block.size());
+            pos += block.size();
+            return true;
+        };
         GraphBytes graph;
-        std::memcpy(graph.data(), U8(bytes) + pos, kGraphSize);
-        FromGraphBlock(graph);
-        pos += kGraphSize;
-        if (bytes.size() - pos < kRangeSize) {
-            m_Status = kStatusShortRange;
+        if (!nextBlock(graph, kStatusShortGraph)) {
             return 0;
         }
+        FromGraphBlock(graph);
         RangeBytes range;
-        std::memcpy(range.data(), U8(bytes) + pos, kRangeSize);
+        if (!nextBlock(range, kStatusShortRange)) {
+            return 0;
+        }
         FromRangeBlock(range);
-        pos += kRangeSize;
         found = true;
         idMatches = id == 0 || m_Set.Id == id;
     }
