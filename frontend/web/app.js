@@ -61,7 +61,8 @@ function place(node, w) {
   node.style.left = x + 'px';
   node.style.top = y + 'px';
   node.style.width = width + 'px';
-  node.style.height = height + 'px';
+  // A combo's rectangle holds its drop-down list too; the box is one line.
+  node.style.height = (w.kind === 'combobox' ? Math.min(height, 24) : height) + 'px';
   node.dataset.h = w.h;
   node.dataset.id = w.id;
   node.classList.add('ctl', w.kind);

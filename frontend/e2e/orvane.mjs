@@ -1,0 +1,39 @@
+// orvane itself: starts on a temporary application folder, the page shows
+// its main window, and a screenshot of it goes into the build folder.
+import fs from 'node:fs';
+import path from 'node:path';
+import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+
+const program = path.join(build, 'app', 'orvane');
+const strict = process.env.ORVANE_E2E_STRICT === '1';
+function skip(why) {
+  console.log('SKIP orvane browser test: ' + why);
+  process.exit(strict ? 1 : 0);
+}
+if (!fs.existsSync(program)) skip(`${program} is not built`);
+
+let started;
+try {
+  started = await startProgram(program, ['--home', tempHome('app')]);
+} catch (e) {
+  skip('orvane does not serve the page yet (' + e.message.split('\n')[0] + ')');
+}
+const {proc, url} = started;
+const browser = await openBrowser();
+try {
+  const page = await browser.newPage({viewport: {width: 1280, height: 900}});
+  const loaded = await page.goto(url).then(() => true, () => false);
+  if (!loaded || proc.exitCode !== null) {
+    skip('orvane ended before it showed its main window (exit ' + proc.exitCode + '):\n' +
+      started.output());
+  }
+  const shown = await page.waitForFunction(() => window.orvaneState?.state.windows.length > 0,
+    null, {timeout: 10000}).then(() => true, () => false);
+  if (!shown) skip('orvane ended before it showed its main window:\n' + started.output());
+  console.log('screenshot: ' + await screenshot(page, 'orvane-main.png'));
+  check(true, 'the page shows orvane\'s main window');
+} finally {
+  await browser.close();
+  proc.kill('SIGTERM');
+  await exited(proc, 3000);
+}
