@@ -1,5 +1,6 @@
 // orvane: the program. Options: --home DIR (application folder), --simulate
 // (run against the simulated analyser).
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Paths.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
 
 int main(int argc, char** argv) {
     CMainApp::Options options;
@@ -32,8 +34,18 @@ int main(int argc, char** argv) {
 
     std::cerr << "orvane: no front end yet; message boxes go to this console and take their "
                  "default answer.\n";
+    // The simulated analyser plays on a pseudo-terminal that every analyser
+    // port without a device of its own is pointed at.
+    CAnalyserSim sim;
     if (simulate) {
-        std::cerr << "orvane: the simulated analyser is not part of this build yet.\n";
+        if (!sim.Start()) {
+            std::cerr << "orvane: the simulated analyser could not start.\n";
+            return 1;
+        }
+        for (int n = 1; n <= 16; ++n) {
+            setenv(("ORVANE_COM" + std::to_string(n)).c_str(), sim.DevicePath().c_str(), 0);
+        }
+        std::cerr << "orvane: simulated analyser on " << sim.DevicePath() << "\n";
     }
 
     platform::SteadyClock clock;
