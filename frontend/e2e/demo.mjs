@@ -48,6 +48,11 @@ try {
   await dialog.locator('.ctl[data-id="1202"] select').selectOption({label: 'Analysis'});
   await page.waitForFunction(() => window.orvaneState.state.windows[1]?.children
     .some((c) => c.id === 1201 && c.text === '600'));
+  await dialog.locator('.ctl[data-id="1201"] input').focus();
+  const typedAt = await page.evaluate(() => window.orvaneState.version);
+  await page.waitForFunction((v) => window.orvaneState.version > v + 1, typedAt);
+  check(await page.evaluate(() => document.activeElement?.closest('.ctl')?.dataset.id) === '1201',
+    'the field being typed in keeps the focus while live values change');
   await page.keyboard.press('Enter');
   await page.locator('.ctl[data-id="1100"]', {hasText: '600 Analysis'}).waitFor();
   check(await dialog.count() === 0, 'a dialog is filled and ended with Enter');

@@ -67,7 +67,6 @@ function place(node, w) {
   node.dataset.id = w.id;
   node.classList.add('ctl', w.kind);
   if (!w.visible) node.classList.add('hidden');
-  if (w.focus) node.classList.add('focus');
   node.addEventListener('contextmenu', (e) => {
     e.preventDefault();
     e.stopPropagation();
@@ -82,7 +81,41 @@ function disable(node, w) {
   if (!w.enabled) node.disabled = true;
 }
 
+// Nodes whose own state did not change are kept from one state to the next,
+// so a list that is open or a field being typed in survives the live
+// values' updates around it.
+let cache = new Map();
+let nextCache = new Map();
+function cached(key, sig, make) {
+  let entry = cache.get(key);
+  if (!entry || entry.sig !== sig) entry = {sig, node: make()};
+  nextCache.set(key, entry);
+  return entry.node;
+}
+
+// Puts exactly these nodes, in this order, into parent (only those of the
+// given class; other parts of parent stay).
+function sync(parent, nodes, cls) {
+  const current = [...parent.children].filter((c) => !cls || c.classList.contains(cls));
+  if (current.length === nodes.length && current.every((c, i) => c === nodes[i])) return;
+  for (const c of current) if (!nodes.includes(c)) c.remove();
+  for (const n of nodes) parent.append(n);
+}
+
 function control(w) {
+  const {children, focus, ...own} = w;
+  if (w.kind === 'edit') delete own.text;
+  const node = cached('w' + w.h, JSON.stringify(own), () => build(w));
+  node.classList.toggle('focus', !!focus);
+  if (w.kind === 'edit') {
+    const input = node.querySelector('input,textarea');
+    if (input && document.activeElement !== input && input.value !== w.text) input.value = w.text;
+  }
+  sync(node, (children || []).map(control), 'ctl');
+  return node;
+}
+
+function build(w) {
   let node;
   switch (w.kind) {
     case 'button': node = button(w); break;
@@ -100,9 +133,7 @@ function control(w) {
     case 'static': node = el('div'); node.append(label(w.text)); break;
     default: node = el('div'); break;
   }
-  place(node, w);
-  for (const child of w.children || []) node.append(control(child));
-  return node;
+  return place(node, w);
 }
 
 function button(w) {
@@ -139,7 +170,7 @@ function edit(w) {
   input.readOnly = w.readonly;
   input.dataset.key = 'e' + w.h;
   disable(input, w);
-  input.addEventListener('focus', () => { if (!w.focus) send({type: 'click', h: w.h}); });
+  input.addEventListener('focus', () => { if (state.focus !== w.h) send({type: 'click', h: w.h}); });
   input.addEventListener('input', () => send({type: 'typeover', h: w.h, text: input.value}));
   wrap.append(input);
   return wrap;
@@ -349,6 +380,14 @@ function menuBar(w) {
 }
 
 function frame(w, closable) {
+  const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
+  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open]),
+    () => frameOf(w, closable));
+  sync(f.querySelector('.client'), w.children.map(control), 'ctl');
+  return f;
+}
+
+function frameOf(w, closable) {
   const f = el('div', 'frame');
   f.dataset.h = w.h;
   const cap = el('div', 'caption');
@@ -364,14 +403,13 @@ function frame(w, closable) {
   const client = el('div', 'client');
   client.style.width = w.rect[2] + 'px';
   client.style.height = w.rect[3] + 'px';
-  for (const child of w.children) client.append(control(child));
   f.append(client);
   return f;
 }
 
-function overlay(node) {
-  const o = el('div', 'overlay');
-  o.append(node);
+function overlay(key, node) {
+  const o = cached('o' + key, '', () => el('div', 'overlay'));
+  if (node.parentNode !== o) o.replaceChildren(node);
   return o;
 }
 
@@ -507,6 +545,7 @@ function restore(kept) {
   if (!kept.key) return false;
   const n = document.querySelector(`[data-key="${kept.key}"]`);
   if (!n) return false;
+  if (document.activeElement === n) return true;
   if (kept.value !== undefined) {
     n.value = kept.value;
     try { n.setSelectionRange(kept.start, kept.end); } catch (e) { /* not a text field */ }
@@ -522,15 +561,26 @@ function render() {
   document.body.classList.toggle('wait', !!state.wait);
   const windows = document.getElementById('windows');
   const layers = document.getElementById('layers');
-  windows.replaceChildren();
-  layers.replaceChildren();
+  nextCache = new Map();
+  const main = [];
+  const above = [];
   state.windows.forEach((w, i) => {
-    if (i === 0) windows.append(frame(w, true));
-    else layers.append(overlay(frame(w, true)));
+    if (i === 0) main.push(frame(w, true));
+    else above.push(overlay(w.h, frame(w, true)));
   });
-  for (const file of state.files) layers.append(overlay(chooser(file)));
-  for (const box of state.boxes) layers.append(overlay(messageBox(box)));
-  for (const popup of state.popups) layers.append(popupMenu(popup));
+  for (const file of state.files) {
+    above.push(overlay('file' + file.id, cached('file' + file.id,
+      JSON.stringify([file, chosenEntry[file.id]]), () => chooser(file))));
+  }
+  for (const box of state.boxes) {
+    above.push(overlay('box' + box.id, cached('box' + box.id, JSON.stringify(box), () => messageBox(box))));
+  }
+  for (const popup of state.popups) {
+    above.push(cached('popup' + popup.id, JSON.stringify(popup), () => popupMenu(popup)));
+  }
+  sync(windows, main);
+  sync(layers, above);
+  cache = nextCache;
   notes();
   let focused = restore(kept);
   if (state.focus && state.focus !== lastFocus) {
