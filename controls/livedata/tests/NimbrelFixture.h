@@ -1,12 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/ui/Ui.h"
 
 namespace nimbreltest {
@@ -41,72 +38,12 @@ struct EventLog : _DNimbrelEvents {
     }
 };
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        path_ = std::filesystem::path(::testing::TempDir()) /
-                ("orvane_livedata_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Path() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(File(name), std::ios::binary);
-        out << bytes;
-        return File(name);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using testfiles::ReadBytes;
+using testfiles::SameBytes;
+using testfiles::ScratchFolder;
 
 inline std::string Line(const std::string& text) {
     return text + "\r\n";
-}
-
-// On a mismatch, names the first line that differs.
-inline ::testing::AssertionResult SameBytes(const std::string& expected,
-                                            const std::string& actual) {
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
-    std::istringstream e(expected);
-    std::istringstream a(actual);
-    std::string el;
-    std::string al;
-    for (int line = 1;; ++line) {
-        const bool he = static_cast<bool>(std::getline(e, el));
-        const bool ha = static_cast<bool>(std::getline(a, al));
-        if (!he && !ha) {
-            break;
-        }
-        if (el != al || he != ha) {
-            return ::testing::AssertionFailure()
-                   << "first difference in line " << line
-                   << ":\n  expected: " << ::testing::PrintToString(he ? el : std::string("<none>"))
-                   << "\n  actual:   " << ::testing::PrintToString(ha ? al : std::string("<none>"));
-        }
-    }
-    return ::testing::AssertionFailure() << "bytes differ (line ends)";
 }
 
 // A user-interface thread on a manual clock with the scripted person, and

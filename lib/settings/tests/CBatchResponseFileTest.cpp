@@ -12,7 +12,7 @@ using namespace s2test;
 namespace {
 
 struct BatchFileTest : ::testing::Test {
-    TempDir dir;
+    ScratchFolder dir;
     platform::ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("batch.rsb");

@@ -37,7 +37,7 @@ TEST(CFileHelperHead, ResultNamesTheLastFieldThatDiffers) {
         {"short header", header(1, 1).substr(0, 10), 0, 6},
         {"header and more", header(1, 1) + zeros(30), 1, 1},
     };
-    TempDir dir;
+    ScratchFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(dir.File("f"), c.bytes);
@@ -49,7 +49,7 @@ TEST(CFileHelperHead, ResultNamesTheLastFieldThatDiffers) {
 }
 
 TEST(CFileHelperHead, KeepsTheHeaderReadAndInitialisesAnEmptyFile) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("f"), header(3, 4, 5, 6));
     File file = OpenRW(dir.File("f"));
     CFileHelper helper;
@@ -86,7 +86,7 @@ TEST(CFileHelperSize, WholeRecordsUpToTheMaximum) {
         {124, 0, 1},   // a maximum of 0 counts as 1
         {224, -5, 14},
     };
-    TempDir dir;
+    ScratchFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " bytes, max " << c.maxRecords);
         WriteBytes(dir.File("f"), zeros(c.length));
@@ -111,7 +111,7 @@ TEST(CFileHelperIndexBlock, ReadsWithinTheBoundsComparedUnsigned) {
         {le32(-1) + le32(321), 9, 0, 16}, {le32(3) + le32(321), 9, 4, 16},
         {le32(4) + le32(321), 9, 4, 1},
     };
-    TempDir dir;
+    ScratchFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "max " << c.maxIndex << ", min " << c.minIndex);
         WriteBytes(dir.File("f"), header(1, 0) + c.block);
@@ -125,7 +125,7 @@ TEST(CFileHelperIndexBlock, ReadsWithinTheBoundsComparedUnsigned) {
 }
 
 TEST(CFileHelperIndexBlock, HeaderOnlyReadsAsIndexZeroAndOutValuesFollow) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("f"), header(1, 0));
     File file = OpenRW(dir.File("f"));
     CFileHelper helper;
@@ -137,7 +137,7 @@ TEST(CFileHelperIndexBlock, HeaderOnlyReadsAsIndexZeroAndOutValuesFollow) {
 }
 
 TEST(CFileHelperIndexBlock, WritesAfterTheHeaderOr18OnAFileError) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("f"), header(1, 0) + le32(0) + le32(0) + "tail");
     {
         File file = OpenRW(dir.File("f"));
@@ -278,7 +278,7 @@ TEST(CFileHelperPaths, PathHelpers) {
 }
 
 TEST(CFileHelperFiles, ExistsMakeAndFolders) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("f"), "abc");
     EXPECT_EQ(1, CFileHelper::FileExists(dir.File("f"), 0));
     EXPECT_EQ(0, CFileHelper::FileExists(dir.File("missing"), 1));
@@ -311,7 +311,7 @@ TEST(CFileHelperFiles, ExistsMakeAndFolders) {
 }
 
 TEST(CFileHelperFiles, CheckPathValidTellsWhatIsWrong) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteBytes(dir.File("f"), "abc");
     ScriptedHost host;
     CFileHelper helper(host);

@@ -168,7 +168,7 @@ TEST(CHqvFileTables, LedTuning) {
 
 class CHqvFileTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    ScratchFolder dir;
     ScriptedHost host;
     std::string path = dir.File("Pelno.hqv");
 };

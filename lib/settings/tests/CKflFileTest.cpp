@@ -14,7 +14,7 @@ std::string Def(int32_t index, int32_t id, std::string_view name) {
 }
 
 struct KflFileTest : ::testing::Test {
-    TempDir dir;
+    ScratchFolder dir;
     platform::ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("module.kfl");

@@ -17,7 +17,7 @@ std::string Set(int32_t index, int32_t id, std::string_view name) {
 }
 
 struct ParamFileTest : ::testing::Test {
-    TempDir dir;
+    ScratchFolder dir;
     platform::ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("user.prm");

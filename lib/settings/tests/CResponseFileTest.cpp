@@ -10,7 +10,7 @@ using namespace s2test;
 namespace {
 
 struct ResponseFileTest : ::testing::Test {
-    TempDir dir;
+    ScratchFolder dir;
     platform::ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("user.rsp");

@@ -74,7 +74,7 @@ int32_t RecordIndexAt(const std::string& file, size_t n) {
 
 class CSetFileTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    ScratchFolder dir;
     ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("user.set");

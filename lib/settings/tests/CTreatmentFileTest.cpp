@@ -14,7 +14,7 @@ std::string Group(int32_t index, int32_t id, std::string_view name) {
 }
 
 struct TreatmentFileTest : ::testing::Test {
-    TempDir dir;
+    ScratchFolder dir;
     platform::ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("user.trt");

@@ -38,7 +38,7 @@ std::string UserFileBytes(const UserBytes& u) {
 
 class CUserFileTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    ScratchFolder dir;
     ScriptedHost host;
     platform::ManualClock clock;
     std::string path = dir.File("jo.usr");
