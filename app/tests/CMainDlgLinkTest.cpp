@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CMainDlg.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CNimbrelDouble.h"
+#include "app/tests/CRecordingDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/ScriptedHost.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+
+namespace {
+
+// The main dialog on the simulated analyser's line, with doubles for the
+// controls the dispatcher talks to. Lines travel the whole way: the
+// simulator's pseudo-terminal, the reader thread, the data message, the line
+// reader, the dispatcher, the wrappers.
+class CMainDlgLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+
+        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
+        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
+        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
+        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
+        recording = Attach<CRecordingDouble>(dlg.recordingCtrl, recordingEvents);
+        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
+        dlg.SetPortDefaults();
+        ASSERT_EQ(dlg.OpenPort(), 1);
+    }
+    void TearDown() override { dlg.ClosePort(); }
+
+    template <class Double, class Wrapper, class Events>
+    Double* Attach(Wrapper& wrapper, Events& events) {
+        auto control = std::make_unique<Double>(events, &journal);
+        Double* raw = control.get();
+        wrapper.Attach(std::move(control));
+        return raw;
+    }
+
+    // Handles what the reader posts until pred holds (bounded, real time).
+    bool PumpUntil(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.WaitForPosted(100);
+        }
+        return true;
+    }
+
+    // True when want appears in the journal in this order (other calls may
+    // lie between).
+    bool InOrder(const std::vector<std::string>& want) const {
+        size_t i = 0;
+        for (const std::string& call : journal) {
+            if (i < want.size() && call == want[i]) {
+                ++i;
+            }
+        }
+        return i == want.size();
+    }
+
+    void Connected() {
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+    }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    CControlRegistry registry;
+    res::StringTable strings;
+    CMainDlg dlg{loop, host, registry, strings};
+    CallJournal journal;
+    CVardleEventSink vardleEvents{dlg};
+    CNimbrelEventSink nimbrelEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    CBrevikEventSink brevikEvents{dlg};
+    CRecordingEventSink recordingEvents{dlg};
+    CZerovaEventSink zerovaEvents{dlg};
+    CVardleDouble* vardle = nullptr;
+    CNimbrelDouble* nimbrel = nullptr;
+    CMendraDouble* mendra = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CRecordingDouble* recording = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    std::unique_ptr<CAnalyserSim> analyser;
+};
+
+TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
+    struct Case {
+        const char* name;
+        std::function<void(CMainDlg&)> setup;
+        char letter;
+        const char* body;
+        int mode;
+        std::vector<std::string> calls;
+        const char* sent;  // what reaches the analyser
+        int connecting;    // afterwards: 1 when the handshake starts again
+    };
+    const Case cases[] = {
+        {"F while connected starts the handshake again",
+         nullptr,
+         'F',
+         "",
+         26,
+         {"Vardle.Mode(26)", "Brevik.PelnoMode(26)", "Vardle.StatusMode(4)",
+          "Mendra.PelnoStatus(26,-1,0)", "Vardle.ErrorMode(1210)", "Nimbrel.NimbrelMode(26)",
+          "Recording.PelnoMode(26)", "Mendra.PelnoStatus(26,-1,0)", "Vardle.Mode(26)"},
+         "",
+         1},
+        {"F during a setup operation",
+         [](CMainDlg& d) { d.setupActive = 1; },
+         'F',
+         "",
+         26,
+         {"Vardle.Mode(26)", "Zerova.PelnoInitialising()", "Nimbrel.NimbrelMode(26)"},
+         "",
+         0},
+        {"O asks for block 0",
+         nullptr,
+         'O',
+         "",
+         25,
+         {"Nimbrel.NimbrelMode(25)", "Recording.PelnoMode(25)", "Mendra.PelnoStatus(25,-1,0)",
+          "Vardle.Mode(25)"},
+         "B",
+         0},
+        {"V sends the stored command",
+         [](CMainDlg& d) { d.storedCommand = "5,1\r"; },
+         'V',
+         "",
+         90,
+         {"Nimbrel.NimbrelMode(90)", "Vardle.Mode(90)"},
+         "5,1\r",
+         0},
+        {"soil-chamber mode goes to Brevik",
+         [](CMainDlg& d) { d.soilChamberMode = 1; },
+         'O',
+         "",
+         25,
+         {"Brevik.PelnoMode(25)", "Mendra.PelnoStatus(25,-1,0)", "Vardle.Mode(25)"},
+         "B",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connected();
+        dlg.soilChamberMode = 0;
+        dlg.setupActive = 0;
+        dlg.instrumentMode = 40;
+        if (c.setup) {
+            c.setup(dlg);
+        }
+        journal.clear();
+        analyser->ClearReceived();
+        analyser->SendLine(c.letter, c.body);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == c.mode; }));
+        loop.RunUntilIdle();
+        EXPECT_TRUE(InOrder(c.calls)) << ::testing::PrintToString(journal);
+        if (*c.sent != '\0') {
+            EXPECT_TRUE(analyser->WaitForReceived(c.sent, 2000));
+        }
+        EXPECT_EQ(analyser->Received(), c.sent);
+        EXPECT_EQ(dlg.connecting, c.connecting);
+    }
+}
+
+TEST_F(CMainDlgLinkTest, HandshakeFLineSetsBusyAndArmsTheNoDataWatchdog) {
+    dlg.connecting = 1;
+    analyser->SendLine('F', "");
+    ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == 26; }));
+    EXPECT_TRUE(InOrder({"Nimbrel.SetPelnoConnected(1)", "Mendra.SetPelnoConnected(1)",
+                         "Mendra.PelnoStatus(26,-1,0)", "Vardle.Mode(26)", "Vardle.StatusMode(4)",
+                         "Nimbrel.NimbrelMode(26)", "Brevik.PelnoMode(26)"}))
+        << ::testing::PrintToString(journal);
+    EXPECT_EQ(dlg.statusCode, -1);
+    EXPECT_NE(dlg.noDataTimerId, 0u);
+    EXPECT_EQ(loop.TimerDueIn(&dlg, kNoDataTimer), 5000);
+}
+
+TEST_F(CMainDlgLinkTest, SilenceForFiveSecondsIsLostData) {
+    Connected();
+    analyser->SendLine('O', "");
+    ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == 25; }));
+    loop.RunUntilIdle();
+    ASSERT_NE(dlg.noDataTimerId, 0u);
+    loop.AdvanceBy(4999);
+    EXPECT_TRUE(dlg.port->IsOpen());
+    loop.AdvanceBy(1);
+    EXPECT_FALSE(dlg.port->IsOpen());
+}
+
+TEST_F(CMainDlgLinkTest, APulledCableClosesThePortAtOnce) {
+    Connected();
+    analyser->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return !dlg.port->IsOpen(); }));
+    EXPECT_EQ(dlg.SendCommand("Q"), 0);
+}
+
+}  // namespace
