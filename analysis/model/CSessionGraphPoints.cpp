@@ -106,9 +106,9 @@ void CSessionGraphPoints::FreeGraphPoints() {
     FreeRecalculatedPoints();
 }
 
+// The counter stays: it tells that a recalculation passed the session.
 void CSessionGraphPoints::FreeRecalculatedPoints() {
     m_recalculated.Clear();
-    m_recalculatedCounter = 0;
 }
 
 void CSessionGraphPoints::FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,

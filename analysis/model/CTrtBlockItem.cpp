@@ -86,6 +86,12 @@ void CTrtBlockItem::CountRecord(int lineType, int flagged) {
     }
 }
 
+void CTrtBlockItem::ClearCounts() {
+    for (CTrtBlockInfoItem& t : m_treatments) {
+        t.ClearCounts();
+    }
+}
+
 CTreatmentItem CTrtBlockItem::GetCurrentTreatment() const {
     if (IsIndexValid(m_currentIndex) == 0) {
         return {};

@@ -29,6 +29,8 @@ public:
     int AddInfo(const CTrtBlockInfoItem& info, int ownerNumber);
     int SelectTreatment(const CTreatmentItem& treatment);
     void CountRecord(int lineType, int flagged);
+    // Every treatment's counts back to 0, as for a block that starts again.
+    void ClearCounts();
     CTreatmentItem GetCurrentTreatment() const;
     CTrtBlockInfoItem GetCurrentInfo() const;
     void GetInfoItems(std::vector<CTrtBlockInfoItem>& items) const { items = m_treatments; }
@@ -41,6 +43,7 @@ public:
     const std::string& GetName() const { return m_name; }
     const std::string& GetDescription() const { return m_description; }
     int GetOwnerNumber() const { return m_ownerNumber; }
+    void SetOwnerNumber(int ownerNumber) { m_ownerNumber = ownerNumber; }
     int GetCurrentIndex() const { return m_currentIndex; }
     int GetTreatmentCount() const { return static_cast<int>(m_treatments.size()); }
 

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/model/CDataLine.h"
+#include "analysis/model/CDataSession.h"
+#include "analysis/model/CDataStatus.h"
+#include "analysis/model/CLineClassifier.h"
+#include "analysis/model/CReceivedItem.h"
+#include "analysis/model/CSessionGraphPoints.h"
+#include "lib/records/CRecordFile.h"
+#include "platform/core/EventLoop.h"
+#include "platform/ui/Host.h"
+
+class CRecalLine;
+
+// Reader modes.
+namespace ReaderMode {
+inline constexpr int kIdle = 1230;
+inline constexpr int kLoaded = 1231;
+inline constexpr int kExportWalk = 1232;
+inline constexpr int kRecalculationWalk = 1233;
+inline constexpr int kCheck = 1234;
+}  // namespace ReaderMode
+
+// Reads one file of the data-file family (data file, data dump,
+// recalculated and closed-system file) into up to ten sessions, walks it
+// again for the export or the recalculation, comparing every header line
+// with what was loaded, and classifies it line by line for the quick check.
+class CRecordFileReader : public CDataStatus, public CRecordFile {
+public:
+    static constexpr int kMaxSessions = 10;
+    static constexpr int kSlotCount = 9;
+    // Results of ProcessNextLine besides the line types.
+    static constexpr int kEndOfFile = -1011;
+    static constexpr int kLineFailed = -1012;
+
+    // Message boxes go to the host; with a loop, the progress window's show
+    // message is posted, else sent.
+    explicit CRecordFileReader(platform::Host& host, platform::EventLoop* loop = nullptr);
+    ~CRecordFileReader() override;
+
+    // The memory status that the sessions' graph points are thinned by.
+    void SetMemoryProbe(CSessionGraphPoints::MemoryProbe probe) { m_probe = std::move(probe); }
+
+    int Open(const std::string& fileName, int fileType);
+    void Close();
+    int Load(platform::MessageTarget* progressWindow, uint32_t progressMessage);
+    int IsEndOfFile() const;
+    std::string GetFileName() const;
+    int CheckHasData();
+    void ReportError();
+
+    int ProcessNextLine(int mode, std::string* fullLine, std::string* body, uint32_t* lineOffset,
+                        FluorSystemTime* dateTime);
+    int Rewind();
+    int UnreadLine();
+    int SeekTo(uint32_t position);
+    int SeekToLine(uint32_t position);
+
+    int GetSessionCount() const;
+    CDataSession GetSession(int index, int makeCurrent, int restart);
+    CDataSession GetCurrentSession() const;
+    int GetCurrentSessionIndex() const { return m_currentSession; }
+    int SetCurrentSessionIndex(int index);
+    int SetMode(int mode, int singleSession);
+    int EndMode(int mode);
+    void AddRecalculatedPoint(const CRecalLine* recalculatedLine, int fileType, int recalculated,
+                              const FluorSystemTime& dateTime);
+    int CheckDumpComplete(int ask);
+    std::string GetSessionListText(int index) const;
+    int HasRecalculableSession() const;
+    int HasRecords() const;
+    int GetTotalRecordCount() const;
+    void ClearLineOrder() { m_lineOrder.fill(0); }
+
+    int GetMode() const { return m_mode; }
+    int GetFileType() const { return m_fileType; }
+    int GetAddOnFlag() const { return m_addOnFlag; }
+    int GetSingleSessionWalk() const { return m_singleSessionWalk; }
+    int GetPreviousLineType() const { return m_previousLineType; }
+    const std::string& GetLastLine() const { return m_lastLine; }
+
+    // Line-order tests of the store handlers.
+    int IsLineAllowed(int lineType) const;
+    int IsColumnLineAllowed(int lineType) const;
+    int IsOrderAt(int n) const;
+    int GetHeaderSlotCount() const;
+    int CheckAddOnLine(int lineType);
+
+private:
+    int CheckHead(int major, int minor, int platformId, int reserved, int checkPlatform);
+    int ReadAndClassifyLine(uint32_t& lineOffset);
+    int ProcessLine(int mode, std::string* fullLine, std::string* body, uint32_t* lineOffset,
+                    FluorSystemTime* dateTime);
+    void FreeSessions(int resetAll);
+    CDataSession* Current() const;
+    int Fail(int status, int lineType);
+    int Succeed(int lineType);
+    int Slot(int index, int value) { return m_lineOrder[static_cast<size_t>(index)] = value; }
+    int SlotIs(int index, int value) const {
+        return m_lineOrder[static_cast<size_t>(index)] == value ? 1 : 0;
+    }
+    int IsWalk(int mode) const;
+    int IsFileType(int a, int b = 0, int c = 0) const;
+
+    // The store handlers, one for each kind of line.
+    int Store(int lineType, int mode, uint32_t offset, FluorSystemTime* dateTime);
+    int StoreSessionTime(int lineType, int mode, uint32_t offset);
+    int StoreHeaderLine(int lineType, int mode, int offset);
+    int StoreSessionLine(int lineType, int mode, int offset);
+    int StoreStructureLine(int lineType, int mode, int offset);
+    int StoreSection(int lineType);
+    int StoreColumns(int lineType);
+    int StoreDataLine(int mode, FluorSystemTime* dateTime);
+    int StoreAddOnLine(int lineType, int mode, int offset, FluorSystemTime* dateTime);
+
+    platform::Host& m_host;
+    platform::EventLoop* m_loop;
+    CSessionGraphPoints::MemoryProbe m_probe;
+
+    std::array<std::unique_ptr<CDataSession>, kMaxSessions> m_sessions;
+    std::string m_fileName;
+    std::string m_lastLine;
+    std::string m_fullLine;
+    std::string m_body;
+    CLineClassifier m_classifier;
+    CDataLine m_tokenizer;
+    int m_sessionCount = 0;
+    int m_currentSession = 0;
+    int m_previousLineType = -100;
+    std::array<int, kSlotCount> m_lineOrder{};
+    int m_trtBlockCounter = 0;
+    int m_responseCounter = 0;
+    int m_fileType = -1000;
+    int m_mode = ReaderMode::kIdle;
+    int m_addOnFlag = 0;
+    int m_singleSessionWalk = 0;
+    CReceivedItem m_dumpEnd;
+};
