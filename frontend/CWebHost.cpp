@@ -210,15 +210,26 @@ void CWebHost::DialogClosed(Window& dialog) {
 }
 
 void CWebHost::AddWindow(Window& window) {
-    if (std::find(windows_.begin(), windows_.end(), &window) == windows_.end()) {
-        windows_.push_back(&window);
+    DropGoneWindows();
+    if (std::none_of(windows_.begin(), windows_.end(),
+                     [&](const Shown& s) { return s.window == &window; })) {
+        windows_.push_back({&window, window.AliveToken()});
     }
     Refresh();
 }
 
 void CWebHost::RemoveWindow(Window& window) {
-    windows_.erase(std::remove(windows_.begin(), windows_.end(), &window), windows_.end());
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                  [&](const Shown& s) { return s.window == &window; }),
+                   windows_.end());
     Refresh();
+}
+
+void CWebHost::DropGoneWindows() {
+    windows_.erase(
+        std::remove_if(windows_.begin(), windows_.end(),
+                       [](const Shown& s) { return s.alive.expired() || !s.window->IsWindow(); }),
+        windows_.end());
 }
 
 uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
@@ -256,8 +267,8 @@ void CWebHost::CancelAll() {
 
 Ui* CWebHost::AnyUi() const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if ((*it)->IsWindow() && (*it)->GetUi()) {
-            return (*it)->GetUi();
+        if (!it->alive.expired() && it->window->IsWindow() && it->window->GetUi()) {
+            return it->window->GetUi();
         }
     }
     return nullptr;
@@ -336,11 +347,10 @@ json CWebHost::DescribeFile(const PendingFile& file) const {
 
 json CWebHost::BuildState() {
     snapshot_.Prune();
+    DropGoneWindows();
     json windows = json::array();
-    for (Window* w : windows_) {
-        if (w->IsWindow()) {
-            windows.push_back(snapshot_.Describe(*w));
-        }
+    for (const Shown& shown : windows_) {
+        windows.push_back(snapshot_.Describe(*shown.window));
     }
     json boxes = json::array();
     for (const auto& box : boxes_) {

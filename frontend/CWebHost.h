@@ -123,6 +123,8 @@ private:
         return !boxes_.empty() || !files_.empty() || !popups_.empty();
     }
     platform::Ui* AnyUi() const;
+    // Forgets shown windows that are gone.
+    void DropGoneWindows();
     bool ApplyWindowAction(const std::string& type, const nlohmann::json& action,
                            std::string& error);
     bool ApplyFileAction(const std::string& type, const nlohmann::json& action, std::string& error);
@@ -134,7 +136,11 @@ private:
     platform::EventLoop& loop_;
     std::string appFolder_;
     CWindowSnapshot snapshot_;
-    std::vector<platform::Window*> windows_;  // modal order, bottom first
+    struct Shown {
+        platform::Window* window = nullptr;
+        std::weak_ptr<void> alive;  // a window may go without DialogClosed
+    };
+    std::vector<Shown> windows_;  // modal order, bottom first
     std::vector<std::shared_ptr<PendingBox>> boxes_;
     std::vector<std::shared_ptr<PendingFile>> files_;
     std::vector<std::shared_ptr<PendingPopup>> popups_;

@@ -225,6 +225,20 @@ TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndSurvivesForeignText) {
     EXPECT_FALSE(json::parse(s2, nullptr, false).is_discarded());
 }
 
+TEST(CWebHostState, ForgetsAWindowThatWentWithoutClosing) {
+    WebRig rig;
+    Window main(rig.ui, "Main");
+    rig.host.AddWindow(main);
+    {
+        Window lost(rig.ui, "Lost");
+        rig.host.DialogShown(lost);
+        EXPECT_EQ(rig.State()["windows"].size(), 2u);
+    }
+    const json windows = rig.State()["windows"];
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]["text"], "Main");
+}
+
 TEST(CWebHostInput, RefusesUnknownGoneHiddenAndDisabledWindows) {
     WebRig rig;
     Window top(rig.ui, "Main");
