@@ -280,16 +280,21 @@ const DialogTemplate& ValuesTemplate() {
         WS_POPUP,
         {dlg::LText("&CO2:", dlg::kStatic, {5, 5, 40, 15}), dlg::EditText(251, {45, 5, 100, 15}),
          dlg::Combo(252, {45, 25, 100, 80}), dlg::DefPushButton("OK", IDOK, {10, 90, 60, 105}),
-         dlg::PushButton("Cancel", IDCANCEL, {70, 90, 120, 105})},
+         dlg::PushButton("Cancel", IDCANCEL, {70, 90, 120, 105}),
+         dlg::PushButton("&Apply", 253, {130, 90, 180, 105})},
         std::nullopt};
     return tmpl;
 }
 
 class ValuesDlg : public Dialog {
 public:
-    explicit ValuesDlg(Ui& ui) : Dialog(ValuesTemplate(), ui) {}
+    explicit ValuesDlg(Ui& ui) : Dialog(ValuesTemplate(), ui) {
+        SetHelpContext("Help/Pelno2.hlp", 217);
+        OnCommand(253, BN_CLICKED, [this] { ++applied; });
+    }
     std::string value;
     int choice = -1;
+    int applied = 0;
 
 protected:
     bool OnInitDialog() override {
@@ -338,6 +343,24 @@ TEST(CWebHostInput, APersonFillsADialogAndEndsItWithTheKeys) {
         }
         EXPECT_EQ(rig.State()["windows"].size(), 1u) << "the dialog is gone from the page";
     }
+}
+
+TEST(CWebHostInput, HelpAndMnemonicKeysReachTheDialogManager) {
+    WebRig rig;
+    ValuesDlg dlg(rig.ui);
+    rig.person.push_back([&] { EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_F1}})); });
+    rig.person.push_back([&] {
+        const json notes = rig.State()["notes"];
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0]["helpFile"], "Help/Pelno2.hlp");
+        EXPECT_EQ(notes[0]["context"], 217);
+        EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", 'A'}, {"mods", kModAlt}}));
+    });
+    rig.person.push_back([&] {
+        EXPECT_EQ(dlg.applied, 1);
+        EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST(CWebHostInput, MenuCommandsAndClicksReachTheWindow) {
