@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
@@ -40,6 +41,21 @@ bool StringOf(const json& j, const char* key, std::string& out) {
     }
     out = it->get<std::string>();
     return true;
+}
+
+// Texts from files written by the Windows program are Windows-1252; they are
+// shown as such, like everywhere else the program shows file text.
+void ToDisplayTexts(json& j) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (!IsValidUtf8(text)) {
+            j = ToDisplayText(text);
+        }
+    } else if (j.is_structured()) {
+        for (auto& item : j) {
+            ToDisplayTexts(item);
+        }
+    }
 }
 
 bool FlagOf(const json& j, const char* key) {
@@ -393,8 +409,9 @@ json CWebHost::BuildState() {
 }
 
 void CWebHost::Refresh() {
-    // Texts from old files may not be UTF-8: replace, never fail.
-    std::string state = BuildState().dump(-1, ' ', false, json::error_handler_t::replace);
+    json built = BuildState();
+    ToDisplayTexts(built);
+    std::string state = built.dump(-1, ' ', false, json::error_handler_t::replace);
     std::lock_guard<std::mutex> lock(mutex_);
     if (state != published_) {
         published_ = std::move(state);

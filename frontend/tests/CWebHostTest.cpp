@@ -209,7 +209,7 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
     EXPECT_NE(svg.find("CO2 412.5"), std::string::npos);
 }
 
-TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndSurvivesForeignText) {
+TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndShowsWindowsText) {
     WebRig rig;
     Window top(rig.ui, "Orvane");
     rig.host.AddWindow(top);
@@ -221,7 +221,7 @@ TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndSurvivesForeignText) {
     rig.host.Refresh();
     auto [v2, s2] = rig.host.WaitForState(v1, std::chrono::milliseconds(0));
     EXPECT_GT(v2, v1);
-    EXPECT_NE(s2.find("Caf"), std::string::npos);
+    EXPECT_NE(s2.find("Caf\u00e9"), std::string::npos) << "shown as Windows-1252";
     EXPECT_FALSE(json::parse(s2, nullptr, false).is_discarded());
 }
 
