@@ -14,6 +14,23 @@
 #include "platform/core/File.h"
 #include "platform/ui/Host.h"
 
+// ToBytes and FromBytes of a fixed-size record (kSize) from its Read and
+// Write.
+template <class Record>
+struct RecordBytes {
+    std::string ToBytes() const {
+        std::string bytes(Record::kSize, '\0');
+        static_cast<const Record&>(*this).Write(reinterpret_cast<uint8_t*>(bytes.data()));
+        return bytes;
+    }
+    static Record FromBytes(const uint8_t* in) {
+        Record record;
+        record.Read(in);
+        return record;
+    }
+    bool operator==(const RecordBytes&) const = default;
+};
+
 // The shared engine of the settings files that hold up to ten fixed-size
 // records after the header and the index block (parameters, responses,
 // treatments, module definitions), and the pieces the batch-response file

@@ -88,18 +88,6 @@ void KflDefinition::Write(uint8_t* out) const {
     le::PutI16(out + kOffReserved294, Reserved294);
 }
 
-std::string KflDefinition::ToBytes() const {
-    std::string bytes(kSize, '\0');
-    Write(reinterpret_cast<uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-KflDefinition KflDefinition::FromBytes(const uint8_t* in) {
-    KflDefinition d;
-    d.Read(in);
-    return d;
-}
-
 CKflFile::CKflFile(platform::Host& host, const platform::Clock& clock)
     : host_(host), clock_(clock) {
     ClearIndexTable();

@@ -19,7 +19,7 @@ struct KflCalcParams {
 };
 
 // One fluorescence-module definition (296 bytes on file).
-struct KflDefinition {
+struct KflDefinition : RecordBytes<KflDefinition> {
     static constexpr size_t kSize = 296;
     static constexpr int kCalcTypes = 5;
     static constexpr size_t kOffIndex = 0;
@@ -93,8 +93,6 @@ struct KflDefinition {
 
     void Read(const uint8_t* in);
     void Write(uint8_t* out) const;
-    std::string ToBytes() const;
-    static KflDefinition FromBytes(const uint8_t* in);
 
     bool operator==(const KflDefinition&) const = default;
 };

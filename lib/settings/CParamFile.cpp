@@ -102,18 +102,6 @@ void ParamSet::Write(uint8_t* out) const {
     addOnFile.Write(out + kOffAddOnFile);
 }
 
-std::string ParamSet::ToBytes() const {
-    std::string bytes(kSize, '\0');
-    Write(reinterpret_cast<uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-ParamSet ParamSet::FromBytes(const uint8_t* in) {
-    ParamSet s;
-    s.Read(in);
-    return s;
-}
-
 CParamFile::CParamFile(platform::Host& host, const platform::Clock& clock)
     : host_(host), clock_(clock) {
     ClearIndexTable();

@@ -12,7 +12,7 @@
 
 // One parameter set of a parameters file (1104 bytes on file). The field
 // names are those under which the values travel in the parameter blocks.
-struct ParamSet {
+struct ParamSet : RecordBytes<ParamSet> {
     static constexpr size_t kSize = 1104;
     static constexpr size_t kOffIndex = 0;
     static constexpr size_t kOffId = 4;
@@ -114,8 +114,6 @@ struct ParamSet {
 
     void Read(const uint8_t* in);
     void Write(uint8_t* out) const;
-    std::string ToBytes() const;
-    static ParamSet FromBytes(const uint8_t* in);
 
     bool operator==(const ParamSet&) const = default;
 };

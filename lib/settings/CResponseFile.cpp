@@ -63,18 +63,6 @@ void Response::Write(uint8_t* out) const {
     }
 }
 
-std::string Response::ToBytes() const {
-    std::string bytes(kSize, '\0');
-    Write(reinterpret_cast<uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-Response Response::FromBytes(const uint8_t* in) {
-    Response r;
-    r.Read(in);
-    return r;
-}
-
 CResponseFile::CResponseFile(platform::Host& host, const platform::Clock& clock)
     : host_(host), clock_(clock) {
     ClearIndexTable();

@@ -22,7 +22,7 @@ struct ResponseLevel {
 };
 
 // One response-curve programme (932 bytes on file).
-struct Response {
+struct Response : RecordBytes<Response> {
     static constexpr size_t kSize = 932;
     static constexpr int kLevels = 30;
     static constexpr size_t kOffIndex = 0;
@@ -61,8 +61,6 @@ struct Response {
 
     void Read(const uint8_t* in);
     void Write(uint8_t* out) const;
-    std::string ToBytes() const;
-    static Response FromBytes(const uint8_t* in);
 
     bool operator==(const Response&) const = default;
 };

@@ -35,18 +35,6 @@ void TreatmentGroup::Write(uint8_t* out) const {
     }
 }
 
-std::string TreatmentGroup::ToBytes() const {
-    std::string bytes(kSize, '\0');
-    Write(reinterpret_cast<uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-TreatmentGroup TreatmentGroup::FromBytes(const uint8_t* in) {
-    TreatmentGroup g;
-    g.Read(in);
-    return g;
-}
-
 CTreatmentFile::CTreatmentFile(platform::Host& host, const platform::Clock& clock)
     : host_(host), clock_(clock) {
     SetDefaultGroup(0);

@@ -9,7 +9,7 @@
 #include "lib/settings/WideText.h"
 
 // One treatment group: a 220-byte head and ten items (2360 bytes on file).
-struct TreatmentGroup {
+struct TreatmentGroup : RecordBytes<TreatmentGroup> {
     static constexpr size_t kSize = 2360;
     static constexpr size_t kHeadSize = 220;
     static constexpr int kItems = 10;
@@ -33,8 +33,6 @@ struct TreatmentGroup {
 
     void Read(const uint8_t* in);
     void Write(uint8_t* out) const;
-    std::string ToBytes() const;
-    static TreatmentGroup FromBytes(const uint8_t* in);
 
     bool operator==(const TreatmentGroup&) const = default;
 };
