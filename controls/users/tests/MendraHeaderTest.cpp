@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 #include "controls/users/tests/MendraCtrlFixture.h"
 #include "lib/records/CPluginTexts.h"
+#include "platform/testing/TestFiles.h"
 
 namespace {
 
@@ -18,6 +16,7 @@ using recordtest::Line;
 using recordtest::ReadBytes;
 using recordtest::SameBytes;
 using recordtest::ScratchFolder;
+using testfiles::FileSizeLimit;
 
 // The received blocks a connected analyser reported.
 void Receive(CMendraCtrl& ctrl) {
@@ -121,28 +120,6 @@ TEST(MendraHeader, ExistingFileGetsAnotherSessionHeader) {
     ASSERT_EQ(f.ctrl.WriteFileHeaderInfo(path, 0), 1);
     EXPECT_TRUE(SameBytes(kSessionHead + kHeaderLines + kHeaderLines, ReadBytes(path)));
 }
-
-// Keeps the process from growing any file beyond its size now, for a scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST(MendraHeader, LinesThatCannotBeWrittenAreReportedNotLost) {
     ScratchFolder folder;
