@@ -670,6 +670,21 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
             error = "nothing to type";
             return false;
         }
+        auto* combo = dynamic_cast<ComboBox*>(w);
+        if (combo && !combo->IsDropDownList()) {
+            // The combo's edit has no selection to type over: rub the text
+            // out, then type.
+            if (!UserInput::Click(*w) || !w->GetUi()) {
+                return false;
+            }
+            const std::string old = w->GetWindowText();
+            const size_t chars =
+                static_cast<size_t>(std::count_if(old.begin(), old.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                }));
+            UserInput::Type(*w->GetUi(), std::string(chars, '\b') + text);
+            return true;
+        }
         return UserInput::TypeOver(*w, text);
     }
     if (type == "menu") {

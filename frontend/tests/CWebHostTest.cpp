@@ -345,6 +345,22 @@ TEST(CWebHostInput, APersonFillsADialogAndEndsItWithTheKeys) {
     }
 }
 
+TEST(CWebHostInput, TypingReplacesTheTextOfEditsAndEditableCombos) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Edit edit;
+    ComboBox combo;
+    ASSERT_TRUE(edit.Create(top, 1, {}, WS_CHILD | WS_VISIBLE | WS_TABSTOP, "old"));
+    ASSERT_TRUE(combo.Create(top, 2, {}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN));
+    combo.SetWindowText("C\u00e9lsius");
+    rig.host.AddWindow(top);
+    for (const auto& [id, text] : {std::pair{1, "12.5"}, {2, "Fahrenheit"}, {1, ""}}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(rig.Act({{"type", "typeover"}, {"h", rig.Handle(id)}, {"text", text}}));
+        EXPECT_EQ(top.GetDlgItemText(static_cast<uint32_t>(id)), text);
+    }
+}
+
 TEST(CWebHostInput, HelpAndMnemonicKeysReachTheDialogManager) {
     WebRig rig;
     ValuesDlg dlg(rig.ui);

@@ -178,6 +178,25 @@ function edit(w) {
 
 function combo(w) {
   const wrap = el('div');
+  if (!w.droplist) {
+    // Editable: a field with the items to pick from.
+    const input = el('input');
+    input.type = 'text';
+    input.value = w.text;
+    input.dataset.key = 'c' + w.h;
+    const list = el('datalist');
+    list.id = 'items' + w.h;
+    w.items.forEach((text) => list.append(el('option', '', text)));
+    input.setAttribute('list', list.id);
+    disable(input, w);
+    input.addEventListener('input', (e) => {
+      const index = w.items.indexOf(input.value);
+      if (e.inputType === 'insertReplacementText' && index >= 0) send({type: 'choose', h: w.h, index});
+      else send({type: 'typeover', h: w.h, text: input.value});
+    });
+    wrap.append(input, list);
+    return wrap;
+  }
   const s = el('select');
   s.dataset.key = 'c' + w.h;
   w.items.forEach((text, i) => { const o = el('option', '', text); o.value = i; s.append(o); });
