@@ -444,10 +444,7 @@ std::string CFileHelper::GetExceptionText(const platform::FileException& e) {
 
 bool CFileHelper::OpenForUpdate(platform::File& file, const std::string& path,
                                 platform::FileException& error) {
-    return file.Open(
-        path,
-        platform::File::modeReadWrite | platform::File::modeCreate | platform::File::modeNoTruncate,
-        &error);
+    return file.Open(path, kUpdateMode, &error);
 }
 
 int CFileHelper::MakeFile(const std::string& path, int truncate) {

@@ -111,8 +111,10 @@ public:
 
     // Files and folders.
     int MakeFile(const std::string& path, int truncate);
-    // Opens 'path' for reading and writing, made when missing and never
-    // truncated; false with 'error' filled when that fails.
+    // Reading and writing, made when missing and never truncated.
+    static constexpr unsigned kUpdateMode =
+        platform::File::modeReadWrite | platform::File::modeCreate | platform::File::modeNoTruncate;
+    // Opens 'path' in kUpdateMode; false with 'error' filled when that fails.
     static bool OpenForUpdate(platform::File& file, const std::string& path,
                               platform::FileException& error);
     static int FileExists(const std::string& path, int alsoFolder);

@@ -264,13 +264,20 @@ int CSetFile::GetDetails(const std::string& path, int index, int id, int useStor
     return 1;
 }
 
+int CSetFile::OpenFile(platform::File& file, unsigned mode) {
+    platform::FileException error(platform::FileException::none, m_Path);
+    if (!file.Open(m_Path, mode, &error)) {
+        Helper().ShowExceptionReport(error);
+        m_Status = kStatusCannotOpen;
+        return 0;
+    }
+    return 1;
+}
+
 int CSetFile::OpenAndCheck() {
     CFileHelper helper = Helper();
     platform::File file;
-    platform::FileException error(platform::FileException::none, m_Path);
-    if (!CFileHelper::OpenForUpdate(file, m_Path, error)) {
-        helper.ShowExceptionReport(error);
-        m_Status = kStatusCannotOpen;
+    if (!OpenFile(file, CFileHelper::kUpdateMode)) {
         return 0;
     }
     try {
@@ -448,10 +455,7 @@ int CSetFile::SaveIndexBlock() {
     }
     CFileHelper helper = Helper();
     platform::File file;
-    platform::FileException error(platform::FileException::none, m_Path);
-    if (!CFileHelper::OpenForUpdate(file, m_Path, error)) {
-        helper.ShowExceptionReport(error);
-        m_Status = kStatusCannotOpen;
+    if (!OpenFile(file, CFileHelper::kUpdateMode)) {
         return 0;
     }
     if (CheckFile(file) == 0) {
@@ -466,12 +470,8 @@ int CSetFile::FindFreeIndex() {
     if (m_Path.empty() || !platform::File::Exists(m_Path)) {
         return 0;
     }
-    CFileHelper helper = Helper();
     platform::File file;
-    platform::FileException error(platform::FileException::none, m_Path);
-    if (!file.Open(m_Path, platform::File::modeRead, &error)) {
-        helper.ShowExceptionReport(error);
-        m_Status = kStatusCannotOpen;
+    if (!OpenFile(file, platform::File::modeRead)) {
         return 0;
     }
     if (CheckFile(file) == 0) {

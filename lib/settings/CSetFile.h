@@ -170,6 +170,9 @@ public:
 private:
     // The current set as its 2988 bytes on file.
     std::string CurrentSetBytes() const;
+    // Opens the file in 'mode'; 0 with the status set and the report shown
+    // when it cannot be opened.
+    int OpenFile(platform::File& file, unsigned mode);
     // Opens the file as saving does (creating it when missing) and checks it.
     int OpenAndCheck();
     // Reads the whole file; reports and sets the status on failure.
