@@ -607,7 +607,7 @@ int CRecordFileReader::IsLineAllowed(int lineType) const {
                 return upTo(3) && prev == kProbeInfoGeneral ? 1 : 0;
             case kRecording:
                 return upTo(4) ? 1 : 0;
-            case kCurrentData:
+            case DataLineType::kCurrentData:
                 return upTo(5) ? 1 : 0;
             case kColumnsData:
                 return upTo(5) || SlotIs(6, 100) == 1 ? 1 : 0;
@@ -619,13 +619,13 @@ int CRecordFileReader::IsLineAllowed(int lineType) const {
         switch (lineType) {
             case kSystemSettingsDump:
                 return SlotIs(2, 0) || IsOrderAt(2) || prev == kHeader ? 1 : 0;
-            case kDataDump:
+            case DataLineType::kDataDump:
                 return SlotIs(2, 61) || SlotIs(3, 0) || IsOrderAt(3) || prev == kSystemSettingsDump
                            ? 1
                            : 0;
             case kColumnsDump:
                 return SlotIs(2, 61) || SlotIs(3, 102) || SlotIs(4, 2002) || IsOrderAt(4) ||
-                               prev == kDataDump
+                               prev == DataLineType::kDataDump
                            ? 1
                            : 0;
             default:
@@ -731,8 +731,8 @@ int CRecordFileReader::Store(int lineType, int mode, uint32_t offset, FluorSyste
         case kBatchResponseDetails:
         case kBatchResponseLevel:
             return StoreStructureLine(lineType, mode, position);
-        case kCurrentData:
-        case kDataDump:
+        case DataLineType::kCurrentData:
+        case DataLineType::kDataDump:
         case kClosedSystemMeasurement:
             return StoreSection(lineType);
         case kColumnsData:
@@ -1236,8 +1236,8 @@ int CRecordFileReader::StoreSection(int lineType) {
         int type, fileType, slot, kind;
     };
     static const Section kSections[] = {
-        {kCurrentData, kData, 6, CDataSession::kSectionData},
-        {kDataDump, kDump, 3, CDataSession::kSectionDump},
+        {DataLineType::kCurrentData, kData, 6, CDataSession::kSectionData},
+        {DataLineType::kDataDump, kDump, 3, CDataSession::kSectionDump},
         {kClosedSystemMeasurement, kClosedSystem, 4, CDataSession::kSectionClosedSystem},
     };
     for (const Section& s : kSections) {
@@ -1268,9 +1268,9 @@ int CRecordFileReader::StoreColumns(int lineType) {
         int type, section, slot, kind;
     };
     static const Columns kColumns[] = {
-        {kColumnsData, kCurrentData, 7, CDataSession::kSectionData},
+        {kColumnsData, DataLineType::kCurrentData, 7, CDataSession::kSectionData},
         {kColumnsClosedSystem, kClosedSystemMeasurement, 5, CDataSession::kSectionClosedSystem},
-        {kColumnsDump, kDataDump, 4, CDataSession::kSectionDump},
+        {kColumnsDump, DataLineType::kDataDump, 4, CDataSession::kSectionDump},
     };
     const Columns* c = nullptr;
     for (const Columns& entry : kColumns) {
