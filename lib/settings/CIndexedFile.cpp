@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "lib/settings/ByteFields.h"
+#include "lib/settings/IndexedFileStrings.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/RuntimeRandom.h"
+#include "platform/core/Text.h"
 
 void CIndexedFile::ClearTable(IndexTable& table) {
     for (Entry& e : table) {
@@ -83,6 +85,17 @@ int CIndexedFile::FillNameList(const IndexTable& table, INameList& list, int32_t
     }
     list.SetCurSel(selected);
     return selected >= 0 ? 1 : 0;
+}
+
+std::string CIndexedFile::IndexErrorText(int code, uint32_t firstStringId) {
+    switch (code) {
+        case kStatusIndexNotFound:
+            return res::IndexedFileString(firstStringId);
+        case kStatusIdDifferent:
+            return res::IndexedFileString(firstStringId + 1);
+        default:
+            return platform::Format(res::IndexedFileString(firstStringId + 2).c_str(), code);
+    }
 }
 
 int32_t CIndexedFile::NewRecordId(const platform::Clock& clock) {

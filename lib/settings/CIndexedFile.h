@@ -79,6 +79,14 @@ public:
     // the item of 'select'. 1 when it was found, else 0 and nothing selected.
     static int FillNameList(const IndexTable& table, INameList& list, int32_t select);
 
+    // 1 for the codes of a record that was not found or has another id.
+    static int IsIndexError(int code) {
+        return code == kStatusIndexNotFound || code == kStatusIdDifferent ? 1 : 0;
+    }
+    // The text of a file kind's index error from its three strings in a row:
+    // not found, another id, and any other code (formatted with it).
+    static std::string IndexErrorText(int code, uint32_t firstStringId);
+
     // A new record identifier, 1..32767: the runtime generator seeded with the
     // calendar time in seconds.
     static int32_t NewRecordId(const platform::Clock& clock);

@@ -156,18 +156,11 @@ int CKflFile::SetDefaultsForType(int type) {
 }
 
 int CKflFile::IsIndexError(int code) {
-    return code == kStatusIndexNotFound || code == kStatusIdDifferent ? 1 : 0;
+    return CIndexedFile::IsIndexError(code);
 }
 
 std::string CKflFile::GetStatusText(int code) {
-    switch (code) {
-        case kStatusIndexNotFound:
-            return res::IndexedFileString(31814);
-        case kStatusIdDifferent:
-            return res::IndexedFileString(31815);
-        default:
-            return platform::Format(res::IndexedFileString(31816).c_str(), code);
-    }
+    return CIndexedFile::IndexErrorText(code, 31814);
 }
 
 int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {

@@ -189,14 +189,7 @@ int CParamFile::SelectNearestUsedIndex() {
 }
 
 std::string CParamFile::GetIndexErrorText(int code) const {
-    switch (code) {
-        case kStatusIndexNotFound:
-            return res::IndexedFileString(31704);
-        case kStatusIdDifferent:
-            return res::IndexedFileString(31705);
-        default:
-            return platform::Format(res::IndexedFileString(31706).c_str(), code);
-    }
+    return CIndexedFile::IndexErrorText(code, 31704);
 }
 
 int CParamFile::FillNameCombo(INameList& combo, int32_t selectIndex) const {

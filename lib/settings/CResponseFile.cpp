@@ -257,23 +257,14 @@ int CResponseFile::FixRecordValues() {
 }
 
 int CResponseFile::IsFixableStatus(int code) {
-    return code == kStatusInvalidValues || code == kStatusIndexNotFound ||
-                   code == kStatusIdDifferent
-               ? 1
-               : 0;
+    return code == kStatusInvalidValues || CIndexedFile::IsIndexError(code) ? 1 : 0;
 }
 
 std::string CResponseFile::GetStatusText(int code) {
-    switch (code) {
-        case kStatusInvalidValues:
-            return res::IndexedFileString(30408);
-        case kStatusIndexNotFound:
-            return res::IndexedFileString(30405);
-        case kStatusIdDifferent:
-            return res::IndexedFileString(30406);
-        default:
-            return platform::Format(res::IndexedFileString(30407).c_str(), code);
+    if (code == kStatusInvalidValues) {
+        return res::IndexedFileString(30408);
     }
+    return CIndexedFile::IndexErrorText(code, 30405);
 }
 
 std::string CResponseFile::GetResponseTypeText(int type) {

@@ -281,18 +281,11 @@ int CTreatmentFile::WriteCurrentIndex() {
 }
 
 int CTreatmentFile::IsIndexError(int code) {
-    return code == kStatusIndexNotFound || code == kStatusIdDifferent ? 1 : 0;
+    return CIndexedFile::IsIndexError(code);
 }
 
 std::string CTreatmentFile::GetIndexErrorText(int code) {
-    switch (code) {
-        case kStatusIndexNotFound:
-            return res::IndexedFileString(31657);
-        case kStatusIdDifferent:
-            return res::IndexedFileString(31658);
-        default:
-            return platform::Format(res::IndexedFileString(31659).c_str(), code);
-    }
+    return CIndexedFile::IndexErrorText(code, 31657);
 }
 
 std::string CTreatmentFile::GetDefaultPlotSetName(int index) {
