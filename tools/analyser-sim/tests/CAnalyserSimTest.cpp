@@ -120,8 +120,9 @@ TEST(CAnalyserSimTest, SendsMeasurementsAtItsRateAndTuningOnRequest) {
     CAnalyserSim analyser(config);
     ASSERT_TRUE(analyser.Start());
     Peer peer(analyser.DevicePath());
+    // Lines that arrive together are read together: at least two.
     auto lines = peer.ReadLines(2);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 2), " M");
     analyser.SetSendMeasurements(false);
     peer.Write("A");
