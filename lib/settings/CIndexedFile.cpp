@@ -257,6 +257,38 @@ int CIndexedFile::FailureStatus(const platform::FileException& error) {
     return status == kStatusOk ? kStatusUndefined : status;
 }
 
+int CIndexedFile::OpenForLoad(platform::Host& host, const std::string& path, int32_t major,
+                              int32_t minor, int checkPlatform, size_t recordSize,
+                              const char* caption, platform::File& file, int32_t& storedIndex,
+                              int32_t& storedId, FileHead* head) {
+    platform::FileException error(platform::FileException::none, path);
+    if (!file.Open(path, platform::File::modeRead, &error)) {
+        CFileHelper(host).ReportFileException(error, path);
+        return kStatusCannotOpen;
+    }
+    CFileHelper helper(host);
+    const int checked =
+        helper.CheckFileHead(file, major, minor, CFileHelper::GetPlatformId(), 0, checkPlatform);
+    if (head) {
+        *head = helper.GetFileHead();
+    }
+    if (checked != kStatusOk) {
+        if (checked == kStatusReadError) {
+            host.MessageBox(
+                platform::Format("Error reading Header information from file '%s'", path.c_str()),
+                caption, platform::MB_OK | platform::MB_ICONWARNING);
+        }
+        // The header's own code tells the caller why, also for a version mismatch.
+        return checked;
+    }
+    const int size =
+        helper.CheckFileSize(file, IndexBlock::kSize, static_cast<int>(recordSize), kMaxRecords);
+    if (size != kStatusOk) {
+        return size;
+    }
+    return helper.ReadIndexBlock(file, 0, kMaxRecords - 1, storedIndex, storedId);
+}
+
 bool CIndexedFile::PrepareSave(platform::Host& host, const std::string& path, int32_t major,
                                int32_t minor, int checkPlatform, size_t recordSize,
                                int32_t blockIndex, int32_t blockId, int& status, FileHead* head) {

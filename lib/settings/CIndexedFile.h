@@ -195,6 +195,18 @@ public:
     // success.
     static int FailureStatus(const platform::FileException& error);
 
+    // Loading.
+    // Opens the file for reading and checks header (checkPlatform as for
+    // CheckFileHead; 'head' gets what was read), size and index block, whose
+    // values it hands over. kStatusOk with the file open; else the failing
+    // step's status, with the report shown for a file that cannot be opened
+    // or a header that cannot be read (in a box of that caption). A
+    // FileException from reading reaches the caller.
+    static int OpenForLoad(platform::Host& host, const std::string& path, int32_t major,
+                           int32_t minor, int checkPlatform, size_t recordSize, const char* caption,
+                           platform::File& file, int32_t& storedIndex, int32_t& storedId,
+                           FileHead* head = nullptr);
+
     // Saving.
     // Makes a missing file, checks the header (checkPlatform as for
     // CheckFileHead; 'head' gets what was read), then writes the index block of

@@ -172,37 +172,12 @@ int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {
     currentIndex = 0;
     currentId = 0;
     File file;
-    FileException error(FileException::none, path);
-    if (!file.Open(path, File::modeRead, &error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusCannotOpen;
-        return 0;
-    }
     try {
-        CFileHelper helper(host_);
-        const int head =
-            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 0);
-        if (head != kStatusOk) {
-            file.Abort();
-            if (head == kStatusReadError) {
-                host_.MessageBox(platform::Format("Error reading Header information from file '%s'",
-                                                  path.c_str()),
-                                 CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONWARNING);
-            }
-            // The header's own code tells the caller why, also for a version mismatch.
-            status = head;
-            return 0;
-        }
-        int result = helper.CheckFileSize(file, IndexBlock::kSize, KflDefinition::kSize,
-                                          CIndexedFile::kMaxRecords);
         int32_t storedIndex = 0;
         int32_t storedId = 0;
-        if (result == kStatusOk) {
-            result = helper.ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, storedIndex,
-                                           storedId);
-        }
-        if (result != kStatusOk) {
-            status = result;
+        status = CIndexedFile::OpenForLoad(host_, path, kMajor, kMinor, 0, KflDefinition::kSize,
+                                           CFileHelper::kCaption, file, storedIndex, storedId);
+        if (status != kStatusOk) {
             file.Abort();
             return 0;
         }

@@ -203,38 +203,12 @@ int CParamFile::Load(int32_t index, int32_t id, int useStoredIndex) {
         return 0;
     }
     File file;
-    FileException error(0, path);
-    if (!file.Open(path, File::modeRead, &error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusCannotOpen;
-        return 0;
-    }
     try {
-        CFileHelper helper(host_);
-        const int head =
-            helper.CheckFileHead(file, kMajor, kMinor, CFileHelper::GetPlatformId(), 0, 1);
-        lastHeader = helper.GetFileHead();
-        if (head != kStatusOk) {
-            if (head == kStatusReadError) {
-                host_.MessageBox(platform::Format("Error reading Header information from file '%s'",
-                                                  path.c_str()),
-                                 "", platform::MB_OK | platform::MB_ICONWARNING);
-            }
-            status = head;
-            return 0;
-        }
-        const int size = helper.CheckFileSize(file, IndexBlock::kSize, ParamSet::kSize,
-                                              CIndexedFile::kMaxRecords);
-        if (size != kStatusOk) {
-            status = size;
-            return 0;
-        }
         int32_t storedIndex = 0;
         int32_t storedId = 0;
-        const int block =
-            helper.ReadIndexBlock(file, 0, CIndexedFile::kMaxRecords - 1, storedIndex, storedId);
-        if (block != kStatusOk) {
-            status = block;
+        status = CIndexedFile::OpenForLoad(host_, path, kMajor, kMinor, 1, ParamSet::kSize, "",
+                                           file, storedIndex, storedId, &lastHeader);
+        if (status != kStatusOk) {
             return 0;
         }
         const int32_t wanted = useStoredIndex ? storedIndex : index;
