@@ -88,6 +88,10 @@ int CRecordingDialogs::RunKeypressOptions(EditorRequest&) {
     return NotAvailable("Keypress Options");
 }
 
-void CRecordingDialogs::Beep(int, int) {
-    // No sound device on this platform layer yet; the prompt stays on screen.
+void CRecordingDialogs::Beep(int frequency, int durationMs) {
+    m_control.GetUi()->GetHost().Beep(frequency, durationMs);
+}
+
+void CRecordingDialogs::BringMainWindowToFront() {
+    m_control.GetUi()->GetHost().BringToFront();
 }

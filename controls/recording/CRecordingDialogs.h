@@ -35,7 +35,7 @@ public:
     int RunResponseEditor(EditorRequest& request) override;
     int RunBatchResponseEditor(EditorRequest& request) override;
     int RunKeypressOptions(EditorRequest& request) override;
-    void BringMainWindowToFront() override {}
+    void BringMainWindowToFront() override;
     void Beep(int frequency, int durationMs) override;
 
 private:

@@ -35,7 +35,7 @@ public:
     enum class Match { Exact, Contains };
 
     struct Shown {
-        std::string kind;  // "message", "file", "help", "dialog", "menu"
+        std::string kind;  // "message", "file", "help", "dialog", "menu", "beep", "front"
         std::string text;
         std::string caption;
         unsigned type = 0;
@@ -117,6 +117,11 @@ public:
     void DialogShown(Window& dialog) override;
     void DialogClosed(Window& dialog) override;
     uint32_t TrackPopupMenu(const Menu& menu, int x, int y) override;
+    // Beeps and raising the window need no answer: they are only logged.
+    void Beep(int frequencyHz, int durationMs) override {
+        log_.push_back({"beep", std::to_string(frequencyHz), std::to_string(durationMs), 0, 0});
+    }
+    void BringToFront() override { log_.push_back({"front", {}, {}, 0, 0}); }
     void BeginWaitCursor() override { ++waitDepth_; }
     void EndWaitCursor() override { --waitDepth_; }
 

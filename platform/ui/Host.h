@@ -97,6 +97,14 @@ public:
         return 0;
     }
 
+    // A tone of the PC's speaker: the front end plays it to the person.
+    virtual void Beep(int frequencyHz, int durationMs) {
+        (void)frequencyHz;
+        (void)durationMs;
+    }
+    // Brings the program's main window in front of other programs.
+    virtual void BringToFront() {}
+
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/recording/CRecordingDialogs.h"
 #include "controls/recording/CommentTreatmentDlg.h"
 #include "controls/recording/HeaderInfo.h"
 #include "controls/recording/InfoDialog.h"
@@ -226,6 +227,21 @@ TEST_F(RecordingDialogsTest, CommentEnteredDuringARecordingIsHeldBackEscaped) {
     EXPECT_EQ(control.GetDelayedWrite(),
               ";Comment=first\\tsecond\\nthird\r\n;Treatment=0\t2\t0\r\n");
     EXPECT_EQ(control.GetDelayedWrite(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordingDialogsTest, PromptBeepAndRaisingReachThePerson) {
+    CRecordingDialogs dialogs(control);
+    dialogs.Beep(1000, 200);
+    dialogs.BringMainWindowToFront();
+    ASSERT_EQ(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[0].kind, "beep");
+    EXPECT_EQ(host.Log()[0].text, "1000");
+    EXPECT_EQ(host.Log()[0].caption, "200");
+    EXPECT_EQ(host.Log()[1].kind, "front");
 }
 
 }  // namespace
