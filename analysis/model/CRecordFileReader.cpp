@@ -175,6 +175,13 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
     }
     m_mode = kLoaded;
     const int head = CheckHead(kHeadMajor, kHeadMinor, kHeadPlatform, kHeadReserved, 0);
+    if (GetReadError() != 0) {
+        // The head could not be read at all: no head error to report.
+        const int readError = GetReadError();
+        Close();
+        SetStatus(readError);
+        return 0;
+    }
     if (head == 2 || (head == 3 && GetHeadValue(1) > kHeadMinor)) {
         m_host.MessageBox(kLaterVersion, CFileHelper::kCaption, platform::MB_OK);
         SetStatus(head);
@@ -335,10 +342,11 @@ int CRecordFileReader::ProcessLine(int mode, std::string* fullLine, std::string*
     if (lineOffset != nullptr) {
         *lineOffset = offset;
     }
-    if (type == kEndOfFile) {
-        return kEndOfFile;
+    if (type == kEndOfFile || type == kLineFailed) {
+        // A read that failed has its cause in the status; it is no line to report.
+        return type;
     }
-    if (type == kInvalid || type == kNone || type == kNoneAlt || type == kLineFailed) {
+    if (type == kInvalid || type == kNone || type == kNoneAlt) {
         ReportError();
         return kLineFailed;
     }
