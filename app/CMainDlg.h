@@ -28,6 +28,7 @@
 #include "app/CZerova.h"
 #include "app/CZerovaEventSink.h"
 #include "app/CommPortInfo.h"
+#include "app/LinkValues.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
@@ -181,6 +182,50 @@ public:
     void Reconnect();
     // Empties the values kept from the analyser's lines.
     void ClearReceivedValues();
+
+    // ---- handshake, received blocks, measurement and status lines ----
+    int HandshakeConnecting(char letter, std::string_view body);
+    int HandshakeClock(char letter, std::string_view body);
+    int OnBlock8(std::string_view body);
+    int OnBlock6(std::string_view body);
+    int CheckFirmware(float version);
+    int CheckMemoryPointer(int32_t checksum, int32_t recordPointer, int16_t freeRecords);
+    static int IsEpromAtLeast(float version, float minimum);
+    void OpenConnectionLog();
+    void CloseConnectionLog();
+    std::string FormatTimesAtDownload();
+    int OnBLine(std::string_view body);
+    int OnBlock1(std::string_view body);
+    int OnBlock2(std::string_view body);
+    int OnBlock3(std::string_view body);
+    int OnBlock4(std::string_view body);
+    int OnBlock5(std::string_view body);
+    int OnBlock7(std::string_view body);
+    int ParseFixedRecord(char letter, std::string_view body);
+    void PushDumpValues();
+    int PushMeasuredValues();
+    void SendGraphValues();
+    int CheckAnalyserBattery(int battery, float left, float right);
+    int OnALine(int atLine);
+    int OnValueLine(char letter, std::string_view body);
+    int OnDLine(std::string_view body);
+    int OnDiagnostics1(std::string_view body);
+    int OnDiagnostics2(std::string_view body);
+    int OnDiagnostics3(std::string_view body);
+    int OnDiagnostics4(std::string_view body);
+    int OnDiagnostics5(std::string_view body);
+    int OnCLine(std::string_view body);
+    int OnGLine(std::string_view body);
+    int OnXLine(std::string_view body);
+    int OnDebugLine(std::string_view body);
+    int RequestNextStoredSet(int index);
+    int OnDiffBalCount(int count);
+    int OnZeroCount(int count);
+    int PushSoilChamberValues();
+    // Keeps the battery of a calibration line (voltages x 10 as received).
+    void KeepCalibrationBattery(float battery, float left, float right);
+    // Keeps the eight span factors and tells the users control.
+    void KeepCalibrationFactors(const float* values);
 
     // ---- menus and analyser utilities ----
     void OnMenuCommand(uint32_t id);
@@ -403,6 +448,19 @@ public:
     // declared with the instrument link's parsers.
     CValueParser valueParser;
     platform::File connectionLog;
+    Block1Values block1;
+    Block2Values block2;
+    Block3Values block3;
+    Block4Values block4;
+    Block5Values block5;
+    CalibrationFactors calibrationFactors;
+    Block8Values block8;
+    ClockValues analyserClock;
+    ClockValues pcClock;
+    MeasurementValues measured;
+    // The add-on module's two values for the graph.
+    float addOnValue1 = 0.0f;
+    float addOnValue2 = 0.0f;
 
 private:
     // Delivers posted messages to the dialog's handlers.

@@ -82,9 +82,7 @@ int CMainDlg::DisconnectInstrument(int noAsk) {
 
     PostToSelf(UM_ADDON_CONNECT, 0, 0);
     vardleCtrl.DisplayUserName(mendraCtrl.GetSzUserName());
-    if (connectionLog.IsOpen()) {
-        connectionLog.Close();
-    }
+    CloseConnectionLog();
     return 1;
 }
 

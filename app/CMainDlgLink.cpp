@@ -97,26 +97,34 @@ public:
 
     // ---- not part of the dialog yet ----
     void UpdateAddOnEnableState(int, int) override {}
-    int PushMeasuredValues() override { return 1; }
-    void SendGraphValues() override {}
+    int PushMeasuredValues() override { return d_.PushMeasuredValues(); }
+    void SendGraphValues() override { d_.SendGraphValues(); }
     void UpdateRecordingOnLine() override {}
-    int PushSoilChamberValues() override { return 0; }
+    int PushSoilChamberValues() override { return d_.PushSoilChamberValues(); }
     void SendNextRequest() override {}
-    int HandshakeConnecting(char, std::string_view) override { return 0; }
-    int HandshakeClock(char, std::string_view) override { return 0; }
-    int OnALine(int) override { return 0; }
-    int OnBLine(std::string_view) override { return 0; }
-    int OnCLine(std::string_view) override { return 0; }
-    int OnDLine(std::string_view) override { return 0; }
-    int OnGLine(std::string_view) override { return 0; }
+    int HandshakeConnecting(char letter, std::string_view body) override {
+        return d_.HandshakeConnecting(letter, body);
+    }
+    int HandshakeClock(char letter, std::string_view body) override {
+        return d_.HandshakeClock(letter, body);
+    }
+    int OnALine(int atLine) override { return d_.OnALine(atLine); }
+    int OnBLine(std::string_view body) override { return d_.OnBLine(body); }
+    int OnCLine(std::string_view body) override { return d_.OnCLine(body); }
+    int OnDLine(std::string_view body) override { return d_.OnDLine(body); }
+    int OnGLine(std::string_view body) override { return d_.OnGLine(body); }
     int OnPLine(std::string_view) override { return 0; }
     void OnSLine() override {}
     int OnTLine(std::string_view, int&, int&) override { return 0; }
-    int OnXLine(std::string_view) override { return 0; }
+    int OnXLine(std::string_view body) override { return d_.OnXLine(body); }
     int OnRLine(std::string_view) override { return 0; }
-    int OnDebugLine(std::string_view) override { return 0; }
-    int OnValueLine(char, std::string_view) override { return 0; }
-    int ParseFixedRecord(char, std::string_view) override { return 0; }
+    int OnDebugLine(std::string_view body) override { return d_.OnDebugLine(body); }
+    int OnValueLine(char letter, std::string_view body) override {
+        return d_.OnValueLine(letter, body);
+    }
+    int ParseFixedRecord(char letter, std::string_view body) override {
+        return d_.ParseFixedRecord(letter, body);
+    }
 
 private:
     static int16_t Short(int value) { return static_cast<int16_t>(value); }
@@ -198,6 +206,16 @@ int CMainDlg::DispatchLine(std::string_view line) {
 }
 
 void CMainDlg::ClearReceivedValues() {
-    // The kept block, clock, battery and measurement values come with the
-    // instrument link's parsers.
+    block1 = {};
+    block2 = {};
+    block3 = {};
+    block4 = {};
+    block5 = {};
+    calibrationFactors = {};
+    block8 = {};
+    analyserClock = {};
+    pcClock = {};
+    measured = {};
+    addOnValue1 = 0.0f;
+    addOnValue2 = 0.0f;
 }

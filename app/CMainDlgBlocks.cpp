@@ -1,0 +1,232 @@
+// The analyser's parameter blocks as it reports them in B lines.
+#include "app/CMainDlg.h"
+#include "link/CNumberedBody.h"
+
+namespace {
+
+constexpr int kMaxFields = 32;
+
+int16_t Short(float value) {
+    return static_cast<int16_t>(static_cast<int32_t>(value));
+}
+
+// Temperature control class of a set point: the recording's parameters
+// change only when it moves between classes.
+int TemperatureClass(int32_t setPoint) {
+    if (setPoint == 0) {
+        return 0;
+    }
+    return setPoint == 50 ? 50 : 25;
+}
+
+}  // namespace
+
+int CMainDlg::OnBLine(std::string_view body) {
+    if (body.empty()) {
+        // The analyser asks for the line it should take.
+        if (!storedCommand.empty()) {
+            SendCommand(storedCommand);
+        }
+        return 1;
+    }
+    const auto block = CNumberedBody::Split(body, 1, 8);
+    if (!block) {
+        return 0;
+    }
+    switch (block->number) {
+        case 1:
+            return OnBlock1(block->values);
+        case 2:
+            return OnBlock2(block->values);
+        case 3:
+            return OnBlock3(block->values);
+        case 4:
+            return OnBlock4(block->values);
+        case 5:
+            return OnBlock5(block->values);
+        case 6:
+            return OnBlock6(block->values);
+        case 7:
+            return OnBlock7(block->values);
+        default:
+            return OnBlock8(block->values);
+    }
+}
+
+int CMainDlg::OnBlock1(std::string_view body) {
+    float v[kMaxFields] = {};
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 5) {
+        return 0;
+    }
+    Block1Values& b = block1;
+    b.zeroType = Short(v[0]);
+    b.averaging = Short(v[1]);
+    b.sampleFlow = Short(v[2]);
+    b.pumpMode = Short(v[3]);
+    b.recordInterval = Short(v[4]);
+    nimbrelCtrl.ParameterValues(12, b.sampleFlow);
+    nimbrelCtrl.ParameterValues(13, b.pumpMode);
+    mendraCtrl.QInfoB1(b.zeroType, b.averaging, b.sampleFlow, b.pumpMode, b.recordInterval);
+    return 1;
+}
+
+int CMainDlg::OnBlock2(std::string_view body) {
+    float v[kMaxFields] = {};
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
+        return 0;
+    }
+    Block2Values& b = block2;
+    b.probeType = Short(v[0]);
+    probePresent = static_cast<int32_t>(v[1]);
+    b.calibration = Short(v[2]);
+    b.transmission = v[3];
+    b.resistance = v[4];
+    b.parType = Short(v[5]);
+    b.lightType = Short(v[6]);
+    b.fraction = v[7];
+
+    nimbrelCtrl.ParameterValues(25, b.lightType);
+    for (const int16_t index : {int16_t{36}, int16_t{37}}) {
+        const float value = mendraCtrl.GetParameterValue(index, -1.0f);
+        if (value != -1.0f) {
+            nimbrelCtrl.ParameterValues(index, value);
+        }
+    }
+    mendraCtrl.QInfoB2(b.probeType, static_cast<int16_t>(probePresent), b.calibration,
+                       b.transmission, b.resistance, b.parType, b.lightType, b.fraction);
+    nimbrelCtrl.LoadBLine2Values(b.probeType, static_cast<int16_t>(probePresent), b.calibration,
+                                 b.transmission, b.resistance, b.parType, b.lightType, b.fraction);
+
+    if (transferStep == 100 && recordTimer.IsResponseType()) {
+        if (recordTimer.firstSettle) {
+            requestedBlock = 3;
+            blockRequestWaiting = 1;
+            storedCommand = mendraCtrl.GetPreparedB3ForRecording();
+            SendCommand("S");
+        } else {
+            recordTimer.responseLevelRequested = 1;
+            storedCommand = "4";
+            SendCommand("B");
+        }
+    }
+    return 1;
+}
+
+int CMainDlg::OnBlock3(std::string_view body) {
+    float v[kMaxFields] = {};
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 7) {
+        return 0;
+    }
+    Block3Values& b = block3;
+    b.coolerDelta = v[0];
+    b.maxCooling = v[1];
+    b.maxLight = v[2];
+    b.radiationFactor = v[3];
+    b.zeroFlow = v[4];
+    b.flowFactor = v[5];
+    b.parFactor = v[6];
+    mendraCtrl.QInfoB3(b.coolerDelta, b.maxCooling, b.maxLight, b.radiationFactor, b.zeroFlow,
+                       b.flowFactor, b.parFactor);
+    nimbrelCtrl.ParameterValues(32, static_cast<float>(static_cast<int32_t>(b.maxLight)));
+    if (transferStep == 100 && recordTimer.IsResponseType()) {
+        storedCommand = "4";
+        recordTimer.responseLevelRequested = 1;
+        SendCommand("B");
+    }
+    return 1;
+}
+
+int CMainDlg::OnBlock4(std::string_view body) {
+    float v[kMaxFields] = {};
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
+        return 0;
+    }
+    Block4Values& b = block4;
+    const int classBefore = TemperatureClass(b.temperatureSet);
+    b.leafArea = v[0];
+    b.flow = v[1];
+    b.co2Set = static_cast<int32_t>(v[2]);
+    b.h2oSet = static_cast<int32_t>(v[3]);
+    b.temperatureSet = static_cast<int32_t>(v[4]);
+    b.parSet = static_cast<int32_t>(v[5]);
+    b.co2Type = Short(v[6]);
+    b.h2oType = Short(v[7]);
+    const auto f = [](int32_t n) { return static_cast<float>(n); };
+    nimbrelCtrl.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
+                                  f(b.parSet), b.co2Type, b.h2oType);
+    mendraCtrl.QInfoB4(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
+                       f(b.parSet), b.co2Type, b.h2oType);
+
+    const int classAfter = TemperatureClass(b.temperatureSet);
+    if (classAfter != classBefore) {
+        SendParametersToRecording(classAfter);
+    }
+    if (nimbrelCtrl.GetBLine2Wanted()) {
+        // The live data control has a new block 2 to send.
+        storedCommand = nimbrelCtrl.GetBLine2();
+        blockRequestWaiting = 1;
+        requestedBlock = 2;
+        SendCommand("S");
+    }
+    switch (recordTimer.recordingType) {
+        case -1:
+            if (addOnType == 1 && workModeTimer.GetNextState() == 1002) {
+                int16_t fs = 0;
+                glimmetCtrl.ExchangeGlmData(measured.par, static_cast<int16_t>(b.parSet),
+                                            measured.pn, fs);
+                glimmetCtrl.RequestedGLMunctionCompleted(1002, 0, 1);
+                workModeTimer.SetNextState(199, 0);
+            }
+            break;
+        case 3:
+        case 10:
+            if (recordTimer.responseLevelRequested == 1) {
+                recordingCtrl.GetNextResponse();
+                recordTimer.responseLevelRequested = 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int CMainDlg::OnBlock5(std::string_view body) {
+    float v[kMaxFields] = {};
+    const bool waiting = setupOperation == 11 || setupOperation == 13;
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
+        // A calibration or midpoint waiting for this block cannot go on.
+        if (waiting) {
+            setupOperation = -1;
+            SendCommand("Q");
+        }
+        return 0;
+    }
+    Block5Values& b = block5;
+    b.lowCo2 = static_cast<int32_t>(v[0]);
+    b.lowH2o = static_cast<int32_t>(v[1]);
+    b.highCo2 = static_cast<int32_t>(v[2]);
+    b.highH2o = static_cast<int32_t>(v[3]);
+    b.co2Difference = static_cast<int32_t>(v[4]);
+    b.h2oDifference = static_cast<int32_t>(v[5]);
+    b.calibrationCo2 = static_cast<int32_t>(v[6]);
+    b.calibrationH2o = v[7];
+    const auto f = [](int32_t n) { return static_cast<float>(n); };
+    mendraCtrl.QInfoB5(f(b.lowCo2), f(b.lowH2o), f(b.highCo2), f(b.highH2o), f(b.co2Difference),
+                       f(b.h2oDifference), f(b.calibrationCo2), b.calibrationH2o);
+    if (waiting) {
+        SendCommand("C");
+    }
+    return 1;
+}
+
+int CMainDlg::OnBlock7(std::string_view body) {
+    float v[kMaxFields] = {};
+    if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
+        return 0;
+    }
+    KeepCalibrationFactors(v);
+    zerovaCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    diagnosticsCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    return 1;
+}
