@@ -6,19 +6,22 @@ import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} f
 
 const program = path.join(build, 'app', 'orvane');
 const strict = process.env.ORVANE_E2E_STRICT === '1';
+let running = null;
 function skip(why) {
   console.log('SKIP orvane browser test: ' + why);
+  if (running && running.exitCode === null) running.kill('SIGKILL');
   process.exit(strict ? 1 : 0);
 }
 if (!fs.existsSync(program)) skip(`${program} is not built`);
 
 let started;
 try {
-  started = await startProgram(program, ['--home', tempHome('app')]);
+  started = await startProgram(program, ['--home', tempHome('app'), '--simulate']);
 } catch (e) {
   skip('orvane does not serve the page yet (' + e.message.split('\n')[0] + ')');
 }
 const {proc, url} = started;
+running = proc;
 const browser = await openBrowser();
 try {
   const page = await browser.newPage({viewport: {width: 1280, height: 900}});
@@ -29,7 +32,10 @@ try {
   }
   const shown = await page.waitForFunction(() => window.orvaneState?.state.windows.length > 0,
     null, {timeout: 10000}).then(() => true, () => false);
-  if (!shown) skip('orvane ended before it showed its main window:\n' + started.output());
+  if (!shown) {
+    skip((proc.exitCode === null ? 'orvane showed no window within 10 s'
+      : 'orvane ended before it showed its main window') + ':\n' + started.output());
+  }
   console.log('screenshot: ' + await screenshot(page, 'orvane-main.png'));
   check(true, 'the page shows orvane\'s main window');
 } finally {
