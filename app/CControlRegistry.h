@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -15,17 +16,36 @@
 #include "controls/soil/_DBrevik.h"
 #include "controls/status/_DVardle.h"
 #include "controls/users/_DMendra.h"
+#include "platform/gfx/Geometry.h"
 
 namespace platform {
 class EventLoop;
 class Host;
+class IdleTimeOuts;
+class PowerSource;
+class Ui;
+class Window;
 }  // namespace platform
 
 // What a control needs from its container when it is created.
 struct ControlContext {
     platform::EventLoop& loop;
     platform::Host& host;
+    // The container's user-interface context; a control with a face of its
+    // own is not made without one.
+    platform::Ui* ui = nullptr;
+    // The container's window (the main dialog), null before it exists; the
+    // control's id and place in it as the dialog template has them.
+    platform::Window* parent = nullptr;
+    uint32_t id = 0;
+    platform::Rect rect{};
+    bool visible = true;
 };
+
+// The context of the template control id of parent (null: no window yet):
+// its place and visibility taken from the template's window when there is one.
+ControlContext MakeControlContext(platform::EventLoop& loop, platform::Host& host, platform::Ui* ui,
+                                  platform::Window* parent, uint32_t id);
 
 // The event interface that belongs to each dispatch interface.
 template <class I>
@@ -102,5 +122,16 @@ private:
     std::unordered_map<std::type_index, std::any> factories_;
 };
 
+struct BuiltInControlOptions {
+    // The real controls open windows and modal dialogs, so they are
+    // registered only for a host that lets a person (or a test's script)
+    // answer them; without them every control is an empty proxy.
+    bool realControls = false;
+    // The PC's power status and idle time-outs for the status strip; null:
+    // the system's. They outlive every control the registry makes.
+    platform::PowerSource* power = nullptr;
+    platform::IdleTimeOuts* idleTimeOuts = nullptr;
+};
+
 // Registers the controls built into the program.
-void RegisterBuiltInControls(CControlRegistry& registry);
+void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOptions& options = {});

@@ -56,16 +56,22 @@ CMainDlg::~CMainDlg() {
 
 void CMainDlg::CreateControls() {
     controlsCreated_ = true;
-    const ControlContext context{loop_, host_};
-    nimbrelCtrl.Attach(registry_.Create<_DNimbrel>(nimbrelSink_, context));
-    recordingCtrl.Attach(registry_.Create<_DRecording>(recordingSink_, context));
-    vardleCtrl.Attach(registry_.Create<_DVardle>(vardleSink_, context));
-    brevikCtrl.Attach(registry_.Create<_DBrevik>(brevikSink_, context));
-    plotwickCtrl.Attach(registry_.Create<_DPlotwick>(plotwickSink_, context));
-    mendraCtrl.Attach(registry_.Create<_DMendra>(mendraSink_, context));
-    diagnosticsCtrl.Attach(registry_.Create<_DDiagnostics>(diagnosticsSink_, context));
-    zerovaCtrl.Attach(registry_.Create<_DZerova>(zerovaSink_, context));
-    glimmetCtrl.Attach(registry_.Create<_DGlimmet>(glimmetSink_, context));
+    // Each control is made in its template place once the window exists.
+    platform::Ui* ui = GetUi() ? GetUi() : ownUi.get();
+    platform::Window* parent = IsWindow() ? this : nullptr;
+    const auto context = [&](int id) {
+        return MakeControlContext(loop_, host_, ui, parent, static_cast<uint32_t>(id));
+    };
+    nimbrelCtrl.Attach(registry_.Create<_DNimbrel>(nimbrelSink_, context(IDC_NIMBREL)));
+    recordingCtrl.Attach(registry_.Create<_DRecording>(recordingSink_, context(IDC_RECORDING)));
+    vardleCtrl.Attach(registry_.Create<_DVardle>(vardleSink_, context(IDC_VARDLE)));
+    brevikCtrl.Attach(registry_.Create<_DBrevik>(brevikSink_, context(IDC_BREVIK)));
+    plotwickCtrl.Attach(registry_.Create<_DPlotwick>(plotwickSink_, context(IDC_PLOTWICK)));
+    mendraCtrl.Attach(registry_.Create<_DMendra>(mendraSink_, context(IDC_MENDRA)));
+    diagnosticsCtrl.Attach(
+        registry_.Create<_DDiagnostics>(diagnosticsSink_, context(IDC_DIAGNOSTICS)));
+    zerovaCtrl.Attach(registry_.Create<_DZerova>(zerovaSink_, context(IDC_ZEROVA)));
+    glimmetCtrl.Attach(registry_.Create<_DGlimmet>(glimmetSink_, context(IDC_GLIMMET)));
 
     // Visibility as the dialog template has it.
     nimbrelCtrl.ShowWindow(false);

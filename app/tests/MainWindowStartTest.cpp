@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CControlRegistry.h"
+#include "app/CMainApp.h"
+#include "app/CMainDlg.h"
+#include "app/CMendraEventSink.h"
+#include "app/CVardleEventSink.h"
+#include "controls/graph/CPlotwickCtrl.h"
+#include "controls/livedata/CNimbrelCtrl.h"
+#include "controls/recording/CRecordingCtrl.h"
+#include "controls/status/CVardleCtrl.h"
+#include "controls/users/CMendraCtrl.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/device/PowerStatus.h"
+#include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+
+namespace {
+
+using platform::ScriptedHost;
+
+// Dialogs of the first start: new user and the new user's preferences.
+constexpr uint32_t kNewUserDialog = 219;
+constexpr uint32_t kNewUserName = 250;
+constexpr uint32_t kNewUserOk = 326;
+constexpr uint32_t kPreferencesDialog = 205;
+
+// Which controls are real once the built-in ones are registered.
+TEST(BuiltInControls, TheFiveRealControlsOnlyWhenAskedFor) {
+    CControlRegistry none;
+    RegisterBuiltInControls(none);
+    CControlRegistry real;
+    RegisterBuiltInControls(real, BuiltInControlOptions{true});
+    struct Case {
+        const char* name;
+        bool registeredNone;
+        bool registeredReal;
+    };
+    const Case cases[] = {
+        {"Nimbrel", none.Has<_DNimbrel>(), real.Has<_DNimbrel>()},
+        {"Plotwick", none.Has<_DPlotwick>(), real.Has<_DPlotwick>()},
+        {"Mendra", none.Has<_DMendra>(), real.Has<_DMendra>()},
+        {"Vardle", none.Has<_DVardle>(), real.Has<_DVardle>()},
+        {"recording", none.Has<_DRecording>(), real.Has<_DRecording>()},
+        {"diagnostics", none.Has<_DDiagnostics>(), !real.Has<_DDiagnostics>()},
+        {"Brevik", none.Has<_DBrevik>(), !real.Has<_DBrevik>()},
+        {"Zerova", none.Has<_DZerova>(), !real.Has<_DZerova>()},
+        {"Glimmet", none.Has<_DGlimmet>(), !real.Has<_DGlimmet>()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.registeredNone);
+        EXPECT_TRUE(c.registeredReal);
+    }
+}
+
+// A container without a user-interface context gets empty proxies, not
+// controls that would have nowhere to show themselves.
+TEST(BuiltInControls, WithoutAUserInterfaceTheFactoriesGiveNone) {
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    ScriptedHost host;
+    CControlRegistry registry;
+    RegisterBuiltInControls(registry, BuiltInControlOptions{true});
+    const ControlContext context = MakeControlContext(loop, host, nullptr, nullptr, IDC_VARDLE);
+    const res::StringTable strings;
+    CMainDlg dlg(loop, host, registry, strings);
+    CVardleEventSink vardleEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    EXPECT_EQ(registry.Create<_DVardle>(vardleEvents, context), nullptr);
+    EXPECT_EQ(registry.Create<_DMendra>(mendraEvents, context), nullptr);
+}
+
+// The program's first start in an empty application folder, with the real
+// controls, the scripted person and the simulated analyser on a
+// pseudo-terminal.
+class MainWindowStartTest : public ::testing::Test {
+protected:
+    MainWindowStartTest() {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        config.lineIntervalMs = 50;
+        sim = std::make_unique<CAnalyserSim>(config);
+        EXPECT_TRUE(sim->Start());
+        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
+        // A desktop on the mains: the PC battery never refuses the connection.
+        power.status.acLineStatus = 1;
+        power.status.batteryFlag = 128;
+        BuiltInControlOptions builtIn;
+        builtIn.realControls = true;
+        builtIn.power = &power;
+        RegisterBuiltInControls(registry, builtIn);
+        options.programPath = "/opt/orvane/bin/orvane";
+        options.homeFolder = home.Path();
+        options.lockFolder = lockFolder.Path();
+    }
+    ~MainWindowStartTest() override { unsetenv("ORVANE_COM1"); }
+
+    // Handles what the port's reader posts until pred holds (bounded, real
+    // time; the manual clock stands still meanwhile).
+    bool PumpUntil(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.WaitForPosted(50);
+        }
+        return true;
+    }
+
+    testfiles::ScratchFolder home;
+    testfiles::ScratchFolder lockFolder;
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    ScriptedHost host;
+    platform::FakePowerSource power;
+    CControlRegistry registry;
+    CMainApp::Options options;
+    std::unique_ptr<CAnalyserSim> sim;
+};
+
+template <class Control, class Wrapper>
+Control* Real(Wrapper& wrapper) {
+    return dynamic_cast<Control*>(wrapper.GetControl());
+}
+
+TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
+    const std::string userFolder = home.Path() + "/Users/AnnaSmith";
+    host.ExpectDialog(kNewUserDialog, [](ScriptedHost::DialogScript& s) {
+        s.Type(kNewUserName, "Anna Smith").Click(kNewUserOk);
+    });
+    host.ExpectMessageBox("Create " + userFolder + "?", platform::IDOK);
+    host.ExpectDialog(kPreferencesDialog,
+                      [](ScriptedHost::DialogScript& s) { s.Click(platform::IDOK); });
+    host.ExpectDialog(IDD_MAIN_DIALOG, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+             auto& dlg = static_cast<CMainDlg&>(d);
+             auto* nimbrel = Real<CNimbrelCtrl>(dlg.nimbrelCtrl);
+             auto* plotwick = Real<CPlotwickCtrl>(dlg.plotwickCtrl);
+             auto* mendra = Real<CMendraCtrl>(dlg.mendraCtrl);
+             auto* vardle = Real<CVardleCtrl>(dlg.vardleCtrl);
+             auto* recording = Real<CRecordingCtrl>(dlg.recordingCtrl);
+             ASSERT_TRUE(nimbrel && plotwick && mendra && vardle && recording);
+             // The window controls took their template places: the dialog
+             // finds them by id, so the layout moves the controls themselves.
+             EXPECT_EQ(d.GetDlgItem(IDC_NIMBREL), nimbrel);
+             EXPECT_EQ(d.GetDlgItem(IDC_PLOTWICK), plotwick);
+             EXPECT_EQ(d.GetDlgItem(IDC_VARDLE), vardle);
+             EXPECT_EQ(d.GetDlgItem(IDC_RECORDING), recording);
+             EXPECT_EQ(dlg.diagnosticsCtrl.GetControl(), nullptr);
+
+             // The login went through the real users control.
+             EXPECT_EQ(mendra->GetSzUserName(), "Anna Smith");
+             EXPECT_EQ(dlg.awaitingFirstLogin, 0);
+             EXPECT_EQ(plotwick->GetSetFileName(), userFolder + "/Settings/AnnaSmith.set");
+             EXPECT_TRUE(vardle->IsWindowVisible());
+
+             // The connection attempt: port open, "Q" sent, the strip says
+             // it is connecting.
+             EXPECT_EQ(dlg.connecting, 1);
+             EXPECT_TRUE(sim->WaitForReceived("Q", 2000)) << sim->Received();
+             EXPECT_EQ(vardle->GetStatusModeValue(), 1);
+             EXPECT_EQ(vardle->GetPelnoConnected(), 0);
+
+             // The analyser answers busy: the controls hear they are
+             // connected and in which mode the analyser is.
+             sim->SendLine('F', "");
+             ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == 26; }));
+             loop.RunUntilIdle();
+             EXPECT_EQ(nimbrel->GetPelnoConnected(), 1);
+             EXPECT_EQ(mendra->GetPelnoConnected(), 1);
+             EXPECT_EQ(nimbrel->GetInstrumentMode(), 26);
+             EXPECT_EQ(vardle->GetMode(), 26);
+         }).Do([](platform::Dialog& d) { static_cast<CMainDlg&>(d).OnFileExit(); });
+    });
+
+    CMainApp app(loop, host, registry);
+    EXPECT_EQ(app.InitInstance(options), 0);
+    EXPECT_EQ(app.LastDialogResult(), platform::IDOK);
+    host.Verify();
+}
+
+}  // namespace
