@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "frontend/RunWithWebHost.h"
 #include "frontend/tests/WebTestSupport.h"
@@ -73,8 +75,31 @@ struct ServerRig : WebRig {
     std::string Own() const { return "127.0.0.1:" + std::to_string(server->Port()); }
 };
 
+// The local addresses (hex, as the kernel lists them) that listen on a port.
+std::vector<std::string> ListeningAddresses(int port) {
+    std::vector<std::string> found;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, st;
+            fields >> slot >> local >> remote >> st;
+            const size_t colon = local.find(':');
+            if (st == "0A" && colon != std::string::npos &&
+                std::stoi(local.substr(colon + 1), nullptr, 16) == port) {
+                found.push_back(local.substr(0, colon));
+            }
+        }
+    }
+    return found;
+}
+
 TEST(CWebServer, ServesOnLoopbackWithTheTokenInItsAddress) {
     ServerRig rig;
+    EXPECT_EQ(ListeningAddresses(rig.server->Port()), std::vector<std::string>{"0100007F"})
+        << "listens on 127.0.0.1 and nowhere else";
     EXPECT_EQ(rig.server->Url(), "http://" + rig.Own() + "/?token=" + rig.server->Token());
     auto c = rig.Client();
     auto res = c.Get("/?token=" + rig.server->Token());
