@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CControlRegistry.h"
 #include "app/CMainApp.h"
@@ -180,6 +182,26 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(mendra->GetPelnoConnected(), 1);
              EXPECT_EQ(nimbrel->GetInstrumentMode(), 26);
              EXPECT_EQ(vardle->GetMode(), 26);
+
+             // Measurement lines: the handshake ends (block 8 and the
+             // clock were asked for) and the live values, the graph and the
+             // strip follow the analyser's data mode.
+             sim->SetSendMeasurements(true);
+             const bool measured = PumpUntil([&] {
+                 return dlg.online == 1 && nimbrel->GetInstrumentMode() == 40 &&
+                        plotwick->GetRing().WritePos() > 0 && vardle->GetMode() == 40;
+             });
+             sim->SetSendMeasurements(false);
+             ASSERT_TRUE(measured)
+                 << "online " << dlg.online << ", live data mode " << nimbrel->GetInstrumentMode()
+                 << ", graph samples " << plotwick->GetRing().WritePos() << ", strip mode "
+                 << vardle->GetMode() << ", sent " << sim->Received();
+             EXPECT_EQ(dlg.connecting, 0);
+             EXPECT_EQ(sim->Received().rfind("QB8", 0), 0u) << sim->Received();
+             EXPECT_EQ(plotwick->GetPelnoMode(), 40);
+             EXPECT_EQ(vardle->GetModeName(), "Data Mode");
+             EXPECT_EQ(vardle->GetPelnoConnected(), 1);
+             EXPECT_EQ(recording->GetPelnoConnected(), 1);
          }).Do([](platform::Dialog& d) { static_cast<CMainDlg&>(d).OnFileExit(); });
     });
 
@@ -187,6 +209,15 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
     EXPECT_EQ(app.InitInstance(options), 0);
     EXPECT_EQ(app.LastDialogResult(), platform::IDOK);
     host.Verify();
+
+    // Leaving said goodbye to the analyser; the new user's files stay.
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> commands = sim->Commands();
+        return !commands.empty() && commands.back() == "Q";
+    })) << sim->Received();
+    EXPECT_TRUE(std::filesystem::exists(home.File("PelnoUsers.lst")));
+    EXPECT_TRUE(std::filesystem::exists(userFolder + "/AnnaSmith.usr"));
+    EXPECT_TRUE(std::filesystem::exists(userFolder + "/Settings/AnnaSmith.set"));
 }
 
 }  // namespace
