@@ -9,8 +9,16 @@ import {chromium} from 'playwright-core';
 export const build = process.env.ORVANE_BUILD || path.resolve('build');
 export const shots = path.join(build, 'e2e');
 
+const homes = [];
+process.on('exit', () => {
+  for (const home of homes) fs.rmSync(home, {recursive: true, force: true});
+});
+
+// An application folder that goes when the test ends.
 export function tempHome(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `orvane-${name}-`));
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), `orvane-${name}-`));
+  homes.push(home);
+  return home;
 }
 
 // Resolves with {proc, url} once the program printed its address.
