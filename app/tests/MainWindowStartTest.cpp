@@ -165,6 +165,16 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(dlg.awaitingFirstLogin, 0);
              EXPECT_EQ(plotwick->GetSetFileName(), userFolder + "/Settings/AnnaSmith.set");
              EXPECT_TRUE(vardle->IsWindowVisible());
+             // The layout after the login placed the controls themselves.
+             for (CControlSite* site : {static_cast<CControlSite*>(&dlg.plotwickCtrl),
+                                        static_cast<CControlSite*>(&dlg.vardleCtrl)}) {
+                 const platform::Window* window = d.GetDlgItem(site->GetDlgCtrlID());
+                 const CControlSite::Placement& at = site->GetPlacement();
+                 ASSERT_NE(window, nullptr);
+                 EXPECT_GT(at.width, 0);
+                 EXPECT_EQ(window->GetWindowRect(),
+                           (platform::Rect{at.left, at.top, at.Right(), at.Bottom()}));
+             }
 
              // The connection attempt: port open, "Q" sent, the strip says
              // it is connecting.
