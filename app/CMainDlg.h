@@ -251,6 +251,23 @@ public:
     void EndSetupOperation(int sendQuit);
     void EndDataDump(int cancelled);
 
+    // ---- request poll and parameter-block transfer ----
+    void OnSLine();
+    void SendNextRequest();
+    void TransferNextBlock();
+    // Greys (0) or restores (1) the top menus 2 to 4.
+    void EnableTopMenus(int enable);
+
+    // ---- dump and tuning lines ----
+    int OnPLine(std::string_view body);
+    int OnTLine(std::string_view body, int& mode, int& status);
+    void LockForTuning(int lock);
+
+    // ---- used by the poll, the dump and tuning; owned by the menu and add-on workflows ----
+    void LockMenus(int lock);
+    void ScheduleAddOnInfoRequest(int countPoll, int status);
+    int StepAddOnTuning(int stepsRemaining, float adValue, float par, float ambientTemperature);
+
     // ---- add-on module ----
     void SetAddOnType(int type);
     void ResetTuningStates(int ledReset, int addOnRequest, int ledUnsupported);

@@ -418,10 +418,3 @@ void CMainDlg::EndSetupOperation(int sendQuit) {
     setupActive = 0;
     Relayout();
 }
-
-void CMainDlg::EndDataDump(int /*cancelled*/) {
-    // The data dump adds its report; here the transfer is forgotten.
-    dumpExpected = 0;
-    dumpReceived = 0;
-    dumpEnded = 1;
-}

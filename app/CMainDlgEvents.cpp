@@ -55,44 +55,8 @@ void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iV
     iVarIdx = 1000;
 }
 
-void CMainDlg::OnMendraSetBLine1(const std::string& /*szBLINE1*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraSetBLine2(const std::string& /*szBLINE2*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraSetBLine4(const std::string& /*szBLINE4*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraSetBLine6(const std::string& /*szBLINE6*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraSetBLine3(const std::string& /*szBLine3*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraSetBLine5(const std::string& /*szBLine5*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraStartParameterBlockTransfer(int16_t /*iLEDTuneRequired*/) {
-    // Comes with the request poll and parameter-block transfer.
-}
-
 void CMainDlg::OnMendraGraphModified() {
     // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraResetPelnoMemory() {
-    // Comes with the request poll and parameter-block transfer.
-}
-
-void CMainDlg::OnMendraDoStartDataDump() {
-    // Comes with the data dump.
 }
 
 void CMainDlg::OnMendraDoRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iSetIDX*/,

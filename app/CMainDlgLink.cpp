@@ -101,7 +101,7 @@ public:
     void SendGraphValues() override { d_.SendGraphValues(); }
     void UpdateRecordingOnLine() override {}
     int PushSoilChamberValues() override { return d_.PushSoilChamberValues(); }
-    void SendNextRequest() override {}
+    void SendNextRequest() override { d_.SendNextRequest(); }
     int HandshakeConnecting(char letter, std::string_view body) override {
         return d_.HandshakeConnecting(letter, body);
     }
@@ -113,9 +113,11 @@ public:
     int OnCLine(std::string_view body) override { return d_.OnCLine(body); }
     int OnDLine(std::string_view body) override { return d_.OnDLine(body); }
     int OnGLine(std::string_view body) override { return d_.OnGLine(body); }
-    int OnPLine(std::string_view) override { return 0; }
-    void OnSLine() override {}
-    int OnTLine(std::string_view, int&, int&) override { return 0; }
+    int OnPLine(std::string_view body) override { return d_.OnPLine(body); }
+    void OnSLine() override { d_.OnSLine(); }
+    int OnTLine(std::string_view body, int& mode, int& status) override {
+        return d_.OnTLine(body, mode, status);
+    }
     int OnXLine(std::string_view body) override { return d_.OnXLine(body); }
     int OnRLine(std::string_view) override { return 0; }
     int OnDebugLine(std::string_view body) override { return d_.OnDebugLine(body); }

@@ -1,0 +1,627 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CMainDlg.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CGlimmetDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CNimbrelDouble.h"
+#include "app/tests/CPlotwickDouble.h"
+#include "app/tests/CRecordingDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/ScriptedHost.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/SimLines.h"
+
+namespace {
+
+// Mendra with a parameter set: each block's line by its number.
+class CMendraSetDouble : public CMendraDouble {
+public:
+    using CMendraDouble::CMendraDouble;
+    std::map<int, std::string> blockLines;
+    std::string GetNextBLine(int16_t iParamIDX) override {
+        CMendraDouble::GetNextBLine(iParamIDX);
+        auto it = blockLines.find(iParamIDX);
+        return it == blockLines.end() ? std::string() : it->second;
+    }
+};
+
+// The main dialog on the simulated analyser's line with doubles for every
+// control: the poll, the transfer, the dump and the tuning lines travel the
+// whole way through the pseudo-terminal, the reader and the dispatcher.
+class CMainDlgTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        config.lineIntervalMs = 20;
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+
+        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
+        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
+        mendra = Attach<CMendraSetDouble>(dlg.mendraCtrl, mendraEvents);
+        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
+        recording = Attach<CRecordingDouble>(dlg.recordingCtrl, recordingEvents);
+        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
+        plotwick = Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
+        glimmet = Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        dlg.SetPortDefaults();
+        dlg.port->comPort = 1;
+        ASSERT_EQ(dlg.OpenPort(), 1);
+        Connected();
+    }
+    void TearDown() override {
+        dlg.ClosePort();
+        ::unsetenv("ORVANE_COM1");
+    }
+
+    template <class Double, class Wrapper, class Events>
+    Double* Attach(Wrapper& wrapper, Events& events) {
+        auto control = std::make_unique<Double>(events, &journal);
+        Double* raw = control.get();
+        wrapper.Attach(std::move(control));
+        return raw;
+    }
+
+    void Connected() {
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+        dlg.awaitingFirstLogin = 0;
+        dlg.instrumentMode = 40;
+    }
+
+    // Handles what the reader posts until pred holds (bounded, real time).
+    bool PumpUntil(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.WaitForPosted(50);
+        }
+        loop.RunUntilIdle();
+        return true;
+    }
+
+    // The bytes the program wrote since the last clear, up to a marker that
+    // the analyser ignores: proves that nothing else was sent.
+    std::string SentSoFar() {
+        dlg.SendCommand("R");
+        EXPECT_TRUE(analyser->WaitForReceived("R", 2000));
+        std::string out = analyser->Received();
+        if (!out.empty() && out.back() == 'R') {
+            out.pop_back();
+        }
+        return out;
+    }
+    bool CommandsEndWith(const std::vector<std::string>& tail) const {
+        const std::vector<std::string> all = analyser->Commands();
+        return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
+    }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    CControlRegistry registry;
+    res::StringTable strings;
+    CMainDlg dlg{loop, host, registry, strings};
+    CallJournal journal;
+    CVardleEventSink vardleEvents{dlg};
+    CNimbrelEventSink nimbrelEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    CBrevikEventSink brevikEvents{dlg};
+    CRecordingEventSink recordingEvents{dlg};
+    CZerovaEventSink zerovaEvents{dlg};
+    CPlotwickEventSink plotwickEvents{dlg};
+    CGlimmetEventSink glimmetEvents{dlg};
+    CVardleDouble* vardle = nullptr;
+    CNimbrelDouble* nimbrel = nullptr;
+    CMendraSetDouble* mendra = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CRecordingDouble* recording = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    CPlotwickDouble* plotwick = nullptr;
+    CGlimmetDouble* glimmet = nullptr;
+    std::unique_ptr<CAnalyserSim> analyser;
+};
+
+const std::vector<std::string> kTransferTranscript = {
+    "S", "2,1,0,0\r", "S", "1,3,2\r", "S", "3,4,5\r", "S", "4,6,7\r", "S", "5,8,9\r", "B", "0"};
+
+void FillSet(CMendraSetDouble& mendra) {
+    mendra.blockLines = {
+        {1, "1,3,2\r"}, {2, "2,1,0,0\r"}, {3, "3,4,5\r"}, {4, "4,6,7\r"}, {5, "5,8,9\r"}};
+}
+
+TEST_F(CMainDlgTransferTest, TransferSendsBlocks21345OnTheSLinesAndEndsWithB) {
+    FillSet(*mendra);
+    mendra->sink.StartParameterBlockTransfer(0);
+    EXPECT_EQ(dlg.transferOn, 1);
+    EXPECT_EQ(dlg.transferStep, 2);
+    // Any analyser line runs the poll.
+    dlg.SendNextRequest();
+    ASSERT_TRUE(PumpUntil([&] {
+        return CommandsEndWith({"B", "0"});
+    })) << ::testing::PrintToString(analyser->Commands());
+    EXPECT_EQ(analyser->Commands(), kTransferTranscript);
+    EXPECT_EQ(mendra->Count("GetNextBLine"), 5);
+    EXPECT_TRUE(mendra->Called("GetNextBLine(2)"));
+    EXPECT_EQ(dlg.transferOn, 0);
+    EXPECT_EQ(dlg.transferStep, 100);
+    EXPECT_TRUE(recording->Called("PelnoSCEC(0,1)"));
+}
+
+TEST_F(CMainDlgTransferTest, AnEmptyBlockLineIsSkippedAndTheTransferMovesOn) {
+    mendra->blockLines = {{2, "2,1,0,0\r"}, {3, "3,4,5\r"}, {4, "4,6,7\r"}, {5, "5,8,9\r"}};
+    mendra->sink.StartParameterBlockTransfer(0);
+    dlg.SendNextRequest();
+    ASSERT_TRUE(PumpUntil([&] {
+        return CommandsEndWith({"B", "0"});
+    })) << ::testing::PrintToString(analyser->Commands());
+    // The analyser gave up waiting for block 1 when the next "S" came.
+    const std::vector<std::string> want = {"S",       "2,1,0,0\r", "S",       "S", "3,4,5\r", "S",
+                                           "4,6,7\r", "S",         "5,8,9\r", "B", "0"};
+    EXPECT_EQ(analyser->Commands(), want);
+}
+
+TEST_F(CMainDlgTransferTest, SLineDuringAResponseCurveDoesNotAdvanceTheTransfer) {
+    FillSet(*mendra);
+    dlg.transferOn = 1;
+    dlg.transferStep = 3;
+    dlg.recordTimer.recordingType = 3;
+    dlg.storedCommand = "4,1,1\r";
+    dlg.OnSLine();
+    EXPECT_EQ(dlg.transferStep, 3);
+    EXPECT_EQ(mendra->Count("GetNextBLine"), 0);
+    EXPECT_EQ(dlg.storedCommand, "");
+    EXPECT_EQ(dlg.blockRequestWaiting, 1);
+    EXPECT_EQ(SentSoFar(), "4,1,1\r");
+}
+
+TEST_F(CMainDlgTransferTest, SLineBeforeTheRateIsConfirmedAsksForBlock8Again) {
+    dlg.rateConfirmed = 0;
+    dlg.storedCommand = "8,0\r";
+    dlg.OnSLine();
+    EXPECT_EQ(dlg.storedCommand, "8");
+    EXPECT_EQ(SentSoFar(), "8,0\rB");
+}
+
+TEST_F(CMainDlgTransferTest, RequestPollRules) {
+    struct Case {
+        const char* name;
+        std::function<void(CMainDlg&)> setup;
+        std::string sent;
+        std::function<void(const CMainDlg&)> check;
+    };
+    const Case cases[] = {
+        {"transfer step below 6 announces the next block",
+         [](CMainDlg& d) {
+             d.transferOn = 1;
+             d.transferStep = 3;
+         },
+         {"S"},
+         nullptr},
+        {"step 6 asks for block 0 and ends the transfer",
+         [](CMainDlg& d) {
+             d.transferOn = 1;
+             d.transferStep = 6;
+         },
+         {"B"},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.storedCommand, "0");
+             EXPECT_EQ(d.transferOn, 0);
+             EXPECT_EQ(d.transferStep, 100);
+         }},
+        {"a queued command waits for its A line",
+         [](CMainDlg& d) {
+             d.queuedCommand = "4";
+             d.transferOn = 1;
+             d.transferStep = 2;
+         },
+         {},
+         nullptr},
+        {"nothing before the rate is confirmed",
+         [](CMainDlg& d) {
+             d.rateConfirmed = 0;
+             d.sendBlock4Wanted = 1;
+         },
+         {},
+         nullptr},
+        {"block read back in data mode",
+         [](CMainDlg& d) {
+             d.blockRequestWaiting = 1;
+             d.requestedBlock = 6;
+         },
+         {"B"},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.storedCommand, "6");
+             EXPECT_EQ(d.requestedBlock, 100);
+         }},
+        {"block 6 is not read back after an S line",
+         [](CMainDlg& d) {
+             d.instrumentMode = 16;
+             d.blockRequestWaiting = 1;
+             d.requestedBlock = 6;
+         },
+         {},
+         [](const CMainDlg& d) { EXPECT_EQ(d.requestedBlock, 6); }},
+        {"block 1 is read back after an S line",
+         [](CMainDlg& d) {
+             d.instrumentMode = 16;
+             d.blockRequestWaiting = 1;
+             d.requestedBlock = 1;
+         },
+         {"B"},
+         [](const CMainDlg& d) { EXPECT_EQ(d.storedCommand, "1"); }},
+        {"no read back while a line is pending",
+         [](CMainDlg& d) {
+             d.blockRequestWaiting = 1;
+             d.requestedBlock = 2;
+             d.storedCommand = "2,1\r";
+             d.sendBlock4Wanted = 1;
+         },
+         {},
+         [](const CMainDlg& d) { EXPECT_EQ(d.requestedBlock, 2); }},
+        {"new block 4 waiting",
+         [](CMainDlg& d) {
+             d.sendBlock4Wanted = 1;
+             d.sendBlock2Wanted = 1;
+         },
+         {"S"},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.requestedBlock, 4);
+             EXPECT_EQ(d.blockRequestWaiting, 1);
+         }},
+        {"new block 2 waiting",
+         [](CMainDlg& d) { d.sendBlock2Wanted = 1; },
+         {"S"},
+         [](const CMainDlg& d) { EXPECT_EQ(d.requestedBlock, 2); }},
+        {"zero before the next record",
+         [](CMainDlg& d) { d.recordTimer.willAutoZero = 1; },
+         {"Z"},
+         [](const CMainDlg& d) { EXPECT_EQ(d.recordTimer.willAutoZero, 0); }},
+        {"no second zero while zeroing",
+         [](CMainDlg& d) {
+             d.instrumentMode = 5;
+             d.recordTimer.willAutoZero = 1;
+         },
+         {},
+         [](const CMainDlg& d) { EXPECT_EQ(d.recordTimer.willAutoZero, 1); }},
+        {"LED tuning starts on the analyser's A line",
+         [](CMainDlg& d) {
+             d.ledTuneState = 50;
+             d.ledTuneCount = -1;
+             d.probePresent = 1;
+         },
+         {"A"},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.queuedCommand, "4");
+             EXPECT_EQ(d.ledTuneCount, 0);
+         }},
+        {"LED tuning refused without a cuvette",
+         [](CMainDlg& d) {
+             d.ledTuneState = 50;
+             d.ledTuneCount = -1;
+             d.probePresent = 0;
+         },
+         {},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.ledTuneState, 70);
+             EXPECT_EQ(d.ledTuneRefusedShown, 1);
+         }},
+        {"module tuning after the LED tuning",
+         [](CMainDlg& d) {
+             d.ledTuneState = 60;
+             d.addOnType = 1;
+             d.addOnTuneState = 50;
+             d.addOnTuneCount = -1;
+         },
+         {"A"},
+         [](const CMainDlg& d) { EXPECT_EQ(d.queuedCommand, "6"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connected();
+        dlg.transferOn = 0;
+        dlg.transferStep = 100;
+        dlg.storedCommand.clear();
+        dlg.queuedCommand.clear();
+        dlg.blockRequestWaiting = 0;
+        dlg.requestedBlock = 100;
+        dlg.sendBlock2Wanted = dlg.sendBlock4Wanted = 0;
+        dlg.recordTimer.willAutoZero = 0;
+        dlg.ledTuneState = 70;
+        dlg.ledTuneRefusedShown = 0;
+        dlg.addOnType = 0;
+        dlg.addOnTuneState = 70;
+        dlg.statusCode = -1;
+        glimmet->Answer("KFLTune", 102);
+        if (c.setup) {
+            c.setup(dlg);
+        }
+        analyser->ClearReceived();
+        dlg.SendNextRequest();
+        EXPECT_EQ(SentSoFar(), c.sent);
+        if (c.check) {
+            c.check(dlg);
+        }
+    }
+}
+
+TEST_F(CMainDlgTransferTest, BlockLineFromMendraIsSentAfterTheSLine) {
+    dlg.blockRequestWaiting = 1;  // left by an earlier transfer
+    mendra->sink.SetBLine6("6,14,12,26,10,30\r");
+    EXPECT_EQ(dlg.requestedBlock, 6);
+    ASSERT_TRUE(PumpUntil([&] { return CommandsEndWith({"6,14,12,26,10,30\r"}); }));
+    EXPECT_EQ(dlg.instrumentMode, 16);
+    // After the S line (mode 16) block 6 is not read back yet.
+    EXPECT_EQ(dlg.requestedBlock, 6);
+    EXPECT_EQ(analyser->Commands(), std::vector<std::string>({"S", "6,14,12,26,10,30\r"}));
+
+    analyser->ClearReceived();
+    mendra->sink.SetBLine1("1,3,2\r");
+    ASSERT_TRUE(PumpUntil([&] {
+        return CommandsEndWith({"1,3,2\r", "B", "1"});
+    })) << ::testing::PrintToString(analyser->Commands());
+    EXPECT_EQ(dlg.requestedBlock, 100);
+}
+
+TEST_F(CMainDlgTransferTest, UnansweredRequestLeavesItToTheNoDataWatchdogAndReconnectIsClean) {
+    FillSet(*mendra);
+    mendra->sink.StartParameterBlockTransfer(0);
+    dlg.queuedCommand = "4";
+    dlg.blockRequestWaiting = 1;
+    dlg.requestedBlock = 2;
+    dlg.transferStep = 3;
+    // The analyser stops answering after the last line it sent.
+    analyser->SetReading(false);
+    dlg.StartTimer(kNoDataTimer, 5000);
+    loop.AdvanceBy(4999);
+    EXPECT_TRUE(dlg.port->IsOpen());
+    loop.AdvanceBy(1);
+    EXPECT_FALSE(dlg.port->IsOpen());
+    loop.RunUntilIdle();
+    analyser->SetReading(true);
+
+    vardle->Answer("GetPCBatteryProperties", 0.5);
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    ASSERT_TRUE(dlg.port->IsOpen());
+    EXPECT_EQ(dlg.transferOn, 0);
+    EXPECT_EQ(dlg.transferStep, 0);
+    EXPECT_EQ(dlg.queuedCommand, "");
+    EXPECT_EQ(dlg.storedCommand, "");
+    EXPECT_EQ(dlg.blockRequestWaiting, 0);
+    EXPECT_EQ(dlg.requestedBlock, 100);
+
+    // A new transfer on the new connection starts from block 2.
+    dlg.StopTimer(kWatchdogTimer);
+    Connected();
+    ASSERT_TRUE(PumpUntil([&] { return !analyser->Commands().empty(); }));
+    analyser->ClearReceived();
+    mendra->ClearCalls();
+    mendra->sink.StartParameterBlockTransfer(0);
+    dlg.SendNextRequest();
+    ASSERT_TRUE(PumpUntil([&] {
+        return CommandsEndWith({"B", "0"});
+    })) << ::testing::PrintToString(analyser->Commands());
+    EXPECT_EQ(analyser->Commands(), kTransferTranscript);
+}
+
+TEST_F(CMainDlgTransferTest, ResetMemoryOnlyWhenOnline) {
+    dlg.online = 0;
+    mendra->sink.ResetPelnoMemory();
+    dlg.online = 1;
+    mendra->sink.ResetPelnoMemory();
+    EXPECT_EQ(SentSoFar(), "M");
+}
+
+TEST_F(CMainDlgTransferTest, DumpOfTwoRecordsReachesNimbrel) {
+    nimbrel->Answer("StartDataDump", 6);
+    nimbrel->Answer("DataDumpProgress", 1);
+    dlg.block8.serialNumber = 212;
+    dlg.block8.instrumentType = 2;
+    dlg.block8.firmwareVersion = 1.81f;
+    mendra->sink.DoStartDataDump();
+    ASSERT_TRUE(PumpUntil([&] { return nimbrel->Count("DataDumpComplete") == 1; }))
+        << ::testing::PrintToString(journal);
+    EXPECT_EQ(analyser->Commands(), std::vector<std::string>({"P", "P", "P", "P"}));
+    const std::vector<std::string> want = {"StartDataDump(212,2,1.81)", "DoMaxMin(0)",
+                                           "DataDumpProgress(1,2)", "DataDumpProgress(2,2)",
+                                           "DataDumpComplete(2,2)"};
+    std::vector<std::string> dumpCalls;
+    for (const std::string& call : nimbrel->Calls()) {
+        if (call.rfind("StartDataDump", 0) == 0 || call.rfind("DoMaxMin", 0) == 0 ||
+            call.rfind("DataDump", 0) == 0) {
+            dumpCalls.push_back(call);
+        }
+    }
+    EXPECT_EQ(dumpCalls, want);
+    EXPECT_TRUE(plotwick->Called("GraphToDump(2)"));
+    EXPECT_TRUE(plotwick->Called("DumpComplete()"));
+    EXPECT_EQ(dlg.dumpEnded, 1);
+    EXPECT_EQ(dlg.dumpExpected, 0);
+    // The end marker left the dump's mode behind.
+    EXPECT_EQ(dlg.instrumentMode, 30);
+    EXPECT_EQ(dlg.setupOperation, -1);
+}
+
+TEST_F(CMainDlgTransferTest, DumpFileThatCannotBeCreatedIsReported) {
+    nimbrel->Answer("StartDataDump", 7);
+    host.ExpectMessageBox("Errors occured creating Data Dump File", platform::IDOK);
+    mendra->sink.DoStartDataDump();
+    EXPECT_EQ(SentSoFar(), "");
+}
+
+TEST_F(CMainDlgTransferTest, DumpLineOutcomes) {
+    const std::string record =
+        sim::MeasurementBody(sim::Measurement{}).substr(0, sim::kDumpRecordLength);
+    struct Case {
+        const char* name;
+        int expected;
+        int progress;  // DataDumpProgress answer
+        std::string body;
+        int result;
+        std::string sent;
+        std::string complete;  // DataDumpComplete call, empty when none
+    };
+    const Case cases[] = {
+        {"end after 1 of 2 records", 2, 1, "*", 1, {}, "DataDumpComplete(1,2)"},
+        {"comma inside", 2, 1, "12,5", 0, {"Q"}, "DataDumpComplete(-9999,-9999)"},
+        {"star inside", 2, 1, "12*5", 0, {"Q"}, "DataDumpComplete(-9999,-9999)"},
+        {"record that cannot be stored", 2, 0, record, 1, {"Q"}, "DataDumpComplete(-9999,-9999)"},
+        {"empty", 2, 1, "", 0, {}, ""},
+        // Last: the analyser answers the "P" with its records.
+        {"count", 0, 1, ",2", 1, {"P"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.dumpEnded = 0;
+        dlg.dumpReceived = 1;
+        dlg.dumpExpected = c.expected;
+        nimbrel->Answer("DataDumpProgress", c.progress);
+        nimbrel->ClearCalls();
+        analyser->ClearReceived();
+        if (c.progress == 0) {
+            host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+        }
+        EXPECT_EQ(dlg.OnPLine(c.body), c.result);
+        EXPECT_EQ(SentSoFar(), c.sent);
+        if (c.complete.empty()) {
+            EXPECT_EQ(nimbrel->Count("DataDumpComplete"), 0);
+        } else {
+            EXPECT_TRUE(nimbrel->Called(c.complete)) << ::testing::PrintToString(nimbrel->Calls());
+        }
+        loop.RunUntilIdle();
+    }
+}
+
+TEST_F(CMainDlgTransferTest, TuningLineOutcomes) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int ledTuneCount;
+        int plotwickAnswer;
+        int result;
+        int mode;
+        int status;
+        std::string sent;
+        std::string plotwickCall;  // last LEDTuning call, empty when none
+        std::function<void(const CMainDlg&)> check;
+    };
+    const Case cases[] = {
+        {"step with steps left",
+         ",1,120.5,850,1,125,126,253,2",
+         3,
+         0,
+         1,
+         101,
+         70,
+         {},
+         "LEDTuning(100,3,1,120.5,850,0,0,-1,2)",
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.ledTuneCount, 4);
+             EXPECT_EQ(d.measured.par, 850);
+         }},
+        {"last step",
+         "1,120.5,850,1,125,126,253,0",
+         3,
+         0,
+         1,
+         101,
+         70,
+         {"Q"},
+         "LEDTuning(102,0,0,0,0,0,0,-1,0)",
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.ledTuneState, 70);
+             EXPECT_EQ(d.ledTuneCount, 0);
+         }},
+        {"module tuning step", "8,250.0,900,1,125,126,253,4", 0, 0, 1, 102, 71, {}, "", nullptr},
+        {"accepted result",
+         "255,1200,3400,980",
+         5,
+         1,
+         1,
+         101,
+         70,
+         {},
+         "LEDTuning(101,5,-9,255,1200,1.7,980,-1,-1)",
+         [](const CMainDlg& d) { EXPECT_EQ(d.ledTuneState, 60); }},
+        {"rejected result",
+         "256,1200,3400,980",
+         5,
+         0,
+         1,
+         101,
+         70,
+         {},
+         "LEDTuning(101,5,-9,256,1200,1.7,980,-1,-1)",
+         [](const CMainDlg& d) { EXPECT_EQ(d.ledTuneState, 70); }},
+        {"result with a bad A/D value", "257,1200,3400,980", 5, 1, 0, 101, 70, {}, "", nullptr},
+        {"three values", "1,2,3", 0, 0, 0, 101, 70, {}, "", nullptr},
+        {"value that is no number", "1,x,850,1,125,126,253,2", 0, 0, 0, 101, 70, {}, "", nullptr},
+        {"empty", ",", 0, 0, 0, 101, 70, {}, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.ledTuneType = -9;
+        dlg.ledTuneCount = c.ledTuneCount;
+        dlg.ledTuneState = 70;
+        vardle->Answer("GetBatteryStatus", 1);
+        plotwick->Answer("LEDTuning", c.plotwickAnswer);
+        plotwick->ClearCalls();
+        analyser->ClearReceived();
+        int mode = 101;
+        int status = 70;
+        EXPECT_EQ(dlg.OnTLine(c.body, mode, status), c.result);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(SentSoFar(), c.sent);
+        std::string last;
+        for (const std::string& call : plotwick->Calls()) {
+            if (call.rfind("LEDTuning(", 0) == 0) {
+                last = call;
+            }
+        }
+        EXPECT_EQ(last, c.plotwickCall);
+        if (c.check) {
+            c.check(dlg);
+        }
+    }
+}
+
+TEST_F(CMainDlgTransferTest, TuningStepWithARefusedBatteryEndsTheTuning) {
+    vardle->Answer("GetBatteryStatus", 0);
+    dlg.firmwareSupportsTuning = 1;
+    dlg.ledTuneState = 70;
+    int mode = 101;
+    int status = 70;
+    EXPECT_EQ(dlg.OnTLine("1,120.5,850,1,95,96,253,2", mode, status), 1);
+    EXPECT_FALSE(dlg.port->IsOpen());
+    EXPECT_TRUE(plotwick->Called("LEDTuning(103,0,0,0,0,0,0,0,0)"));
+    EXPECT_TRUE(plotwick->Called("PelnoMode(-1)"));
+    EXPECT_TRUE(nimbrel->Called("ExternalEnable(1)"));
+}
+
+TEST_F(CMainDlgTransferTest, MalformedTuningLineDisablesThePanelOnce) {
+    int mode = 101;
+    int status = 70;
+    EXPECT_EQ(dlg.OnTLine("1,2,3", mode, status), 0);
+    EXPECT_TRUE(nimbrel->Called("ExternalEnable(0)"));
+    EXPECT_FALSE(plotwick->Called("PelnoMode(101)"));
+}
+
+}  // namespace
