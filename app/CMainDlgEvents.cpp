@@ -2,6 +2,10 @@
 // do nothing; each says which workflow brings it.
 #include "app/CMainDlg.h"
 
+#include <exception>
+
+#include "platform/core/FileException.h"
+
 void CMainDlg::OnNimbrelDoSendNewControlValues(const std::string& /*szNewBLine4*/) {
     // Comes with the live data and data dump workflows.
 }
@@ -371,6 +375,19 @@ void CMainDlg::OnVardleBatteryStatusChange(int16_t /*iIDX*/, float /*fVal*/) {
 }
 
 void CMainDlg::OnVardleGetLogInfo(const std::string& szLogFile, int16_t iMode) {
-    // The users control appends its quick information and parameters.
-    mendraCtrl.GetLogDetails(szLogFile, iMode);
+    // The users control appends its quick information and parameters. Every
+    // failure says the log may be incomplete: a user sending it in for
+    // support must not believe it whole.
+    std::string problem;
+    try {
+        mendraCtrl.GetLogDetails(szLogFile, iMode);
+        return;
+    } catch (const platform::FileException& e) {
+        problem = std::string("Exception writing log file - ") + e.what();
+    } catch (const std::exception& e) {
+        problem = std::string("Problem writing log file - ") + e.what();
+    } catch (...) {
+        problem = "Exception writing log file - unknown error";
+    }
+    MessageBox(problem + "\r\nLog may be incomplete.", platform::MB_OK);
 }

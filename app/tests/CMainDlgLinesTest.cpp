@@ -22,6 +22,7 @@
 #include "platform/core/Dates.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
+#include "platform/core/FileException.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/testing/ScriptedHost.h"
@@ -589,6 +590,47 @@ TEST_F(CMainDlgLinesTest, ALineSendsTheQueuedCommandOnly) {
     EXPECT_EQ(dlg.OnALine(1), 1);
     EXPECT_EQ(Sent("Z"), "Z");
     EXPECT_TRUE(dlg.queuedCommand.empty());
+}
+
+// ---- error log ----
+
+// A users control whose part of the error log fails in the given way.
+class FailingLogMendra : public CMendraDouble {
+public:
+    FailingLogMendra(_DMendraEvents& events, CallJournal* journal, int how)
+        : CMendraDouble(events, journal), how_(how) {}
+    int GetLogDetails(const std::string&, int16_t) override {
+        if (how_ == 1) {
+            throw platform::FileException(5, "/logs/error.log");
+        }
+        if (how_ == 2) {
+            throw 42;
+        }
+        return 1;
+    }
+
+private:
+    int how_;
+};
+
+TEST_F(CMainDlgLinesTest, ErrorLogFailuresAreReportedAsFailures) {
+    struct Case {
+        int how;
+        const char* box;  // part of the box, "" for none
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "Exception writing log file - "},
+        {2, "Exception writing log file - unknown error\r\nLog may be incomplete."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        dlg.mendraCtrl.Attach(std::make_unique<FailingLogMendra>(mendraEvents, &journal, c.how));
+        if (*c.box != '\0') {
+            host.ExpectMessageBox(c.box, platform::IDOK, platform::ScriptedHost::Match::Contains);
+        }
+        dlg.OnVardleGetLogInfo("/logs/error.log", 1);
+    }
 }
 
 }  // namespace
