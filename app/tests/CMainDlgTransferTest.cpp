@@ -624,4 +624,31 @@ TEST_F(CMainDlgTransferTest, MalformedTuningLineDisablesThePanelOnce) {
     EXPECT_FALSE(plotwick->Called("PelnoMode(101)"));
 }
 
+TEST_F(CMainDlgTransferTest, PendingLineGoesOutOnAnEmptyDLine) {
+    dlg.storedCommand = "4,1.5,300\r";
+    analyser->SendLine('D', "");
+    ASSERT_TRUE(PumpUntil([&] {
+        return analyser->Received().find("4,1.5,300\r") != std::string::npos;
+    })) << analyser->Received();
+    EXPECT_EQ(analyser->Received().find("4,1.5,300\r"), 0u);
+}
+
+TEST_F(CMainDlgTransferTest, LedTuningRunsFromTheALineToItsLastStep) {
+    vardle->Answer("GetBatteryStatus", 1);
+    dlg.ledTuneState = 50;
+    dlg.ledTuneCount = -1;
+    dlg.probePresent = 1;
+    dlg.SendNextRequest();
+    // "A", then the queued "4" on the analyser's A line; three steps follow
+    // and the last one ends the tuning with "Q".
+    ASSERT_TRUE(PumpUntil([&] { return CommandsEndWith({"Q"}); }))
+        << ::testing::PrintToString(analyser->Commands());
+    EXPECT_EQ(analyser->Commands(), std::vector<std::string>({"A", "4", "Q"}));
+    EXPECT_EQ(dlg.queuedCommand, "");
+    EXPECT_EQ(plotwick->Count("LEDTuning"), 1 + 3 + 1);
+    EXPECT_TRUE(plotwick->Called("LEDTuning(102,0,0,0,0,0,0,-1,0)"));
+    EXPECT_EQ(dlg.ledTuneState, 70);
+    EXPECT_EQ(dlg.ledTuneCount, 0);
+}
+
 }  // namespace
