@@ -633,4 +633,61 @@ TEST_F(CMainDlgLinesTest, ErrorLogFailuresAreReportedAsFailures) {
     }
 }
 
+// ---- a whole handshake with the simulated analyser ----
+
+class CMainDlgHandshakeSessionTest : public CMainDlgLinesTest {
+protected:
+    // Handles what the reader posts until pred holds (bounded, real time).
+    bool PumpUntil(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.WaitForPosted(100);
+        }
+        return true;
+    }
+};
+
+TEST_F(CMainDlgHandshakeSessionTest, BlockEightThenTheClockTwoHoursBehindIsSet) {
+    // The analyser runs two hours behind; the users control formats the
+    // PC's time into the block-6 line as the analyser takes it.
+    dlg.ClosePort();
+    AnalyserConfig config;
+    config.sendMeasurements = false;
+    config.clockOffsetSeconds = -2 * 3600;
+    analyser = std::make_unique<CAnalyserSim>(config);
+    ASSERT_TRUE(analyser->Start());
+    ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+    ASSERT_EQ(dlg.OpenPort(), 1);
+    const platform::DateTime now = platform::LocalNow(clock);
+    const std::string clockLine = platform::Format("6,%d,%d,%d,%d,%d\r", now.day, now.month,
+                                                   now.year % 1000, now.hour, now.minute);
+    mendra->AnswerText("FormatBLine6", clockLine);
+    dlg.ResetSessionState(1);
+    dlg.transferStep = 0;
+    dlg.clockChecked = 0;
+
+    // Block-8 step: any data line makes the program ask for a block.
+    analyser->SendLine('M', Record().Body());
+    ASSERT_TRUE(PumpUntil([&] { return dlg.online == 1; })) << analyser->Received();
+    EXPECT_EQ(dlg.connecting, 0);
+    EXPECT_EQ(dlg.block8.serialNumber, 212);
+    EXPECT_EQ(dlg.transferOn, 1);
+    ASSERT_TRUE(dlg.connectionLog.IsOpen());
+
+    // Clock step: block 6 two hours behind; the clock line goes through "S".
+    analyser->SendLine('M', Record().Body());
+    ASSERT_TRUE(PumpUntil([&] {
+        return analyser->Received().find(clockLine) != std::string::npos;
+    })) << analyser->Received();
+    EXPECT_EQ(dlg.clockChecked, 0);
+    // The analyser's next block 6 is right: the handshake is over.
+    analyser->SendLine('M', Record().Body());
+    ASSERT_TRUE(PumpUntil([&] { return dlg.clockChecked == 1; })) << analyser->Received();
+    EXPECT_EQ(analyser->Received(), "B8B6S" + clockLine + "B6");
+    EXPECT_TRUE(Journaled("Vardle.StatusMode(41)"));
+}
+
 }  // namespace
