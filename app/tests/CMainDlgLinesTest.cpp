@@ -690,4 +690,29 @@ TEST_F(CMainDlgHandshakeSessionTest, BlockEightThenTheClockTwoHoursBehindIsSet) 
     EXPECT_TRUE(Journaled("Vardle.StatusMode(41)"));
 }
 
+// ---- power events ----
+
+TEST_F(CMainDlgLinesTest, ResumeFromSuspendDisconnectsWithItsCode) {
+    mendra->Answer("DoConnectionConfirmation", -100);
+    for (const uintptr_t event : {uintptr_t{7}, uintptr_t{18}}) {
+        SCOPED_TRACE(event);
+        if (!dlg.port->IsOpen()) {
+            ASSERT_EQ(dlg.OpenPort(), 1);
+        }
+        Connected();
+        journal.clear();
+        EXPECT_EQ(dlg.OnPowerBroadcast(event, 0), 1);
+        EXPECT_FALSE(dlg.port->IsOpen());
+        EXPECT_EQ(dlg.online, 0);
+        RunPosted();
+        EXPECT_TRUE(Journaled("Mendra.DoConnectionConfirmation(1,3,0,0,0)"))
+            << ::testing::PrintToString(journal);
+    }
+    // With the port closed a power event changes nothing.
+    journal.clear();
+    EXPECT_EQ(dlg.OnPowerBroadcast(7, 0), 1);
+    RunPosted();
+    EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
+}
+
 }  // namespace
