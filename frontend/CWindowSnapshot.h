@@ -15,7 +15,7 @@
 class CWindowSnapshot {
 public:
     // A control paints itself when sent this message with a canvas in wParam.
-    static constexpr uint32_t kPaintMessage = 0x000F;
+    static constexpr uint32_t kPaintMessage = platform::WM_PAINT;
     // Rows of a grid or list view sent to the page; the rest is left out.
     static constexpr int kMaxRows = 500;
 

@@ -28,7 +28,7 @@ CLedTuneResultsDlg::CLedTuneResultsDlg(platform::Window* pParentWnd, std::string
       m_szHelpFile(std::move(szHelpFile)),
       m_pResults(pResults) {
     OnCommand(IDC_HELP_BUTTON, platform::BN_CLICKED, [this] { OnHelp(); });
-    On(WM_PAINT, [this](uintptr_t wParam, intptr_t) {
+    On(platform::WM_PAINT, [this](uintptr_t wParam, intptr_t) {
         if (wParam != 0) {
             OnPaint(*reinterpret_cast<platform::Canvas*>(wParam));
         }

@@ -19,8 +19,6 @@ public:
     static constexpr int IDC_PLACEHOLDER = 232;
     static constexpr int IDC_RESULTS_LIST = 233;
     static constexpr uint32_t kHelpContext = 10122;
-    // Painting: wParam is the Canvas to draw on.
-    static constexpr uint32_t WM_PAINT = 0x000F;
 
     // Dialog units of the dialog's 8-point font to pixels.
     static platform::Rect MapDialogRect(const platform::Rect& r);

@@ -168,12 +168,6 @@ CPlotwickCtrl::CPlotwickCtrl(_DPlotwickEvents& events, Services services)
                           static_cast<int>(lParam));
         return intptr_t{0};
     });
-    On(WM_PAINT, [this](uintptr_t wParam, intptr_t) {
-        if (wParam != 0) {
-            OnDraw(*reinterpret_cast<Canvas*>(wParam));
-        }
-        return intptr_t{0};
-    });
 
     SetKind(platform::ControlKind::Custom);
     const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;

@@ -30,8 +30,6 @@
 class CPlotwickCtrl : public _DPlotwick, public platform::Window {
 public:
     static constexpr uint32_t UM_SHOW_TUNING_RESULTS = 0x75C;
-    // Painting: wParam is the Canvas to draw on.
-    static constexpr uint32_t WM_PAINT = 0x000F;
     static constexpr uint32_t IDC_MODE_BUTTON = 1000;
     static constexpr uint32_t IDC_VAR_BUTTON = 1001;
     static constexpr uint32_t ID_TOGGLE_MODE = 32769;
@@ -110,7 +108,7 @@ public:
     int16_t GetCurVar() override;
 
     // Paints the control (WM_PAINT does the same).
-    void OnDraw(platform::Canvas& dc);
+    void OnDraw(platform::Canvas& dc) override;
     // Keys and system characters before normal dispatch.
     bool PreTranslateMessage(platform::Msg& msg) override;
 

@@ -105,7 +105,7 @@ public:
 
     // Paints the panel: drawn into the off-screen surface when something
     // changed, then copied to dc.
-    void OnDraw(platform::Canvas& dc);
+    void OnDraw(platform::Canvas& dc) override;
     bool NeedsRedraw() const { return m_bRedrawAll || m_bRedrawValues || m_bRedrawControls; }
     // Control values dialog; iButton is the pressed panel button (0: none).
     void OpenControlValues(uint32_t iButton);

@@ -182,7 +182,7 @@ public:
     // The face.
     void LayoutControls();
     void ToggleMaxMin();
-    void OnDraw(platform::Canvas& dc);
+    void OnDraw(platform::Canvas& dc) override;
     // The Stop menu at a point of the control.
     void DoStopMenu(int x, int y);
     bool PreTranslateMessage(platform::Msg& msg) override;

@@ -102,7 +102,7 @@ public:
 
     // Window.
     void OnSize(int cx, int cy);
-    void OnDraw(platform::Canvas& dc);
+    void OnDraw(platform::Canvas& dc) override;
     void OnSetFocus();
     void OnKillFocus();
     // Key-down and system characters before normal dispatch; true when handled.

@@ -33,6 +33,8 @@ inline constexpr uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr uint32_t WM_ENABLE = 0x000A;
 inline constexpr uint32_t WM_SETTEXT = 0x000C;
+// Paint: wParam is the Canvas* to draw on (the front end's or a test's).
+inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr uint32_t WM_HELP = 0x0053;

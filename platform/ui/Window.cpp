@@ -504,6 +504,11 @@ intptr_t Window::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
         case WM_TIMER:
             OnTimer(static_cast<uint32_t>(wParam));
             return 0;
+        case WM_PAINT:
+            if (wParam != 0) {
+                OnDraw(*reinterpret_cast<Canvas*>(wParam));
+            }
+            return 0;
         case WM_INITMENUPOPUP:
             if (wParam != 0) {
                 OnInitMenuPopup(*reinterpret_cast<Menu*>(wParam),

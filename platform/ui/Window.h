@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class Canvas;
+
 enum class ControlKind {
     Window,
     Dialog,
@@ -175,6 +177,9 @@ protected:
     virtual bool OnCommandMessage(uintptr_t wParam, intptr_t lParam);
     virtual bool OnNotifyMessage(uintptr_t wParam, intptr_t lParam, intptr_t& result);
     virtual void OnTimer(uint32_t id) { (void)id; }
+    // WM_PAINT: draws the window's own face; controls of the window kinds
+    // are drawn by the front end from their state.
+    virtual void OnDraw(Canvas& dc) { (void)dc; }
     virtual void OnInitMenuPopup(Menu& popup, uint32_t index, bool sysMenu) {
         (void)popup;
         (void)index;

@@ -401,7 +401,7 @@ TEST(CPlotwickCtrl, FocusIsDrawnInsideTheEdge) {
     Rig rig(300, 200);
     auto focusRects = [&] {
         platform::RecordingCanvas screen;
-        rig.ctrl->SendMessage(CPlotwickCtrl::WM_PAINT, reinterpret_cast<uintptr_t>(&screen));
+        rig.ctrl->SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&screen));
         std::vector<platform::Rect> rects;
         for (const auto& p : screen.Primitives()) {
             if (p.kind == platform::Primitive::Kind::FocusRect) {

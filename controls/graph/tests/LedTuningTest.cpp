@@ -162,7 +162,7 @@ TEST(LedTuneResults, FailedTuningOpensTheResultsDialog) {
              EXPECT_EQ(dlg.GetRows(),
                        (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
              platform::RecordingCanvas canvas;
-             dlg.SendMessage(CLedTuneResultsDlg::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
+             dlg.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
              const platform::Rect client = CLedTuneResultsDlg::MapDialogRect(dlg.Template().rect);
              platform::SvgRenderer::Save("plotwick-led-tuning-failed.svg", canvas.Primitives(),
                                          {client.right, client.bottom});

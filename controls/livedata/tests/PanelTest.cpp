@@ -48,7 +48,7 @@ void LoadLiveValues(CNimbrelCtrl& ctrl) {
 
 TEST_F(Panel, NormalPanelShowsClockAndStatus) {
     platform::RecordingCanvas dc;
-    ctrl->OnDraw(dc);
+    ctrl->SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&dc));
     ASSERT_NE(dc.FindText("OFFLINE"), nullptr);
 
     GoLiveWithCuvette();

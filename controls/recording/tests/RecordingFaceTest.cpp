@@ -283,7 +283,7 @@ TEST_F(RecordingFaceTest, DrawsTheLinesOfTheFormAndTheFocusFrame) {
     // The small form draws none of the lines.
     control.DoMaxMin(0);
     canvas.Clear();
-    control.OnDraw(canvas);
+    control.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
     for (const char* text : {"Recording", "Press Start to begin Recording", "Recording Disabled"}) {
         EXPECT_EQ(canvas.FindText(text), nullptr) << text;
     }

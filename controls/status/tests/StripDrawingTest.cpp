@@ -72,8 +72,9 @@ TEST(StripDrawing, StatesRenderToSvgWithTheirKeyPrimitives) {
         c.drive(rig);
         EXPECT_TRUE(rig.ctrl->NeedsRedraw());
 
+        // Painted the way the front end asks for it.
         RecordingCanvas canvas;
-        rig.ctrl->OnDraw(canvas);
+        rig.ctrl->SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
         EXPECT_FALSE(rig.ctrl->NeedsRedraw());
         const Primitive* message = canvas.FindText(c.message);
         if (std::string(c.message) != " ") {
