@@ -715,4 +715,80 @@ TEST_F(CMainDlgLinesTest, ResumeFromSuspendDisconnectsWithItsCode) {
     EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
 }
 
+TEST_F(CMainDlgLinesTest, CountsAndCalibrationReachTheCalibrationControlOnlyDuringItsOperation) {
+    Connected();
+    struct Case {
+        const char* name;
+        char letter;
+        const char* body;
+        int operation;  // setupOperation, and setupActive when not -1
+        std::vector<std::string> calls;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"Y outside an operation",
+         'Y',
+         ",4",
+         -1,
+         {"Vardle.ZeroDiffBal(6,4)"},
+         {"Zerova.ZeroDiffBal(1,4)"}},
+        {"Y during a calibration",
+         'Y',
+         ",4",
+         11,
+         {"Vardle.ZeroDiffBal(6,4)", "Zerova.PelnoMode(6)", "Zerova.ZeroDiffBal(1,4)"},
+         {}},
+        {"Z during the MaxC determination",
+         'Z',
+         ",2",
+         105,
+         {"Vardle.ZeroDiffBal(5,2)", "Zerova.PelnoMode(5)", "Zerova.ZeroDiffBal(0,2)"},
+         {}},
+        {"C gases outside an operation",
+         'C',
+         ",1,2,3,4,5,6,1,124,118",
+         -1,
+         {"Vardle.Mode(10)", "Vardle.StatusMode(60)"},
+         {"Zerova.CalibGases(1,2,3,4,5,6)"}},
+        {"C gases during a calibration",
+         'C',
+         ",1,2,3,4,5,6,1,124,118",
+         11,
+         {"Zerova.PelnoMode(10)", "Zerova.CalibGases(1,2,3,4,5,6)", "Vardle.StatusMode(60)"},
+         {}},
+        {"G gases during a check",
+         'G',
+         ",1,2,3,4,5,6,1,124,118",
+         27,
+         {"Vardle.StatusMode(62)", "Zerova.PelnoMode(27)", "Zerova.CalibCheckGases(1,2,3,4,5,6)"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.setupOperation = c.operation;
+        dlg.setupActive = c.operation != -1 ? 1 : 0;
+        dlg.recordTimer.willAutoZero = 1;
+        journal.clear();
+        int result = 0;
+        if (c.letter == 'C') {
+            result = dlg.OnCLine(c.body);
+        } else if (c.letter == 'G') {
+            result = dlg.OnGLine(c.body);
+        } else {
+            result = dlg.OnValueLine(c.letter, c.body);
+        }
+        EXPECT_EQ(result, 1);
+        for (const std::string& call : c.calls) {
+            EXPECT_TRUE(Journaled(call)) << call << " in " << ::testing::PrintToString(journal);
+        }
+        for (const std::string& call : c.absent) {
+            EXPECT_FALSE(Journaled(call)) << call;
+        }
+        if (c.letter == 'Z') {
+            EXPECT_EQ(dlg.recordTimer.willAutoZero, 0);
+        }
+    }
+    EXPECT_FLOAT_EQ(dlg.analyserRightBattery, 11.8f);
+}
+
 }  // namespace
