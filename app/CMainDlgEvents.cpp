@@ -59,42 +59,6 @@ void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iV
     iVarIdx = 1000;
 }
 
-void CMainDlg::OnMendraGraphModified() {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraDoRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iSetIDX*/,
-                                             int16_t /*iSetID*/, int16_t /*iPluginType*/,
-                                             int16_t /*iPluginID*/, int16_t /*iPluginIDX*/,
-                                             const std::string& /*szPluginFile*/) {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraDoGkqRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iIDX*/,
-                                                int16_t /*iID*/) {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraRequestTreatmentEditor(const std::string& /*szTrtFile*/, int16_t /*iIDX*/,
-                                              int16_t /*iID*/) {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraDoRequestResponseEditor(const std::string& /*szRspFile*/, int16_t /*iIDX*/,
-                                               int16_t /*iID*/, int16_t /*iPluginType*/,
-                                               int16_t /*iPluginIDX*/, int16_t /*iPluginID*/,
-                                               const std::string& /*szPluginFile*/) {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraEnterOfflineWorkMode() {
-    // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraOnError(int16_t /*iError*/) {
-    // Comes with the menu and editor workflows.
-}
-
 void CMainDlg::OnMendraRequestDataUpdate() {
     // Comes with the menu and editor workflows.
 }

@@ -41,7 +41,7 @@ public:
 // control: the poll, the transfer, the dump and the tuning lines travel the
 // whole way through the pseudo-terminal, the reader and the dispatcher.
 class CMainDlgTransferTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         AnalyserConfig config;
         config.sendMeasurements = false;
@@ -107,6 +107,16 @@ protected:
             out.pop_back();
         }
         return out;
+    }
+    // True when want appears in the journal in this order.
+    bool InOrder(const std::vector<std::string>& want) const {
+        size_t i = 0;
+        for (const std::string& call : journal) {
+            if (i < want.size() && call == want[i]) {
+                ++i;
+            }
+        }
+        return i == want.size();
     }
     bool CommandsEndWith(const std::vector<std::string>& tail) const {
         const std::vector<std::string> all = analyser->Commands();
@@ -410,7 +420,8 @@ TEST_F(CMainDlgTransferTest, UnansweredRequestLeavesItToTheNoDataWatchdogAndReco
     // A new transfer on the new connection starts from block 2.
     dlg.StopTimer(kWatchdogTimer);
     Connected();
-    ASSERT_TRUE(PumpUntil([&] { return !analyser->Commands().empty(); }));
+    // The new connection begins with "Q".
+    ASSERT_TRUE(PumpUntil([&] { return CommandsEndWith({"Q"}); }));
     analyser->ClearReceived();
     mendra->ClearCalls();
     mendra->sink.StartParameterBlockTransfer(0);
@@ -649,6 +660,61 @@ TEST_F(CMainDlgTransferTest, LedTuningRunsFromTheALineToItsLastStep) {
     EXPECT_TRUE(plotwick->Called("LEDTuning(102,0,0,0,0,0,0,-1,0)"));
     EXPECT_EQ(dlg.ledTuneState, 70);
     EXPECT_EQ(dlg.ledTuneCount, 0);
+}
+
+TEST_F(CMainDlgTransferTest, MendraEventsReachTheOtherControls) {
+    struct Case {
+        const char* name;
+        std::function<void(CMainDlgTransferTest&)> fire;
+        std::vector<std::string> calls;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"graph preferences of the set",
+         [](CMainDlgTransferTest& t) { t.mendra->sink.GraphModified(); },
+         {"Plotwick.LoadSetGraphPref(/u/set.set,3,77,1)"},
+         {}},
+        {"error 1007 with no recording",
+         [](CMainDlgTransferTest& t) { t.mendra->sink.OnError(1007); },
+         {"Recording.PelnoSCEC(76,0)", "Vardle.ErrorMode(1007)"},
+         {}},
+        {"error 1100 during a recording stops it",
+         [](CMainDlgTransferTest& t) {
+             t.dlg.recordTimer.recordingType = 1;
+             t.mendra->sink.OnError(1100);
+         },
+         {},
+         {"Vardle.ErrorMode(1100)"}},
+        {"recording options accepted refresh the editor",
+         [](CMainDlgTransferTest& t) {
+             t.recording->Answer("DoRecordingOptionsForSet", 1);
+             t.mendra->sink.DoRecordOptionsForSet("/u/a.set", 2, 9, 0, 0, 0, "");
+         },
+         {"Recording.SetSzUserDir(/u/)", "Recording.DoRecordingOptionsForSet(/u/a.set,2,9,1)",
+          "Mendra.DoRefreshSettingsEditor(4,/u/a.set,2,9)"},
+         {}},
+        {"treatment editor cancelled",
+         [](CMainDlgTransferTest& t) { t.mendra->sink.RequestTreatmentEditor("/u/t.trt", 1, 5); },
+         {"Recording.DoTreatmentEditor(/u/t.trt,1,5)"},
+         {"Mendra.DoRefreshSettingsEditor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.recordTimer.recordingType = -1;
+        mendra->AnswerText("GetSzSetFileName", "/u/set.set");
+        mendra->Answer("GetISetIndex", 3);
+        mendra->Answer("GetISetID", 77);
+        mendra->Answer("GetIPluginType", 1);
+        mendra->AnswerText("GetSzUserDir", "/u/");
+        journal.clear();
+        c.fire(*this);
+        EXPECT_TRUE(InOrder(c.calls)) << ::testing::PrintToString(journal);
+        for (const std::string& call : c.absent) {
+            for (const std::string& made : journal) {
+                EXPECT_NE(made.rfind(call, 0), 0u) << made;
+            }
+        }
+    }
 }
 
 }  // namespace
