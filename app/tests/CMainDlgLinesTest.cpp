@@ -791,4 +791,38 @@ TEST_F(CMainDlgLinesTest, CountsAndCalibrationReachTheCalibrationControlOnlyDuri
     EXPECT_FLOAT_EQ(dlg.analyserRightBattery, 11.8f);
 }
 
+TEST_F(CMainDlgLinesTest, ResponseRecordingAsksForTheNextBlocks) {
+    Connected();
+    dlg.transferStep = 100;
+    dlg.recordTimer.recordingType = 3;
+    mendra->AnswerText("GetPreparedB3ForRecording", "3,1,2\r");
+
+    // First settle: the prepared block 3 is sent.
+    dlg.recordTimer.firstSettle = 1;
+    ASSERT_EQ(dlg.OnBLine("2,1,1,0,0.9,0.3,2,1,0.5"), 1);
+    EXPECT_EQ(Sent("S"), "S");
+    EXPECT_EQ(dlg.storedCommand, "3,1,2\r");
+    EXPECT_EQ(dlg.requestedBlock, 3);
+    EXPECT_EQ(dlg.blockRequestWaiting, 1);
+
+    // Otherwise block 4 is asked for, and its arrival takes the next level.
+    analyser->ClearReceived();
+    dlg.recordTimer.firstSettle = 0;
+    ASSERT_EQ(dlg.OnBLine("3,1,2,1999.7,4,5,6,7"), 1);
+    EXPECT_EQ(Sent("B"), "B");
+    EXPECT_EQ(dlg.storedCommand, "4");
+    EXPECT_EQ(dlg.recordTimer.responseLevelRequested, 1);
+    ASSERT_EQ(dlg.OnBLine("4,2.5,300,380,12,25,1200,1,2"), 1);
+    EXPECT_EQ(recording->Count("GetNextResponse"), 1);
+    EXPECT_EQ(dlg.recordTimer.responseLevelRequested, 0);
+
+    // While a transfer runs the blocks request nothing.
+    dlg.transferStep = 3;
+    dlg.storedCommand = "1";
+    dlg.recordTimer.responseLevelRequested = 0;
+    ASSERT_EQ(dlg.OnBLine("3,1,2,1999.7,4,5,6,7"), 1);
+    EXPECT_EQ(dlg.storedCommand, "1");
+    EXPECT_EQ(dlg.recordTimer.responseLevelRequested, 0);
+}
+
 }  // namespace
