@@ -1,13 +1,14 @@
 // orvane: the program. Options: --home DIR (application folder), --simulate
-// (run against the simulated analyser).
+// (run against the simulated analyser), --port N (the page's port; default:
+// a free one).
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "app/CConsoleHost.h"
 #include "app/CControlRegistry.h"
 #include "app/CMainApp.h"
+#include "frontend/RunWithWebHost.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Paths.h"
@@ -15,14 +16,17 @@
 
 int main(int argc, char** argv) {
     CMainApp::Options options;
+    WebHostOptions web;
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             options.homeFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
+        } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            web.port = std::atoi(argv[++i]);
         } else {
-            std::cerr << "usage: orvane [--home DIR] [--simulate]\n";
+            std::cerr << "usage: orvane [--home DIR] [--simulate] [--port N]\n";
             return 2;
         }
     }
@@ -32,8 +36,6 @@ int main(int argc, char** argv) {
     options.programPath =
         exeFolder.empty() ? std::string(argc > 0 ? argv[0] : "") : exeFolder + "/orvane";
 
-    std::cerr << "orvane: no front end yet; message boxes go to this console and take their "
-                 "default answer.\n";
     // The simulated analyser plays on a pseudo-terminal that every analyser
     // port without a device of its own is pointed at.
     CAnalyserSim sim;
@@ -50,10 +52,15 @@ int main(int argc, char** argv) {
 
     platform::SteadyClock clock;
     platform::EventLoop loop(clock);
-    CConsoleHost host(std::cerr);
     CControlRegistry registry;
-    RegisterBuiltInControls(registry);
-    CMainApp app(loop, host, registry);
-    app.InitInstance(options);
-    return 0;
+    BuiltInControlOptions controls;
+    controls.realControls = true;
+    RegisterBuiltInControls(registry, controls);
+    // The person uses the program in a browser on this machine.
+    const int result = RunWithWebHost(loop, CMainApp::AppFolder(options), web, std::cout,
+                                      [&](platform::Host& host) {
+                                          CMainApp app(loop, host, registry);
+                                          return app.InitInstance(options);
+                                      });
+    return result < 0 ? 1 : 0;
 }

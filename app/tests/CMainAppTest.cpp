@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CConsoleHost.h"
 #include "app/CMainApp.h"
 #include "app/CMainDlg.h"
 #include "platform/core/Clock.h"
@@ -122,28 +121,6 @@ TEST(CMainAppFolderTest, ApplicationFolderComesFromTheProgramPathOrHome) {
         options.programPath = c.programPath;
         options.homeFolder = c.home;
         EXPECT_EQ(CMainApp::AppFolder(options), c.folder);
-    }
-}
-
-TEST(CConsoleHostTest, BoxesTakeTheirDefaultButton) {
-    using namespace platform;
-    struct Case {
-        unsigned type;
-        int answer;
-    };
-    const Case cases[] = {
-        {MB_OK, IDOK},
-        {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
-        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-        {MB_YESNO, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, IDNO},
-        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
-        {MB_RETRYCANCEL, IDRETRY},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        EXPECT_EQ(CConsoleHost::DefaultAnswer(c.type), c.answer);
     }
 }
 
