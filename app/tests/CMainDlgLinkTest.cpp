@@ -117,6 +117,14 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
         int connecting;    // afterwards: 1 when the handshake starts again
     };
     const Case cases[] = {
+        {"V sends the stored command",
+         [](CMainDlg& d) { d.storedCommand = "5,1\r"; },
+         'V',
+         "",
+         90,
+         {"Nimbrel.NimbrelMode(90)", "Vardle.Mode(90)"},
+         "5,1\r",
+         0},
         {"F while connected starts the handshake again",
          nullptr,
          'F',
@@ -143,14 +151,6 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
          {"Nimbrel.NimbrelMode(25)", "Recording.PelnoMode(25)", "Mendra.PelnoStatus(25,-1,0)",
           "Vardle.Mode(25)"},
          "B",
-         0},
-        {"V sends the stored command",
-         [](CMainDlg& d) { d.storedCommand = "5,1\r"; },
-         'V',
-         "",
-         90,
-         {"Nimbrel.NimbrelMode(90)", "Vardle.Mode(90)"},
-         "5,1\r",
          0},
         {"soil-chamber mode goes to Brevik",
          [](CMainDlg& d) { d.soilChamberMode = 1; },
@@ -181,6 +181,14 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
         }
         EXPECT_EQ(analyser->Received(), c.sent);
         EXPECT_EQ(dlg.connecting, c.connecting);
+        if (std::string(c.sent) == "B") {
+            // Let the analyser's answer (an empty B line, the block number
+            // asked for, the block) play out before the next case.
+            PumpUntil([&] { return analyser->Received().size() > 1; });
+            for (int k = 0; k < 5; ++k) {
+                loop.WaitForPosted(50);
+            }
+        }
     }
 }
 

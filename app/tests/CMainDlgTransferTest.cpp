@@ -429,7 +429,13 @@ TEST_F(CMainDlgTransferTest, UnansweredRequestLeavesItToTheNoDataWatchdogAndReco
     ASSERT_TRUE(PumpUntil([&] {
         return CommandsEndWith({"B", "0"});
     })) << ::testing::PrintToString(analyser->Commands());
-    EXPECT_EQ(analyser->Commands(), kTransferTranscript);
+    // The old connection's "Q" can still be on the line when the new one's
+    // is counted: only the transfer after them matters here.
+    std::vector<std::string> commands = analyser->Commands();
+    while (!commands.empty() && commands.front() == "Q") {
+        commands.erase(commands.begin());
+    }
+    EXPECT_EQ(commands, kTransferTranscript);
 }
 
 TEST_F(CMainDlgTransferTest, ResetMemoryOnlyWhenOnline) {
