@@ -28,11 +28,7 @@ namespace {
 class CMainDlgLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+        StartAnalyser();
 
         vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
         nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
@@ -44,6 +40,22 @@ protected:
         ASSERT_EQ(dlg.OpenPort(), 1);
     }
     void TearDown() override { dlg.ClosePort(); }
+
+    void StartAnalyser() {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+    }
+
+    // A new analyser on a new line: no answer meant for an earlier case can
+    // reach the next one.
+    void FreshLine() {
+        dlg.ClosePort();
+        StartAnalyser();
+        ASSERT_EQ(dlg.OpenPort(), 1);
+    }
 
     template <class Double, class Wrapper, class Events>
     Double* Attach(Wrapper& wrapper, Events& events) {
@@ -163,6 +175,7 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        FreshLine();
         Connected();
         dlg.soilChamberMode = 0;
         dlg.setupActive = 0;
@@ -181,14 +194,6 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
         }
         EXPECT_EQ(analyser->Received(), c.sent);
         EXPECT_EQ(dlg.connecting, c.connecting);
-        if (std::string(c.sent) == "B") {
-            // Let the analyser's answer (an empty B line, the block number
-            // asked for, the block) play out before the next case.
-            PumpUntil([&] { return analyser->Received().size() > 1; });
-            for (int k = 0; k < 5; ++k) {
-                loop.WaitForPosted(50);
-            }
-        }
     }
 }
 
