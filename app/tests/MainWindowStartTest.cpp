@@ -137,6 +137,10 @@ Control* Real(Wrapper& wrapper) {
 
 TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
     const std::string userFolder = home.Path() + "/Users/AnnaSmith";
+    // Once online the program sends the parameter blocks and, for an LED
+    // light source, tunes the LEDs; how far that gets before the person
+    // leaves depends on the analyser's pace, so its results may show.
+    host.AllowDialog(205, [](ScriptedHost::DialogScript& s) { s.Click(platform::IDOK); });
     host.ExpectDialog(kNewUserDialog, [](ScriptedHost::DialogScript& s) {
         s.Type(kNewUserName, "Anna Smith").Click(kNewUserOk);
     });
@@ -202,10 +206,6 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
                         plotwick->GetRing().WritePos() > 0 && vardle->GetMode() == 40;
              });
              sim->SetSendMeasurements(false);
-             // From here the analyser listens no more, so the parameter
-             // transfer that follows the handshake (and its tuning results)
-             // stays out of this test; what the program sends waits on the line.
-             sim->SetReading(false);
              ASSERT_TRUE(measured)
                  << "online " << dlg.online << ", live data mode " << nimbrel->GetInstrumentMode()
                  << ", graph samples " << plotwick->GetRing().WritePos() << ", strip mode "

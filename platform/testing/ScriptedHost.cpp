@@ -354,6 +354,12 @@ void ScriptedHost::Help(const std::string& helpFile, uint32_t command, uint32_t 
     EXPECT_EQ(e.context, context);
 }
 
+ScriptedHost& ScriptedHost::AllowDialog(uint32_t templateId,
+                                        std::function<void(DialogScript&)> script) {
+    allowed_[templateId] = std::move(script);
+    return *this;
+}
+
 void ScriptedHost::DialogShown(Window& window) {
     auto* dialog = dynamic_cast<Dialog*>(&window);
     log_.push_back({"dialog", window.GetWindowText(), {}, 0, dialog ? dialog->GetTemplateId() : 0});
@@ -367,6 +373,19 @@ void ScriptedHost::DialogShown(Window& window) {
         const Expectation& e = expected_.front();
         matches = e.text.empty() ? e.context == dialog->GetTemplateId()
                                  : e.text == window.GetWindowText();
+    }
+    if (!matches && dialog) {
+        auto allowed = allowed_.find(dialog->GetTemplateId());
+        if (allowed != allowed_.end()) {
+            DialogScript script;
+            if (allowed->second) {
+                allowed->second(script);
+            }
+            open->steps = std::move(script.steps_);
+            open->waitClose = script.waitClose_;
+            open_.push_back(std::move(open));
+            return;
+        }
     }
     if (!matches) {
         ADD_FAILURE() << "unexpected dialog: \"" << window.GetWindowText() << "\" ("

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,10 @@ public:
     ScriptedHost& ExpectHelp(std::string helpFile, uint32_t context);
     ScriptedHost& ExpectDialog(uint32_t templateId, std::function<void(DialogScript&)> script);
     ScriptedHost& ExpectDialog(std::string caption, std::function<void(DialogScript&)> script);
+    // A dialog the program may or may not open, depending on how far a real
+    // peer got (the analyser's own pace): whenever it opens, the script runs;
+    // its never opening is no failure.
+    ScriptedHost& AllowDialog(uint32_t templateId, std::function<void(DialogScript&)> script);
     // The person chooses command id in the next context menu (0: closes it).
     ScriptedHost& ExpectPopupMenu(uint32_t choose, std::function<void(const Menu&)> check = {});
 
@@ -159,6 +164,7 @@ private:
     bool OnIdle();
     std::string Describe(const Expectation& e) const;
 
+    std::map<uint32_t, std::function<void(DialogScript&)>> allowed_;
     std::deque<Expectation> expected_;
     std::vector<Shown> log_;
     std::vector<std::unique_ptr<Open>> open_;

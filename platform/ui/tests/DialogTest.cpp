@@ -109,6 +109,18 @@ TEST(Dialog, CancelKeepsTheMembers) {
     EXPECT_EQ(d.value, 7);
 }
 
+TEST(Dialog, AnAllowedDialogRunsItsScriptEachTimeAndMayNeverOpen) {
+    UiFixture f;
+    f.host.AllowDialog(10, [](ScriptedHost::DialogScript& s) { s.Type(kValue, "9").Click(IDOK); });
+    for (int run = 0; run < 2; ++run) {
+        ValueDlg d(f.ui);
+        EXPECT_EQ(d.DoModal(), IDOK);
+        EXPECT_EQ(d.value, 9);
+    }
+    UiFixture quiet;
+    quiet.host.AllowDialog(10, {});
+}
+
 // Enter and Escape follow the dialog manager's default-button rules.
 TEST(Dialog, EnterAndEscapeFollowTheDefaultButtonRules) {
     struct Case {
