@@ -656,7 +656,10 @@ TEST_F(CMainDlgHandshakeSessionTest, BlockEightThenTheClockTwoHoursBehindIsSet) 
     dlg.ClosePort();
     AnalyserConfig config;
     config.sendMeasurements = false;
-    config.clockOffsetSeconds = -2 * 3600;
+    // Two hours and ten minutes: the analyser's clock runs on real time while
+    // the program's is the test's, so a few real seconds must not make it
+    // "within the hour".
+    config.clockOffsetSeconds = -2 * 3600 - 600;
     analyser = std::make_unique<CAnalyserSim>(config);
     ASSERT_TRUE(analyser->Start());
     ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
