@@ -192,7 +192,7 @@ intptr_t CMainDlg::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
             OnSize(static_cast<unsigned>(wParam), static_cast<int>(platform::LoWord(lParam)),
                    static_cast<int>(platform::HiWord(lParam)));
             return 0;
-        case WM_PAINT:
+        case platform::WM_PAINT:
             OnPaint();
             return 0;
         case platform::WM_CLOSE:

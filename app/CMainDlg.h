@@ -48,7 +48,6 @@ inline constexpr uint32_t UM_SHOW_PARAMETER_DETAILS = 0x7EC;
 inline constexpr uint32_t UM_ADDON_CONNECT = 0x7ED;
 
 // Framework window messages the dialog handles besides the platform's.
-inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_POWERBROADCAST = 0x0218;
 
 // WM_SIZE types.
