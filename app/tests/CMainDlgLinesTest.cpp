@@ -25,6 +25,7 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
@@ -639,14 +640,7 @@ class CMainDlgHandshakeSessionTest : public CMainDlgLinesTest {
 protected:
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.WaitForPosted(100);
-        }
-        return true;
+        return platform::PumpUntil(loop, pred, 3000, 100);
     }
 };
 

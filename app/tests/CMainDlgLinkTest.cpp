@@ -16,6 +16,7 @@
 #include "app/tests/CZerovaDouble.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
@@ -67,14 +68,7 @@ protected:
 
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.WaitForPosted(100);
-        }
-        return true;
+        return platform::PumpUntil(loop, pred, 3000, 100);
     }
 
     // True when want appears in the journal in this order (other calls may

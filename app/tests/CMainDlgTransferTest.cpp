@@ -19,6 +19,7 @@
 #include "app/tests/CZerovaDouble.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 #include "tools/analyser-sim/SimLines.h"
@@ -86,12 +87,8 @@ public:
 
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.WaitForPosted(50);
+        if (!platform::PumpUntil(loop, pred, 5000, 50)) {
+            return false;
         }
         loop.RunUntilIdle();
         return true;

@@ -21,6 +21,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/device/PowerStatus.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
@@ -109,14 +110,7 @@ protected:
     // Handles what the port's reader posts until pred holds (bounded, real
     // time; the manual clock stands still meanwhile).
     bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.WaitForPosted(50);
-        }
-        return true;
+        return platform::PumpUntil(loop, pred, 3000, 50);
     }
 
     testfiles::ScratchFolder home;
