@@ -56,6 +56,17 @@ protected:
         dlg.ClosePort();
         StartAnalyser();
         ASSERT_EQ(dlg.OpenPort(), 1);
+        // The first line on a new line may be taken as broken and dropped:
+        // settle the line with one that changes nothing else.
+        Connected();
+        dlg.storedCommand.clear();
+        dlg.instrumentMode = 0;
+        for (int k = 0; k < 3 && dlg.instrumentMode != 90; ++k) {
+            analyser->SendLine('V', "");
+            PumpUntil([&] { return dlg.instrumentMode == 90; });
+        }
+        ASSERT_EQ(dlg.instrumentMode, 90);
+        loop.RunUntilIdle();
     }
 
     template <class Double, class Wrapper, class Events>
@@ -206,8 +217,10 @@ TEST_F(CMainDlgLinkTest, HandshakeFLineSetsBusyAndArmsTheNoDataWatchdog) {
 
 TEST_F(CMainDlgLinkTest, SilenceForFiveSecondsIsLostData) {
     Connected();
-    analyser->SendLine('O', "");
-    ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == 25; }));
+    // A line that asks for nothing, so that no answer breaks the silence.
+    dlg.storedCommand.clear();
+    analyser->SendLine('V', "");
+    ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == 90; }));
     loop.RunUntilIdle();
     ASSERT_NE(dlg.noDataTimerId, 0u);
     loop.AdvanceBy(4999);
