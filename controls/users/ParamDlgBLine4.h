@@ -70,6 +70,9 @@ private:
     // A disabled field with an empty text passes unchecked.
     bool SkipDisabledEmpty(uint32_t id) const;
 
+    // Set while the H2O field is checked: showing it then means the person
+    // cancelled the warning, and a value above the new maximum comes down.
+    bool m_bCheckingH2O = false;
     CBLine4Texts m_Texts;
     CControlTypeCombo m_CO2Combo;
     CH2OControlCombo m_H2OCombo;
