@@ -1,6 +1,7 @@
 // Header lines of a recording's data file, control-value lines while it
 // runs, add-on lines, and the control's part of the error log.
 #include "controls/users/CMendraCtrl.h"
+#include "controls/users/ParametersEditor.h"
 #include "lib/records/CPluginTexts.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/File.h"
@@ -172,9 +173,19 @@ int CMendraCtrl::GetLogDetails(const std::string& szLogFile, int16_t /*iMode*/) 
     const std::string separator = "\r\n" + std::string(80, '_') + "\r\n";
     std::string quick =
         separator + "\r\n********Quick Info Log********\r\n" + m_QuickInfo.GetLogText();
-    const std::string paramLog =
-        m_paramLogBuilder ? m_paramLogBuilder(*this, m_CurrentParams, m_iParamIndex, m_iParamID)
-                          : std::string();
+    std::string paramLog;
+    if (m_paramLogBuilder) {
+        paramLog = m_paramLogBuilder(*this, m_CurrentParams, m_iParamIndex, m_iParamID);
+    } else {
+        // The parameters editor describes the set without showing itself.
+        ParametersEditor editor(*this);
+        editor.m_szAppPath = m_szAppPath;
+        editor.m_WorkingCopy = m_CurrentParams;
+        editor.m_iParamIndex = m_iParamIndex;
+        editor.m_iParamID = m_iParamID;
+        editor.BuildLogText(*this);
+        paramLog = editor.m_szLogText;
+    }
     std::string params =
         separator + "\r\n********Software Parameters Log********\r\n" + paramLog + separator;
     params = CollapseTabs(params);

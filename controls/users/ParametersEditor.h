@@ -128,7 +128,7 @@ private:
     // The dialog and its lists.
     void LoadSet(int index, int id);
     void LoadParameterEntry(int index, int id);
-    void CheckPluginLink(int previousPluginType);
+    void CheckPluginLink();
     void UpdateCaption();
     void ApplyListEnabling();
     void ApplyRefreshEnabling();
@@ -167,6 +167,7 @@ private:
     void ShowBlock1Fields();
     void ShowBlock2Fields();
     void ShowValues();
+    void ShowTakenBack(const ParamSet& before);
     void ChangeProbeType(int probeType);
     void ApplyChamber(int chamberType, int rebuild);
     void FillLightList(int probeType, int chamberBaseType, int lightType);
@@ -174,10 +175,12 @@ private:
     void AddOnLight();
     int EditPluginOptions();
     void FillAccessoryList();
+    static std::string AccessoryText(int row);
     int AccessoryRowOf(int chamberType, int pluginType) const;
     void AccessoryOfRow(int row, int& probeType, int& chamberType, int& pluginType) const;
     int CuvetteConstants();
-    void SetModified();
+    void SetPluginType(int pluginType);
+    void ClearPluginLink();
 
     void OnAccessoryChange();
     void OnLightChange();
