@@ -1,6 +1,33 @@
 #include "controls/users/ParamDlgBLine6.h"
 
+#include "platform/core/Dates.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Ui.h"
+#include "resources/MendraInfoStrings.h"
 #include "resources/dialogs/MendraDialogs.h"
+
+namespace {
+
+constexpr uint32_t kIdsTwoDigits = 248;
+constexpr uint32_t kIdsMonthError = 249;
+constexpr uint32_t kIdsMinuteError = 250;
+constexpr uint32_t kIdsYearError = 251;
+constexpr uint32_t kIdsHourError = 252;
+constexpr uint32_t kIdsDayError = 253;
+// The block-6 line, kept with the other block lines.
+constexpr uint32_t kIdsBLine6Format = 254;
+
+std::string BLine6Format() {
+    for (const res::StringEntry& e : res::MendraInfoStrings()) {
+        if (e.id == kIdsBLine6Format) {
+            return e.text;
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 ParamDlgBLine6::ParamDlgBLine6(platform::Window* parent)
     : CParamDialog(res::dialogs::PelnoTime(), parent, kCheckMessage, kHelpContext) {}
@@ -35,20 +62,139 @@ const std::vector<uint32_t>& ParamDlgBLine6::CheckOrder() const {
     return order;
 }
 
+int32_t* ParamDlgBLine6::FieldValue(uint32_t id) {
+    switch (id) {
+        case kIdYear:
+            return &m_Year;
+        case kIdDay:
+            return &m_Day;
+        case kIdMonth:
+            return &m_Month;
+        case kIdHour:
+            return &m_Hour;
+        case kIdMinute:
+            return &m_Minute;
+        default:
+            return nullptr;
+    }
+}
+
 bool ParamDlgBLine6::OnInitDialog() {
-    return CParamDialog::OnInitDialog();
+    for (uint32_t id : CheckOrder()) {
+        if (auto* edit = GetDlgItemAs<platform::Edit>(id)) {
+            edit->LimitText(2);
+        }
+    }
+    ReadSystemTime();
+    CParamDialog::OnInitDialog();
+    m_Line.clear();
+    m_bLineReady = 0;
+    return true;
+}
+
+void ParamDlgBLine6::ReadSystemTime() {
+    const platform::DateTime now = platform::LocalNow(GetUi()->Loop().GetClock());
+    m_Year = now.year % 100;
+    m_Month = now.month;
+    m_Day = now.day;
+    m_Hour = now.hour;
+    m_Minute = now.minute;
+    for (uint32_t id : CheckOrder()) {
+        ShowField(id);
+    }
+}
+
+void ParamDlgBLine6::OnOkApply() {
+    DoOK();
+    if (m_bOK == 1) {
+        m_bLineReady = 1;
+        m_Line = platform::Format(BLine6Format().c_str(), m_Day, m_Month, m_Year, m_Hour, m_Minute);
+    }
 }
 
 bool ParamDlgBLine6::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    if (platform::HiWord(wParam) == platform::BN_CLICKED) {
+        switch (platform::LoWord(wParam)) {
+            case kIdOK:
+                OnOkApply();
+                return true;
+            case kIdSystemTime:
+                ReadSystemTime();
+                m_bLineReady = 1;
+                return true;
+            case kIdTimeHelp:
+                OpenHelp();
+                return true;
+            default:
+                break;
+        }
+    }
     return CParamDialog::OnCommandMessage(wParam, lParam);
 }
 
 bool ParamDlgBLine6::PreTranslateMessage(platform::Msg& msg) {
+    if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_RETURN) {
+        const platform::Window* focus = GetFocus();
+        switch (focus ? focus->GetDlgCtrlID() : 0) {
+            case kIdSystemTime:
+                ReadSystemTime();
+                m_bLineReady = 1;
+                return true;
+            case kIdTimeHelp:
+                OpenHelp();
+                return true;
+            case kIdCancel:
+                DialogCancel();
+                return true;
+            default:
+                OnOkApply();
+                return true;
+        }
+    }
     return CParamDialog::PreTranslateMessage(msg);
 }
 
-void ParamDlgBLine6::ShowField(uint32_t) {}
+void ParamDlgBLine6::ShowField(uint32_t id) {
+    const int32_t* value = FieldValue(id);
+    auto* edit = GetDlgItemAs<platform::Edit>(id);
+    if (!value || !edit) {
+        return;
+    }
+    edit->SetWindowText(platform::Format(Strings().Get(kIdsTwoDigits).c_str(), *value));
+    edit->SetModify(false);
+}
 
-int ParamDlgBLine6::CheckField(uint32_t, int) {
-    return 1;
+int ParamDlgBLine6::CheckField(uint32_t id, int afterFocusLoss) {
+    int32_t* value = FieldValue(id);
+    if (!value) {
+        return 1;
+    }
+    const int32_t before = *value;
+    int result = 1;
+    switch (id) {
+        case kIdYear:
+            result = CheckIntField(id, afterFocusLoss, m_Year, 0, 99, kIdsYearError);
+            break;
+        case kIdMonth:
+            result = CheckIntField(id, afterFocusLoss, m_Month, 1, 12, kIdsMonthError);
+            break;
+        case kIdDay:
+            // Against the stored month and year.
+            result = CheckIntField(id, afterFocusLoss, m_Day, 1, DaysInMonth(m_Month, m_Year),
+                                   kIdsDayError);
+            break;
+        case kIdHour:
+            result = CheckIntField(id, afterFocusLoss, m_Hour, 0, 23, kIdsHourError);
+            break;
+        case kIdMinute:
+            result = CheckIntField(id, afterFocusLoss, m_Minute, 0, 59, kIdsMinuteError);
+            break;
+        default:
+            break;
+    }
+    if (result == 1 && *value != before) {
+        ShowField(id);
+        m_bLineReady = 1;
+    }
+    return result;
 }
