@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/ui/DialogTemplate.h"
+#include "resources/dialogs/OrvaneMenus.h"
 
 // Dialog templates of the program; rectangles in dialog units.
 namespace res::dialogs {
 
 // "Pelno QVT": the main window, hosting the nine controls in their creation
-// order. Its menu comes with the menu bar.
+// order, with the menu bar 134.
 inline const platform::DialogTemplate& OrvaneMainDialog() {
     using namespace platform::dlg;
     using platform::ControlKind;
@@ -26,7 +27,7 @@ inline const platform::DialogTemplate& OrvaneMainDialog() {
             Control(ControlKind::Custom, "", 1025, {1, 79, 372, 278}),
             Control(ControlKind::Custom, "", 1031, {61, 132, 342, 200}),
         },
-        {}};
+        res::menus::OrvaneMainMenu()};
     return t;
 }
 
