@@ -26,6 +26,16 @@ public:
     int dataUpdates = 0;
     std::vector<int16_t> transfers;
     int overrideCalls = 0;
+    int offlineRequests = 0;
+    // The add-on's own log text.
+    std::string pluginLog;
+    // "file:index:id" of each recording-options request ("gkq:" first for
+    // the soil chamber's), and what the main window does meanwhile.
+    std::vector<std::string> recordOptions;
+    std::function<void()> onRecordOptions;
+    std::function<void(int16_t, int16_t, std::string&, int32_t&, int32_t&, int32_t&,
+                       const std::string&)>
+        editPluginOptions;
     // Answer to GetOverRiddenBLineValue: result code and value.
     int16_t overrideResult = 0;
     float overrideValue = 0;
@@ -40,21 +50,33 @@ public:
     void GraphModified() override {}
     void ResetPelnoMemory() override {}
     void DoStartDataDump() override {}
-    void DoRecordOptionsForSet(const std::string&, int16_t, int16_t, int16_t, int16_t, int16_t,
-                               const std::string&) override {}
-    void DoGkqRecordOptionsForSet(const std::string&, int16_t, int16_t) override {}
+    void DoRecordOptionsForSet(const std::string& file, int16_t idx, int16_t id, int16_t, int16_t,
+                               int16_t, const std::string&) override {
+        recordOptions.push_back(file + ":" + std::to_string(idx) + ":" + std::to_string(id));
+        if (onRecordOptions) {
+            onRecordOptions();
+        }
+    }
+    void DoGkqRecordOptionsForSet(const std::string& file, int16_t idx, int16_t id) override {
+        recordOptions.push_back("gkq:" + file + ":" + std::to_string(idx) + ":" +
+                                std::to_string(id));
+    }
     void RequestTreatmentEditor(const std::string&, int16_t, int16_t) override {}
     void DoRequestResponseEditor(const std::string&, int16_t, int16_t, int16_t, int16_t, int16_t,
                                  const std::string&) override {}
-    void EnterOfflineWorkMode() override {}
+    void EnterOfflineWorkMode() override { ++offlineRequests; }
     void OnError(int16_t iError) override { errors.push_back(iError); }
     void RequestDataUpdate() override { ++dataUpdates; }
     void DoRequestBatchRespEditor(const std::string&, int16_t, int16_t, int16_t,
                                   const std::string&) override {}
     void GetPluginGraphParams(int16_t, int16_t&, int16_t&, int16_t&, int16_t&, int16_t&,
                               std::string&, std::string&, std::string&) override {}
-    void DoEditPluginOptions(int16_t, int16_t, std::string&, int32_t&, int32_t&, int32_t&,
-                             const std::string&) override {}
+    void DoEditPluginOptions(int16_t type, int16_t option, std::string& file, int32_t& id,
+                             int32_t& idx, int32_t& result, const std::string& userDir) override {
+        if (editPluginOptions) {
+            editPluginOptions(type, option, file, id, idx, result, userDir);
+        }
+    }
     void GetOverRiddenBLineValue(int16_t sPluginType, int16_t sBLine, int16_t sVarIDX, float& pfVal,
                                  int16_t& psResult) override {
         ++overrideCalls;
@@ -65,7 +87,9 @@ public:
         pfVal = overrideValue;
         psResult = overrideResult;
     }
-    void GetPluginLog(int16_t, const std::string&, int16_t, int16_t, std::string&) override {}
+    void GetPluginLog(int16_t, const std::string&, int16_t, int16_t, std::string& log) override {
+        log = pluginLog;
+    }
 };
 
 // An auto HQV cuvette set: zero type 1, LED light, the narrow insert.

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/users/ParametersEditor.h"
+#include "controls/users/tests/MendraCtrlFixture.h"
+#include "lib/settings/CParamFile.h"
+#include "lib/settings/CSetFile.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/ui/ComboBox.h"
+
+namespace {
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+using Script = platform::ScriptedHost::DialogScript;
+using PE = ParametersEditor;
+
+constexpr unsigned kYesNoCancelWarning = platform::MB_YESNOCANCEL | platform::MB_ICONWARNING;
+constexpr unsigned kYesNoCancelQuestion = platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION;
+
+std::string le16(int16_t v) {
+    return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+}
+std::string le32(int32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+    }
+    return s;
+}
+std::string f32(float v) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return le32(bits);
+}
+
+// Entry i of the test files: the cuvette set with its own name, id and
+// leaf area.
+ParamSet Entry(int index) {
+    ParamSet p = mendratest::CuvetteSet();
+    p.index = index;
+    p.id = 100 + index;
+    p.name.Set("Entry " + std::to_string(index));
+    p.description.Set("Description " + std::to_string(index));
+    p.fLAR = 3.0f + static_cast<float>(index);
+    return p;
+}
+
+bool Enabled(platform::Dialog& d, uint32_t id) {
+    return (d.GetDlgItem(id)->GetStyle() & platform::WS_DISABLED) == 0;
+}
+
+platform::ComboBox& Combo(platform::Dialog& d, uint32_t id) {
+    return *d.GetDlgItemAs<platform::ComboBox>(id);
+}
+
+struct ParametersEditorTest : ::testing::Test {
+    mendratest::MendraFixture f;
+    testfiles::ScratchFolder dir;
+    std::string prm = dir.File("Test.prm");
+    std::string set = dir.File("Test.set");
+    std::unique_ptr<ParametersEditor> editor;
+
+    // A parameters file with the entries and a settings file with the sets
+    // (ids 200 + index), each written by the program.
+    void MakeFiles(std::vector<int> entries, std::vector<int> sets) {
+        std::filesystem::remove(prm);
+        std::filesystem::remove(set);
+        CParamFile params(f.host, f.clock);
+        params.path = prm;
+        for (int i : entries) {
+            params.current = Entry(i);
+            params.currentIndex = i;
+            params.currentId = params.current.id;
+            ASSERT_EQ(params.DoSave(), 1);
+        }
+        CSetFile settings(f.host, f.clock);
+        settings.m_Path = set;
+        for (int i : sets) {
+            settings.m_Set.Index = i;
+            settings.m_Set.Id = 200 + i;
+            settings.m_Set.Name = "Set " + std::to_string(i);
+            settings.m_Set.Params = {entries.front(), 100 + entries.front(), prm};
+            ASSERT_EQ(settings.DoSave(), 1);
+        }
+    }
+
+    // The editor on a set and an entry; the control uses set 0 and entry 0.
+    ParametersEditor& Open(int setIndex, int entryIndex, int connected = 0) {
+        editor = std::make_unique<ParametersEditor>(f.ctrl);
+        editor->m_szSetFile = set;
+        editor->m_iSetIndex = setIndex;
+        editor->m_iSetID = 200 + setIndex;
+        editor->m_szParamFile = prm;
+        editor->m_iParamIndex = entryIndex;
+        editor->m_iParamID = 100 + entryIndex;
+        editor->m_szUserDir = dir.Path();
+        editor->m_szAppPath = dir.Path();
+        editor->m_bConnected = connected;
+        editor->m_PrevProbeDefinition = mendratest::CuvetteDefinition();
+        editor->SetInitialEntries(set, 0, 200, prm, 0, 100);
+        f.ctrl.SetPelnoConnected(connected);
+        return *editor;
+    }
+
+    // The editor's script; what it brings up is expected afterwards, in order.
+    void Expect(std::function<void(Script&)> script) {
+        f.host.ExpectDialog(PE::IDD, std::move(script));
+    }
+    int Modal(int recording = 0) {
+        const int result = editor->DoModal(f.ctrl, recording);
+        f.host.Verify();
+        return result;
+    }
+    int Run(std::function<void(Script&)> script, int recording = 0) {
+        Expect(std::move(script));
+        return Modal(recording);
+    }
+
+    ParamSet LoadEntry(int index, int* count = nullptr) {
+        CParamFile params(f.host, f.clock);
+        params.path = prm;
+        EXPECT_EQ(params.Load(index, 0, 0), 1) << "entry " << index;
+        if (count) {
+            *count = params.count;
+        }
+        return params.current;
+    }
+    int EntryCount() {
+        CParamFile params(f.host, f.clock);
+        params.path = prm;
+        params.Load(0, 0, 1);
+        return params.count;
+    }
+    int SetCount() {
+        CSetFile sets;
+        sets.GetDetails(set, 0, 0, 1, 1);
+        int used = 0;
+        for (const auto& e : sets.m_IndexTable) {
+            used += e.Index != CSetFile::kFreeEntry ? 1 : 0;
+        }
+        return used;
+    }
+};
+
+// Opening: the entry and the set the control gave, the lists, the caption
+// and the enabling of add and delete.
+TEST_F(ParametersEditorTest, OpensOnTheGivenSetAndEntry) {
+    MakeFiles({0, 1}, {0});
+    Open(0, 1);
+    EXPECT_EQ(Run([](Script& s) {
+                  s.Do([](platform::Dialog& d) {
+                       EXPECT_EQ(d.GetWindowText(), "Settings - Test ");
+                       auto& entries = Combo(d, PE::kIdParamList);
+                       ASSERT_EQ(entries.GetCount(), 2);
+                       EXPECT_EQ(entries.GetLBText(entries.GetCurSel()), "Entry 1");
+                       auto& sets = Combo(d, PE::kIdSetList);
+                       ASSERT_EQ(sets.GetCount(), 1);
+                       EXPECT_EQ(sets.GetLBText(0), "Set 0");
+                       EXPECT_TRUE(Enabled(d, PE::kIdParamDelete)) << "two entries";
+                       EXPECT_TRUE(Enabled(d, PE::kIdParamAdd));
+                       EXPECT_FALSE(Enabled(d, PE::kIdSetDelete)) << "one set";
+                       EXPECT_TRUE(Enabled(d, PE::kIdSetAdd));
+                       EXPECT_FALSE(Enabled(d, PE::kIdGraphingOptions));
+                       EXPECT_FALSE(Enabled(d, PE::kIdPelnoTime)) << "not connected";
+                       EXPECT_FALSE(d.GetDlgItem(PE::kIdProbeList)->IsWindowVisible());
+                       auto& accessory = Combo(d, PE::kIdAccessory);
+                       EXPECT_EQ(accessory.GetCount(), PE::kAccessoryRows);
+                       EXPECT_EQ(accessory.GetCurSel(), 3) << "the narrow insert, chamber 2";
+                       EXPECT_EQ(d.GetDlgItemText(PE::kIdLeafArea), "4");
+                       EXPECT_EQ(d.GetDlgItemText(PE::kIdBoundaryLayer), "0.3");
+                       EXPECT_EQ(d.GetDlgItemText(PE::kIdStomata), "50");
+                       EXPECT_EQ(d.GetDlgItemText(PE::kIdAnalysisFlow), "100");
+                       EXPECT_EQ(d.IsDlgButtonChecked(PE::kIdAveraging), 1);
+                       EXPECT_EQ(d.GetDlgItemText(PE::kIdAveragingLimit), "30");
+                   }).Click(PE::kIdCancel);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(editor->IsParamsModified(), 0);
+}
+
+// An entry that is not in the file any more: the one the index block names
+// is edited, with the reason, and the editor starts unmodified.
+TEST_F(ParametersEditorTest, MissingIndexFallsBackToTheStoredEntry) {
+    MakeFiles({0, 1}, {0});
+    Open(0, 5);
+    // The reason comes while the editor opens, before it shows.
+    f.host.ExpectMessageBox("Index not found\r\nDefault Parameter has been selected", IDOK);
+    EXPECT_EQ(Run([](Script& s) {
+                  s.Do([](platform::Dialog& d) {
+                       EXPECT_EQ(d.GetWindowText(), "Settings - Test ");
+                   }).Click(PE::kIdCancel);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(editor->m_iParamIndex, 1) << "the index block names the last entry written";
+    EXPECT_EQ(editor->m_WorkingCopy.name.Get(), "Entry 1");
+}
+
+// Adding an entry, based on the current one or on defaults; the new entry
+// is in the file and shown.
+TEST_F(ParametersEditorTest, AddsAnEntryBasedOnTheCurrentOneOrOnDefaults) {
+    struct Case {
+        int answer;
+        float leafArea;
+    };
+    for (const Case& c : {Case{IDYES, 3.0f}, Case{IDNO, 2.5f}}) {
+        SCOPED_TRACE(c.answer);
+        MakeFiles({0, 1}, {0});
+        Open(0, 0);
+        Expect([](Script& s) {
+            s.Click(PE::kIdParamAdd)
+                .Do([](platform::Dialog& d) {
+                    auto& entries = Combo(d, PE::kIdParamList);
+                    ASSERT_EQ(entries.GetCount(), 3);
+                    EXPECT_EQ(entries.GetLBText(entries.GetCurSel()), "Default Prm Name 3");
+                })
+                .Click(PE::kIdCancel);
+        });
+        f.host.ExpectMessageBox("Add based on Current Parameters?", kYesNoCancelQuestion, c.answer);
+        EXPECT_EQ(Modal(), IDCANCEL);
+        const ParamSet added = LoadEntry(2);
+        EXPECT_EQ(added.name.Get(), "Default Prm Name 3");
+        EXPECT_EQ(added.index, 2);
+        EXPECT_NE(added.id, 0);
+        EXPECT_EQ(added.id, editor->m_iParamID);
+        EXPECT_EQ(added.fLAR, c.leafArea);
+        EXPECT_EQ(EntryCount(), 3);
+    }
+}
+
+// Deleting: the entry in use is refused; another goes from the file and the
+// nearest entry is shown.
+TEST_F(ParametersEditorTest, DeletesAnEntryUnlessTheControlUsesIt) {
+    MakeFiles({0, 1, 2}, {0});
+    Open(0, 0);
+    Expect([](Script& s) { s.Click(PE::kIdParamDelete).Click(PE::kIdCancel); });
+    f.host.ExpectMessageBox("This definition is currently in use.\r\nCannot Delete",
+                            platform::MB_OK | platform::MB_ICONWARNING, IDOK);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_EQ(EntryCount(), 3);
+
+    Open(0, 1);
+    Expect([](Script& s) {
+        s.Click(PE::kIdParamDelete)
+            .Do([](platform::Dialog& d) {
+                auto& entries = Combo(d, PE::kIdParamList);
+                ASSERT_EQ(entries.GetCount(), 2);
+                EXPECT_EQ(entries.GetLBText(entries.GetCurSel()), "Entry 2")
+                    << "the nearest entry above";
+            })
+            .Click(PE::kIdCancel);
+    });
+    f.host.ExpectMessageBox("Delete Parameter settings from file?",
+                            platform::MB_OKCANCEL | platform::MB_ICONQUESTION, IDOK);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_EQ(EntryCount(), 2);
+    EXPECT_EQ(LoadEntry(2).name.Get(), "Entry 2");
+    CParamFile params(f.host, f.clock);
+    params.path = prm;
+    EXPECT_EQ(params.Load(1, 0, 0), 0);
+    EXPECT_EQ(params.status, kStatusIndexNotFound);
+}
+
+// Renaming: another entry's name in any case is refused; the entry's own
+// name in other letters is taken and saved on OK.
+TEST_F(ParametersEditorTest, RenamesAnEntry) {
+    MakeFiles({0, 1}, {0});
+    Open(0, 1);
+    Expect([](Script& s) {
+        s.Click(PE::kIdParamRename)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings - Test ") << "refused";
+            })
+            .Click(PE::kIdParamRename)
+            .Do([](platform::Dialog& d) {
+                auto& entries = Combo(d, PE::kIdParamList);
+                EXPECT_EQ(entries.GetLBText(entries.GetCurSel()), "ENTRY 1");
+                EXPECT_EQ(d.GetWindowText(), "Settings - Test [Modified]");
+            })
+            .Click(PE::kIdOK);
+    });
+    f.host.ExpectDialog(239, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetDlgItemText(403), "Current entry name:");
+             EXPECT_EQ(d.GetDlgItemText(404), "Entry 1");
+             EXPECT_EQ(d.GetDlgItemText(406), "Entry 1");
+         })
+            .Type(406, "ENTRY 0")
+            .Click(IDOK);
+    });
+    f.host.ExpectMessageBox("Name 'ENTRY 0' already in use", IDOK);
+    f.host.ExpectDialog(239, [](Script& s) { s.Type(406, "ENTRY 1").Click(IDOK); });
+    f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDYES);
+    EXPECT_EQ(Modal(), IDOK);
+    EXPECT_EQ(LoadEntry(1).name.Get(), "ENTRY 1");
+    EXPECT_EQ(LoadEntry(0).name.Get(), "Entry 0");
+}
+
+// Sets: adding one (defaults), refusing to delete the one in use, deleting
+// another.
+TEST_F(ParametersEditorTest, AddsAndDeletesSets) {
+    MakeFiles({0}, {0, 1});
+    Open(0, 0);
+    Expect([](Script& s) {
+        s.Click(PE::kIdSetAdd)
+            .Do([](platform::Dialog& d) {
+                auto& sets = Combo(d, PE::kIdSetList);
+                ASSERT_EQ(sets.GetCount(), 3);
+                EXPECT_EQ(sets.GetLBText(sets.GetCurSel()), "Default Set Name 3");
+            })
+            .Select(PE::kIdSetList, 0)
+            .Click(PE::kIdSetDelete)
+            .Click(PE::kIdCancel);
+    });
+    f.host.ExpectMessageBox("Add definition based on Current Settings?", kYesNoCancelQuestion,
+                            IDNO);
+    f.host.ExpectMessageBox("This setting is currently in use.\r\nCannot delete", IDOK);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_EQ(SetCount(), 3);
+
+    Open(1, 0);
+    Expect([](Script& s) {
+        s.Click(PE::kIdSetDelete)
+            .Do([](platform::Dialog& d) {
+                auto& sets = Combo(d, PE::kIdSetList);
+                ASSERT_EQ(sets.GetCount(), 2);
+                EXPECT_EQ(sets.GetLBText(sets.GetCurSel()), "Default Set Name 3")
+                    << "the next set above";
+            })
+            .Click(PE::kIdCancel);
+    });
+    f.host.ExpectMessageBox("Delete Setting from file?",
+                            platform::MB_YESNO | platform::MB_ICONQUESTION, IDYES);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_EQ(SetCount(), 2);
+}
+
+// A leaf area and a zero mode edited and saved on OK: the file changes in
+// exactly those bytes of the entry, and the index block names it.
+TEST_F(ParametersEditorTest, SavesTheEditedEntryByteForByte) {
+    MakeFiles({0, 1, 2}, {0});
+    const std::string before = testfiles::ReadBytes(prm);
+    Open(0, 1);
+    Expect([](Script& s) {
+        s.Type(PE::kIdLeafArea, "6.25").Select(PE::kIdZeroMode, 3).Click(PE::kIdOK);
+    });
+    f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDYES);
+    EXPECT_EQ(Modal(), IDOK);
+
+    std::string expected = before;
+    const size_t entry = CIndexedFile::kRecordsOffset + 1 * ParamSet::kSize;
+    expected.replace(CIndexedFile::kIndexBlockOffset, 8, le32(1) + le32(101));
+    expected.replace(entry + ParamSet::kOffZType, 2, le16(3));
+    expected.replace(entry + ParamSet::kOffLAR, 4, f32(6.25f));
+    EXPECT_TRUE(testfiles::SameBytes(expected, testfiles::ReadBytes(prm)));
+    EXPECT_EQ(testfiles::FirstDifference(expected, testfiles::ReadBytes(prm)), -1);
+    EXPECT_EQ(f.ctrl.GetCurrentParams().fLAR, 6.25f) << "the control runs the edited entry";
+}
+
+// Field checks on OK, in their order: the first refused value keeps the
+// editor open with the focus on it.
+TEST_F(ParametersEditorTest, OkChecksTheFieldsInOrder) {
+    struct Case {
+        uint32_t id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {PE::kIdLeafArea, "1000", "Leaf Area Error\nLeaf area must be between 0.10 and 999.90"},
+        {PE::kIdBoundaryLayer, "0.05", "Boundary Layer Error\nRB must be between 0.10 and 0.99"},
+        {PE::kIdStomata, "abc",
+         "Stomatal Ratio Error\nStomatal Ratio must be between 0.00 and 100.00 ."},
+        {PE::kIdAnalysisFlow, "101", "Analysis Flow Error.\nFlow must be between 50 and 100"},
+        {PE::kIdAveragingLimit, "0", "Averaging Limit Error\nLimit is between 1 and 999"},
+    };
+    MakeFiles({0}, {0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Open(0, 0);
+        Expect([&](Script& s) {
+            s.Type(c.id, c.text)
+                .Click(PE::kIdOK)
+                .Do([&](platform::Dialog& d) { EXPECT_EQ(d.GetFocus()->GetDlgCtrlID(), c.id); })
+                .Click(PE::kIdCancel);
+        });
+        f.host.ExpectMessageBox(c.message, IDOK);
+        EXPECT_EQ(Modal(), IDCANCEL);
+        EXPECT_EQ(LoadEntry(0).fLAR, 3.0f) << "Cancel saves nothing";
+    }
+}
+
+// What OK hands to the control: a transfer while connected with "update"
+// checked, nothing when unchecked, offline work when not connected.
+TEST_F(ParametersEditorTest, OkHandsTheEntryToTheControl) {
+    struct Case {
+        int connected;
+        bool uncheck;
+        std::vector<int16_t> transfers;
+        int offline;
+    };
+    const Case cases[] = {
+        {1, false, {4}, 0},
+        {1, true, {}, 0},
+        {0, false, {}, 1},
+    };
+    MakeFiles({0}, {0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connected * 10 + (c.uncheck ? 1 : 0));
+        f.events.transfers.clear();
+        f.events.offlineRequests = 0;
+        Open(0, 0, c.connected);
+        Expect([&](Script& s) {
+            s.Do([&](platform::Dialog& d) {
+                EXPECT_EQ(Enabled(d, PE::kIdAutoUpdate), c.connected == 1);
+                EXPECT_EQ(d.IsDlgButtonChecked(PE::kIdAutoUpdate), 1);
+            });
+            if (c.uncheck) {
+                s.Click(PE::kIdAutoUpdate);
+            }
+            s.Click(PE::kIdOK);
+        });
+        EXPECT_EQ(Modal(), IDOK);
+        EXPECT_EQ(f.events.transfers, c.transfers);
+        EXPECT_EQ(f.events.offlineRequests, c.offline);
+    }
+}
+
+// The LED tuning that the transfer asks for follows the light unit that was
+// in force when the editor opened.
+TEST_F(ParametersEditorTest, TransferAsksForLedTuningAfterAChangedLight) {
+    MakeFiles({0}, {0});
+    Open(0, 0, 1);
+    ProbeDefinition ambient = mendratest::CuvetteDefinition();
+    ambient.LightType = 0;
+    editor->m_PrevProbeDefinition = ambient;
+    EXPECT_EQ(Run([](Script& s) { s.Click(PE::kIdOK); }), IDOK);
+    EXPECT_EQ(f.events.transfers, std::vector<int16_t>{2}) << "now an LED light unit";
+}
+
+// The save questions on OK: No to the entry still ends with OK when the set
+// needs nothing; No to the set ends with Cancel.
+TEST_F(ParametersEditorTest, SaveQuestionsOnOk) {
+    MakeFiles({0}, {0, 1});
+    Open(0, 0);
+    Expect([](Script& s) { s.Type(PE::kIdLeafArea, "7").Click(PE::kIdOK); });
+    f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDNO);
+    EXPECT_EQ(Modal(), IDOK);
+    EXPECT_EQ(LoadEntry(0).fLAR, 3.0f) << "the file keeps the old entry";
+    EXPECT_EQ(f.ctrl.GetCurrentParams().fLAR, 7.0f) << "the control gets the edited one";
+
+    Open(0, 0);
+    Expect([](Script& s) { s.Click(PE::kIdSetRename).Click(PE::kIdOK); });
+    f.host.ExpectDialog(239, [](Script& s) { s.Type(406, "Other").Click(IDOK); });
+    f.host.ExpectMessageBox("Save Changes to Settings File?", kYesNoCancelQuestion, IDNO);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    CSetFile sets;
+    ASSERT_EQ(sets.GetDetails(set, 0, 0, 0, 1), 1);
+    EXPECT_EQ(sets.m_Set.Name, "Set 0");
+}
+
+// Cancel puts the set back as it was when it was last loaded or saved.
+TEST_F(ParametersEditorTest, CancelPutsTheSetBack) {
+    MakeFiles({0}, {0});
+    const std::string before = testfiles::ReadBytes(set);
+    Open(0, 0);
+    f.events.onRecordOptions = [this] {
+        // The main window's recording options change the set meanwhile.
+        CSetFile sets;
+        ASSERT_EQ(sets.GetDetails(set, 0, 0, 0, 1), 1);
+        sets.m_Set.SettleTime = 99;
+        ASSERT_EQ(sets.DoSave(), 1);
+    };
+    Expect([](Script& s) {
+        s.Click(PE::kIdSetRename).Click(PE::kIdRecordingOptions).Click(PE::kIdCancel);
+    });
+    f.host.ExpectDialog(239, [](Script& s) { s.Type(406, "Renamed").Click(IDOK); });
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_EQ(f.events.recordOptions, std::vector<std::string>{set + ":0:200"});
+    CSetFile sets;
+    ASSERT_EQ(sets.GetDetails(set, 0, 0, 0, 1), 1);
+    EXPECT_EQ(sets.m_Set.Name, "Renamed") << "saved before the recording options";
+    EXPECT_EQ(sets.m_Set.SettleTime, 99) << "read again afterwards: Cancel keeps it";
+}
+
+// While recording the entry cannot be changed for another, nor entries or
+// sets added or deleted.
+TEST_F(ParametersEditorTest, RecordingKeepsTheEntry) {
+    MakeFiles({0, 1}, {0, 1});
+    Open(0, 0, 1);
+    EXPECT_EQ(
+        Run(
+            [](Script& s) {
+                s.Do([](platform::Dialog& d) {
+                     EXPECT_EQ(d.GetWindowText(), "Settings - Test  [Recording]");
+                     for (uint32_t id : {PE::kIdParamList, PE::kIdParamAdd, PE::kIdParamDelete,
+                                         PE::kIdSetAdd, PE::kIdSetDelete}) {
+                         EXPECT_FALSE(Enabled(d, id)) << id;
+                     }
+                     EXPECT_FALSE(Enabled(d, PE::kIdPelnoTime)) << "until a refresh";
+                     EXPECT_TRUE(Enabled(d, PE::kIdSetList));
+                 }).Click(PE::kIdCancel);
+            },
+            1),
+        IDCANCEL);
+}
+
+// Keys: Enter on a block button opens it, Escape cancels, F1 is help.
+TEST_F(ParametersEditorTest, Keys) {
+    MakeFiles({0}, {0});
+    Open(0, 0);
+    Expect([](Script& s) {
+        s.Key(platform::VK_F1)
+            .Focus(PE::kIdAnalogOutputs)
+            .Key(platform::VK_RETURN)
+            .Key(platform::VK_ESCAPE);
+    });
+    f.host.ExpectHelp(f.ctrl.GetHelpPath(), 10100);
+    f.host.ExpectDialog(217, [](Script& s) { s.Click(326); });
+    EXPECT_EQ(Modal(), IDCANCEL);
+}
+
+}  // namespace
