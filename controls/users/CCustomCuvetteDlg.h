@@ -40,5 +40,9 @@ protected:
 
 private:
     void EnableOptions();
+    void OnSerialNumberChange();
     bool SkipDisabledEmpty(uint32_t id) const;
+
+    // Showing the serial number again must not check it again.
+    bool m_bCheckingSerial = false;
 };

@@ -67,18 +67,29 @@ protected:
 
 private:
     void Refresh(int bReloadNames);
-    void OnLightType();
+    // The light type chosen in list 313 and the factors that go with it.
+    void ApplyLightType();
     void OnChamberBase();
     void OnCustomOptions();
     void OnOkButton();
     void OnCancelButton();
-    // 6 Yes, 7 No, 2 Cancel; No without asking when nothing is to save.
+    void OnSaveCommand();
+    void OnCheckMessage(uint32_t id);
+    // IDYES, IDNO or IDCANCEL; IDNO without asking when nothing is to save.
     int SaveQuestion();
-    // The twelve checks in order; 1 when all pass.
-    int CompleteCheck();
+    // The twelve checks in order; 1 when all pass. bMoveFocus: the focus
+    // goes to OK first, which ends any edit in progress.
+    int CompleteCheck(bool bMoveFocus);
     int CheckText(uint32_t id, int afterFocusLoss);
+    int CheckNumber(uint32_t id, int afterFocusLoss, float& stored, float minimum, float maximum,
+                    uint32_t messageId);
     bool IsCustom() const;
+    std::string Str(uint32_t id) const;
 
     CProbeTypeCombo m_ChamberCombo;
     CLightUnitCombo m_LightCombo;
+    // Deferred checks posted and not yet handled, and how many of them a
+    // complete check has made needless.
+    int m_PendingChecks = 0;
+    int m_SkipChecks = 0;
 };
