@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -191,13 +192,23 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
         journal.clear();
         analyser->ClearReceived();
         analyser->SendLine(c.letter, c.body);
-        ASSERT_TRUE(PumpUntil([&] { return dlg.instrumentMode == c.mode; }));
+        // The analyser may answer what the line made the program send (an
+        // empty B line for "B") before the pump looks again, and that answer
+        // sets a mode of its own: the line's mode is seen in what the
+        // controls were told.
+        const std::string modeCall = "Vardle.Mode(" + std::to_string(c.mode) + ")";
+        ASSERT_TRUE(PumpUntil([&] { return InOrder(c.calls); }))
+            << ::testing::PrintToString(journal);
         loop.RunUntilIdle();
-        EXPECT_TRUE(InOrder(c.calls)) << ::testing::PrintToString(journal);
-        if (*c.sent != '\0') {
-            EXPECT_TRUE(analyser->WaitForReceived(c.sent, 2000));
+        EXPECT_NE(std::find(journal.begin(), journal.end(), modeCall), journal.end());
+        const std::string sent = c.sent;
+        if (!sent.empty()) {
+            EXPECT_TRUE(analyser->WaitForReceived(sent, 2000));
         }
-        EXPECT_EQ(analyser->Received(), c.sent);
+        EXPECT_EQ(analyser->Received().substr(0, sent.size()), sent);
+        if (sent.empty()) {
+            EXPECT_EQ(analyser->Received(), "");
+        }
         EXPECT_EQ(dlg.connecting, c.connecting);
     }
 }
