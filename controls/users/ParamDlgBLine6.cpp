@@ -112,11 +112,19 @@ void ParamDlgBLine6::OnOkApply() {
     }
 }
 
+void ParamDlgBLine6::OnCancel() {
+    m_bLineReady = 0;
+    DialogCancel();
+}
+
 bool ParamDlgBLine6::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     if (platform::HiWord(wParam) == platform::BN_CLICKED) {
         switch (platform::LoWord(wParam)) {
             case kIdOK:
                 OnOkApply();
+                return true;
+            case kIdCancel:
+                OnCancel();
                 return true;
             case kIdSystemTime:
                 ReadSystemTime();
@@ -144,12 +152,22 @@ bool ParamDlgBLine6::PreTranslateMessage(platform::Msg& msg) {
                 OpenHelp();
                 return true;
             case kIdCancel:
-                DialogCancel();
+                OnCancel();
                 return true;
             default:
                 OnOkApply();
                 return true;
         }
+    }
+    if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_ESCAPE) {
+        platform::Window* focus = GetFocus();
+        auto* edit = dynamic_cast<platform::Edit*>(focus);
+        if (edit && edit->GetModify() && FieldValue(edit->GetDlgCtrlID())) {
+            ShowField(edit->GetDlgCtrlID());
+        } else {
+            OnCancel();
+        }
+        return true;
     }
     return CParamDialog::PreTranslateMessage(msg);
 }

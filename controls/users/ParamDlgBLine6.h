@@ -41,6 +41,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // A cancelled dialog leaves no line ready, whatever was accepted before.
+    void OnCancel() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
     bool PreTranslateMessage(platform::Msg& msg) override;
     int CheckField(uint32_t id, int afterFocusLoss) override;

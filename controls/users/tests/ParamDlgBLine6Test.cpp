@@ -192,6 +192,9 @@ TEST_F(PelnoTime, TheSystemTimeButtonReloadsThePcTime) {
         [&] { host.ExpectHelp(kHelpFile, 10115).ExpectHelp(kHelpFile, 10115); });
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_EQ(run.line, "") << "only OK makes the line";
+    // Changes were accepted and the PC time reloaded, but the dialog was
+    // cancelled: the caller must not send an empty line.
+    EXPECT_EQ(run.ready, 0);
 }
 
 }  // namespace
