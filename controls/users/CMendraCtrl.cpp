@@ -6,12 +6,14 @@
 #include "controls/users/CMendraFileRepair.h"
 #include "controls/users/ConfirmConnectDlg.h"
 #include "controls/users/Preferences.h"
+#include "controls/users/SettingsEditor.h"
 #include "controls/users/UserLoginDlg.h"
 #include "lib/settings/CHqvFile.h"
 #include "lib/settings/CSetFile.h"
 #include "lib/settings/CUserFile.h"
 #include "platform/core/Text.h"
 #include "resources/MendraDialogStrings.h"
+#include "resources/MendraEditorStrings.h"
 #include "resources/MendraInfoStrings.h"
 #include "resources/MendraLoginStrings.h"
 #include "resources/SharedStrings.h"
@@ -36,6 +38,7 @@ res::StringTable MakeStrings() {
     table.AddBlock(res::MendraDialogStrings());
     table.AddBlock(res::MendraInfoStrings());
     table.AddBlock(res::MendraLoginStrings());
+    table.AddBlock(res::MendraEditorStrings());
     return table;
 }
 
@@ -82,6 +85,12 @@ CMendraCtrl::CMendraCtrl(_DMendraEvents& events, platform::Ui& ui, const platfor
 }
 
 CMendraCtrl::~CMendraCtrl() {
+    if (m_pSettingsEditor) {
+        m_pSettingsEditor->m_bInUse = 0;
+        if (m_pSettingsEditor->IsModalRunning()) {
+            m_pSettingsEditor->EndDialog(platform::IDCANCEL);
+        }
+    }
     if (m_pConfirmDlg && m_pConfirmDlg->IsModalRunning()) {
         m_pConfirmDlg->EndDialog(platform::IDCANCEL);
     }
@@ -199,11 +208,7 @@ void CMendraCtrl::SetIPluginPort(int16_t newValue) {
     SetModifiedFlag();
 }
 
-// Editors, login and dialogs not part of this build yet.
-
-int CMendraCtrl::DoParametersEditors(int16_t /*iMode*/) {
-    return 0;
-}
+// Login; the editor runs live beside the control, in their own file.
 
 int CMendraCtrl::DoUserLogin(const std::string& szPelnoUserList) {
     return RunLogin(szPelnoUserList, 0);
@@ -213,18 +218,8 @@ int CMendraCtrl::DoUserLoginEx(const std::string& szPelnoUserList, int16_t a_Aut
     return RunLogin(szPelnoUserList, a_AutoLogin != 0 ? 1 : 0);
 }
 
-int CMendraCtrl::DoSettingsEditor() {
-    // Never while recording; the editor itself is not part of this build.
-    return 0;
-}
-
 int CMendraCtrl::DoPreferences(const std::string& szUserFileName, int16_t iMode) {
     return RunPreferences(szUserFileName, iMode, m_iPluginType);
-}
-
-int CMendraCtrl::DoGraphPreferences(const std::string& /*szSetFileName*/, int16_t /*iIDX*/,
-                                    int16_t /*iID*/, int16_t /*iMode*/, int16_t /*iVarIDX*/) {
-    return 0;
 }
 
 int16_t CMendraCtrl::DoConnectionConfirmation(int16_t iComPort, int16_t iError,
@@ -279,9 +274,6 @@ int CMendraCtrl::DoSplash() {
 int CMendraCtrl::DoInternalRecordingOptions() {
     return 0;
 }
-
-void CMendraCtrl::DoRefreshSettingsEditor(int16_t /*iMode*/, const std::string& /*szFile*/,
-                                          int16_t /*iIDX*/, int16_t /*iID*/) {}
 
 // Small members.
 

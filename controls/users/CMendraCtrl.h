@@ -14,8 +14,10 @@
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 
+class CGraphPrefsDlg;
 class CRecordFile;
 class ConfirmConnectDlg;
+class SettingsEditor;
 
 // The users, parameters and settings control. It keeps who is logged in,
 // the current settings and parameter sets, and the blocks the analyser
@@ -246,6 +248,17 @@ public:
     // Keeps the current set in the user file; the file is written only when
     // it loaded, so that a damaged one is never replaced by defaults.
     int SaveCurrentSetToUserFile();
+    // The editor runs: 1 (IDOK) after the parameters editor took its set and
+    // entry, its result otherwise (2 when the entry it chose cannot load).
+    int RunParametersEditor(int iMode);
+    // TRUE when the settings editor ended with OK and its set is in force;
+    // FALSE at once while another run goes on.
+    int RunSettingsEditor(int bTransferAllowed);
+    // Fills the graph preferences' add-on variables from the add-on (type 1
+    // only); 0 for type 1, otherwise type - 1.
+    int QueryPluginGraphParams(int16_t iPluginType, CGraphPrefsDlg& prefs);
+    // The settings editor while one exists, else nullptr.
+    SettingsEditor* GetSettingsEditor() const { return m_pSettingsEditor.get(); }
     // The connection confirmation while it runs, else nullptr.
     ConfirmConnectDlg* GetConfirmDialog() const { return m_pConfirmDlg.get(); }
 
@@ -268,6 +281,7 @@ private:
     const platform::Clock& m_clock;
     std::unique_ptr<IMendraFileRepair> m_pOwnRepair;
     std::unique_ptr<ConfirmConnectDlg> m_pConfirmDlg;
+    std::unique_ptr<SettingsEditor> m_pSettingsEditor;
     IMendraFileRepair* m_pRepair = nullptr;
     res::StringTable m_strings;
     ParamLogBuilder m_paramLogBuilder;

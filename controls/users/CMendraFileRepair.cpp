@@ -40,3 +40,11 @@ void CMendraFileRepair::ShowUsrDetails(const std::string& usrFile,
         platform::Format("The details of\r\n'%s'\r\ncannot be shown.", usrFile.c_str()),
         CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
+
+void CMendraFileRepair::ShowSetDetails(const std::string& setFile, std::span<const uint8_t>,
+                                       std::span<const uint8_t>, std::span<const uint8_t>,
+                                       const std::string& /*appFolder*/) {
+    m_host.MessageBox(
+        platform::Format("The details of\r\n'%s'\r\ncannot be shown.", setFile.c_str()),
+        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+}

@@ -24,6 +24,9 @@ public:
     void ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
                         const std::string& appFolder) override;
     void ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) override;
+    void ShowSetDetails(const std::string& setFile, std::span<const uint8_t> record,
+                        std::span<const uint8_t> graph, std::span<const uint8_t> ranges,
+                        const std::string& appFolder) override;
 
     bool IsLibraryLoaded() const { return m_exports.IsLoaded(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 struct ParamSet;
@@ -25,6 +27,17 @@ public:
     // Shows the details of a user file modally; returns when it is closed.
     virtual void ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) {
         (void)usrFile;
+        (void)appFolder;
+    }
+    // Shows one set of a settings file (its 2848-byte record, graph and range
+    // blocks) modally; returns when it is closed.
+    virtual void ShowSetDetails(const std::string& setFile, std::span<const uint8_t> record,
+                                std::span<const uint8_t> graph, std::span<const uint8_t> ranges,
+                                const std::string& appFolder) {
+        (void)setFile;
+        (void)record;
+        (void)graph;
+        (void)ranges;
         (void)appFolder;
     }
 };

@@ -136,7 +136,8 @@ private:
     int SaveWorkingSet(Action action);
     int ChooseFile(bool open, const std::string& title, std::string& path);
     int IsInitialSet() const;
-    int UsedSetCount() const;
+    int FocusedId() const;
+    void WriteBackStoredCopy();
 
     void OnEntryListChange();
     void OnNew();
@@ -168,6 +169,8 @@ private:
     int m_bSuppressCommit = 0;
     CFileCaption m_Caption;
     CSetFile m_StoredSet;
+    // The stored copy came from the file (it was loaded from or saved to it).
+    int m_bStoredFromFile = 0;
     int m_bSoilChamberMode = 0;
     std::string m_szSaveAsTarget;
     std::string m_szRememberedParamFile;
