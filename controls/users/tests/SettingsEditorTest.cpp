@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/users/CGraphPrefsDlg.h"
+#include "controls/users/SettingsEditor.h"
+#include "controls/users/tests/LoginTestSupport.h"
+#include "lib/records/tests/RecordTestFiles.h"
+#include "lib/settings/CBatchResponseFile.h"
+#include "platform/ui/ComboBox.h"
+
+namespace {
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+using platform::ScriptedHost;
+using Script = ScriptedHost::DialogScript;
+using E = SettingsEditor;
+
+constexpr unsigned kYesNoCancel = platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION;
+constexpr unsigned kYesNo = platform::MB_YESNO | platform::MB_ICONQUESTION;
+
+// The recording control's side: while its options dialog is open it saves
+// its own changes of the set into the file.
+struct Events : mendratest::RecordingEvents {
+    std::vector<std::string> options;
+    std::function<void()> onRecordOptions;
+    void DoRecordOptionsForSet(const std::string& file, int16_t idx, int16_t id, int16_t type,
+                               int16_t pluginId, int16_t pluginIdx,
+                               const std::string& pluginFile) override {
+        options.push_back(file + "," + std::to_string(idx) + "," + std::to_string(id) + "," +
+                          std::to_string(type) + "," + std::to_string(pluginId) + "," +
+                          std::to_string(pluginIdx) + "," + pluginFile);
+        if (onRecordOptions) {
+            onRecordOptions();
+        }
+    }
+};
+
+std::vector<std::string> ListTexts(platform::Dialog& d, uint32_t id) {
+    std::vector<std::string> texts;
+    auto* combo = d.GetDlgItemAs<platform::ComboBox>(id);
+    for (int i = 0; combo && i < combo->GetCount(); ++i) {
+        texts.push_back(combo->GetLBText(i));
+    }
+    return texts;
+}
+
+bool Enabled(platform::Dialog& d, uint32_t id) {
+    return d.GetDlgItem(id)->IsWindowEnabled();
+}
+
+// User "Al" as a new user gets him, the control on his set 0, and the
+// editor set up as the control sets it up.
+struct SettingsEditorTest : ::testing::Test {
+    logintest::TempFolder app;
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    ScriptedHost host;
+    platform::Ui ui{loop, host};
+    Events events;
+    CMendraCtrl ctrl{events, ui, clock};
+    std::string usr;
+    std::string setFile;
+    std::string prmFile;
+    int32_t set0Id = 0;
+
+    SettingsEditorTest() {
+        host.Attach(loop);
+        recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
+        ctrl.SetSzAppPath(app.str());
+        usr = logintest::MakeUser(app.str(), "Al", host, clock);
+        setFile = logintest::LoadUser(usr).m_SetFile;
+        const CSetFile set = Load(0);
+        set0Id = set.m_Set.Id;
+        prmFile = set.m_Set.Params.Path;
+        ctrl.SetSzUserFileName(usr);
+        ctrl.SetSzUserDir(app / "Users/Al");
+        ctrl.SetCurrentSet(setFile, 0, static_cast<int16_t>(set0Id));
+    }
+    CSetFile Load(int index, int id = 0) {
+        CSetFile set(host, clock);
+        EXPECT_EQ(set.GetDetails(setFile, index, id, 0, 1), 1) << index;
+        return set;
+    }
+    // Sets 1 to n-1 beside set 0, each named "Set <i>".
+    void AddSets(int n) {
+        for (int i = 1; i < n; ++i) {
+            CSetFile set = Load(0);
+            set.SetIndexEntry(i, 1);
+            set.m_Set.Name = "Set " + std::to_string(i);
+            set.m_Set.Params = Load(0).m_Set.Params;
+            ASSERT_EQ(set.DoSave(), 1);
+        }
+    }
+    int Run(int index = 0, int32_t id = -1) {
+        E editor(ctrl);
+        editor.m_szSetFile = setFile;
+        editor.m_szUserDir = app / "Users/Al";
+        editor.m_szAppPath = app.str();
+        editor.SetInitialSet(setFile, index, id < 0 ? set0Id : id);
+        const int result = editor.DoModal(ctrl);
+        host.Verify();
+        lastTransfer = editor.m_bTransferWanted;
+        lastGraph = editor.m_bGraphModified;
+        lastIndex = editor.m_iSetIndex;
+        return result;
+    }
+    int lastTransfer = -1;
+    int lastGraph = -1;
+    int lastIndex = -1;
+};
+
+TEST_F(SettingsEditorTest, OpensOnTheControlsSetWithItsLinksAndPanels) {
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Settings Editor - Al.set ");
+             EXPECT_EQ(ListTexts(d, E::kIdEntryList),
+                       (std::vector<std::string>{"Default Set Name 1"}));
+             EXPECT_EQ(d.GetDlgItemText(E::kIdName), "Default Set Name 1");
+             EXPECT_EQ(d.GetDlgItemText(E::kIdDescription), "Default Set Description\r\nFor Set 1");
+             EXPECT_EQ(d.GetDlgItemText(E::kIdParamsFile), "Al.prm");
+             // The parameters tabs open on Details: probe and chamber.
+             EXPECT_EQ(d.GetDlgItemText(E::kIdParamsText).rfind("Analyser Only\r\n", 0), 0u);
+             EXPECT_FALSE(Enabled(d, E::kIdParamsButton));
+             // Key-press recording: no response, no treatments.
+             EXPECT_EQ(d.GetDlgItemText(E::kIdResponseGroup), "No Response File");
+             EXPECT_FALSE(Enabled(d, E::kIdResponseButton));
+             EXPECT_EQ(d.GetDlgItemText(E::kIdTreatmentGroup), "Treatment");
+             EXPECT_FALSE(Enabled(d, E::kIdTreatmentButton));
+             EXPECT_EQ(d.GetDlgItemText(E::kIdRecordingText), "Keypress Recording");
+             // One set: it can be added to, not deleted from.
+             EXPECT_TRUE(Enabled(d, E::kIdAdd));
+             EXPECT_FALSE(Enabled(d, E::kIdDelete));
+         })
+            .Select(E::kIdParamsTabs, 0)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(E::kIdParamsText), "Default Prm Name 1");
+            })
+            .Click(IDOK);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(lastTransfer, 0);
+    EXPECT_EQ(lastGraph, 0);
+}
+
+TEST_F(SettingsEditorTest, SwitchingSetsAsksToSaveAChangedSet) {
+    AddSets(3);
+    const std::string before = recordtest::ReadBytes(setFile);
+    struct Case {
+        const char* name;
+        int answer;
+        int shownAfter;  // the set the editor shows afterwards
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancel stays", IDCANCEL, 0, false},
+        {"no switches without saving", IDNO, 2, false},
+        {"yes saves and switches", IDYES, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logintest::WriteBytes(setFile, before);
+        host.ExpectDialog(E::IDD, [&](Script& s) {
+            s.Do([](platform::Dialog& d) {
+                 EXPECT_EQ(ListTexts(d, E::kIdEntryList),
+                           (std::vector<std::string>{"Default Set Name 1", "Set 1", "Set 2"}));
+                 EXPECT_TRUE(Enabled(d, E::kIdDelete));
+             })
+                .Type(E::kIdDescription, "Changed")
+                .Select(E::kIdEntryList, 2)
+                .Do([&](platform::Dialog& d) {
+                    EXPECT_EQ(d.GetDlgItemText(E::kIdName),
+                              c.shownAfter == 0 ? "Default Set Name 1" : "Set 2");
+                    EXPECT_EQ(d.GetDlgItemAs<platform::ComboBox>(E::kIdEntryList)->GetCurSel(),
+                              c.shownAfter);
+                })
+                .Click(IDCANCEL);
+        });
+        host.ExpectMessageBox("Save Changes to Settings File?", kYesNoCancel, c.answer);
+        EXPECT_EQ(Run(), IDCANCEL);
+        EXPECT_EQ(Load(0).m_Set.Description,
+                  c.saved ? "Changed" : "Default Set Description\r\nFor Set 1");
+    }
+}
+
+TEST_F(SettingsEditorTest, AddMakesASetBasedOnTheCurrentOneAndTenSetsAreTheLimit) {
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Type(E::kIdDescription, "Mine").Click(E::kIdAdd).Do([](platform::Dialog& d) {
+            EXPECT_EQ(ListTexts(d, E::kIdEntryList),
+                      (std::vector<std::string>{"Default Set Name 1", "Default Set Name 2"}));
+            EXPECT_EQ(d.GetDlgItemText(E::kIdName), "Default Set Name 2");
+            EXPECT_EQ(d.GetDlgItemText(E::kIdDescription), "Mine");
+            EXPECT_TRUE(Enabled(d, E::kIdDelete));
+        });
+        s.Click(IDOK);
+    });
+    // The changed set is saved first.
+    host.ExpectMessageBox("Save Changes to Settings File?", kYesNoCancel, IDYES);
+    host.ExpectMessageBox("Add definition based on Current Settings?", kYesNoCancel, IDYES);
+    clock.Advance(3000);  // identifiers are drawn from a generator seeded each second
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(lastIndex, 1);
+    EXPECT_EQ(logintest::FileSize(setFile), CSetFile::kRecordsOffset + 2 * CSetFile::kRecordSize);
+    const CSetFile added = Load(1);
+    EXPECT_EQ(added.m_Set.Description, "Mine");
+    EXPECT_NE(added.m_Set.Id, set0Id);
+    EXPECT_EQ(added.m_Set.Params, Load(0).m_Set.Params);
+
+    AddSets(10);
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_FALSE(Enabled(d, E::kIdAdd));
+             EXPECT_TRUE(Enabled(d, E::kIdDelete));
+         }).Click(IDCANCEL);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+}
+
+TEST_F(SettingsEditorTest, DeleteRefusesTheControlsSetAndMovesToTheNextUsedOne) {
+    AddSets(3);
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Click(E::kIdDelete)  // set 0 is the control's
+            .Select(E::kIdEntryList, 1)
+            .Click(E::kIdDelete)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(ListTexts(d, E::kIdEntryList),
+                          (std::vector<std::string>{"Default Set Name 1", "Set 2"}));
+                EXPECT_EQ(d.GetDlgItemText(E::kIdName), "Set 2");
+            })
+            .Click(IDCANCEL);
+    });
+    host.ExpectMessageBox("This setting is currently in use.\r\nCannot delete", IDOK);
+    host.ExpectMessageBox("Delete Setting from file?", kYesNo, IDYES);
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(logintest::FileSize(setFile), CSetFile::kRecordsOffset + 2 * CSetFile::kRecordSize);
+    CSetFile gone(host, clock);
+    EXPECT_EQ(gone.GetDetails(setFile, 1, 0, 0, 1), 0);
+    EXPECT_EQ(gone.m_Status, 90);
+}
+
+TEST_F(SettingsEditorTest, NamesMustBeValidAndUniqueWhateverTheirCase) {
+    AddSets(2);
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Type(E::kIdName, "SET 1")
+            .Focus(E::kIdDescription)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(E::kIdName), "Default Set Name 1");
+            })
+            .Type(E::kIdName, "   ")
+            .Focus(E::kIdDescription)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(E::kIdName), "Default Set Name 1");
+            })
+            .Type(E::kIdName, "Morning")
+            .Focus(E::kIdDescription)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(ListTexts(d, E::kIdEntryList)[0], "Morning");
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Al.set Modified");
+            })
+            .Type(E::kIdName, "Evening")
+            .Click(IDCANCEL);  // nothing is committed on the way to Cancel
+    });
+    host.ExpectMessageBox("Name 'SET 1' already in use", IDCANCEL);
+    host.ExpectMessageBox("Name is Invalid.", IDCANCEL);
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(Load(0).m_Set.Name, "Default Set Name 1");
+}
+
+TEST_F(SettingsEditorTest, ASetWithoutAParametersFileCanOnlyBeCancelled) {
+    struct Case {
+        const char* name;
+        std::string params;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"none", "", "No Parameters File Specified."},
+        {"missing", app / "gone.prm", "Specified Parameters File does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSetFile set = Load(0);
+        set.m_Set.Params.Path = c.params;
+        ASSERT_EQ(set.DoSave(), 1);
+        const std::string before = recordtest::ReadBytes(setFile);
+        host.ExpectDialog(E::IDD, [](Script& s) {
+            s.Click(IDOK).Menu(E::kCmdSave).Click(E::kIdAdd).Click(IDCANCEL);
+        });
+        for (int i = 0; i < 3; ++i) {
+            host.ExpectMessageBox(c.message, IDOK);
+        }
+        EXPECT_EQ(Run(), IDCANCEL);
+        EXPECT_EQ(recordtest::ReadBytes(setFile), before);
+    }
+}
+
+TEST_F(SettingsEditorTest, ASetWhoseIdChangedOpensTheStoredOneMarkedModified) {
+    host.ExpectMessageBox(
+        "The ID of the definition differs from when last used\r\nDefault Setting has been "
+        "selected",
+        IDOK);
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Settings Editor - Al.set Modified");
+         }).Click(IDCANCEL);
+    });
+    EXPECT_EQ(Run(0, set0Id + 1), IDCANCEL);
+}
+
+TEST_F(SettingsEditorTest, NoToTheSaveQuestionOnOkWritesTheStoredSetBackAndStillCloses) {
+    const std::string before = recordtest::ReadBytes(setFile);
+    host.ExpectDialog(E::IDD, [](Script& s) { s.Type(E::kIdDescription, "Changed").Click(IDOK); });
+    host.ExpectMessageBox("Save Changes to Settings File?", IDNO);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(recordtest::ReadBytes(setFile), before);
+}
+
+TEST_F(SettingsEditorTest, SaveAsCopiesToAnotherFileAndAsksBeforeTheSameOne) {
+    const std::string copy = app / "Users/Al/Settings/Copy";  // the extension is added
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Menu(E::kCmdSaveAs)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Copy.set ");
+            })
+            .Menu(E::kCmdSaveAs)
+            .Click(IDCANCEL);
+    });
+    host.ExpectFileDialog(copy, [&](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Save Set File as...");
+        EXPECT_EQ(r.filter, "Settings Files (*.set)|*.set||");
+        EXPECT_EQ(r.initialFolder, app / "Users/Al/Settings");
+    });
+    host.ExpectFileDialog(copy + ".set");
+    host.ExpectMessageBox("File exists. Overwrite?", platform::MB_YESNO | platform::MB_ICONWARNING,
+                          IDNO);
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(recordtest::ReadBytes(copy + ".set"), recordtest::ReadBytes(setFile));
+}
+
+TEST_F(SettingsEditorTest, CancelAfterRecordingOptionsPutsTheSetBackAsItWasLoaded) {
+    const std::string before = recordtest::ReadBytes(setFile);
+    events.onRecordOptions = [&] {
+        CSetFile set = Load(0);
+        set.m_Set.RecordingType = 2;
+        set.m_Set.RecordInterval = 5;
+        ASSERT_EQ(set.DoSave(), 1);
+        ctrl.DoRefreshSettingsEditor(4, setFile, 0, static_cast<int16_t>(set0Id));
+    };
+    host.ExpectDialog(E::IDD, [&](Script& s) {
+        s.Click(E::kIdRecordingOptions)
+            .Do([&](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(E::kIdRecordingText),
+                          "Timed Recording\r\nInterval = 5.00\r\n1 Records @ 1.60");
+            })
+            .Click(IDCANCEL);
+    });
+    // The control's refresh reaches the editor the control runs.
+    ctrl.SetCurrentSet(setFile, 0, static_cast<int16_t>(set0Id));
+    EXPECT_EQ(ctrl.DoSettingsEditor(), 0);
+    host.Verify();
+    ASSERT_EQ(events.options.size(), 1u);
+    EXPECT_EQ(events.options[0], setFile + ",0," + std::to_string(set0Id) + ",0,0,0,");
+    EXPECT_EQ(recordtest::ReadBytes(setFile), before);
+}
+
+TEST_F(SettingsEditorTest, ABatchResponseSetShowsItsResponseEnabled) {
+    CBatchResponseFile batch(host, clock);
+    batch.path = app / "b.rsb";
+    batch.head.Name.Set("Batch");
+    batch.head.Description.Set("Levels");
+    ASSERT_EQ(batch.DoSave(1), 1);
+    CSetFile set = Load(0);
+    set.m_Set.RecordingType = 10;
+    set.m_Set.Response = {0, 0, batch.path};
+    ASSERT_EQ(set.DoSave(), 1);
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetDlgItemText(E::kIdResponseGroup), "Batch Response");
+             EXPECT_EQ(d.GetDlgItemText(E::kIdResponseFile), "b.rsb");
+             EXPECT_EQ(d.GetDlgItemText(E::kIdResponseText), "\r\n[Enabled]");
+             EXPECT_TRUE(Enabled(d, E::kIdResponseButton));
+             EXPECT_EQ(d.GetDlgItemText(E::kIdTreatmentGroup), "No Treatment File");
+             EXPECT_EQ(d.GetDlgItemText(E::kIdRecordingText), "Batch Response Recording");
+         })
+            .Select(E::kIdResponseTabs, 0)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(E::kIdResponseText), "Batch");
+            })
+            .Click(IDCANCEL);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+}
+
+TEST_F(SettingsEditorTest, GraphPreferencesChangeTheSetAndAreSavedOnOk) {
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Click(E::kIdGraphPrefs)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Al.set Modified");
+            })
+            .Click(IDOK);
+    });
+    host.ExpectDialog(CGraphPrefsDlg::IDD, [](Script& s) {
+        s.Select(CGraphPrefsDlg::kIdFontSize, 2).Click(CGraphPrefsDlg::kIdOK);
+    });
+    host.ExpectMessageBox("Save Changes to Settings File?", IDYES);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(lastGraph, 1);
+    EXPECT_EQ(Load(0).m_Graph.FontSize, 2);
+}
+
+}  // namespace
