@@ -229,15 +229,52 @@ public:
     // ---- menus and analyser utilities ----
     void OnMenuCommand(uint32_t id);
     void SetInitialMenuState();
+    // The soil-chamber mode's menus: on greys what the chamber does not offer.
     void SetSoilChamberMenus(int on);
-    void UpdateLedTuningMenu(int on);
+    // askMendra = 1: enabling needs the users control's word that the
+    // cuvette can be tuned.
+    void UpdateLedTuningMenu(int enable, int askMendra = 0);
     void SetConnectingMenus();
     void SetDisconnectedMenus();
     int IsOnlineOrOffer();
     int CheckZeroWait();
+    int CanEnterUtility(int code);
+    int OfflineOnly(const std::string& name);
     void SetUtilityMenusForRecording(int recording);
     void UpdateConnectMenu();
+    void UpdateAddOnMenu(int online);
     void ResetAddOnMenu();
+    // check -1 leaves the check mark, 0 clears it, other values set it; an
+    // empty text keeps the item's text.
+    void SetMenuItemState(uint32_t id, int enable, int check = -1, const std::string& text = {});
+    void SetSubMenuItemState(uint32_t topPosition, uint32_t itemPosition, int enable,
+                             const std::string& text = {});
+    int IsMenuItemChecked(uint32_t id) const;
+    void EnableTopMenu(uint32_t position, int enable);
+    void EnableTopMenus(int setup, int utilities, int recording);
+    void RedrawMenuBar();
+    void EnableOnlineMenus(int enable);
+    void SetChamberModeMenus(int enable);
+    void SetSetupMenus(int enable, int operation);
+    void SetGraphModeChecks(int mode);
+    void OnConnectCommand();
+    void OnDisconnectCommand();
+    void OnComPortCommand();
+    void OnSettingsCommand();
+    void OnSettingsEditorCommand();
+    void OnGraphPreferences();
+    void OnUpdateParameters();
+    void OnInitialiseCommand();
+    void OnInternalRecordingCommand();
+    void OnAboutPelno();
+    // The plot mode item id chosen, the other one unmarked.
+    void OnPlotModeCommand(uint32_t id, uint32_t other);
+    // The current set after an editor: to the soil chamber, or to the
+    // recording control and the graph.
+    void RefreshSetFiles();
+    // A dump runs from the file's start until it ends, announced or not.
+    int DumpInProgress() const { return dumpExpected > 0 || dumpStarted != 0; }
+    int dumpStarted = 0;
 
     // ---- recording workflow ----
     int BeginRecording();

@@ -108,7 +108,8 @@ int CMainDlg::EndCurrentOperation(int noAsk) {
         return 0;
     }
     diagnosticsCtrl.StopDiagnostics();
-    if (dumpExpected > 0) {
+    // Also a dump whose count has not come yet: its file is closed.
+    if (DumpInProgress()) {
         if (!noAsk &&
             MessageBox("Cancel Transfer of Data?", platform::MB_YESNO) != platform::IDYES) {
             return 0;

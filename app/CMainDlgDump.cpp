@@ -1,5 +1,6 @@
-// The data dump (P lines, one per "P" request) and the tuning lines (T lines,
-// one per tuning step and a final result).
+// The data dump (P lines, one per "P" request) with the live data panel's
+// events, and the tuning lines (T lines, one per tuning step and a final
+// result).
 #include <string>
 
 #include "app/CMainDlg.h"
@@ -13,6 +14,7 @@ constexpr int kDumpFileFailed = 7;
 constexpr int kDumpCancelled = -9999;
 
 constexpr int kModeDump = 30;
+constexpr int kModeData = 40;
 constexpr int kModeLedTuning = 101;
 constexpr int kModeAddOnTuning = 102;
 constexpr int kStatusAddOnTuning = 71;
@@ -36,6 +38,7 @@ void CMainDlg::OnMendraDoStartDataDump() {
     const int r = nimbrelCtrl.StartDataDump(block8.serialNumber, block8.instrumentType,
                                             block8.firmwareVersion);
     if (r == kDumpFileCreated) {
+        dumpStarted = 1;
         LockMenus(1);
         nimbrelCtrl.DoMaxMin(0);
         dumpReceived = 0;
@@ -55,6 +58,10 @@ int CMainDlg::OnPLine(std::string_view body) {
     instrumentMode = kModeDump;
     switch (kind) {
         case CDumpLine::kCount:
+            if (dumpEnded == 1) {
+                // An answer to a request made before the dump ended.
+                return 1;
+            }
             dumpExpected = CDumpLine::Count(body);
             plotwickCtrl.GraphToDump(Short(dumpExpected));
             if (dumpEnded == 0) {
@@ -64,9 +71,19 @@ int CMainDlg::OnPLine(std::string_view body) {
         case CDumpLine::kEnd:
             setupOperation = -1;
             instrumentMode = -1;
+            if (dumpEnded == 1) {
+                // The dump ended before (cancelled or a disconnect): its
+                // file is closed and must not be reported complete again.
+                return 1;
+            }
             EndDataDump(0);
             return 1;
         case CDumpLine::kRecord:
+            if (dumpEnded == 1) {
+                // A record still on its way when the dump ended: the file is
+                // closed, and asking for more would restart the transfer.
+                return 1;
+            }
             break;
         default:
             EndDataDump(1);
@@ -89,6 +106,7 @@ int CMainDlg::OnPLine(std::string_view body) {
 
 void CMainDlg::EndDataDump(int cancelled) {
     dumpEnded = 1;
+    dumpStarted = 0;
     plotwickCtrl.DumpComplete();
     if (addOnType == 1) {
         glimmetCtrl.DoGlmMenuItem(1003);
@@ -104,6 +122,60 @@ void CMainDlg::EndDataDump(int cancelled) {
     }
     dumpExpected = 0;
 }
+
+// ---- events of the live data panel ----
+
+void CMainDlg::OnNimbrelDoSendNewControlValues(const std::string& szNewBLine4) {
+    // The request poll sends "S" and then this line.
+    storedCommand = szNewBLine4;
+    sendBlock4Wanted = 1;
+    sendBlock2Wanted = 0;
+    requestedBlock = 100;
+    blockRequestWaiting = 0;
+}
+
+void CMainDlg::OnNimbrelDoFullInfo() {
+    mendraCtrl.DoQuickInfo();
+}
+
+void CMainDlg::OnNimbrelOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iWidth,
+                                 int16_t /*iHeight*/, int16_t bMaximized) {
+    if (bMaximized != -1) {
+        int16_t left = 0;
+        int16_t top = 0;
+        int16_t right = 0;
+        int16_t bottom = 0;
+        plotwickCtrl.GetPosition(0, left, top, right, bottom);
+        if (right - left < recordingCtrl.GetDimension(0) + iWidth && bMaximized == 1) {
+            recordingCtrl.DoMaxMin(0);
+        }
+    }
+    PlaceRecordingPanel();
+}
+
+void CMainDlg::OnNimbrelDataDumpMessage(const std::string& szMsg, int16_t bPromptToClear) {
+    if (IsMinimised()) {
+        BringWindowUp();
+    }
+    if (!bPromptToClear) {
+        MessageBox(szMsg, platform::MB_OK);
+        return;
+    }
+    if (MessageBox(szMsg + "\r\n\tClear Database?\r\n[All Records will be cleared]",
+                   platform::MB_YESNOCANCEL) != platform::IDYES) {
+        return;
+    }
+    // Only the analyser in data mode clears its records; offline the "M"
+    // would go nowhere.
+    if (instrumentMode == kModeData && online) {
+        SendCommand("M");
+        return;
+    }
+    MessageBox("Unable to Clear PELNO Memory.\r\nPlease reset PELNO records when in Data Mode",
+               platform::MB_OK);
+}
+
+// ---- tuning lines ----
 
 int CMainDlg::OnTLine(std::string_view body, int& mode, int& status) {
     CTuningLine::Values v{};

@@ -6,45 +6,6 @@
 
 #include "platform/core/FileException.h"
 
-void CMainDlg::OnNimbrelDoSendNewControlValues(const std::string& /*szNewBLine4*/) {
-    // Comes with the live data and data dump workflows.
-}
-
-void CMainDlg::OnNimbrelDoFullInfo() {
-    // Comes with the live data and data dump workflows.
-}
-
-void CMainDlg::OnNimbrelOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iWidth,
-                                 int16_t /*iHeight*/, int16_t bMaximized) {
-    if (bMaximized != -1) {
-        int16_t left = 0;
-        int16_t top = 0;
-        int16_t right = 0;
-        int16_t bottom = 0;
-        plotwickCtrl.GetPosition(0, left, top, right, bottom);
-        if (right - left < recordingCtrl.GetDimension(0) + iWidth && bMaximized == 1) {
-            recordingCtrl.DoMaxMin(0);
-        }
-    }
-    PlaceRecordingPanel();
-}
-
-void CMainDlg::OnNimbrelDataDumpMessage(const std::string& /*szMsg*/, int16_t /*bPromptToClear*/) {
-    // Comes with the live data and data dump workflows.
-}
-
-void CMainDlg::OnPlotwickGraphModeToggled(int16_t /*iGraphMode*/) {
-    // Comes with the graph menu.
-}
-
-void CMainDlg::OnPlotwickRequestGraphPreferences() {
-    // Comes with the graph menu.
-}
-
-void CMainDlg::OnPlotwickNewGraphFont(int16_t /*iFontIDX*/) {
-    // Comes with the graph menu.
-}
-
 void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iVarIdx,
                                             int16_t& iMax, int16_t& iMin, int16_t& iDefaultMax,
                                             int16_t& iDefaultMin, std::string& szShort,
@@ -57,10 +18,6 @@ void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iV
         return;
     }
     iVarIdx = 1000;
-}
-
-void CMainDlg::OnMendraRequestDataUpdate() {
-    // Comes with the menu and editor workflows.
 }
 
 void CMainDlg::OnMendraDoRequestBatchRespEditor(const std::string& /*szRsbFile*/,

@@ -118,6 +118,7 @@ int CMainDlg::OnBlock8(std::string_view body) {
         brevikCtrl.SetPelnoConnected(1);
         vardleCtrl.SetPelnoConnected(1);
         recordingCtrl.SetPelnoConnected(1);
+        EnableOnlineMenus(1);
         if (addOnType != 0) {
             PostToSelf(UM_ADDON_CONNECT, 1, 0);
         }

@@ -1,13 +1,6 @@
-// What the poll, the dump and the tuning need from the menu and add-on
-// workflows, in its least form until those workflows take these members
-// over: the menus are locked as a recording locks them, and nothing is
-// scheduled.
+// What the poll and the tuning need from the add-on workflow, in its least
+// form until that workflow takes these members over: nothing is scheduled.
 #include "app/CMainDlg.h"
-
-void CMainDlg::LockMenus(int lock) {
-    SetUtilityMenusForRecording(lock);
-    EnableTopMenus(lock ? 0 : 1);
-}
 
 void CMainDlg::ScheduleAddOnInfoRequest(int /*countPoll*/, int /*status*/) {}
 

@@ -167,15 +167,7 @@ void CMainDlg::SendNextRequest() {
 }
 
 void CMainDlg::EnableTopMenus(int enable) {
-    platform::Menu* menu = GetMenu();
-    if (!menu) {
-        return;
-    }
-    for (uint32_t position = 1; position <= 3; ++position) {
-        menu->EnableMenuItem(position, platform::MF_BYPOSITION |
-                                           (enable ? platform::MF_ENABLED : platform::MF_GRAYED));
-    }
-    DrawMenuBar();
+    EnableTopMenus(enable, enable, enable);
 }
 
 void CMainDlg::OnMendraSetBLine1(const std::string& szBLINE1) {
