@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "controls/users/CGraphPrefsDlg.h"
+#include "controls/users/CLoginSplashDlg.h"
 #include "controls/users/SettingsEditor.h"
 #include "controls/users/tests/LoginTestSupport.h"
 #include "lib/records/tests/RecordTestFiles.h"
 #include "lib/settings/CKflFile.h"
+#include "platform/gfx/RecordingCanvas.h"
 
 namespace {
 
@@ -441,6 +443,37 @@ TEST_F(EditorRuns, ASetFileThatCannotBeOpenedIsTriedOnceMoreFiveSecondsLater) {
     lock.Restore();
     host.Verify();
     EXPECT_EQ(clock.NowMs() - second, 5000);
+}
+
+// Splash.
+
+TEST_F(EditorRuns, SplashShowsThePictureWithTheVersionNearItsBottomLeft) {
+    const CLoginSplashDlg* shown = nullptr;
+    host.ExpectDialog(227, [&](Script& s) {
+        s.Do([&](platform::Dialog& d) {
+             auto& splash = dynamic_cast<CLoginSplashDlg&>(d);
+             shown = &splash;
+             EXPECT_EQ(d.GetWindowText(), "PELNO QVT Login");
+             platform::RecordingCanvas canvas;
+             d.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
+             const platform::Primitive* version = canvas.FindText("Version 1.07");
+             ASSERT_NE(version, nullptr);
+             const int h = version->font.Metrics().height;
+             // One text height in from the left, in the band one text height
+             // above the bottom of the 480 x 360 picture at (12, 12).
+             EXPECT_EQ(version->rect.left, 12 + h);
+             EXPECT_EQ(version->rect.top, 12 + 360 - 2 * h);
+             ASSERT_TRUE(version->clip.has_value());
+             // Drawn on the picture: nothing of it shows outside.
+             const platform::Rect picture{12, 12, 12 + 480, 12 + 360};
+             EXPECT_EQ(version->clip->Intersect(picture), *version->clip);
+             ASSERT_NE(splash.GetPicture(), nullptr);
+             EXPECT_EQ(splash.GetPicture()->GetSize(), (platform::Size{480, 360}));
+         }).Click(CLoginSplashDlg::kLogin);
+    });
+    EXPECT_EQ(ctrl.DoSplash(), 1);
+    host.Verify();
+    EXPECT_NE(shown, nullptr);
 }
 
 }  // namespace
