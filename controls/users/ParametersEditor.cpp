@@ -377,16 +377,19 @@ int ParametersEditor::TakeControls() {
         {kIdStomata, 0.0f, 100.0f, kIdsStomataError, &m_fStomatalPercent},
     };
     for (const RealField& f : reals) {
-        double value = 0;
-        if (!ParseReal(GetDlgItemText(f.id), value) || value < static_cast<double>(f.minimum) ||
-            value > static_cast<double>(f.maximum)) {
+        // Compared as the reals that are stored, so that a bound typed as it
+        // is shown passes.
+        double typed = 0;
+        const bool parsed = ParseReal(GetDlgItemText(f.id), typed);
+        const auto value = static_cast<float>(typed);
+        if (!parsed || value < f.minimum || value > f.maximum) {
             Box(Format(Str(f.message).c_str(), static_cast<double>(f.minimum),
                        static_cast<double>(f.maximum)),
                 platform::MB_OK);
             GetDlgItem(f.id)->SetFocus();
             return 0;
         }
-        *f.value = static_cast<float>(value);
+        *f.value = value;
     }
     struct IntField {
         uint32_t id;

@@ -1,154 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "controls/users/ParametersEditor.h"
-#include "controls/users/tests/MendraCtrlFixture.h"
-#include "lib/settings/CParamFile.h"
-#include "lib/settings/CSetFile.h"
-#include "platform/testing/TestFiles.h"
-#include "platform/ui/ComboBox.h"
+#include "controls/users/tests/ParametersEditorFixture.h"
 
 namespace {
 
-using platform::IDCANCEL;
-using platform::IDNO;
-using platform::IDOK;
-using platform::IDYES;
-using Script = platform::ScriptedHost::DialogScript;
-using PE = ParametersEditor;
+using namespace petest;
 
-constexpr unsigned kYesNoCancelWarning = platform::MB_YESNOCANCEL | platform::MB_ICONWARNING;
-constexpr unsigned kYesNoCancelQuestion = platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION;
-
-std::string le16(int16_t v) {
-    return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
-}
-std::string le32(int32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
-    }
-    return s;
-}
-std::string f32(float v) {
-    int32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return le32(bits);
-}
-
-// Entry i of the test files: the cuvette set with its own name, id and
-// leaf area.
-ParamSet Entry(int index) {
-    ParamSet p = mendratest::CuvetteSet();
-    p.index = index;
-    p.id = 100 + index;
-    p.name.Set("Entry " + std::to_string(index));
-    p.description.Set("Description " + std::to_string(index));
-    p.fLAR = 3.0f + static_cast<float>(index);
-    return p;
-}
-
-bool Enabled(platform::Dialog& d, uint32_t id) {
-    return (d.GetDlgItem(id)->GetStyle() & platform::WS_DISABLED) == 0;
-}
-
-platform::ComboBox& Combo(platform::Dialog& d, uint32_t id) {
-    return *d.GetDlgItemAs<platform::ComboBox>(id);
-}
-
-struct ParametersEditorTest : ::testing::Test {
-    mendratest::MendraFixture f;
-    testfiles::ScratchFolder dir;
-    std::string prm = dir.File("Test.prm");
-    std::string set = dir.File("Test.set");
-    std::unique_ptr<ParametersEditor> editor;
-
-    // A parameters file with the entries and a settings file with the sets
-    // (ids 200 + index), each written by the program.
-    void MakeFiles(std::vector<int> entries, std::vector<int> sets) {
-        std::filesystem::remove(prm);
-        std::filesystem::remove(set);
-        CParamFile params(f.host, f.clock);
-        params.path = prm;
-        for (int i : entries) {
-            params.current = Entry(i);
-            params.currentIndex = i;
-            params.currentId = params.current.id;
-            ASSERT_EQ(params.DoSave(), 1);
-        }
-        CSetFile settings(f.host, f.clock);
-        settings.m_Path = set;
-        for (int i : sets) {
-            settings.m_Set.Index = i;
-            settings.m_Set.Id = 200 + i;
-            settings.m_Set.Name = "Set " + std::to_string(i);
-            settings.m_Set.Params = {entries.front(), 100 + entries.front(), prm};
-            ASSERT_EQ(settings.DoSave(), 1);
-        }
-    }
-
-    // The editor on a set and an entry; the control uses set 0 and entry 0.
-    ParametersEditor& Open(int setIndex, int entryIndex, int connected = 0) {
-        editor = std::make_unique<ParametersEditor>(f.ctrl);
-        editor->m_szSetFile = set;
-        editor->m_iSetIndex = setIndex;
-        editor->m_iSetID = 200 + setIndex;
-        editor->m_szParamFile = prm;
-        editor->m_iParamIndex = entryIndex;
-        editor->m_iParamID = 100 + entryIndex;
-        editor->m_szUserDir = dir.Path();
-        editor->m_szAppPath = dir.Path();
-        editor->m_bConnected = connected;
-        editor->m_PrevProbeDefinition = mendratest::CuvetteDefinition();
-        editor->SetInitialEntries(set, 0, 200, prm, 0, 100);
-        f.ctrl.SetPelnoConnected(connected);
-        return *editor;
-    }
-
-    // The editor's script; what it brings up is expected afterwards, in order.
-    void Expect(std::function<void(Script&)> script) {
-        f.host.ExpectDialog(PE::IDD, std::move(script));
-    }
-    int Modal(int recording = 0) {
-        const int result = editor->DoModal(f.ctrl, recording);
-        f.host.Verify();
-        return result;
-    }
-    int Run(std::function<void(Script&)> script, int recording = 0) {
-        Expect(std::move(script));
-        return Modal(recording);
-    }
-
-    ParamSet LoadEntry(int index, int* count = nullptr) {
-        CParamFile params(f.host, f.clock);
-        params.path = prm;
-        EXPECT_EQ(params.Load(index, 0, 0), 1) << "entry " << index;
-        if (count) {
-            *count = params.count;
-        }
-        return params.current;
-    }
-    int EntryCount() {
-        CParamFile params(f.host, f.clock);
-        params.path = prm;
-        params.Load(0, 0, 1);
-        return params.count;
-    }
-    int SetCount() {
-        CSetFile sets;
-        sets.GetDetails(set, 0, 0, 1, 1);
-        int used = 0;
-        for (const auto& e : sets.m_IndexTable) {
-            used += e.Index != CSetFile::kFreeEntry ? 1 : 0;
-        }
-        return used;
-    }
-};
+struct ParametersEditorTest : ParametersEditorFixture {};
 
 // Opening: the entry and the set the control gave, the lists, the caption
 // and the enabling of add and delete.
@@ -524,6 +385,39 @@ TEST_F(ParametersEditorTest, Keys) {
     f.host.ExpectHelp(f.ctrl.GetHelpPath(), 10100);
     f.host.ExpectDialog(217, [](Script& s) { s.Click(326); });
     EXPECT_EQ(Modal(), IDCANCEL);
+}
+
+// A parameters file that is gone: the editor starts from defaults, and OK
+// saves them through the save dialog into a file the person names.
+TEST_F(ParametersEditorTest, AMissingParametersFileIsSavedThroughTheSaveDialog) {
+    MakeFiles({0}, {0});
+    std::filesystem::remove(prm);
+    Open(0, 0);
+    // The repair cannot help.
+    f.host.ExpectMessageBox("", IDOK, platform::ScriptedHost::Match::Contains);
+    f.host.ExpectMessageBox(
+        "An error has occured loading " + prm + "\nDefault Parameters have been created", IDOK);
+    Expect([](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Settings - Unnamed File ");
+         }).Click(PE::kIdOK);
+    });
+    f.host.ExpectMessageBox("No Parameters File selected.\r\nClose anyway?",
+                            platform::MB_YESNO | platform::MB_ICONQUESTION, IDNO);
+    const std::string chosen = dir.File("Chosen");
+    f.host.ExpectFileDialog(chosen, [&](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Save Parameters File As...");
+        EXPECT_EQ(r.defaultExt, "prm");
+        EXPECT_EQ(r.initialFolder, dir.File("Settings"));
+    });
+    EXPECT_EQ(Modal(), IDOK);
+    EXPECT_EQ(editor->m_szParamFile, chosen + ".prm");
+    CParamFile params(f.host, f.clock);
+    params.path = chosen + ".prm";
+    ASSERT_EQ(params.Load(0, 0, 0), 1);
+    EXPECT_EQ(params.current.name.Get(), "Default Prm Name 1");
+    EXPECT_EQ(params.current.id, editor->m_iParamID);
 }
 
 }  // namespace
