@@ -202,6 +202,30 @@ TEST(UserList, TheFiftiethUserIsAddedAndTheFiftyFirstRefused) {
     EXPECT_EQ(dlg.IsUserNameInList("Fifty-one"), 0);
 }
 
+TEST(UserList, TheListIsReplacedAsAWholeNeverWrittenOverInPlace) {
+    logintest::TempFolder app;
+    MendraFixture f;
+    const std::string list = app / "PelnoUsers.lst";
+    const std::string before =
+        ListHead(1, 1) + ListEntry(0, "Al", "/a.usr", 1) + ListEntry(1, "Bo", "/b.usr", 1);
+    logintest::WriteBytes(list, before);
+    // A second name for the old file's content: a write in place would
+    // change it too.
+    const std::string held = app / "held.lst";
+    std::filesystem::create_hard_link(list, held);
+    UserLoginDlg dlg(f.ctrl, app.str(), app.str());
+    EXPECT_EQ(dlg.AddUser("Cy", "/c.usr"), 2);
+    EXPECT_EQ(recordtest::ReadBytes(list), before + ListEntry(2, "Cy", "/c.usr", 0));
+    EXPECT_EQ(recordtest::ReadBytes(held), before);
+    // Nothing half-written is left beside it.
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(app.path)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+}
+
 TEST(NewUser, TypedNamesNeverLeaveTheUsersFolder) {
     struct Case {
         const char* typed;
