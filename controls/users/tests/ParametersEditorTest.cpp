@@ -420,4 +420,32 @@ TEST_F(ParametersEditorTest, AMissingParametersFileIsSavedThroughTheSaveDialog) 
     EXPECT_EQ(params.current.id, editor->m_iParamID);
 }
 
+// Switching to another entry or set asks about the edited entry first;
+// Cancel keeps the one shown and selects it again in its list.
+TEST_F(ParametersEditorTest, CancelOnTheSaveQuestionKeepsTheEntryAndSet) {
+    for (const uint32_t list : {PE::kIdParamList, PE::kIdSetList}) {
+        SCOPED_TRACE(list);
+        MakeFiles({0, 1}, {0, 1});
+        Open(0, 0);
+        Expect([&](Script& s) {
+            s.Type(PE::kIdLeafArea, "8")
+                .Select(list, 1)
+                .Do([&](platform::Dialog& d) {
+                    EXPECT_EQ(Combo(d, list).GetItemData(Combo(d, list).GetCurSel()), 0);
+                    EXPECT_EQ(d.GetDlgItemText(PE::kIdLeafArea), "8");
+                    EXPECT_EQ(d.GetWindowText(), "Settings - Test [Modified]");
+                })
+                .Select(list, 1)
+                .Do([&](platform::Dialog& d) {
+                    EXPECT_EQ(Combo(d, list).GetItemData(Combo(d, list).GetCurSel()), 1);
+                })
+                .Click(PE::kIdCancel);
+        });
+        f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDCANCEL);
+        f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDYES);
+        EXPECT_EQ(Modal(), IDCANCEL);
+        EXPECT_EQ(LoadEntry(0).fLAR, 8.0f) << "saved before the switch";
+    }
+}
+
 }  // namespace
