@@ -278,10 +278,38 @@ public:
 
     // ---- recording workflow ----
     int BeginRecording();
+    int StartRecordingSequence();
     int StopRecording(int ask, int recordingType);
     void ResetRecordingState();
+    int LoadRecordingOptions(int ignoreBatchLevelOptions);
+    int ArmRecording(int pressReady, int ignored);
+    // After every analyser line: settles, zeros and the record due.
+    void UpdateRecordingOnLine();
+    void RecordDuringZeroing();
+    void CheckSettle();
+    int RecordStep(int force);
+    void ScheduleAfterSettle(int afterSettle, int advance);
+    void AdvanceAfterRecord();
+    void EndLineRecordState(int taken);
+    void UpdateRecordButton(int disable);
+    int TakeRecordNow(int fromTakeRecord, int keyPress);
+    int AdvanceResponseLevel();
+    void ShowSettleTimeLeft(double settleEnd, double now);
+    // New control values (a block 4) during a recording.
+    void RestartSettling();
     void SendParametersToRecording(int tempControl);
     void PlaceRecordingPanel();
+    // The "&Recording" menu's items while a recording runs or not.
+    void SetRecordingMenus(int recording);
+    void UpdateRecordingMenus(int enable);
+    // The "&Recording" menu's commands, "&Begin" to "&Plugin Record".
+    void OnRecordingMenuCommand(uint32_t id);
+    // The time settles and record intervals are measured on (monotonic).
+    double RecordingNow() const;
+    // Posts UM_STOP_RECORDING once: further failures before it is handled
+    // neither write nor queue a second stop.
+    void PostStopRecording(int reason);
+    int stopRecordingPending = 0;
 
     // ---- calibration, diagnostics and data dump ----
     void EndSetupOperation(int sendQuit);

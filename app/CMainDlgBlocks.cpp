@@ -178,11 +178,17 @@ int CMainDlg::OnBlock4(std::string_view body) {
                 workModeTimer.SetNextState(199, 0);
             }
             break;
+        case 0:
+        case 2:
+            RestartSettling();
+            break;
         case 3:
         case 10:
             if (recordTimer.responseLevelRequested == 1) {
                 recordingCtrl.GetNextResponse();
                 recordTimer.responseLevelRequested = 0;
+            } else {
+                RestartSettling();
             }
             break;
         default:

@@ -378,6 +378,7 @@ void CMainDlg::OnPowerCritical() {
 
 void CMainDlg::OnStopRecording(int reason) {
     StopRecording(0, -1);
+    stopRecordingPending = 0;
     BringWindowUp();
     const char* text = "An Error occured while Recording.";
     if (reason == 0) {
@@ -406,8 +407,24 @@ void CMainDlg::OnAddOnConnect(int connect, int reason) {
     }
 }
 
-void CMainDlg::OnRecordingCompleted(int /*kind*/, int /*type*/) {
-    // Comes with the recording workflow.
+void CMainDlg::OnRecordingCompleted(int kind, int type) {
+    if (addOnType == 1 && kind == 1) {
+        // The module's part of the completion follows with the add-on
+        // workflow; here it is only marked done.
+        recordingCtrl.PluginAction(1, 199, 105, 0, 0);
+    } else if (addOnType == 1 && kind == 2) {
+        MessageBox("Recording Completed.", platform::MB_OK);
+        StopRecording(0, type);
+    }
+    const int notedType = recordTimer.recordingType;
+    ResetRecordingState();
+    BringWindowUp();
+    if (recordingCtrl.RestartResponse()) {
+        StopRecording(0, -1);
+        BeginRecording();
+    } else {
+        StopRecording(0, notedType);
+    }
 }
 
 void CMainDlg::EndSetupOperation(int sendQuit) {

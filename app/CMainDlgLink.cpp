@@ -99,7 +99,7 @@ public:
     void UpdateAddOnEnableState(int, int) override {}
     int PushMeasuredValues() override { return d_.PushMeasuredValues(); }
     void SendGraphValues() override { d_.SendGraphValues(); }
-    void UpdateRecordingOnLine() override {}
+    void UpdateRecordingOnLine() override { d_.UpdateRecordingOnLine(); }
     int PushSoilChamberValues() override { return d_.PushSoilChamberValues(); }
     void SendNextRequest() override { d_.SendNextRequest(); }
     int HandshakeConnecting(char letter, std::string_view body) override {

@@ -110,7 +110,9 @@ void CRecordTimer::ArmRecordDue(double t) {
 }
 
 double CRecordTimer::ScheduleRecord(double now, double seconds) {
-    recordDue = seconds != 0 ? now + SecondsToDays(seconds) : 0;
+    // A negative interval (a damaged option) means no record due, not one
+    // in the past on every line.
+    recordDue = seconds > 0 ? now + SecondsToDays(seconds) : 0;
     return recordDue;
 }
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include "app/CRecordTimer.h"
 #include "app/CWorkModeTimer.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Dates.h"
 
 namespace {
 
@@ -12,6 +19,87 @@ TEST(CTimeBaseTest, SecondsAndDaysConvertBackExactly) {
         SCOPED_TRACE(seconds);
         EXPECT_DOUBLE_EQ(DaysToSeconds(SecondsToDays(seconds)), seconds);
     }
+}
+
+TEST(CTimeBaseTest, ConversionsUseTheDecimalFactorAndInvertExactly) {
+    struct Case {
+        double seconds;
+        double days;
+    };
+    const Case cases[] = {
+        {0.0, 0.0},
+        {1.0, 0.000011574074074},
+        {1.6, 1.6 * 0.000011574074074},
+        {5.0, 5 * 0.000011574074074},
+        {60.0, 60 * 0.000011574074074},
+        {3600.0, 3600 * 0.000011574074074},
+        {86400.0, 86400 * 0.000011574074074},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(SecondsToDays(c.seconds), c.days);
+        EXPECT_EQ(DaysToSeconds(SecondsToDays(c.seconds)), c.seconds);
+    }
+    // The factor is a little short of 1/86400: a day of seconds falls short
+    // of a whole day, so a due time is reached on the line that ends it.
+    EXPECT_LT(SecondsToDays(86400.0), 1.0);
+    EXPECT_EQ(DaysToSeconds(1.0), 86400.00000055296);
+}
+
+// Runs with the local time of a zone that leaves summer time on
+// 27 October 2024 at 03:00 (back to 02:00); restores the zone after.
+class SummerTimeZone {
+public:
+    SummerTimeZone() {
+        if (const char* tz = std::getenv("TZ")) {
+            saved_ = tz;
+        }
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    ~SummerTimeZone() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(CTimeBaseTest, TimingNowRunsOnThroughTheEndOfSummerTime) {
+    SummerTimeZone zone;
+    // 02:59:30 summer time, 30 s before the clocks go back an hour.
+    platform::ManualClock clock(5000, 1729990770);
+    ASSERT_EQ(platform::LocalNow(clock).hour, 2);
+    ASSERT_EQ(platform::LocalNow(clock).minute, 59);
+    const double local = GetNowOleDate(clock);
+    const double timing = GetTimingNow(clock);
+
+    clock.Advance(60000);
+    // The wall clock shows 02:00:30 again: local time went back 59 minutes,
+    // the timing went on by the minute that passed.
+    EXPECT_NEAR(DaysToSeconds(GetNowOleDate(clock) - local), -3540.0, 1e-3);
+    EXPECT_NEAR(DaysToSeconds(GetTimingNow(clock) - timing), 60.0, 1e-3);
+
+    // A record due 60 s after the first reading is due now; on local time it
+    // would wait another hour.
+    CRecordTimer t;
+    t.ScheduleRecord(timing, 60);
+    EXPECT_TRUE(t.RecordDuePassed(GetTimingNow(clock)));
+    CRecordTimer onLocal;
+    onLocal.ScheduleRecord(local, 60);
+    EXPECT_FALSE(onLocal.RecordDuePassed(GetNowOleDate(clock)));
+}
+
+TEST(CTimeBaseTest, TimingNowLeavesRoomForDueTimesInThePast) {
+    // A manual clock starts at 0 ms; a due time a tenth of a day back must
+    // still be set (above 0).
+    platform::ManualClock clock;
+    EXPECT_GT(GetTimingNow(clock) - 0.1, 0.0);
 }
 
 TEST(CRecordTimerTest, TypesOutsideTheRecordingTypesResetAndFail) {
@@ -47,6 +135,56 @@ TEST(CRecordTimerTest, NonPositiveDurationsLeaveNoSettleAndNoRecordDue) {
     t.ScheduleRecord(kNow, 0);
     EXPECT_EQ(t.GetRecordDue(), 0.0);
     EXPECT_FALSE(t.RecordDuePassed(kNow));
+}
+
+TEST(CRecordTimerTest, NegativeIntervalsScheduleNoRecord) {
+    CRecordTimer t;
+    t.ScheduleRecord(kNow, 10);
+    EXPECT_EQ(t.ScheduleRecord(kNow, -5), 0.0);
+    EXPECT_FALSE(t.RecordDuePassed(kNow + 1));
+}
+
+TEST(CRecordTimerTest, PauseAndResumeTable) {
+    struct Case {
+        const char* name;
+        double settle;      // s from kNow, 0 none
+        double record;      // s from kNow, 0 none
+        double pausedAt;    // s after kNow
+        double resumedAt;   // s after the pause
+        double settleLeft;  // s after the resume, 0 none
+        double recordLeft;
+    };
+    const Case cases[] = {
+        {"both running", 30, 60, 10, 3600, 20, 50},
+        {"settle only", 30, 0, 5, 1, 25, 0},
+        {"record only", 0, 60, 59, 7200, 0, 1},
+        {"neither", 0, 0, 3, 3, 0, 0},
+        // A due time already passed when paused is not carried over.
+        {"record already passed", 0, 5, 10, 60, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordTimer t;
+        t.StartSettle(kNow, c.settle);
+        t.ScheduleRecord(kNow, c.record);
+        const double pause = kNow + SecondsToDays(c.pausedAt);
+        t.Pause(pause);
+        EXPECT_FALSE(t.IsSettling());
+        const double resume = pause + SecondsToDays(c.resumedAt);
+        t.Resume(resume);
+        if (c.settleLeft > 0) {
+            EXPECT_NEAR(DaysToSeconds(t.settleEnd - resume), c.settleLeft, 1e-3);
+        } else {
+            EXPECT_EQ(t.settleEnd, 0.0);
+        }
+        if (c.recordLeft > 0) {
+            EXPECT_NEAR(DaysToSeconds(t.recordDue - resume), c.recordLeft, 1e-3);
+        } else {
+            EXPECT_EQ(t.recordDue, 0.0);
+        }
+        EXPECT_LE(t.settleLeftAtPause, 0.0);
+        EXPECT_LE(t.recordLeftAtPause, 0.0);
+    }
 }
 
 TEST(CRecordTimerTest, PauseAndResumeKeepTheTimesLeft) {

@@ -1,0 +1,519 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CMainDlg.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CGlimmetDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CNimbrelDouble.h"
+#include "app/tests/CPlotwickDouble.h"
+#include "app/tests/CRecordingDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
+#include "platform/testing/ScriptedHost.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/SimLines.h"
+
+namespace {
+
+// The recording control with its options: each GetRecordingInfo item from a
+// table, the error value for the others.
+class CRecordingOptionsDouble : public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    std::map<int, float> info;
+    // When each settle began, on the test's clock.
+    const platform::Clock* clock = nullptr;
+    std::vector<int64_t> settleStartMs;
+    int SettleStart(int16_t bWillAutoZero) override {
+        settleStartMs.push_back(clock ? clock->NowMs() : 0);
+        return CRecordingDouble::SettleStart(bWillAutoZero);
+    }
+    float GetRecordingInfo(int16_t iWantedInfo, float fErrorValue) override {
+        CRecordingDouble::GetRecordingInfo(iWantedInfo, fErrorValue);
+        auto it = info.find(iWantedInfo);
+        return it == info.end() ? fErrorValue : it->second;
+    }
+};
+
+// Options as the control reports them for each kind of recording.
+std::map<int, float> KeyPressOptions() {
+    return {{0, 200}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
+}
+std::map<int, float> TimedOptions(float interval, float blockSpacing, float perBlock) {
+    return {{0, 200},          {1, 2},        {2, interval}, {3, 0}, {4, 0}, {5, 10},
+            {7, blockSpacing}, {8, perBlock}, {9, 0},        {10, 0}};
+}
+std::map<int, float> ResponseOptions(float interval, float perLevel) {
+    return {{0, 200}, {1, 3}, {2, interval}, {3, 0}, {4, perLevel}, {5, 10},
+            {6, 1},   {7, 0}, {8, 0},        {9, 0}, {10, 0},       {14, 10}};
+}
+
+// Runs with the local time of a zone that leaves summer time on
+// 27 October 2024 at 03:00 (back to 02:00); restores the zone after.
+class SummerTimeZone {
+public:
+    SummerTimeZone() {
+        if (const char* tz = std::getenv("TZ")) {
+            saved_ = tz;
+        }
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    ~SummerTimeZone() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// The main dialog on the simulated analyser's line with doubles for every
+// control: measurement lines travel the whole way through the
+// pseudo-terminal, the reader and the dispatcher, one per virtual second.
+class CMainDlgRecordingTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+
+        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
+        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
+        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
+        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
+        recording = Attach<CRecordingOptionsDouble>(dlg.recordingCtrl, recordingEvents);
+        recording->clock = &clock;
+        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
+        plotwick = Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
+        glimmet = Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        dlg.SetPortDefaults();
+        dlg.port->comPort = 1;
+        ASSERT_EQ(dlg.OpenPort(), 1);
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+        dlg.online = 1;
+        dlg.awaitingFirstLogin = 0;
+        dlg.instrumentMode = 40;
+
+        // Every write reaches the file unless a case says otherwise.
+        for (const char* member :
+             {"WriteFileHeaderInfo", "WriteControlValues", "WriteControlValuesB2",
+              "WriteSystemSettings", "DoPlaceHolderRecording"}) {
+            mendra->Answer(member, 1);
+        }
+        nimbrel->Answer("RecordData", 1);
+        nimbrel->Answer("RecordKeyPressData", 1);
+        // The analyser's batteries are good.
+        vardle->Answer("GetBatteryStatus", 1);
+        recording->Answer("StartRecording", 1);
+        recording->Answer("CommenceRecording", 1);
+        recording->Answer("SteadyPressed", 1);
+        recording->Answer("GetSettleTime", 10);
+        recording->AnswerText("GetTabrixName", "/data/leaf.dat");
+    }
+    void TearDown() override {
+        dlg.ClosePort();
+        ::unsetenv("ORVANE_COM1");
+        host.Verify();
+    }
+
+    template <class Double, class Wrapper, class Events>
+    Double* Attach(Wrapper& wrapper, Events& events) {
+        auto control = std::make_unique<Double>(events, &journal);
+        Double* raw = control.get();
+        wrapper.Attach(std::move(control));
+        return raw;
+    }
+
+    // One second of virtual time, then one analyser line, handled whole.
+    void Line(char letter = 'M', const std::string& body = sim::MeasurementBody({})) {
+        loop.AdvanceBy(1000);
+        ++seconds;
+        // Measurement lines are counted by the values they give the live
+        // data, other lines by the mode they give the recording control.
+        const auto handled = [&] {
+            return letter == 'M' ? nimbrel->Count("LoadTime") : recording->Count("PelnoMode");
+        };
+        const int before = handled();
+        const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
+        const int zeros = vardle->Count("ZeroDiffBal");
+        analyser->SendLine(letter, body);
+        ASSERT_TRUE(platform::PumpUntil(
+            loop, [&] { return handled() > before; }, 5000, 50))
+            << "line " << letter << " at " << seconds << " s not handled; port "
+            << dlg.port->IsOpen() << ", journal tail " << (journal.empty() ? "" : journal.back())
+            << ", active " << dlg.recordTimer.IsActive();
+        if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
+            // The line's poll asked for the settle's zero: the analyser
+            // answers at once, within the same second.
+            ASSERT_TRUE(platform::PumpUntil(
+                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; }, 5000, 50));
+        }
+        loop.RunUntilIdle();
+        if (nimbrel->Count("RecordData") > recordsSeen) {
+            recordsSeen = nimbrel->Count("RecordData");
+            recordSeconds.push_back(seconds);
+        }
+    }
+    void Lines(int n) {
+        for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
+            Line();
+        }
+    }
+
+    // The pulse-alarm commands the analyser received so far: waits for the
+    // writer to pass a marker that the analyser ignores.
+    int Alarms() {
+        dlg.SendCommand("#");
+        EXPECT_TRUE(analyser->WaitForReceived("#", 2000));
+        const std::string sent = analyser->Received();
+        analyser->ClearReceived();
+        alarms += static_cast<int>(std::count(sent.begin(), sent.end(), 'R'));
+        return alarms;
+    }
+
+    // Starts a recording with these options from the menu's "&Begin".
+    int Begin(std::map<int, float> options) {
+        recording->info = std::move(options);
+        return dlg.BeginRecording();
+    }
+    // The user presses Start (the control fires SteadyPressed).
+    void PressStart() { recording->sink.SteadyPressed(); }
+
+    platform::ManualClock clock{0, 1718447400};  // 2024-06-15 10:30 UTC
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    CControlRegistry registry;
+    res::StringTable strings;
+    CMainDlg dlg{loop, host, registry, strings};
+    CallJournal journal;
+    CVardleEventSink vardleEvents{dlg};
+    CNimbrelEventSink nimbrelEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    CBrevikEventSink brevikEvents{dlg};
+    CRecordingEventSink recordingEvents{dlg};
+    CZerovaEventSink zerovaEvents{dlg};
+    CPlotwickEventSink plotwickEvents{dlg};
+    CGlimmetEventSink glimmetEvents{dlg};
+    CVardleDouble* vardle = nullptr;
+    CNimbrelDouble* nimbrel = nullptr;
+    CMendraDouble* mendra = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CRecordingOptionsDouble* recording = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    CPlotwickDouble* plotwick = nullptr;
+    CGlimmetDouble* glimmet = nullptr;
+    std::unique_ptr<CAnalyserSim> analyser;
+
+    int seconds = 0;  // virtual seconds since the test began
+    int recordsSeen = 0;
+    std::vector<int> recordSeconds;  // when each record was written
+    int alarms = 0;
+};
+
+TEST_F(CMainDlgRecordingTest, KeyPressNeedsNoSteadyPressAndTakesOneRecordPerLine) {
+    ASSERT_EQ(Begin(KeyPressOptions()), 1);
+    EXPECT_EQ(dlg.recordTimer.recordingType, 0);
+    // The control was made ready at once, with no settle to wait for.
+    EXPECT_TRUE(recording->Called("ExtReadyPressed(1)"));
+    EXPECT_TRUE(recording->Called("SettleOver()"));
+    EXPECT_EQ(dlg.recordFilePath, "/data/leaf.dat");
+    EXPECT_TRUE(nimbrel->Called("SetTabrixName(/data/leaf.dat)"));
+    // The header lines, in their order, before the recording is armed.
+    std::vector<std::string> order;
+    for (const std::string& call : journal) {
+        for (const char* want :
+             {"Mendra.WriteFileHeaderInfo(/data/leaf.dat,0)", "Recording.CommenceRecording()",
+              "Mendra.WriteControlValues()", "Mendra.WriteControlValuesB2()",
+              "Mendra.WriteSystemSettings()", "Recording.ExtReadyPressed(1)"}) {
+            if (call == want) {
+                order.push_back(call);
+            }
+        }
+    }
+    EXPECT_EQ(order.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return std::find(journal.begin(), journal.end(), a) <
+               std::find(journal.begin(), journal.end(), b);
+    }));
+
+    Line();
+    // The timing never records a key press on its own.
+    Lines(3);
+    EXPECT_EQ(nimbrel->Count("RecordData"), 0);
+
+    recording->ClearCalls();
+    recording->sink.TakeRecord();
+    recording->sink.TakeRecord();  // the same line: refused
+    EXPECT_EQ(nimbrel->Count("RecordData"), 1);
+    EXPECT_EQ(recording->Calls().back(), "RecordTaken(-1)");
+    EXPECT_TRUE(recording->Called("RecordTaken(0)"));
+    EXPECT_EQ(Alarms(), 1);
+
+    // The record button stays disabled through the rest of that line, then
+    // comes back with the next one.
+    Line();
+    EXPECT_TRUE(recording->Called("DisableRecord()"));
+    EXPECT_FALSE(recording->Called("ReEnableRecord()"));
+    Line();
+    EXPECT_TRUE(recording->Called("ReEnableRecord()"));
+    recording->sink.TakeRecord();
+    EXPECT_EQ(nimbrel->Count("RecordData"), 2);
+    EXPECT_EQ(Alarms(), 2);
+}
+
+TEST_F(CMainDlgRecordingTest, TimedBlocksComeAtTheirVirtualTimesWhateverTheLocalClockDoes) {
+    struct Case {
+        const char* name;
+        std::time_t wall;
+    };
+    // Start at 02:59:00 summer time: the clocks go back while the blocks run.
+    const Case cases[] = {{"plain June day", 1718447400}, {"end of summer time", 1729990740}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummerTimeZone zone;
+        clock.SetWallTime(c.wall);
+        recordSeconds.clear();
+        recordsSeen = nimbrel->Count("RecordData");
+        Alarms();
+        const int startAlarms = alarms;
+
+        ASSERT_EQ(Begin(TimedOptions(60, 5, 3)), 1);
+        // A timed recording waits for the user's Start.
+        EXPECT_FALSE(recording->Called("ExtReadyPressed(1)"));
+        Line();
+        const int start = seconds;
+        PressStart();
+        EXPECT_TRUE(recording->Called("SettleStart(1)"));
+        Lines(95);
+
+        // The settle's zero on the next line, a settle of 10 s after it, three
+        // records 5 s apart, 60 s, three more.
+        std::vector<int> relative;
+        for (int s : recordSeconds) {
+            relative.push_back(s - start);
+        }
+        EXPECT_EQ(relative, (std::vector<int>{11, 16, 21, 81, 86, 91}));
+        // One alarm pulse for each record.
+        EXPECT_EQ(Alarms() - startAlarms, 6);
+        EXPECT_EQ(recording->Count("ResetRecordBlock"), 2 * (&c - cases + 1));
+        EXPECT_EQ(dlg.StopRecording(0, 2), 1);
+    }
+}
+
+TEST_F(CMainDlgRecordingTest, AZeroDuringTheSettleExtendsIt) {
+    ASSERT_EQ(Begin(TimedOptions(60, 0, 0)), 1);
+    Line();
+    const int start = seconds;
+    PressStart();
+    Lines(4);
+    recording->ClearCalls();
+    Line('Z', ",3");  // 5 s into the settle the analyser zeroes again
+    EXPECT_TRUE(recording->Called("RecordTaken(16)"));
+    // The settle after the first zero had 6 s left.
+    EXPECT_TRUE(recording->Called("GetSettleTime(5,6,0)"));
+    // A settle already ran: no place-holder record.
+    EXPECT_EQ(mendra->Count("DoPlaceHolderRecording"), 0);
+    Lines(12);
+    // The settle now ends 10 s after the last zero.
+    ASSERT_EQ(recordSeconds.size(), 1u);
+    EXPECT_EQ(recordSeconds[0] - start, 15);
+}
+
+TEST_F(CMainDlgRecordingTest, PauseHoldsTheRecordsAndResumeWaitsAnInterval) {
+    ASSERT_EQ(Begin(TimedOptions(30, 0, 0)), 1);
+    Line();
+    const int start = seconds;
+    PressStart();
+    Lines(20);  // record at 11
+    recording->sink.TimedPauseResume(1);
+    EXPECT_EQ(dlg.recordTimer.paused, 1);
+    Lines(100);  // the record due at 41 is not taken
+    recording->sink.TimedPauseResume(0);
+    const int resumed = seconds;
+    Lines(35);
+    std::vector<int> relative;
+    for (int s : recordSeconds) {
+        relative.push_back(s - start);
+    }
+    EXPECT_EQ(relative, (std::vector<int>{11, resumed - start + 30}));
+}
+
+// An automatic response curve without the module: each level's records
+// begin after its settle, and the curve's end restarts the transfer of the
+// user's parameters.
+TEST_F(CMainDlgRecordingTest, AutomaticResponseCurveRecordsEachLevelAndEndsWithATransfer) {
+    recording->Answer("GetB2Control", 1);
+    recording->Answer("RestartResponse", 0);
+    ASSERT_EQ(Begin(ResponseOptions(5, 2)), 1);
+    EXPECT_EQ(dlg.recordTimer.autoResponse, 1);
+    EXPECT_TRUE(mendra->Called("PrepareB3ForRecording(0)"));
+    Line();
+    const int start = seconds;
+    PressStart();
+    Lines(16);
+    std::vector<int> relative;
+    for (int s : recordSeconds) {
+        relative.push_back(s - start);
+    }
+    EXPECT_EQ(relative, (std::vector<int>{11, 16}));
+    // The level's two records done: the control applies the next level.
+    EXPECT_TRUE(plotwick->Called("DrawRecordBlockEnd(32)"));
+    EXPECT_TRUE(recording->Called("RecordTaken(32)"));
+
+    // The control applies the next level: its block 4 goes to the analyser.
+    mendra->AnswerText("FormatBLine4", "4,2.5,300,500,0,25,200,1,0\r");
+    recording->sink.DoApplyNewResponseLevel(500, 0, 25, 200, 200, 1, 0);
+    EXPECT_EQ(dlg.storedCommand, "4,2.5,300,500,0,25,200,1,0\r");
+    EXPECT_EQ(dlg.sendBlock4Wanted, 1);
+    // The poll sends it; the analyser's block 4 that answers starts the
+    // level's settle.
+    recording->Answer("GetB2Control", 0);  // no level left
+    const size_t settles = recording->settleStartMs.size();
+    for (int i = 0; i < 30 && recordSeconds.size() < 4; ++i) {
+        Line();
+    }
+    ASSERT_EQ(recordSeconds.size(), 4u);
+    ASSERT_EQ(recording->settleStartMs.size(), settles + 1);
+    EXPECT_TRUE(recording->Called("GetSettleTime(40,0,0)"));
+    const int64_t level = recording->settleStartMs.back();
+    EXPECT_EQ(recordSeconds[2] * 1000 - level, 10000);
+    EXPECT_EQ(recordSeconds[3] * 1000 - level, 15000);
+    EXPECT_TRUE(plotwick->Called("DrawRecordBlockEnd(64)"));
+    EXPECT_TRUE(recording->Called("RestartResponse()"));
+    EXPECT_EQ(dlg.recordTimer.recordingType, -1);
+    EXPECT_EQ(dlg.transferOn, 1);
+    EXPECT_EQ(dlg.transferStep, 2);
+}
+
+TEST_F(CMainDlgRecordingTest, StoppingACurveRestartsTheParameterTransfer) {
+    struct Case {
+        const char* name;
+        std::map<int, float> options;
+        std::function<void(CMainDlgRecordingTest&)> stop;
+        int transfer;
+    };
+    const std::vector<Case> cases = {
+        {"response curve, user's stop", ResponseOptions(5, 2),
+         [](CMainDlgRecordingTest& t) { t.recording->sink.RecordingStopped(); }, 1},
+        {"response curve, stopped for an error", ResponseOptions(5, 2),
+         [](CMainDlgRecordingTest& t) {
+             t.host.ExpectMessageBox("An Error occured during Response Curve.", platform::IDOK);
+             t.dlg.PostStopRecording(10);
+             t.loop.RunUntilIdle();
+         },
+         1},
+        {"response curve, analyser switched off", ResponseOptions(5, 2),
+         [](CMainDlgRecordingTest& t) { t.dlg.StopRecording(0, -1); }, 1},
+        {"timed, user's stop", TimedOptions(60, 0, 0),
+         [](CMainDlgRecordingTest& t) { t.recording->sink.RecordingStopped(); }, 0},
+    };
+    recording->Answer("GetB2Control", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.transferOn = 0;
+        dlg.transferStep = 100;
+        ASSERT_EQ(Begin(c.options), 1);
+        c.stop(*this);
+        EXPECT_FALSE(dlg.recordTimer.IsActive());
+        EXPECT_TRUE(recording->Called("StartRecording(-4,0)"));
+        EXPECT_EQ(dlg.transferOn, c.transfer);
+        EXPECT_EQ(dlg.transferStep, c.transfer ? 2 : 100);
+        host.Verify();
+    }
+}
+
+// Every line that does not reach the data file stops the recording once,
+// with the reason, and tells the user.
+TEST_F(CMainDlgRecordingTest, EveryFailedWriteStopsTheRecordingWithOneMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(CMainDlgRecordingTest&)> fail;
+        std::map<int, float> options;
+        bool startFails;
+    };
+    const std::vector<Case> cases = {
+        {"header", [](CMainDlgRecordingTest& t) { t.mendra->Answer("WriteFileHeaderInfo", 0); },
+         TimedOptions(5, 0, 0), true},
+        {"recording lines",
+         [](CMainDlgRecordingTest& t) { t.recording->Answer("CommenceRecording", 0); },
+         TimedOptions(5, 0, 0), true},
+        {"system settings",
+         [](CMainDlgRecordingTest& t) { t.mendra->Answer("WriteSystemSettings", 0); },
+         TimedOptions(5, 0, 0), true},
+        {"timed record", [](CMainDlgRecordingTest& t) { t.nimbrel->Answer("RecordData", 7); },
+         TimedOptions(5, 0, 0), false},
+        {"steady-Pn line", [](CMainDlgRecordingTest& t) { t.nimbrel->Answer("SteadyPN", 7); },
+         [] {
+             auto o = TimedOptions(5, 0, 0);
+             o[3] = 1.0f;
+             return o;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail(*this);
+        host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+        const int started = Begin(c.options);
+        EXPECT_EQ(started, c.startFails ? 0 : 1);
+        if (!c.startFails) {
+            Line();
+            PressStart();
+            Lines(12);
+        }
+        loop.RunUntilIdle();
+        host.Verify();
+        EXPECT_FALSE(dlg.recordTimer.IsActive());
+        EXPECT_EQ(dlg.stopRecordingPending, 0);
+        // A failed record is no record: nothing counted, no alarm.
+        EXPECT_EQ(recording->Count("RecordTaken(2)"), 0) << "no record reported";
+        // The next case writes again.
+        for (const char* member :
+             {"WriteFileHeaderInfo", "WriteSystemSettings", "DoPlaceHolderRecording"}) {
+            mendra->Answer(member, 1);
+        }
+        recording->Answer("CommenceRecording", 1);
+        nimbrel->Answer("RecordData", 1);
+        nimbrel->Answer("SteadyPN", 0);
+    }
+    EXPECT_EQ(Alarms(), 0);
+}
+
+TEST_F(CMainDlgRecordingTest, ASecondFailureBeforeTheStopIsHandledAddsNoSecondMessage) {
+    ASSERT_EQ(Begin(KeyPressOptions()), 1);
+    Line();
+    nimbrel->Answer("RecordData", 0);
+    host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+    recording->sink.TakeRecord();
+    // The stop is still on its way: the next press writes nothing.
+    recording->sink.TakeRecord();
+    EXPECT_EQ(nimbrel->Count("RecordData"), 1);
+    EXPECT_EQ(recording->Calls().back(), "RecordTaken(-1)");
+    loop.RunUntilIdle();
+    host.Verify();
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+}
+
+}  // namespace
