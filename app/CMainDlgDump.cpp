@@ -146,7 +146,8 @@ void CMainDlg::OnNimbrelOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iW
         int16_t right = 0;
         int16_t bottom = 0;
         plotwickCtrl.GetPosition(0, left, top, right, bottom);
-        if (right - left < recordingCtrl.GetDimension(0) + iWidth && bMaximized == 1) {
+        // Both panels side by side must fit over the graph.
+        if (right - left < recordingCtrl.GetDimension(0) + iWidth) {
             recordingCtrl.DoMaxMin(0);
         }
     }

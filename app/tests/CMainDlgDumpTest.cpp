@@ -232,4 +232,30 @@ TEST_F(CMainDlgDumpTest, LivePanelEventsReachThePollAndTheQuickInfo) {
     EXPECT_TRUE(mendra->Called("DoQuickInfo()"));
 }
 
+// The panel changed its size: the recording panel shrinks when both no
+// longer fit over the graph, unless the panel only reports its place.
+TEST_F(CMainDlgDumpTest, RecordingPanelShrinksWhenBothNoLongerFit) {
+    struct Case {
+        const char* name;
+        int16_t width;
+        int16_t maximized;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"maximised, too wide together", 500, 1, true},
+        {"minimised, too wide together", 500, 0, true},
+        {"both fit", 300, 1, false},
+        {"only its place", 500, -1, false},
+    };
+    plotwick->Answer("GetPosition.psLeft", 0);
+    plotwick->Answer("GetPosition.psRight", 800);
+    recording->Answer("GetDimension", 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording->ClearCalls();
+        dlg->OnNimbrelOnMaxMin(0, 0, c.width, 100, c.maximized);
+        EXPECT_EQ(recording->Called("DoMaxMin(0)"), c.shrinks);
+    }
+}
+
 }  // namespace
