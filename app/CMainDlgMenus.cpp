@@ -167,6 +167,7 @@ void CMainDlg::SetUtilityMenusForRecording(int recording) {
         SetMenuItemState(p.stop, 0);
     }
     UpdateLedTuningMenu(e, 1);
+    SetRecordingMenus(recording);
 }
 
 void CMainDlg::SetChamberModeMenus(int enable) {
@@ -290,6 +291,7 @@ void CMainDlg::ResetAddOnMenu() {
     SetSubMenuItemState(menus::kConnectionsMenu, menus::kAddOnConnectPopup, 0,
                         strings_.Get(res::IDS_CONNECT_ADDON));
     SetMenuItemState(menus::ID_HELP_ABOUT_ADDON, 0, -1, strings_.Get(res::IDS_ABOUT_ADDON));
+    SetRecordingMenus(0);
     SetMenuItemState(menus::ID_HELP_ADDON_MODULES, 1, -1, strings_.Get(res::IDS_ADDON_MODULES));
     RedrawMenuBar();
 }

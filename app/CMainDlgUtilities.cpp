@@ -221,6 +221,17 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
                 glimmetCtrl.DoGlmMenuItem(1002);
             }
             break;
+        case menus::ID_RECORDING_BEGIN:
+        case menus::ID_RECORDING_END:
+        case menus::ID_RECORDING_STEADY:
+        case menus::ID_RECORDING_SINGLE:
+        case menus::ID_RECORDING_PAUSE:
+        case menus::ID_RECORDING_COMMENT:
+        case menus::ID_RECORDING_LEVEL:
+        case menus::ID_RECORDING_MULTIPLE:
+        case menus::ID_RECORDING_PLUGIN:
+            OnRecordingMenuCommand(id);
+            break;
         default:
             break;
     }

@@ -174,7 +174,10 @@ TEST_F(CMainDlgMenuTest, MenuStatesFollowTheSystem) {
           {menus::ID_UTILITIES_RECORDING, false},
           {menus::ID_SETUP_UPDATE_PARAMETERS, false},
           {menus::ID_FILE_EXPORT, false},
-          {menus::ID_CALIBRATION_START, false}}},
+          {menus::ID_CALIBRATION_START, false},
+          {menus::ID_RECORDING_BEGIN, false},
+          {menus::ID_RECORDING_END, true},
+          {menus::ID_RECORDING_COMMENT, true}}},
         {"calibration active",
          [this] {
              Online();
