@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CMainDlg.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CGlimmetDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CPlotwickDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "controls/livedata/CNimbrelCtrl.h"
+#include "controls/recording/CRecordingCtrl.h"
+#include "controls/recording/tests/RecordingTestSupport.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/Text.h"
+#include "platform/testing/PumpUntil.h"
+#include "platform/testing/ScriptedHost.h"
+#include "platform/ui/Ui.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/SimLines.h"
+
+namespace {
+
+using rectest::Line;
+using rectest::ReadBytes;
+using rectest::SameBytes;
+
+// File times in UTC whatever the machine's zone; restores the zone after.
+class UtcZone {
+public:
+    UtcZone() {
+        if (const char* tz = std::getenv("TZ")) {
+            saved_ = tz;
+        }
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    ~UtcZone() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// The main dialog with the real recording and live data controls on the
+// simulated analyser's line: the recording control writes its lines into
+// the data file and the live data control the records, as the main window's
+// timing asks for them. One measurement line each virtual second.
+class CMainDlgRecordingFileTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+
+        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
+        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
+        Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
+        Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
+        Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
+        Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        auto nimbrelControl = std::make_unique<CNimbrelCtrl>(nimbrelEvents, ui);
+        nimbrel = nimbrelControl.get();
+        dlg.nimbrelCtrl.Attach(std::move(nimbrelControl));
+        auto recordingControl =
+            std::make_unique<CRecordingCtrl>(recordingEvents, loop, host, &dialogs);
+        recording = recordingControl.get();
+        dlg.recordingCtrl.Attach(std::move(recordingControl));
+        recording->SetPelnoConnected(1);
+
+        dlg.SetPortDefaults();
+        dlg.port->comPort = 1;
+        ASSERT_EQ(dlg.OpenPort(), 1);
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+        dlg.online = 1;
+        dlg.awaitingFirstLogin = 0;
+        dlg.instrumentMode = 40;
+        vardle->Answer("GetBatteryStatus", 1);
+        // Mendra's header lines are its own; here they are written.
+        for (const char* member : {"WriteFileHeaderInfo", "WriteControlValues",
+                                   "WriteControlValuesB2", "WriteSystemSettings"}) {
+            mendra->Answer(member, 1);
+        }
+        mendra->AnswerText("GetSzSetFileName", setPath);
+    }
+    void TearDown() override {
+        dlg.ClosePort();
+        ::unsetenv("ORVANE_COM1");
+        host.Verify();
+    }
+
+    template <class Double, class Wrapper, class Events>
+    Double* Attach(Wrapper& wrapper, Events& events) {
+        auto control = std::make_unique<Double>(events, &journal);
+        Double* raw = control.get();
+        wrapper.Attach(std::move(control));
+        return raw;
+    }
+
+    // A timed set: records every interval s, in blocks of perBlock records
+    // spacing s apart, after a settle of 10 s.
+    void SaveTimedSet(float interval, float spacing, int perBlock) {
+        set.CreateDefaultFile(setPath);
+        set.m_Set.RecordingType = CRecordingCtrl::kTypeTimed;
+        set.m_Set.DataFileMode = 1;
+        set.m_Set.DataMode = 201;
+        set.m_Set.RecordInterval = interval;
+        set.m_Set.BlockFrequency = spacing;
+        set.m_Set.RecordsPerBlock = perBlock;
+        set.m_Set.SettleTime = 10;
+        set.m_Set.UseSteadyPn = 0;
+        ASSERT_EQ(set.DoSave(), 1);
+    }
+
+    // "&Begin": the options dialog is left with OK and the new data file.
+    int Begin() {
+        dialogs.options.runs.push_back({platform::IDOK, 0, "Leaf 3"});
+        dialogs.options.browseAnswers.push_back(dataPath);
+        host.ExpectMessageBox("Create\n\"" + dataPath + "\" ?", platform::IDYES);
+        return dlg.BeginRecording();
+    }
+
+    // One second of virtual time, then one measurement line stamped with it;
+    // a zero the line's poll asked for is answered within the same second.
+    void Tick() {
+        loop.AdvanceBy(1000);
+        ++seconds;
+        const std::time_t t = start + seconds;
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        sim::Measurement m;
+        m.month = tm.tm_mon + 1;
+        m.day = tm.tm_mday;
+        m.hour = tm.tm_hour;
+        m.minute = tm.tm_min;
+        m.second = tm.tm_sec;
+        const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
+        const int zeros = vardle->Count("ZeroDiffBal");
+        const int lines = vardle->Count("PelnoStatus");
+        analyser->SendLine('M', sim::MeasurementBody(m));
+        ASSERT_TRUE(platform::PumpUntil(
+            loop, [&] { return vardle->Count("PelnoStatus") > lines; }, 5000, 50));
+        if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
+            ASSERT_TRUE(platform::PumpUntil(
+                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; }, 5000, 50));
+        }
+        loop.RunUntilIdle();
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n && !HasFatalFailure(); ++i) {
+            Tick();
+        }
+    }
+    int Alarms() {
+        dlg.SendCommand("#");
+        EXPECT_TRUE(analyser->WaitForReceived("#", 2000));
+        const std::string sent = analyser->Received();
+        return static_cast<int>(std::count(sent.begin(), sent.end(), 'R'));
+    }
+
+    // A record line of the simulated analyser's values at the given time.
+    static std::string Record(int minute, int second) {
+        return platform::Format(
+                   "6\t15\t10\t%d\t%d\t1\t380.50\t-12.30\t1200\t12.50\t1.25\t24.50\t2.50\t300."
+                   "00\t1.50"
+                   "\t250.00\t1\t25.10\t5.30\t280.00\t1013\t0",
+                   minute, second) +
+               std::string(10, '\t') + "\r\n";
+    }
+    static std::string Head() {
+        std::string head = Line(";[FILEHEAD]=1\t2\t1\t0") +
+                           Line(";[SESSIONTIME]=6\t15\t2024\t10\t30") + Line(";Comment=Leaf 3") +
+                           Line(";Recording=2\t60.00\t5.00\t3\t0.00") +
+                           Line(";[TRTBLOCK]=0\tDefault Plots\tAutoGenerated Plots");
+        for (int k = 1; k <= 10; ++k) {
+            head += Line(platform::Format(";[TRTBLOCKINFO]=0\t%d\tPlot %d\tNA", k, k));
+        }
+        return head + Line(";[CURRENTDATA]") +
+               Line(
+                   ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP"
+                   "\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC");
+    }
+
+    UtcZone zone;
+    const std::time_t start = 1718447400;  // 2024-06-15 10:30:00 UTC
+    platform::ManualClock clock{0, start};
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    platform::Ui ui{loop, host};
+    CControlRegistry registry;
+    res::StringTable strings;
+    CMainDlg dlg{loop, host, registry, strings};
+    CallJournal journal;
+    CVardleEventSink vardleEvents{dlg};
+    CNimbrelEventSink nimbrelEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    CBrevikEventSink brevikEvents{dlg};
+    CRecordingEventSink recordingEvents{dlg};
+    CZerovaEventSink zerovaEvents{dlg};
+    CPlotwickEventSink plotwickEvents{dlg};
+    CGlimmetEventSink glimmetEvents{dlg};
+    rectest::ScriptedDialogs dialogs;
+    rectest::ScratchFolder folder;
+    const std::string setPath = folder.File("user.set");
+    const std::string dataPath = folder.File("leaf.dat");
+    CSetFile set{host, clock};
+    CVardleDouble* vardle = nullptr;
+    CMendraDouble* mendra = nullptr;
+    CNimbrelCtrl* nimbrel = nullptr;
+    CRecordingCtrl* recording = nullptr;
+    std::unique_ptr<CAnalyserSim> analyser;
+    int seconds = 0;
+};
+
+// Blocks of three records 5 s apart, 60 s between blocks: the records land
+// in the data file at their virtual times, each after one alarm pulse.
+TEST_F(CMainDlgRecordingFileTest, TimedBlocksGiveTheGoldenDataFile) {
+    SaveTimedSet(60, 5, 3);
+    ASSERT_EQ(Begin(), 1);
+    Tick();                         // 10:30:01
+    recording->ExtReadyPressed(1);  // Start
+    Ticks(95);
+
+    // The settle's zero at :02, 10 s of settle, then the blocks.
+    const std::string expected = Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) +
+                                 Record(30, 17) + Record(30, 22) + Record(31, 22) + Record(31, 27) +
+                                 Record(31, 32);
+    EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
+    EXPECT_EQ(Alarms(), 6);
+}
+
+// Pulling the cable in the middle of a block ends the recording; what was
+// written stays byte for byte and no handle on the file remains.
+TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAndClosed) {
+    SaveTimedSet(60, 5, 3);
+    ASSERT_EQ(Begin(), 1);
+    Tick();
+    recording->ExtReadyPressed(1);
+    Ticks(18);  // two records
+    const std::string before = ReadBytes(dataPath);
+    ASSERT_EQ(before, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+
+    analyser->Disconnect();
+    loop.AdvanceBy(5000);  // the line stays silent
+    ASSERT_TRUE(platform::PumpUntil(
+        loop, [&] { return !dlg.port->IsOpen(); }, 5000, 50));
+    loop.RunUntilIdle();
+
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+    EXPECT_EQ(recording->GetRecordingInfo(0, -1), 100.0f) << "the control stopped too";
+    EXPECT_EQ(ReadBytes(dataPath), before);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(fd.path(), ec);
+        EXPECT_NE(target.string(), dataPath) << "the data file is still open";
+    }
+}
+
+}  // namespace
