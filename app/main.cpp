@@ -1,6 +1,7 @@
 // orvane: the program. Options: --home DIR (application folder), --simulate
-// (run against the simulated analyser), --port N (the page's port; default:
-// a free one).
+// (run against the simulated analyser), --sim-log FILE (the simulated
+// analyser logs what it receives and sends there), --port N (the page's port;
+// default: a free one).
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -18,15 +19,20 @@ int main(int argc, char** argv) {
     CMainApp::Options options;
     WebHostOptions web;
     bool simulate = false;
+    AnalyserConfig simConfig;
+    simConfig.liveValues = true;
+    simConfig.reportBlocksOnZero = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             options.homeFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
+        } else if (std::strcmp(argv[i], "--sim-log") == 0 && i + 1 < argc) {
+            simConfig.logPath = argv[++i];
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
         } else {
-            std::cerr << "usage: orvane [--home DIR] [--simulate] [--port N]\n";
+            std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n";
             return 2;
         }
     }
@@ -38,7 +44,7 @@ int main(int argc, char** argv) {
 
     // The simulated analyser plays on a pseudo-terminal that every analyser
     // port without a device of its own is pointed at.
-    CAnalyserSim sim;
+    CAnalyserSim sim(simConfig);
     if (simulate) {
         if (!sim.Start()) {
             std::cerr << "orvane: the simulated analyser could not start.\n";

@@ -1,6 +1,7 @@
 #include "tools/analyser-sim/CAnalyserSim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,43 @@ int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+int64_t WallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A JSON string of bytes that are mostly printable ASCII.
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  static_cast<unsigned char>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
 }
 
 std::vector<std::string> SplitFields(const std::string& text) {
@@ -48,6 +86,10 @@ bool CAnalyserSim::Start() {
     if (!pty_.Open()) {
         return false;
     }
+    if (!config_.logPath.empty()) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.reset(std::fopen(config_.logPath.c_str(), "a"));
+    }
     running_ = true;
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -58,8 +100,12 @@ void CAnalyserSim::Stop() {
     if (thread_.joinable()) {
         thread_.join();
     }
-    std::lock_guard<std::mutex> lock(writeMutex_);
-    pty_.Close();
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        pty_.Close();
+    }
+    std::lock_guard<std::mutex> lock(logMutex_);
+    log_.reset();
 }
 
 void CAnalyserSim::Disconnect() {
@@ -172,10 +218,44 @@ void CAnalyserSim::Emit(const std::string& bytes) {
     if (pos < out.size()) {
         pty_.Write(out.data() + pos, out.size() - pos);
     }
+    Log("out", out);
 }
 
 void CAnalyserSim::AddCommand(std::string command) {
+    Log("in", command);
     commands_.push_back(std::move(command));
+}
+
+void CAnalyserSim::Log(const char* direction, std::string_view text) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    if (!log_) {
+        return;
+    }
+    const std::string entry =
+        "{\"t\":" + std::to_string(WallMs()) + ",\"" + direction + "\":" + JsonString(text) + "}\n";
+    std::fputs(entry.c_str(), log_.get());
+    // A reader follows the file while the analyser plays.
+    std::fflush(log_.get());
+}
+
+sim::Measurement CAnalyserSim::NextLiveMeasurement() {
+    sim::Measurement m = measurement_;
+    const std::time_t t = std::time(nullptr) + config_.clockOffsetSeconds;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    m.day = tm.tm_mday;
+    m.month = tm.tm_mon + 1;
+    m.hour = tm.tm_hour;
+    m.minute = tm.tm_min;
+    m.second = tm.tm_sec;
+    // Slow waves of a few ppm and a few tenths of a millibar: every line
+    // differs from the one before.
+    const double n = liveLines_++;
+    m.co2r = measurement_.co2r + 1.5 * std::sin(n * 0.9) + 0.1 * (liveLines_ % 7);
+    m.co2d = measurement_.co2d + 0.8 * std::sin(n * 0.4);
+    m.mbr = measurement_.mbr + 0.2 * std::sin(n * 0.3);
+    m.mbd = measurement_.mbd + 0.05 * std::sin(n * 0.5);
+    return m;
 }
 
 void CAnalyserSim::Run() {
@@ -214,7 +294,9 @@ void CAnalyserSim::Run() {
                               tuningLeft_);
                 line = sim::FrameLine('T', body);
             } else if (config_.sendMeasurements && !dumping_) {
-                line = sim::FrameLine('M', sim::MeasurementBody(measurement_));
+                line = sim::FrameLine(
+                    'M', sim::MeasurementBody(config_.liveValues ? NextLiveMeasurement()
+                                                                 : measurement_));
             }
         }
         if (!line.empty()) {
@@ -247,6 +329,10 @@ void CAnalyserSim::OnByte(char c) {
                 expect_ = Expect::Command;
                 if (c != '0') {
                     EmitLine('B', BlockBodyLocked(c - '0'));
+                } else if (config_.reportBlocksOnZero) {
+                    for (int block : {1, 2, 3, 4, 5, 7}) {
+                        EmitLine('B', BlockBodyLocked(block));
+                    }
                 }
                 return;
             }
@@ -340,11 +426,16 @@ void CAnalyserSim::OnParameterLine(const std::string& line) {
             config_.clockOffsetSeconds = std::mktime(&tm) - std::time(nullptr);
             break;
         }
-        case 2:
-            // The analyser reports whether a probe is connected after the class.
-            blocks_[2] = fields[0] + "," + fields[1] + ",1" +
+        case 2: {
+            // The analyser reports whether a probe is connected after the
+            // class; the simulated one has the chamber or cuvette (classes 3
+            // to 5) that the program set, and none for the others.
+            const int probeClass = std::atoi(fields[1].c_str());
+            const char* connected = probeClass >= 3 && probeClass <= 5 ? ",1" : ",0";
+            blocks_[2] = fields[0] + "," + fields[1] + connected +
                          text.substr(fields[0].size() + 1 + fields[1].size());
             break;
+        }
         case 1:
         case 3:
         case 4:

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,6 +38,18 @@ struct AnalyserConfig {
     // with a pause between them.
     std::vector<size_t> chunkSizes;
     int chunkPauseMs = 20;
+    // Block number "0" (the program's "update data") is answered with the
+    // blocks 1 to 5 and 7, as the analyser reports its parameters; off: with
+    // nothing.
+    bool reportBlocksOnZero = false;
+    // M lines carry the PC's time (plus the clock offset) and gas values that
+    // wander a little from line to line, as with a leaf in the cuvette.
+    bool liveValues = false;
+    // Every request of the program (as Commands() lists them) and every
+    // transmission of the analyser is appended to this file as it happens,
+    // one JSON object a line: {"t":<ms since 1970>,"in":"4,2.50,...\r"} or
+    // {"t":...,"out":" M...\r"}. Empty: no log.
+    std::string logPath;
 };
 
 // A simulated analyser on a pseudo-terminal. It answers the program's
@@ -92,6 +106,10 @@ private:
     void EmitLine(char letter, std::string_view body) { Emit(sim::FrameLine(letter, body)); }
     void AddCommand(std::string command);
     std::string ClockBody() const;
+    // The next M line's values (liveValues).
+    sim::Measurement NextLiveMeasurement();
+    // Appends one entry to the log; logMutex_ only.
+    void Log(const char* direction, std::string_view text);
     std::string BlockBodyLocked(int block) const;
 
     AnalyserConfig config_;
@@ -115,4 +133,8 @@ private:
     int dumpSent_ = 0;
     int tuningLeft_ = 0;
     int zeroCount_ = 0;
+    int liveLines_ = 0;
+
+    std::mutex logMutex_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};
 };

@@ -22,7 +22,8 @@ void OnSignal(int) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: analyser-sim [--rate MS] [--slow] [--clock-offset S] [--firmware V]\n"
-                 "                    [--broken-first-line] [--split N] [--quiet]\n");
+                 "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
+                 "                    [--log FILE] [--report-blocks]\n");
 }
 
 }  // namespace
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
             config.chunkSizes = {static_cast<size_t>(std::atoi(argv[++i]))};
         } else if (arg == "--quiet") {
             config.sendMeasurements = false;
+        } else if (arg == "--report-blocks") {
+            config.reportBlocksOnZero = true;
+        } else if (arg == "--live") {
+            config.liveValues = true;
+        } else if (arg == "--log" && hasValue) {
+            config.logPath = argv[++i];
         } else {
             Usage();
             return 2;

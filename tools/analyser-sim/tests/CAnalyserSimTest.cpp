@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
 namespace {
 
 // The program's end of the line, kept minimal: raw reads and writes.
@@ -81,6 +85,10 @@ TEST(CAnalyserSimTest, AnswersBlockAndParameterRequests) {
         {"2,4,1,0.70,1.00,0,1,0.50\r", {}},
         {"B", {" B"}},
         {"2", {" B2,4,1,1,0.70,1.00,0,1,0.50"}},
+        {"S", {" S"}},
+        {"2,0,0,0.15,0.30,0,0,0.50\r", {}},
+        {"B", {" B"}},
+        {"2", {" B2,0,0,0,0.15,0.30,0,0,0.50"}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.send);
@@ -92,8 +100,37 @@ TEST(CAnalyserSimTest, AnswersBlockAndParameterRequests) {
             EXPECT_EQ(Trimmed(lines[i]), s.answer[i]);
         }
     }
-    ASSERT_TRUE(analyser.WaitForCommandCount(13, 1000));
+    ASSERT_TRUE(analyser.WaitForCommandCount(17, 1000));
     EXPECT_EQ(analyser.Commands()[3], "8,1\r");
+}
+
+TEST(CAnalyserSimTest, BlockZeroReportsTheParameterBlocksOnlyWhenAsked) {
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report);
+        AnalyserConfig config = Quiet();
+        config.reportBlocksOnZero = report;
+        CAnalyserSim analyser(config);
+        ASSERT_TRUE(analyser.Start());
+        Peer peer(analyser.DevicePath());
+        peer.Write("S");
+        ASSERT_EQ(peer.ReadLines(1).size(), 1u);
+        peer.Write("4,2.50,150,600,50,50,1000,1,1\r");
+        peer.Write("B");
+        ASSERT_EQ(peer.ReadLines(1).size(), 1u);
+        peer.Write("0");
+        std::vector<std::string> blocks;
+        for (const std::string& line : peer.ReadLines(report ? 6 : 1)) {
+            blocks.push_back(Trimmed(line).substr(0, 4));
+        }
+        const std::vector<std::string> expected =
+            report ? std::vector<std::string>{" B1,", " B2,", " B3,", " B4,", " B5,", " B7,"}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(blocks, expected);
+        if (report) {
+            EXPECT_EQ(analyser.BlockBody(4), "4,2.50,150,600,50,50,1000,1,1")
+                << "block 4 as the program set it";
+        }
+    }
 }
 
 TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
@@ -137,6 +174,71 @@ TEST(CAnalyserSimTest, SendsMeasurementsAtItsRateAndTuningOnRequest) {
     }
     ASSERT_EQ(tuning.size(), 2u);
     EXPECT_EQ(tuning[1], " T,1,100.0,1200,1,125,126,250,0");
+}
+
+// A reader of the log sees each request exactly as it came, the parameter
+// line with its carriage return, and what the analyser sent back.
+TEST(CAnalyserSimTest, LogsRequestsAndTransmissionsOneJsonObjectALine) {
+    char folder[] = "/tmp/orvane-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/sim.log";
+    AnalyserConfig config = Quiet();
+    config.logPath = path;
+    {
+        CAnalyserSim analyser(config);
+        ASSERT_TRUE(analyser.Start());
+        Peer peer(analyser.DevicePath());
+        peer.Write("S");
+        ASSERT_EQ(peer.ReadLines(1).size(), 1u);
+        peer.Write("4,2.50,\"x\\y\r");
+        ASSERT_TRUE(analyser.WaitForCommandCount(2, 2000));
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        // {"t":<digits>,...}: the time is the PC's, in ms since 1970.
+        const size_t comma = line.find(',');
+        ASSERT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+        const long long t = std::stoll(line.substr(5, comma - 5));
+        EXPECT_NEAR(static_cast<double>(t) / 1000, static_cast<double>(std::time(nullptr)), 60);
+        lines.push_back(line.substr(comma + 1));
+    }
+    const std::vector<std::string> expected = {
+        R"("in":"S"})",
+        R"("out":" S)" + std::string(77, ' ') + R"(\r"})",
+        R"("in":"4,2.50,\"x\\y\r"})",
+    };
+    EXPECT_EQ(lines, expected);
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+TEST(CAnalyserSimTest, LiveValuesCarryTheClockAndChangeFromLineToLine) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 10;
+    config.liveValues = true;
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10 && lines.size() < 4; ++i) {
+        for (const auto& l : peer.ReadLines(4)) {
+            lines.push_back(l);
+        }
+    }
+    ASSERT_GE(lines.size(), 4u);
+    std::string lastCo2;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char today[32];
+    std::snprintf(today, sizeof today, "%02d%02d", tm.tm_mday, tm.tm_mon + 1);
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.substr(0, 2), " M");
+        EXPECT_EQ(line.substr(2, 4), today) << "day and month of the PC's clock";
+        EXPECT_NE(line.substr(2 + 12, 5), lastCo2) << "each line brings a new CO2 value";
+        lastCo2 = line.substr(2 + 12, 5);
+    }
 }
 
 }  // namespace
