@@ -230,6 +230,42 @@ void CWebHost::AddWindow(Window& window) {
     if (std::none_of(windows_.begin(), windows_.end(),
                      [&](const Shown& s) { return s.window == &window; })) {
         windows_.push_back({&window, window.AliveToken()});
+        FitMaximised(window);
+    }
+    Refresh();
+}
+
+void CWebHost::FitMaximised(Window& window) {
+    if (!window.IsWindow() || !window.IsTopLevel() || window.GetShowState() != SW_SHOWMAXIMIZED) {
+        return;
+    }
+    const Rect now = window.GetWindowRect();
+    if (now.left != 0 || now.top != 0 || now.Width() != screenWidth_ ||
+        now.Height() != screenHeight_) {
+        window.MoveWindow(0, 0, screenWidth_, screenHeight_);
+    }
+    // The window hears that it is maximised at this size, as from the
+    // window system, and lays itself out.
+    window.SendMessage(WM_SIZE, kSizeMaximized,
+                       static_cast<intptr_t>(MakeWParam(static_cast<uint32_t>(screenWidth_),
+                                                        static_cast<uint32_t>(screenHeight_))));
+}
+
+void CWebHost::SetScreenSize(int width, int height) {
+    width = std::clamp(width, kMinScreenWidth, kMaxScreenWidth);
+    height = std::clamp(height, kMinScreenHeight, kMaxScreenHeight);
+    if (width == screenWidth_ && height == screenHeight_) {
+        return;
+    }
+    screenWidth_ = width;
+    screenHeight_ = height;
+    DropGoneWindows();
+    // A window may close others while it lays itself out: walk a copy.
+    const std::vector<Shown> shown = windows_;
+    for (const Shown& s : shown) {
+        if (!s.alive.expired()) {
+            FitMaximised(*s.window);
+        }
     }
     Refresh();
 }
@@ -521,6 +557,18 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         ok = notes_.size() != before;
         if (!ok) {
             reason = "no such note";
+        }
+    } else if (type == "screen") {
+        // The page's room, not a person's input: taken while questions are
+        // open too.
+        int64_t width = 0;
+        int64_t height = 0;
+        if (!IntOf(action, "width", width) || !IntOf(action, "height", height)) {
+            reason = "no screen size";
+        } else {
+            SetScreenSize(static_cast<int>(std::clamp<int64_t>(width, 0, kMaxScreenWidth)),
+                          static_cast<int>(std::clamp<int64_t>(height, 0, kMaxScreenHeight)));
+            ok = true;
         }
     } else if (type.rfind("file", 0) == 0) {
         ok = ApplyFileAction(type, action, reason);

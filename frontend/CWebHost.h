@@ -32,6 +32,17 @@ public:
     static constexpr int64_t kRefreshPeriodMs = 40;
     // Help notes kept on the page.
     static constexpr size_t kMaxNotes = 5;
+    // The room a maximised window's client area fills until the page tells
+    // how much it has.
+    static constexpr int kDefaultScreenWidth = 1024;
+    static constexpr int kDefaultScreenHeight = 738;
+    // What the page may report; beyond it the room is clamped.
+    static constexpr int kMinScreenWidth = 640;
+    static constexpr int kMinScreenHeight = 400;
+    static constexpr int kMaxScreenWidth = 7680;
+    static constexpr int kMaxScreenHeight = 4320;
+    // WM_SIZE's type for a maximised window.
+    static constexpr uintptr_t kSizeMaximized = 2;
 
     // appFolder bounds what the file chooser shows and returns.
     CWebHost(platform::EventLoop& loop, std::string appFolder);
@@ -53,8 +64,17 @@ public:
     }
 
     // A top-level window shown without a modal run (a modeless window).
+    // Like a dialog shown modally, a window that showed itself maximised
+    // fills the screen's room.
     void AddWindow(platform::Window& window);
     void RemoveWindow(platform::Window& window);
+
+    // The room of the page for a maximised window's client area: every
+    // maximised window takes the new size (WM_SIZE, maximised), so it lays
+    // its controls out for the page.
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
 
     // Rebuilds the page's state and publishes it when it changed.
     void Refresh();
@@ -125,6 +145,8 @@ private:
     platform::Ui* AnyUi() const;
     // Forgets shown windows that are gone.
     void DropGoneWindows();
+    // A top-level window shown maximised takes the screen's room.
+    void FitMaximised(platform::Window& window);
     bool ApplyWindowAction(const std::string& type, const nlohmann::json& action,
                            std::string& error);
     bool ApplyFileAction(const std::string& type, const nlohmann::json& action, std::string& error);
@@ -147,6 +169,8 @@ private:
     std::vector<Note> notes_;
     uint64_t nextId_ = 1;
     int waitCursor_ = 0;
+    int screenWidth_ = kDefaultScreenWidth;
+    int screenHeight_ = kDefaultScreenHeight;
     bool timerRunning_ = false;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 

@@ -436,4 +436,114 @@ TEST(CWebHostTimer, RefreshesOnlyWhileAPageWatches) {
     rig.host.StopRefreshTimer();
 }
 
+// A main window that shows itself maximised, as the program's does, and
+// lays its controls out at the size it hears of.
+class MaximisedDlg : public Dialog {
+public:
+    explicit MaximisedDlg(Ui& ui, bool maximise)
+        : Dialog(ValuesTemplate(), ui), maximise_(maximise) {
+        On(WM_SIZE, [this](uintptr_t type, intptr_t size) {
+            if (!initialised_) {
+                return intptr_t{0};  // the template's own size while it is made
+            }
+            sizes.push_back({static_cast<int>(type), static_cast<int>(LoWord(size)),
+                             static_cast<int>(HiWord(size))});
+            // The layout: the OK button at the bottom right of the client area.
+            if (Window* ok = GetDlgItem(IDOK)) {
+                ok->MoveWindow(LoWord(size) - 60, HiWord(size) - 20, 50, 15);
+            }
+            return intptr_t{0};
+        });
+    }
+    struct Size {
+        int type, width, height;
+        bool operator==(const Size&) const = default;
+    };
+    std::vector<Size> sizes;
+
+protected:
+    bool OnInitDialog() override {
+        Dialog::OnInitDialog();
+        if (maximise_) {
+            ShowWindow(SW_SHOWMAXIMIZED);
+        }
+        initialised_ = true;
+        return true;
+    }
+
+private:
+    bool maximise_;
+    bool initialised_ = false;
+};
+
+TEST(CWebHostScreen, AMaximisedWindowFillsThePagesRoomAndFollowsIt) {
+    WebRig rig;
+    MaximisedDlg main(rig.ui, true);
+    rig.person.push_back([&] {
+        const json state = rig.State();
+        EXPECT_EQ(state["windows"][0]["rect"], json::array({0, 0, CWebHost::kDefaultScreenWidth,
+                                                            CWebHost::kDefaultScreenHeight}))
+            << "before the page tells its room";
+        ASSERT_FALSE(main.sizes.empty());
+        EXPECT_EQ(main.sizes.back(), (MaximisedDlg::Size{2, CWebHost::kDefaultScreenWidth,
+                                                         CWebHost::kDefaultScreenHeight}));
+        EXPECT_TRUE(rig.Act({{"type", "screen"}, {"width", 1400}, {"height", 820}}));
+    });
+    rig.person.push_back([&] {
+        const json state = rig.State();
+        EXPECT_EQ(state["windows"][0]["rect"], json::array({0, 0, 1400, 820}));
+        EXPECT_EQ(main.sizes.back(), (MaximisedDlg::Size{2, 1400, 820}))
+            << "the window hears it is maximised at the new size";
+        EXPECT_EQ((*WebRig::Find(state["windows"][0], IDOK))["rect"],
+                  json::array({1340, 800, 50, 15}))
+            << "and lays its controls out for it";
+        const size_t heard = main.sizes.size();
+        EXPECT_TRUE(rig.Act({{"type", "screen"}, {"width", 1400}, {"height", 820}}));
+        EXPECT_EQ(main.sizes.size(), heard) << "the same room again changes nothing";
+        EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+    });
+    main.DoModal();
+}
+
+TEST(CWebHostScreen, TheRoomIsBoundedAndOnlyMaximisedWindowsTakeIt) {
+    struct Case {
+        json action;
+        bool taken;
+        int width, height;
+    } cases[] = {
+        {{{"type", "screen"}, {"width", 1280}, {"height", 760}}, true, 1280, 760},
+        {{{"type", "screen"}, {"width", 10}, {"height", -5}},
+         true,
+         CWebHost::kMinScreenWidth,
+         CWebHost::kMinScreenHeight},
+        {{{"type", "screen"}, {"width", 99999999999}, {"height", 1 << 30}},
+         true,
+         CWebHost::kMaxScreenWidth,
+         CWebHost::kMaxScreenHeight},
+        {{{"type", "screen"}, {"width", "wide"}, {"height", 760}},
+         false,
+         CWebHost::kDefaultScreenWidth,
+         CWebHost::kDefaultScreenHeight},
+        {{{"type", "screen"}, {"width", 1280}},
+         false,
+         CWebHost::kDefaultScreenWidth,
+         CWebHost::kDefaultScreenHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.dump());
+        WebRig rig;
+        MaximisedDlg plain(rig.ui, false);
+        rig.person.push_back([&] {
+            EXPECT_EQ(rig.Act(c.action), c.taken) << rig.lastError;
+            EXPECT_EQ(rig.host.ScreenWidth(), c.width);
+            EXPECT_EQ(rig.host.ScreenHeight(), c.height);
+            EXPECT_EQ(rig.State()["windows"][0]["rect"], json::array({0, 0, 200, 120}))
+                << "a window that is not maximised keeps its size";
+            EXPECT_TRUE(plain.sizes.empty());
+            EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+        });
+        plain.DoModal();
+    }
+}
+
 }  // namespace

@@ -111,8 +111,16 @@ function control(w) {
     const input = node.querySelector('input,textarea');
     if (input && document.activeElement !== input && input.value !== w.text) input.value = w.text;
   }
-  sync(node, (children || []).map(control), 'ctl');
+  sync(node, stacked((children || []).map(control)), 'ctl');
   return node;
+}
+
+// Siblings overlap as in a dialog: the first in the window's order lies on
+// top (the live panel over the graph). Group boxes and labels let clicks
+// through to what lies under them.
+function stacked(nodes) {
+  nodes.forEach((n, i) => { n.style.zIndex = String(nodes.length - i); });
+  return nodes;
 }
 
 function build(w) {
@@ -333,6 +341,9 @@ function grid(w) {
 
 function custom(w) {
   const wrap = el('div');
+  // A hosted control that draws nothing is invisible at run time: clicks go
+  // to what lies under it.
+  if (!w.svg) wrap.classList.add('blank');
   if (w.svg) {
     // As an image: the picture cannot run anything, whatever its texts say.
     const img = el('img');
@@ -402,7 +413,7 @@ function frame(w, closable) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
   const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open]),
     () => frameOf(w, closable));
-  sync(f.querySelector('.client'), w.children.map(control), 'ctl');
+  sync(f.querySelector('.client'), stacked(w.children.map(control)), 'ctl');
   return f;
 }
 
@@ -609,6 +620,11 @@ function render() {
     if (target) { target.focus({preventScroll: true}); focused = true; }
   }
   lastFocus = state.focus;
+  const mainWindow = state.windows.length ? state.windows[0].h : null;
+  if (mainWindow !== roomFor) {
+    roomFor = mainWindow;
+    reportRoom();
+  }
   const box = state.boxes[state.boxes.length - 1];
   if (box && !focused) {
     const def = document.querySelector(`[data-box="${box.id}"] button.default`) ||
@@ -616,6 +632,36 @@ function render() {
     if (def) def.focus();
   }
 }
+
+// The room the page has for the main window's client area: the program
+// lays a maximised window out for it. Told again when the window changes or
+// the page is resized.
+let roomSent = '';
+let roomFor = null;
+function reportRoom() {
+  const desk = document.getElementById('desk');
+  const pad = getComputedStyle(desk);
+  let chromeW = 4, chromeH = 46;  // borders, caption and menu bar
+  const frame = document.querySelector('#windows .frame');
+  const client = frame && frame.querySelector('.client');
+  if (client && frame.querySelector('.menubar')) {
+    chromeW = frame.offsetWidth - client.offsetWidth;
+    chromeH = frame.offsetHeight - client.offsetHeight;
+  }
+  const width = Math.floor(document.documentElement.clientWidth - parseFloat(pad.paddingLeft) -
+    parseFloat(pad.paddingRight) - chromeW);
+  const height = Math.floor(window.innerHeight - parseFloat(pad.paddingTop) -
+    parseFloat(pad.paddingBottom) - chromeH);
+  const room = width + 'x' + height;
+  if (room === roomSent) return;
+  roomSent = room;
+  send({type: 'screen', width, height});
+}
+let resizeTimer = 0;
+window.addEventListener('resize', () => {
+  clearTimeout(resizeTimer);
+  resizeTimer = setTimeout(reportRoom, 100);
+});
 
 function modifiers(e) {
   return (e.shiftKey ? MOD_SHIFT : 0) | (e.ctrlKey ? MOD_CONTROL : 0) | (e.altKey ? MOD_ALT : 0);
