@@ -8,47 +8,78 @@ import {chromium} from 'playwright-core';
 
 export const build = process.env.ORVANE_BUILD || path.resolve('build');
 export const shots = path.join(build, 'e2e');
+// Programs still running are listed here, one file a process id, so that
+// run.sh can end what a test that was itself killed left behind.
+const runningDir = process.env.ORVANE_E2E_RUNNING || '';
 
 const homes = [];
+const programs = new Set();
 process.on('exit', () => {
+  // Whatever happened, no program outlives its test.
+  for (const proc of programs) {
+    if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
+    forget(proc);
+  }
   for (const home of homes) fs.rmSync(home, {recursive: true, force: true});
 });
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    console.log(`stopped by ${signal}`);
+    process.exit(1);
+  });
+}
 
-// An application folder that goes when the test ends.
+function forget(proc) {
+  programs.delete(proc);
+  if (runningDir && proc.pid) fs.rmSync(path.join(runningDir, String(proc.pid)), {force: true});
+}
+
+// A folder that goes when the test ends.
 export function tempHome(name) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), `orvane-${name}-`));
   homes.push(home);
   return home;
 }
 
-// Resolves with {proc, url} once the program printed its address.
-export function startProgram(program, args, timeoutMs = 15000) {
+// Resolves with {proc, url, output} once the program printed its address.
+// env adds variables to the program's environment.
+export function startProgram(program, args, {timeoutMs = 15000, env = {}} = {}) {
   return new Promise((resolve, reject) => {
-    const proc = spawn(program, args, {stdio: ['ignore', 'pipe', 'pipe']});
+    const proc = spawn(program, args, {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, ...env}});
+    programs.add(proc);
+    if (runningDir && proc.pid) {
+      fs.mkdirSync(runningDir, {recursive: true});
+      fs.writeFileSync(path.join(runningDir, String(proc.pid)), program + '\n');
+    }
     let out = '';
     let err = '';
+    const output = () => out + err;
     const timer = setTimeout(() => {
       proc.kill('SIGKILL');
-      reject(new Error(`no address printed within ${timeoutMs} ms\n${out}${err}`));
+      reject(new Error(`no address printed within ${timeoutMs} ms\n${output()}`));
     }, timeoutMs);
     proc.stdout.on('data', (d) => {
       out += d;
       const m = out.match(/(http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32})/);
-      if (m) { clearTimeout(timer); resolve({proc, url: m[1], output: () => out + err}); }
+      if (m) { clearTimeout(timer); resolve({proc, url: m[1], output}); }
     });
     proc.stderr.on('data', (d) => { err += d; });
-    proc.on('exit', (code) => {
+    proc.on('exit', (code, signal) => {
       clearTimeout(timer);
-      reject(new Error(`${program} ended (${code}) before printing its address\n${out}${err}`));
+      forget(proc);
+      reject(new Error(`${program} ended (${code ?? signal}) before printing its address\n${output()}`));
     });
   });
 }
 
+// The program's exit code, or 'killed' when it had to be killed after
+// timeoutMs.
 export function exited(proc, timeoutMs = 5000) {
   if (proc.exitCode !== null) return Promise.resolve(proc.exitCode);
+  if (proc.signalCode !== null) return Promise.resolve(proc.signalCode);
   return new Promise((resolve) => {
     const timer = setTimeout(() => { proc.kill('SIGKILL'); resolve('killed'); }, timeoutMs);
-    proc.on('exit', (code) => { clearTimeout(timer); resolve(code); });
+    proc.on('exit', (code, signal) => { clearTimeout(timer); resolve(code ?? signal); });
   });
 }
 
