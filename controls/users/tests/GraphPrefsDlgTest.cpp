@@ -312,6 +312,26 @@ TEST_F(GraphPrefs, AddOnVariablesShowWithTheirShortNamesAndItsOptionsGoToTheCont
     EXPECT_EQ(options.calls, (std::vector<std::string>{"1,1,/u/x.kfl,77,2,/u"}));
 }
 
+TEST_F(GraphPrefs, KeysHelpUndoTypingAndConfirmFromALists) {
+    host.ExpectDialog(G::IDD, [](Script& s) {
+        s.Key(platform::VK_F1)
+            .Type(G::kIdMaxY, "30")
+            .Key(platform::VK_ESCAPE)  // the typing is undone, the dialog stays
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(G::kIdMaxY), "2000");
+                EXPECT_TRUE(d.IsModalRunning());
+            })
+            .Focus(G::kIdFontSize)
+            .Key(platform::VK_RETURN);  // Enter in a closed list is OK
+    });
+    host.ExpectHelp("/app/Help/Pelno2.hlp", G::kHelpContext);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(dlg.m_Graph.TimePlotMax[0], 2000);
+
+    host.ExpectDialog(G::IDD, [](Script& s) { s.Key(platform::VK_ESCAPE); });
+    EXPECT_EQ(Run(), IDCANCEL);
+}
+
 TEST_F(GraphPrefs, PlotDefinitionsAreTakenOnlyWhenSound) {
     struct Case {
         const char* name;

@@ -343,6 +343,62 @@ TEST_F(SettingsEditorTest, SaveAsCopiesToAnotherFileAndAsksBeforeTheSameOne) {
     EXPECT_EQ(recordtest::ReadBytes(copy + ".set"), recordtest::ReadBytes(setFile));
 }
 
+TEST_F(SettingsEditorTest, SaveAsOfAChangedSetSavesItAndStopsThere) {
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Type(E::kIdDescription, "Changed")
+            .Menu(E::kCmdSaveAs)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Al.set ");
+            })
+            .Click(IDCANCEL);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(Load(0).m_Set.Description, "Changed");
+    EXPECT_FALSE(std::filesystem::exists(app / "Users/Al/Settings/Copy.set"));
+}
+
+TEST_F(SettingsEditorTest, OpenAndNewChangeTheFileTheEditorWorksOn) {
+    // Another settings file whose index block names its set 0.
+    const std::string other = app / "Users/Al/Settings/Other.set";
+    CSetFile made(host, clock);
+    ASSERT_EQ(made.CreateDefaultFile(other), 1);
+    const std::string fresh = app / "Users/Al/Settings/Fresh.set";
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Menu(E::kCmdOpen)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Other.set ");
+                EXPECT_EQ(d.GetDlgItemText(E::kIdParamsFile), "File Not set");
+            })
+            .Menu(E::kCmdNew)
+            .Click(IDCANCEL);
+    });
+    host.ExpectFileDialog(other, [](const platform::FileDialogRequest& r) {
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(r.title, "Open Set File...");
+        EXPECT_NE(r.flags & platform::OFN_FILEMUSTEXIST, 0u);
+    });
+    // The set of the opened file names no parameters file: New stops there.
+    host.ExpectMessageBox("No Parameters File Specified.", IDOK);
+    EXPECT_EQ(Run(), IDCANCEL);
+
+    host.ExpectDialog(E::IDD, [](Script& s) {
+        s.Menu(E::kCmdNew)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Settings Editor - Fresh.set ");
+                EXPECT_EQ(ListTexts(d, E::kIdEntryList),
+                          (std::vector<std::string>{"Default Set Name 1"}));
+            })
+            .Click(IDCANCEL);
+    });
+    host.ExpectMessageBox("Settings file not full.\r\nCreate new settings file?", kYesNo, IDYES);
+    host.ExpectFileDialog(fresh, [](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Create Set File...");
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(logintest::FileSize(fresh), CSetFile::kRecordsOffset + CSetFile::kRecordSize);
+}
+
 TEST_F(SettingsEditorTest, CancelAfterRecordingOptionsPutsTheSetBackAsItWasLoaded) {
     const std::string before = recordtest::ReadBytes(setFile);
     events.onRecordOptions = [&] {
