@@ -335,11 +335,20 @@ TEST_F(EditorRuns, EditUserRunsTheParametersEditorFromTheLoginDialog) {
     logintest::WriteBytes(app / "PelnoUsers.lst", ListHead(1, 0) + ListEntry(0, "Al", usr, 1));
     Events ev;
     CMendraCtrl fresh{ev, ui, clock};
-    host.ExpectDialog(218, [](Script& s) { s.Click(260).Click(IDCANCEL); });
+    host.ExpectDialog(218, [&](Script& s) {
+        s.Click(260).Click(260).Do([&](platform::Dialog& d) {
+            // After OK the user's details are read again.
+            EXPECT_EQ(d.GetDlgItemText(288).rfind("Last saved Parameters:", 0), 0u);
+            EXPECT_EQ(fresh.GetParamFileName(), prmFile);
+        });
+        s.Click(IDCANCEL);
+    });
     host.ExpectDialog(213, [](Script& s) { s.Click(327); });
+    host.ExpectDialog(213, [](Script& s) { s.Click(326); });
     EXPECT_EQ(fresh.DoUserLogin(app.str()), 0);
     host.Verify();
     EXPECT_EQ(fresh.GetSzUserFileName(), usr) << "Edit User gives the control the user";
+    EXPECT_EQ(ev.offline, 1) << "OK in the editor while not connected";
 }
 
 // Graph preferences.
