@@ -32,6 +32,10 @@ setTimeout(() => stop(`FAIL orvane browser test: the scenario took longer than $
   `at step "${current}"`, 1), scenarioLimitMs).unref();
 
 if (!fs.existsSync(program)) skip(`${program} is not built`);
+// The post-mortem files of an earlier run would mislead.
+for (const f of ['orvane-failed.png', 'orvane-failed.json', 'orvane-failed-analyser.log']) {
+  fs.rmSync(path.join(shots, f), {force: true});
+}
 
 const home = tempHome('app');
 const scratch = tempHome('run');
