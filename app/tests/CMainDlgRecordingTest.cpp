@@ -501,6 +501,62 @@ TEST_F(CMainDlgRecordingTest, EveryFailedWriteStopsTheRecordingWithOneMessage) {
     EXPECT_EQ(Alarms(), 0);
 }
 
+// A curve whose level cannot be set up stops with the reason and its text.
+TEST_F(CMainDlgRecordingTest, ACurveThatCannotGoOnStopsWithItsReason) {
+    auto batch = ResponseOptions(5, 2);
+    batch[1] = 10;
+    batch[12] = 0;
+    batch[13] = 1;
+    struct Case {
+        const char* name;
+        std::map<int, float> options;
+        std::function<void(CMainDlgRecordingTest&)> act;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"first level of a curve", ResponseOptions(5, 2),
+         [](CMainDlgRecordingTest& t) { t.recording->Answer("GetB2Control", 0); },
+         "An Error occured loading Response Curve."},
+        {"batch level's options", batch,
+         [](CMainDlgRecordingTest& t) {
+             t.recording->info.erase(2);
+             t.recording->sink.SetNextBatchLevel(0);
+         },
+         "An Error occured during Response Curve."},
+        {"batch level's lines", batch,
+         [](CMainDlgRecordingTest& t) {
+             t.recording->Answer("WriteNewBatchLevel", 0);
+             t.recording->sink.SetNextBatchLevel(0);
+         },
+         "An Error occured saving Recording Data."},
+        {"batch level's first level", batch,
+         [](CMainDlgRecordingTest& t) {
+             t.recording->Answer("WriteNewBatchLevel", 1);
+             t.recording->Answer("GetB2Control", 0);
+             t.recording->sink.SetNextBatchLevel(1);
+         },
+         "An Error occured during Response Curve."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording->Answer("GetB2Control", 1);
+        recording->info = c.options;
+        host.ExpectMessageBox(c.message, platform::IDOK);
+        if (c.options.at(1) == 10) {
+            ASSERT_EQ(dlg.BeginRecording(), 1);
+            c.act(*this);
+        } else {
+            c.act(*this);
+            EXPECT_EQ(dlg.BeginRecording(), 0);
+        }
+        loop.RunUntilIdle();
+        host.Verify();
+        EXPECT_FALSE(dlg.recordTimer.IsActive());
+        EXPECT_TRUE(recording->Called("StartRecording(-4,0)"));
+        recording->ClearCalls();
+    }
+}
+
 TEST_F(CMainDlgRecordingTest, ASecondFailureBeforeTheStopIsHandledAddsNoSecondMessage) {
     ASSERT_EQ(Begin(KeyPressOptions()), 1);
     Line();
