@@ -11,6 +11,7 @@
 #include "lib/records/tests/RecordTestFiles.h"
 #include "lib/settings/CBatchResponseFile.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Menu.h"
 
 namespace {
 
@@ -137,13 +138,25 @@ TEST_F(SettingsEditorTest, OpensOnTheControlsSetWithItsLinksAndPanels) {
              // One set: it can be added to, not deleted from.
              EXPECT_TRUE(Enabled(d, E::kIdAdd));
              EXPECT_FALSE(Enabled(d, E::kIdDelete));
+             const platform::Menu* menu = d.GetMenu();
+             ASSERT_NE(menu, nullptr);
+             EXPECT_NE(menu->GetMenuState(E::kCmdDeleteSetting, platform::MF_BYCOMMAND) &
+                           platform::MF_GRAYED,
+                       0u);
+             EXPECT_EQ(menu->GetMenuState(E::kCmdAddSetting, platform::MF_BYCOMMAND) &
+                           platform::MF_GRAYED,
+                       0u);
          })
+            .Key(platform::VK_F1)
+            .Menu(E::kCmdHelp)
             .Select(E::kIdParamsTabs, 0)
             .Do([](platform::Dialog& d) {
                 EXPECT_EQ(d.GetDlgItemText(E::kIdParamsText), "Default Prm Name 1");
             })
             .Click(IDOK);
     });
+    host.ExpectHelp(app / "Help/Pelno2.hlp", E::kHelpContext);
+    host.ExpectHelp(app / "Help/Pelno2.hlp", E::kHelpContext);
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(lastTransfer, 0);
     EXPECT_EQ(lastGraph, 0);
