@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -404,29 +401,39 @@ TEST_F(EditorRuns, ChangedGraphPreferencesAreSavedOnlyWhenTheUserSaysYes) {
     host.Verify();
 }
 
-// Opens no more files from here on until Restore (the set file "locked").
-struct FileLock {
-    rlimit saved{};
-    void Lock() {
-        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-        const int lowestFree = dup(0);
-        ASSERT_GE(lowestFree, 0);
-        close(lowestFree);
-        rlimit low = saved;
-        low.rlim_cur = static_cast<rlim_t>(lowestFree);
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+// A settings file that another program holds: in its place stands a system
+// file that exists but cannot be opened for writing, even by root.
+struct HeldFile {
+    static constexpr const char* kReadOnly = "/sys/devices/system/cpu/online";
+    std::string path;
+    bool held = false;
+    static bool Possible() { return std::filesystem::is_regular_file(kReadOnly); }
+    void Hold() {
+        std::filesystem::rename(path, path + ".held");
+        std::filesystem::create_symlink(kReadOnly, path);
+        held = true;
     }
-    void Restore() { setrlimit(RLIMIT_NOFILE, &saved); }
+    void Release() {
+        if (held) {
+            std::filesystem::remove(path);
+            std::filesystem::rename(path + ".held", path);
+            held = false;
+        }
+    }
+    ~HeldFile() { Release(); }
 };
 
 TEST_F(EditorRuns, ASetFileThatCannotBeOpenedIsTriedOnceMoreFiveSecondsLater) {
+    if (!HeldFile::Possible()) {
+        GTEST_SKIP() << "no read-only system file to stand for a held one";
+    }
     const int16_t id = static_cast<int16_t>(LoadSet(0).m_Set.Id);
-    FileLock lock;
-    // Freed after one second: the second try finds the file.
+    HeldFile lock{setFile};
+    // Released after one second: the second try finds the file.
     int owner = 0;
     loop.SetTimer(&owner, 1, 1000, [&] {
         loop.KillTimer(&owner, 1);
-        lock.Restore();
+        lock.Release();
     });
     const int64_t start = clock.NowMs();
     int64_t shownAt = -1;
@@ -435,21 +442,20 @@ TEST_F(EditorRuns, ASetFileThatCannotBeOpenedIsTriedOnceMoreFiveSecondsLater) {
              shownAt = clock.NowMs() - start;
          }).Click(CGraphPrefsDlg::kIdCancel);
     });
-    lock.Lock();
+    lock.Hold();
     EXPECT_EQ(ctrl.DoGraphPreferences(setFile, 0, id, 0, 1000), 0);
-    lock.Restore();
     host.Verify();
     EXPECT_EQ(shownAt, 5000);
     EXPECT_EQ(host.WaitDepth(), 0);
 
-    // Still locked after the wait: one report of the open failure, then the
+    // Still held after the wait: one report of the open failure, then the
     // graph preferences' own message; no third try.
     host.ExpectMessageBox("", IDOK, ScriptedHost::Match::Contains);
     host.ExpectMessageBox("Error getting SET file details. Can not show Graph dialog.", IDOK);
     const int64_t second = clock.NowMs();
-    lock.Lock();
+    lock.Hold();
     EXPECT_EQ(ctrl.DoGraphPreferences(setFile, 0, id, 0, 1000), 0);
-    lock.Restore();
+    lock.Release();
     host.Verify();
     EXPECT_EQ(clock.NowMs() - second, 5000);
 }
