@@ -20,6 +20,7 @@
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/tests/RecordingTestSupport.h"
+#include "lib/settings/CResponseFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
@@ -268,6 +269,70 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressRecordsOnePerLineWithoutAStartPress) {
                                  Line(";Treatment=0\t1\t0") + Record(30, 1) + Record(30, 3);
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
     EXPECT_EQ(Alarms(), 2);
+}
+
+// An automatic response curve of two levels: each level goes to the
+// analyser through its parameter lines, settles and gets its records; the
+// end asks whether to restart and then gives the user's parameters back.
+TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) {
+    CResponseFile rsp(host, clock);
+    rsp.path = folder.File("curve.rsp");
+    rsp.current.Automatic = 1;
+    rsp.current.RepeatsPerLevel = 2;
+    rsp.current.RecordInterval = 5;
+    rsp.current.ZeroSettleTime = 45;
+    for (ResponseLevel& level : rsp.current.Levels) {
+        level.Enabled = 0;
+    }
+    for (int k : {0, 1}) {
+        ResponseLevel& level = rsp.current.Levels[static_cast<size_t>(k)];
+        level.Enabled = 1.0f;
+        level.CO2 = static_cast<float>(400 + 100 * k);
+        level.PAR = static_cast<float>(100 * k);
+        level.Settle = 10;
+    }
+    ASSERT_EQ(rsp.DoSave(), 1);
+    SaveTimedSet(60, 5, 3);
+    set.m_Set.RecordingType = CRecordingCtrl::kTypeResponse;
+    set.m_Set.Response = {rsp.current.Index, rsp.current.Id, rsp.path};
+    ASSERT_EQ(set.DoSave(), 1);
+    // The users control formats the parameter lines.
+    mendra->AnswerText("FormatBLine2", "2,1,0,0.90,0.50,0,2,0.20\r");
+    mendra->AnswerText("GetPreparedB3ForRecording", "3,5,10,2000,1,0,1,1\r");
+    mendra->AnswerText("FormatBLine4", "4,2.5,300,400,0,25,0,1,0\r");
+
+    ASSERT_EQ(Begin(), 1);
+    // The first level reaches the analyser; then the control waits for Start.
+    for (int i = 0; i < 40 && dlg.recordTimer.firstSettle == 1 && !HasFatalFailure(); ++i) {
+        Tick();
+    }
+    ASSERT_EQ(dlg.recordTimer.firstSettle, 0) << analyser->Received();
+    EXPECT_EQ(recording->SteadyPressed(), 0);
+    recording->ExtReadyPressed(1);
+    host.ExpectMessageBox("Response Curve Completed.\r\nRestart?", platform::IDNO);
+    for (int i = 0; i < 200 && dlg.recordTimer.IsActive() && !HasFatalFailure(); ++i) {
+        Tick();
+    }
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+    EXPECT_EQ(dlg.transferOn, 1) << "the user's parameters go back to the analyser";
+
+    // Each level's line, then its two records.
+    std::vector<std::string> kinds;
+    const std::string bytes = ReadBytes(dataPath);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find("\r\n", at);
+        const std::string line = bytes.substr(at, end - at);
+        if (line.rfind(";ResponseLevel=", 0) == 0) {
+            kinds.push_back(line.substr(0, 16));
+        } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+            kinds.push_back("record");
+        }
+        at = end == std::string::npos ? bytes.size() : end + 2;
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{";ResponseLevel=0", "record", "record",
+                                               ";ResponseLevel=1", "record", "record"}))
+        << bytes;
+    EXPECT_EQ(Alarms(), 4);
 }
 
 // Pulling the cable in the middle of a block ends the recording; what was
