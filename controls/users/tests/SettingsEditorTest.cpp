@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/users/CGraphPrefsDlg.h"
+#include "controls/users/IMendraFileRepair.h"
 #include "controls/users/SettingsEditor.h"
 #include "controls/users/tests/LoginTestSupport.h"
 #include "lib/records/tests/RecordTestFiles.h"
@@ -481,6 +482,64 @@ TEST_F(SettingsEditorTest, GraphPreferencesChangeTheSetAndAreSavedOnOk) {
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(lastGraph, 1);
     EXPECT_EQ(Load(0).m_Graph.FontSize, 2);
+}
+
+// The repair library as the editor sees it: records what it is asked and
+// names a replacement file.
+struct RecordingRepair : IMendraFileRepair {
+    std::vector<std::string> calls;
+    std::string replacement;
+    int FixFile(int type, const std::string& path, std::string& newPath, const std::string&,
+                const std::string&) override {
+        calls.push_back("fix " + std::to_string(type) + " " + path);
+        newPath = replacement;
+        return replacement.empty() ? 0 : 1;
+    }
+    int MinorFileError(int type, int error, std::string& text) override {
+        calls.push_back("minor " + std::to_string(type) + " " + std::to_string(error));
+        text = "minor";
+        return 1;
+    }
+    void ShowPrmDetails(const std::string&, const ParamSet&, const std::string&) override {}
+};
+
+TEST_F(SettingsEditorTest, ABrokenParametersLinkGoesToTheRepairAndARepairedFileIsTaken) {
+    RecordingRepair repair;
+    CMendraCtrl repairing{events, ui, clock, &repair};
+    repairing.SetSzAppPath(app.str());
+    const auto run = [&] {
+        E editor(repairing);
+        editor.m_szSetFile = setFile;
+        editor.m_szUserDir = app / "Users/Al";
+        editor.m_szAppPath = app.str();
+        editor.SetInitialSet(setFile, 0, set0Id);
+        std::string params;
+        host.ExpectDialog(E::IDD, [&](Script& s) {
+            s.Do([&](platform::Dialog&) {
+                 params = editor.GetWorkingSet().m_Set.Params.Path;
+             }).Click(IDCANCEL);
+        });
+        EXPECT_EQ(editor.DoModal(repairing), IDCANCEL);
+        host.Verify();
+        return params;
+    };
+    // An entry whose id changed is a minor error: reported, not repaired.
+    CSetFile set = Load(0);
+    set.m_Set.Params.Id += 1;
+    ASSERT_EQ(set.DoSave(), 1);
+    EXPECT_EQ(run(), prmFile);
+    EXPECT_EQ(repair.calls, (std::vector<std::string>{"minor 3000 91"}));
+
+    // A damaged file goes to the repair, and the file it names is taken.
+    set.m_Set.Params.Id -= 1;
+    ASSERT_EQ(set.DoSave(), 1);
+    const std::string good = app / "good.prm";
+    std::filesystem::copy_file(prmFile, good);
+    logintest::WriteBytes(prmFile, recordtest::ReadBytes(prmFile).substr(0, 100));
+    repair.calls.clear();
+    repair.replacement = good;
+    EXPECT_EQ(run(), good);
+    EXPECT_EQ(repair.calls, (std::vector<std::string>{"fix 3000 " + prmFile}));
 }
 
 }  // namespace
