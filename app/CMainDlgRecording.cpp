@@ -37,7 +37,6 @@ constexpr int kSteadyWritten = 1;
 
 // A due time this far in the past makes the next measuring line record.
 constexpr double kDueAtOnceAfterSettle = 0.01;
-constexpr double kDueAtOnceForBlock = 0.1;
 
 bool IsRecordingMode(int mode) {
     return mode == kModeZero || mode == kModeDiffBal || mode == kModeData;

@@ -283,6 +283,40 @@ TEST_F(CMainDlgRecordingTest, KeyPressNeedsNoSteadyPressAndTakesOneRecordPerLine
     EXPECT_EQ(Alarms(), 2);
 }
 
+// A start that the analyser's set-up refuses says why and changes nothing.
+TEST_F(CMainDlgRecordingTest, MisconfiguredAnalyserRefusesTheStart) {
+    struct Case {
+        const char* member;
+        int answer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CheckPelnoProbeStatus", 1006,
+         "PELNO Parameters misconfiguration.\r\nCuvette/Chamber detected but not set to that "
+         "mode.\r\nUnable to start Recording."},
+        {"CheckPelnoProbeStatus", 1007,
+         "PELNO Parameters misconfiguration.\r\nCuvette/Chamber not detected.\r\nUnable to "
+         "start Recording."},
+        {"CheckPelnoProbeStatusCode", 1006,
+         "PELNO misconfiguration.\r\nCuvette/Chamber connected, but not set to that "
+         "mode.\r\nUnable to start Recording."},
+        {"CheckPelnoProbeStatusCode", 1007,
+         "PELNO misconfiguration.\r\nCuvette/Chamber has been disconnected.\r\nUnable to "
+         "start Recording."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        mendra->Answer("CheckPelnoProbeStatus", 0);
+        mendra->Answer("CheckPelnoProbeStatusCode", 0);
+        mendra->Answer(c.member, c.answer);
+        host.ExpectMessageBox(c.message, platform::IDOK);
+        EXPECT_EQ(Begin(TimedOptions(60, 0, 0)), 0);
+        host.Verify();
+        EXPECT_EQ(recording->Count("StartRecording"), 0);
+        EXPECT_FALSE(dlg.recordTimer.IsActive());
+    }
+}
+
 TEST_F(CMainDlgRecordingTest, TimedBlocksComeAtTheirVirtualTimesWhateverTheLocalClockDoes) {
     struct Case {
         const char* name;
