@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/users/tests/ParametersEditorFixture.h"
+#include "lib/settings/CKflFile.h"
 
 namespace {
 
@@ -446,6 +447,77 @@ TEST_F(ParametersEditorTest, CancelOnTheSaveQuestionKeepsTheEntryAndSet) {
         EXPECT_EQ(Modal(), IDCANCEL);
         EXPECT_EQ(LoadEntry(0).fLAR, 8.0f) << "saved before the switch";
     }
+}
+
+// A repair that names the file to use instead, for the add-on's link.
+class RepairTo : public IMendraFileRepair {
+public:
+    explicit RepairTo(std::string path) : path_(std::move(path)) {}
+    int FixFile(int fileType, const std::string&, std::string& newPath, const std::string&,
+                const std::string&) override {
+        types.push_back(fileType);
+        newPath = path_;
+        return 1;
+    }
+    int MinorFileError(int, int, std::string&) override { return 0; }
+    void ShowPrmDetails(const std::string&, const ParamSet&, const std::string&) override {}
+    std::vector<int> types;
+
+private:
+    std::string path_;
+};
+
+// An entry whose add-on file is gone is linked to the repaired one, in the
+// file at once and in the entry being edited, so that saving the edits
+// keeps the repair.
+TEST_F(ParametersEditorTest, ARepairedAddOnLinkIsKeptWhenTheEntryIsSaved) {
+    const std::string kfl = dir.File("Repaired.kfl");
+    CKflFile module(f.host, f.clock);
+    module.path = kfl;
+    module.currentIndex = 0;
+    ASSERT_EQ(module.DoSave(), 1);
+    MakeFiles({0}, {0});
+    {
+        CParamFile params(f.host, f.clock);
+        params.path = prm;
+        ASSERT_EQ(params.Load(0, 0, 0), 1);
+        ProbeDefinition d = ProbeDefinition::Read(params.current.probeDefinition.data());
+        d.ChamberType = 0;
+        d.ChamberBaseType = 0;
+        d.Write(params.current.probeDefinition.data());
+        params.current.addOnType = 1;
+        params.current.addOnFile.Set(dir.File("Gone.kfl"));
+        params.current.addOnId = 5;
+        params.current.addOnIndex = 4;
+        ASSERT_EQ(params.DoSave(), 1);
+    }
+    RepairTo repair(kfl);
+    CMendraCtrl ctrl(f.events, f.ui, f.clock, &repair);
+    ctrl.SetSzAppPath(dir.Path());
+    editor = std::make_unique<ParametersEditor>(ctrl);
+    editor->m_szSetFile = set;
+    editor->m_iSetID = 200;
+    editor->m_szParamFile = prm;
+    editor->m_iParamID = 100;
+    editor->m_szUserDir = dir.Path();
+    editor->m_szAppPath = dir.Path();
+    Expect([](Script& s) {
+        s.Do([](platform::Dialog& d) {
+             EXPECT_EQ(Combo(d, PE::kIdAccessory).GetCurSel(), PE::kRowAddOnModule);
+         })
+            .Type(PE::kIdLeafArea, "9")
+            .Click(PE::kIdOK);
+    });
+    f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDYES);
+    EXPECT_EQ(editor->DoModal(ctrl, 0), IDOK);
+    f.host.Verify();
+    EXPECT_EQ(repair.types, std::vector<int>{kFileTypeModule});
+    const ParamSet saved = LoadEntry(0);
+    EXPECT_EQ(saved.fLAR, 9.0f);
+    EXPECT_EQ(saved.addOnType, 1);
+    EXPECT_EQ(saved.addOnFile.Get(), kfl);
+    EXPECT_EQ(saved.addOnIndex, module.currentIndex);
+    EXPECT_EQ(saved.addOnId, module.currentId);
 }
 
 }  // namespace
