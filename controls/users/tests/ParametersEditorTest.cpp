@@ -520,4 +520,30 @@ TEST_F(ParametersEditorTest, ARepairedAddOnLinkIsKeptWhenTheEntryIsSaved) {
     EXPECT_EQ(saved.addOnId, module.currentId);
 }
 
+// A new set that cannot be written: the editor stays on the set it showed,
+// so that OK never hands the control a set the file does not hold.
+TEST_F(ParametersEditorTest, ASetThatCannotBeAddedLeavesTheSetShown) {
+    MakeFiles({0}, {0, 1});
+    Open(0, 0);
+    Expect([](Script& s) {
+        s.Click(PE::kIdSetAdd)
+            .Do([](platform::Dialog& d) {
+                auto& sets = Combo(d, PE::kIdSetList);
+                EXPECT_EQ(sets.GetCount(), 2);
+                EXPECT_EQ(sets.GetLBText(sets.GetCurSel()), "Set 0");
+            })
+            .Click(PE::kIdOK);
+    });
+    f.host.ExpectMessageBox("Add definition based on Current Settings?", kYesNoCancelQuestion,
+                            IDNO);
+    f.host.ExpectMessageBox("", IDOK, platform::ScriptedHost::Match::Contains);
+    {
+        const testfiles::FileSizeLimit full(7000);
+        EXPECT_EQ(Modal(), IDOK);
+    }
+    EXPECT_EQ(editor->m_iSetIndex, 0);
+    EXPECT_EQ(editor->m_iSetID, 200);
+    EXPECT_EQ(SetCount(), 2);
+}
+
 }  // namespace
