@@ -47,8 +47,9 @@ public:
     static constexpr int kAboutPelnoHelp = 10121;
     static constexpr int kAboutProgramHelp = 10004;
 
-    // Builds the parameters log text of a set (the parameters editor's log
-    // builder): control, set, parameter-set index and id.
+    // Builds the parameters log text of a set in place of the parameters
+    // editor, which builds it when none is set: control, set, parameter-set
+    // index and id.
     using ParamLogBuilder =
         std::function<std::string(CMendraCtrl&, const ParamSet&, int32_t, int32_t)>;
 
