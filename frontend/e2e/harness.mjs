@@ -97,9 +97,14 @@ export async function openBrowser() {
 export async function screenshot(page, name) {
   fs.mkdirSync(shots, {recursive: true});
   const file = path.join(shots, name);
-  // The page redraws as the program changes; shoot its place, not the element.
-  const box = await page.locator('#windows .frame').first().boundingBox();
-  await page.screenshot({path: file, clip: box});
+  // The page redraws as the program changes (a new menu state makes a new
+  // frame): shoot the window's place, found again if it was just replaced.
+  let box = null;
+  for (let i = 0; i < 20 && !box; ++i) {
+    box = await page.locator('#windows .frame').first().boundingBox({timeout: 1000}).catch(() => null);
+    if (!box) await new Promise((r) => setTimeout(r, 50));
+  }
+  await page.screenshot(box ? {path: file, clip: box} : {path: file});
   return file;
 }
 

@@ -267,7 +267,86 @@ try {
     check(got.in === expected, `the analyser received exactly ${JSON.stringify(got.in)}`);
   });
 
-  console.log('screenshot: ' + await screenshot(page, 'orvane-main.png'));
+  const dataFile = path.join(home, 'Users', userFolderName, 'Tabrixs', 'leaf1.dat');
+  const dataLines = () => (fs.existsSync(dataFile) ?
+    fs.readFileSync(dataFile, 'latin1').split('\r\n').filter((l) => l !== '') : []);
+  const records = () => dataLines().filter((l) => !l.startsWith(';'));
+
+  // Waits until a measurement line that the analyser sent after the log's
+  // first `from` entries has reached the page: the program is back in data
+  // mode after an exchange of parameter lines.
+  async function measuringAgain(from) {
+    const line = await untilHere('the analyser to send a measurement line', () =>
+      analyserLog().slice(from).find((e) => e.out && e.out.startsWith(' M')));
+    const {time} = measurementOf(line.out);
+    await until(`the live panel to show the line of ${time}`, (t) =>
+      window.arrivals.some((a) => a.svg.includes('>' + t + '<')), time);
+  }
+
+  await step('a key-press recording starts from the Recording menu', async () => {
+    await measuringAgain(analyserLog().length);
+    await page.locator('.menubar .title', {hasText: 'Recording'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+    const options = await windowNamed('Select Recording Options');
+    await until('"Key Press" to be chosen', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return w && w.children.some((c) => c.id === 202 && c.checked === 1);
+    }, options);
+    await ctl(options, 314).click();  // "&OK"
+    const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
+    await chooser.waitFor();
+    await chooser.locator('input[type=text]').fill('leaf1');
+    await chooser.locator('button', {hasText: 'Save'}).click();
+    await answerBox('leaf1.dat', 'Yes');
+    await until('the recording control to show its record button', () => {
+      const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
+      return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible);
+    });
+    const head = await untilHere('the data file with its head and header lines', () => {
+      const lines = dataLines();
+      return lines.some((l) => l.startsWith(';SystemSettings=')) && lines;
+    });
+    check(head[0].startsWith(';[FILEHEAD]=') && head.some((l) => l.startsWith(';[CURRENTDATA]')),
+      `the data file ${dataFile} has its head and ${head.length} header lines`);
+  });
+
+  await step('two records by key press', async () => {
+    const before = analyserLog().length;
+    for (let n = 1; n <= 2; ++n) {
+      // The record button takes one record a line: it is enabled again when
+      // the next line arrived.
+      await until('the record button to be enabled', () => {
+        const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
+        return rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
+      }, null, 10000);
+      await ctl(main, 1026, 1002).click();
+      await untilHere(`record ${n} in the data file`, () => records().length >= n);
+    }
+    const alarms = await untilHere('an alarm pulse ("R") to the analyser for each record', () => {
+      const r = analyserLog().slice(before).filter((e) => e.in === 'R');
+      return r.length >= 2 && r;
+    });
+    check(alarms.length === 2, 'the analyser heard one alarm pulse a record');
+    console.log('screenshot: ' + await screenshot(page, 'orvane-main.png'));
+  });
+
+  await step('the recording stops and the data file holds both records', async () => {
+    await ctl(main, 1026, 1003).click();  // "St&op"
+    await answerBox('Stop Recording?', 'Yes');
+    await until('the recording control to go', () =>
+      !window.orvaneState.state.windows[0].children.find((c) => c.id === 1026).visible);
+    const lines = dataLines();
+    const recs = records();
+    check(recs.length === 2, `two record lines:\n    ${recs.join('\n    ')}`);
+    const columns = lines.find((l) => l.startsWith(';MTH\t'));
+    check(columns && lines.indexOf(columns) < lines.indexOf(recs[0]), 'the column line before the records');
+    for (const r of recs) {
+      const fields = r.split('\t');
+      check(fields.length >= 22 && /^\d+$/.test(fields[0]), `a record of ${fields.length} fields`);
+    }
+    console.log(`  data file: ${dataFile} (${lines.length} lines)`);
+  });
+
 } catch (e) {
   failed = e;
 } finally {
