@@ -297,6 +297,8 @@ public:
     void ShowSettleTimeLeft(double settleEnd, double now);
     // New control values (a block 4) during a recording.
     void RestartSettling();
+    // The analyser's R line: its record key was pressed.
+    int OnRLine();
     void SendParametersToRecording(int tempControl);
     void PlaceRecordingPanel();
     // The "&Recording" menu's items while a recording runs or not.

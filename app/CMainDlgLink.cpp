@@ -119,7 +119,7 @@ public:
         return d_.OnTLine(body, mode, status);
     }
     int OnXLine(std::string_view body) override { return d_.OnXLine(body); }
-    int OnRLine(std::string_view) override { return 0; }
+    int OnRLine(std::string_view) override { return d_.OnRLine(); }
     int OnDebugLine(std::string_view body) override { return d_.OnDebugLine(body); }
     int OnValueLine(char letter, std::string_view body) override {
         return d_.OnValueLine(letter, body);

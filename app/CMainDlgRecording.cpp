@@ -679,6 +679,17 @@ int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {
     return 1;
 }
 
+int CMainDlg::OnRLine() {
+    if (recordTimer.IsActive()) {
+        if (recordingCtrl.SteadyPressed() && (addOnType != 1 || workModeTimer.NotBusy())) {
+            TakeRecordNow(1, 1);
+        }
+        return 1;
+    }
+    // Without a recording the key only concerns the module (add-on workflow).
+    return 1;
+}
+
 void CMainDlg::RestartSettling() {
     CRecordTimer& t = recordTimer;
     if (!t.IsResponseType()) {

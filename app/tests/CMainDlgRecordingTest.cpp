@@ -317,6 +317,26 @@ TEST_F(CMainDlgRecordingTest, MisconfiguredAnalyserRefusesTheStart) {
     }
 }
 
+// The analyser's record key gives a key-press record, one per line.
+TEST_F(CMainDlgRecordingTest, AnalyserKeyTakesAKeyPressRecord) {
+    ASSERT_EQ(Begin(KeyPressOptions()), 1);
+    Line();
+    recording->ClearCalls();
+    Line('R', "");
+    EXPECT_EQ(nimbrel->Count("RecordKeyPressData"), 1);
+    EXPECT_EQ(nimbrel->Count("RecordData"), 0);
+    EXPECT_TRUE(recording->Called("RecordTaken(4)"));
+    EXPECT_TRUE(recording->Called("DisableRecord()"));
+    // A Single press before the next measuring line is refused.
+    recording->sink.TakeRecord();
+    EXPECT_EQ(recording->Calls().back(), "RecordTaken(-1)");
+    EXPECT_EQ(Alarms(), 1);
+    Line();
+    Line('R', "");
+    EXPECT_EQ(nimbrel->Count("RecordKeyPressData"), 2);
+    EXPECT_EQ(Alarms(), 2);
+}
+
 TEST_F(CMainDlgRecordingTest, TimedBlocksComeAtTheirVirtualTimesWhateverTheLocalClockDoes) {
     struct Case {
         const char* name;
