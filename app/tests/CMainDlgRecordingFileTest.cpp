@@ -264,11 +264,19 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressRecordsOnePerLineWithoutAStartPress) {
     recording->ExtSinglePressed();
     Ticks(2);
     recording->ExtSinglePressed();
+    // The analyser's record key on the next line: a marked key-press record.
+    Tick();
+    const int modes = vardle->Count("Mode");
+    analyser->SendLine('R', "");
+    ASSERT_TRUE(platform::PumpUntil(
+        loop, [&] { return vardle->Count("Mode") > modes; }, 5000, 50));
+    loop.RunUntilIdle();
 
     const std::string expected = Head(";Recording=0\t0.00\t0.00\t0\t0.00") +
-                                 Line(";Treatment=0\t1\t0") + Record(30, 1) + Record(30, 3);
+                                 Line(";Treatment=0\t1\t0") + Record(30, 1) + Record(30, 3) +
+                                 Line(";KeyPress=0") + Record(30, 4);
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
-    EXPECT_EQ(Alarms(), 2);
+    EXPECT_EQ(Alarms(), 3);
 }
 
 // An automatic response curve of two levels: each level goes to the
