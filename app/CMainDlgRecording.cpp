@@ -463,7 +463,6 @@ int CMainDlg::RecordStep(int force) {
         // A write has failed; the stop is on its way.
         return 0;
     }
-    const int writeRecord = 1;
     const int16_t reason = t.recordingType;
     int takeNow = 0;
     if (t.IsSettling() || !t.timingStarted) {
@@ -473,10 +472,12 @@ int CMainDlg::RecordStep(int force) {
         // With the module its hold logic decides (add-on workflow).
         return 0;
     }
-    if (t.recordingType == 0 && !takeNow) {
+    if (t.recordingType == 0) {
+        // A key press records on the press only.
         return 0;
     }
-    if (addOnType == 1 && t.paused && (!takeNow || force == 0)) {
+    if (addOnType == 1 && t.paused) {
+        // The module's phases may take a paused record (add-on workflow).
         return 0;
     }
     const double now = RecordingNow();
@@ -506,12 +507,10 @@ int CMainDlg::RecordStep(int force) {
     }
 
     if (t.takenThisLine == 0 && takeNow == 1) {
-        if (writeRecord) {
-            const std::string extra = recordingCtrl.GetDelayedWrite();
-            if (nimbrelCtrl.RecordData(extra) != 1) {
-                PostStopRecording(kStopSaveError);
-                return 0;
-            }
+        const std::string extra = recordingCtrl.GetDelayedWrite();
+        if (nimbrelCtrl.RecordData(extra) != 1) {
+            PostStopRecording(kStopSaveError);
+            return 0;
         }
         const int16_t taken = force == 0 ? reason : kRecordSingle;
         recordingCtrl.RecordTaken(taken);
