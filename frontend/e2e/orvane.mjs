@@ -224,16 +224,23 @@ try {
   await step('a line from the analyser reaches the page quickly', async () => {
     // Each M line carries its time; the page's live panel shows it. The
     // analyser's log and the page share the machine's clock.
-    const arrivals = await page.evaluate(() => window.arrivals);
-    const delays = [];
-    for (const e of analyserLog()) {
-      if (!e.out || !e.out.startsWith(' M')) continue;
-      const {time} = measurementOf(e.out);
-      const shown = arrivals.find((a) => a.at >= e.t - 5 && a.svg.includes('>' + time + '<'));
-      if (shown) delays.push(Math.max(0, shown.at - e.t));
-    }
+    const timed = async () => {
+      const arrivals = await page.evaluate(() => window.arrivals);
+      const delays = [];
+      for (const e of analyserLog()) {
+        if (!e.out || !e.out.startsWith(' M')) continue;
+        const {time} = measurementOf(e.out);
+        const shown = arrivals.find((a) => a.at >= e.t - 5 && a.svg.includes('>' + time + '<'));
+        if (shown) delays.push(Math.max(0, shown.at - e.t));
+      }
+      return delays;
+    };
+    const delays = await untilHere('five analyser lines timed to the page', async () => {
+      const d = await timed();
+      return d.length >= 5 && d;
+    }, 20000);
     delays.sort((a, b) => a - b);
-    check(delays.length >= 3, `${delays.length} analyser lines timed to the page`);
+    check(true, `${delays.length} analyser lines timed to the page`);
     const median = delays[Math.floor(delays.length / 2)];
     // Printed against the goal, not judged on it: a loaded machine or a
     // sanitizer build must not fail the test.
