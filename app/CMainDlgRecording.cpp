@@ -374,6 +374,12 @@ void CMainDlg::RecordDuringZeroing() {
     if (now + SecondsToDays(s) > t.settleEnd) {
         t.StartSettle(now, s);
     }
+    if (!t.IsSettling() && !wasPaused) {
+        // No settle after the zero: the due time just cleared would never
+        // be set again, so the records go on from the next measuring line.
+        recordingCtrl.SettleOver();
+        ScheduleAfterSettle(1, 0);
+    }
 }
 
 void CMainDlg::CheckSettle() {

@@ -395,6 +395,24 @@ TEST_F(CMainDlgRecordingTest, AZeroDuringTheSettleExtendsIt) {
     EXPECT_EQ(recordSeconds[0] - start, 15);
 }
 
+// A settle of no seconds never ends by itself: the records start at once,
+// after Start and after the zero alike.
+TEST_F(CMainDlgRecordingTest, NoSettleStartsTheRecordsOnTheNextLine) {
+    recording->Answer("GetSettleTime", 0);
+    ASSERT_EQ(Begin(TimedOptions(30, 0, 0)), 1);
+    Line();
+    const int start = seconds;
+    PressStart();
+    EXPECT_TRUE(recording->Called("SettleOver()"));
+    Lines(32);
+    std::vector<int> relative;
+    for (int s : recordSeconds) {
+        relative.push_back(s - start);
+    }
+    // Start, then the zero asked for on the first line; 30 s later the next.
+    EXPECT_EQ(relative, (std::vector<int>{1, 2, 32}));
+}
+
 TEST_F(CMainDlgRecordingTest, PauseHoldsTheRecordsAndResumeWaitsAnInterval) {
     ASSERT_EQ(Begin(TimedOptions(30, 0, 0)), 1);
     Line();
