@@ -182,6 +182,20 @@ try {
       const g = window.orvaneState.state.windows[0].children.find((c) => c.id === 1002);
       return g && g.visible && g.rect[2] === width;
     }, rect[2]);
+    // A smaller page: the window and its layout follow, and back.
+    for (const viewport of [{width: 1100, height: 760}, {width: 1280, height: 860}]) {
+      await page.setViewportSize(viewport);
+      await until(`the main window to fill a page of ${viewport.width} x ${viewport.height}`, () => {
+        const w = window.orvaneState.state.windows[0];
+        const g = w.children.find((c) => c.id === 1002);
+        const strip = w.children.find((c) => c.id === 1021);
+        const f = document.querySelector('#windows .frame').getBoundingClientRect();
+        const pad = parseFloat(getComputedStyle(document.getElementById('desk')).paddingRight);
+        return Math.round(innerWidth - f.right) === pad && Math.round(innerHeight - f.bottom) === pad &&
+          g.rect[2] === w.rect[2] && strip.rect[1] + strip.rect[3] === w.rect[3];
+      });
+    }
+    check(true, 'the layout follows the page\'s size');
   });
 
   await step('the program connects to the simulated analyser and tunes its LEDs', async () => {
