@@ -52,6 +52,11 @@ public:
         }
     }
     bool IsWindowVisible() const { return visible_; }
+    // The height the control's window has given itself, or fallback without one.
+    int WindowHeight(int fallback) const {
+        platform::Window* w = Window();
+        return w ? w->GetWindowRect().Height() : fallback;
+    }
     const Placement& GetPlacement() const { return placement_; }
 
 private:

@@ -747,10 +747,14 @@ void CMainDlg::PlaceRecordingPanel() {
     int16_t bottom = 0;
     plotwickCtrl.GetPosition(0, left, top, right, bottom);
 
+    // The live panel sits in the graph's header row; maximised, it keeps the
+    // height it gave itself and lies over the graph.
+    const int panelHeight =
+        nimbrelCtrl.GetMaxMinState() == 1 ? nimbrelCtrl.WindowHeight(bottom - top) : bottom - top;
     const bool occupied = setupOperation != -1 || setupActive != 0 || soilChamberMode != 0;
     if (occupied || !recordTimer.IsActive()) {
         recordingCtrl.ShowWindow(false);
-        nimbrelCtrl.MoveWindow(left, top, nimbrelCtrl.GetWidth(), bottom - top);
+        nimbrelCtrl.MoveWindow(left, top, nimbrelCtrl.GetWidth(), panelHeight);
         nimbrelCtrl.ShowWindow(!occupied && awaitingFirstLogin != 1);
         return;
     }
@@ -761,6 +765,6 @@ void CMainDlg::PlaceRecordingPanel() {
     }
     recordingCtrl.MoveWindow(left, top, recordingWidth, recordingCtrl.GetDimension(1));
     recordingCtrl.ShowWindow(true);
-    nimbrelCtrl.MoveWindow(left + recordingWidth, top, nimbrelCtrl.GetWidth(), bottom - top);
+    nimbrelCtrl.MoveWindow(left + recordingWidth, top, nimbrelCtrl.GetWidth(), panelHeight);
     nimbrelCtrl.ShowWindow(true);
 }

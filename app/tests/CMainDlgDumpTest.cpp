@@ -258,4 +258,25 @@ TEST_F(CMainDlgDumpTest, RecordingPanelShrinksWhenBothNoLongerFit) {
     }
 }
 
+// Maximised, the live panel keeps the height it gave itself over the graph;
+// back to normal it sits in the graph's header row again.
+TEST_F(CMainDlgDumpTest, MaximisedLivePanelKeepsItsOwnHeight) {
+    plotwick->Answer("GetPosition.psRight", 800);
+    plotwick->Answer("GetPosition.psBottom", 30);
+    dlg->awaitingFirstLogin = 0;
+    // In the program the control's own window holds the template's place.
+    dlg->nimbrelCtrl.Bind(live);
+
+    live->DoMaxMin(1);
+    const int maximisedHeight = live->GetWindowRect().Height();
+    ASSERT_GT(maximisedHeight, 30);
+    dlg->PlaceRecordingPanel();
+    EXPECT_EQ(dlg->nimbrelCtrl.GetPlacement().height, maximisedHeight);
+    EXPECT_EQ(live->GetWindowRect().Height(), maximisedHeight);
+
+    live->DoMaxMin(0);
+    dlg->PlaceRecordingPanel();
+    EXPECT_EQ(dlg->nimbrelCtrl.GetPlacement().height, 30);
+}
+
 }  // namespace
