@@ -35,7 +35,7 @@ void CMainDlg::OnMendraOnError(int16_t iError) {
         recordingCtrl.PelnoSCEC(75, 0);
     }
     if (recordTimer.recordingType != -1 && iError == kErrorStopsRecording) {
-        PostToSelf(UM_STOP_RECORDING, 0, 0);
+        PostStopRecording(0);
     } else {
         vardleCtrl.ErrorMode(iError);
     }
