@@ -93,8 +93,7 @@ void ParametersEditor::OnAnalogOutputs() {
 void ParametersEditor::OnPelnoTime() {
     ParamDlgBLine6 dlg(this);
     dlg.m_HelpFile = m_ctrl.GetHelpPath();
-    dlg.DoModal();
-    if (dlg.m_bLineReady == 1) {
+    if (dlg.DoModal() == platform::IDOK && dlg.m_bLineReady == 1) {
         m_ctrl.FireSetBLine6(dlg.m_Line);
     }
 }
