@@ -25,6 +25,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
 #include "platform/testing/PumpUntil.h"
+#include "platform/testing/ScopedTimeZone.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/ui/Ui.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
@@ -35,29 +36,6 @@ namespace {
 using rectest::Line;
 using rectest::ReadBytes;
 using rectest::SameBytes;
-
-// File times in UTC whatever the machine's zone; restores the zone after.
-class UtcZone {
-public:
-    UtcZone() {
-        if (const char* tz = std::getenv("TZ")) {
-            saved_ = tz;
-        }
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-    ~UtcZone() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // The main dialog with the real recording and live data controls on the
 // simulated analyser's line: the recording control writes its lines into
@@ -203,7 +181,7 @@ public:
                    "\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC");
     }
 
-    UtcZone zone;
+    testfiles::ScopedTimeZone zone{"UTC0"};
     const std::time_t start = 1718447400;  // 2024-06-15 10:30:00 UTC
     platform::ManualClock clock{0, start};
     platform::EventLoop loop{clock};

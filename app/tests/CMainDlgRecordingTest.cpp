@@ -22,6 +22,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
+#include "platform/testing/ScopedTimeZone.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 #include "tools/analyser-sim/SimLines.h"
@@ -60,30 +61,6 @@ std::map<int, float> ResponseOptions(float interval, float perLevel) {
     return {{0, 200}, {1, 3}, {2, interval}, {3, 0}, {4, perLevel}, {5, 10},
             {6, 1},   {7, 0}, {8, 0},        {9, 0}, {10, 0},       {14, 10}};
 }
-
-// Runs with the local time of a zone that leaves summer time on
-// 27 October 2024 at 03:00 (back to 02:00); restores the zone after.
-class SummerTimeZone {
-public:
-    SummerTimeZone() {
-        if (const char* tz = std::getenv("TZ")) {
-            saved_ = tz;
-        }
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~SummerTimeZone() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // The main dialog on the simulated analyser's line with doubles for every
 // control: measurement lines travel the whole way through the
@@ -346,7 +323,7 @@ TEST_F(CMainDlgRecordingTest, TimedBlocksComeAtTheirVirtualTimesWhateverTheLocal
     const Case cases[] = {{"plain June day", 1718447400}, {"end of summer time", 1729990740}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SummerTimeZone zone;
+        testfiles::ScopedTimeZone zone(testfiles::kCentralEuropeanTime);
         clock.SetWallTime(c.wall);
         recordSeconds.clear();
         recordsSeen = nimbrel->Count("RecordData");

@@ -9,6 +9,7 @@
 #include "app/CWorkModeTimer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
+#include "platform/testing/ScopedTimeZone.h"
 
 namespace {
 
@@ -46,32 +47,8 @@ TEST(CTimeBaseTest, ConversionsUseTheDecimalFactorAndInvertExactly) {
     EXPECT_EQ(DaysToSeconds(1.0), 86400.00000055296);
 }
 
-// Runs with the local time of a zone that leaves summer time on
-// 27 October 2024 at 03:00 (back to 02:00); restores the zone after.
-class SummerTimeZone {
-public:
-    SummerTimeZone() {
-        if (const char* tz = std::getenv("TZ")) {
-            saved_ = tz;
-        }
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~SummerTimeZone() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
 TEST(CTimeBaseTest, TimingNowRunsOnThroughTheEndOfSummerTime) {
-    SummerTimeZone zone;
+    testfiles::ScopedTimeZone zone(testfiles::kCentralEuropeanTime);
     // 02:59:30 summer time, 30 s before the clocks go back an hour.
     platform::ManualClock clock(5000, 1729990770);
     ASSERT_EQ(platform::LocalNow(clock).hour, 2);
