@@ -39,6 +39,18 @@ const res::StringTable& CParamDialog::Strings() const {
     return res::MendraDialogStringTable();
 }
 
+int CParamDialog::ShowAirSupply(uint32_t id, bool supplyAllowed, int pumpMode) {
+    if (!supplyAllowed) {
+        if (pumpMode == 1) {
+            m_bModified = 1;
+        }
+        pumpMode = 0;
+    }
+    GetDlgItem(id)->EnableWindow(supplyAllowed);
+    CheckDlgButton(id, pumpMode == 1 ? 1 : 0);
+    return pumpMode;
+}
+
 bool CParamDialog::IsField(uint32_t id) const {
     const auto& order = CheckOrder();
     return std::find(order.begin(), order.end(), id) != order.end();
@@ -177,10 +189,10 @@ bool CParamDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     if (code == platform::BN_CLICKED) {
         switch (id) {
             case kIdOK:
-                DoOK();
+                OkPressed();
                 return true;
             case kIdCancel:
-                DialogCancel();
+                CancelPressed();
                 return true;
             case kIdHelp:
                 OpenHelp();
@@ -210,10 +222,12 @@ bool CParamDialog::PreTranslateMessage(platform::Msg& msg) {
             }
             if (focusId == kIdHelp) {
                 OpenHelp();
+            } else if (EnterPressedOn(focusId)) {
+                // The dialog's own button did its work.
             } else if (focusId == kIdCancel) {
-                DialogCancel();
+                CancelPressed();
             } else {
-                DoOK();
+                OkPressed();
             }
             return true;
         case platform::VK_ESCAPE: {
@@ -225,7 +239,7 @@ bool CParamDialog::PreTranslateMessage(platform::Msg& msg) {
                 ShowField(focusId);
                 return true;
             }
-            DialogCancel();
+            CancelPressed();
             return true;
         }
         default:

@@ -60,6 +60,18 @@ protected:
 
     const res::StringTable& Strings() const;
 
+    // The internal air supply box `id`. Where the chamber runs without the
+    // supply the box is disabled and the pump goes off, a change when it
+    // was on. Gives the pump mode the box then shows.
+    int ShowAirSupply(uint32_t id, bool supplyAllowed, int pumpMode);
+
+    // What the OK and Cancel buttons and the Enter and Escape keys do; a
+    // dialog with its own way of ending overrides them.
+    virtual void OkPressed() { DoOK(); }
+    virtual void CancelPressed() { DialogCancel(); }
+    // Enter on a button of the dialog's own: true when it was handled.
+    virtual bool EnterPressedOn(uint32_t /*focusId*/) { return false; }
+
     bool OnInitDialog() override;
     void OnOK() override { DoOK(); }
     void OnCancel() override { DialogCancel(); }

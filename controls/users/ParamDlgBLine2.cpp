@@ -145,16 +145,8 @@ void ParamDlgBLine2::RefreshFlowAndAirSupply() {
     ShowField(kIdFlow);
 
     // Open and closed chambers run without the internal air supply.
-    if (definition.ProbeBaseType == 4 || definition.ProbeBaseType == 5) {
-        if (iPumpMode == 1) {
-            m_bModified = 1;
-        }
-        iPumpMode = 0;
-        GetDlgItem(kIdAirSupply)->EnableWindow(false);
-    } else {
-        GetDlgItem(kIdAirSupply)->EnableWindow(true);
-    }
-    CheckDlgButton(kIdAirSupply, iPumpMode == 1 ? 1 : 0);
+    const bool supplied = definition.ProbeBaseType != 4 && definition.ProbeBaseType != 5;
+    iPumpMode = static_cast<int16_t>(ShowAirSupply(kIdAirSupply, supplied, iPumpMode));
 }
 
 void ParamDlgBLine2::OnAirSupply() {

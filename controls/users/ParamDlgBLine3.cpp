@@ -287,7 +287,7 @@ int ParamDlgBLine3::CompleteCheck(bool bMoveFocus) {
     return 1;
 }
 
-void ParamDlgBLine3::OnOkButton() {
+void ParamDlgBLine3::OkPressed() {
     if (!CompleteCheck(true)) {
         return;
     }
@@ -298,7 +298,7 @@ void ParamDlgBLine3::OnOkButton() {
     EndDialog(platform::IDOK);
 }
 
-void ParamDlgBLine3::OnCancelButton() {
+void ParamDlgBLine3::CancelPressed() {
     FocusMove(kIdCancel);
     if (SaveQuestion() == platform::IDYES && CompleteCheck(false)) {
         Save();
@@ -340,15 +340,6 @@ bool ParamDlgBLine3::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     }
     if (code == platform::BN_CLICKED) {  // also a menu command
         switch (id) {
-            case kIdOK:
-                OnOkButton();
-                return true;
-            case kIdCancel:
-                OnCancelButton();
-                return true;
-            case kIdHelp:
-                OpenHelp();
-                return true;
             case kIdCustomOptions:
                 OnCustomOptions();
                 return true;
@@ -362,49 +353,12 @@ bool ParamDlgBLine3::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     return CParamDialog::OnCommandMessage(wParam, lParam);
 }
 
-bool ParamDlgBLine3::PreTranslateMessage(platform::Msg& msg) {
-    if (msg.message != platform::WM_KEYDOWN) {
-        return CParamDialog::PreTranslateMessage(msg);
+bool ParamDlgBLine3::EnterPressedOn(uint32_t focusId) {
+    if (focusId != kIdCustomOptions) {
+        return false;
     }
-    platform::Window* focus = GetFocus();
-    const uint32_t focusId = focus ? focus->GetDlgCtrlID() : 0;
-    auto* combo = dynamic_cast<platform::ComboBox*>(focus);
-    const bool droppedCombo = combo && combo->GetDroppedState();
-    switch (msg.wParam) {
-        case platform::VK_F1:
-            OpenHelp();
-            return true;
-        case platform::VK_RETURN:
-            if (droppedCombo) {
-                return false;
-            }
-            if (focusId == kIdHelp) {
-                OpenHelp();
-            } else if (focusId == kIdCustomOptions) {
-                OnCustomOptions();
-            } else if (focusId == kIdCancel) {
-                OnCancelButton();
-            } else {
-                OnOkButton();
-            }
-            return true;
-        case platform::VK_ESCAPE: {
-            if (droppedCombo) {
-                return false;
-            }
-            const auto& order = CheckOrder();
-            auto* edit = dynamic_cast<platform::Edit*>(focus);
-            if (edit && edit->GetModify() &&
-                std::find(order.begin(), order.end(), focusId) != order.end()) {
-                ShowField(focusId);
-                return true;
-            }
-            OnCancelButton();
-            return true;
-        }
-        default:
-            return CParamDialog::PreTranslateMessage(msg);
-    }
+    OnCustomOptions();
+    return true;
 }
 
 void ParamDlgBLine3::ShowField(uint32_t id) {

@@ -60,7 +60,10 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
-    bool PreTranslateMessage(platform::Msg& msg) override;
+    // OK and Cancel offer to save the definition first.
+    void OkPressed() override;
+    void CancelPressed() override;
+    bool EnterPressedOn(uint32_t focusId) override;
     int CheckField(uint32_t id, int afterFocusLoss) override;
     void ShowField(uint32_t id) override;
     const std::vector<uint32_t>& CheckOrder() const override;
@@ -71,8 +74,6 @@ private:
     void ApplyLightType();
     void OnChamberBase();
     void OnCustomOptions();
-    void OnOkButton();
-    void OnCancelButton();
     void OnSaveCommand();
     void OnCheckMessage(uint32_t id);
     // IDYES, IDNO or IDCANCEL; IDNO without asking when nothing is to save.

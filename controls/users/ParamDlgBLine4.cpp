@@ -121,16 +121,7 @@ void ParamDlgBLine4::Refresh() {
     ShowField(kIdH2O);
 
     // A closed chamber runs without the internal air supply.
-    if (m_iProbeType == kClosedChamber) {
-        if (m_iPumpMode == 1) {
-            m_bModified = 1;
-        }
-        m_iPumpMode = 0;
-        GetDlgItem(kIdAirSupply)->EnableWindow(false);
-    } else {
-        GetDlgItem(kIdAirSupply)->EnableWindow(true);
-    }
-    CheckDlgButton(kIdAirSupply, m_iPumpMode == 1 ? 1 : 0);
+    m_iPumpMode = ShowAirSupply(kIdAirSupply, m_iProbeType != kClosedChamber, m_iPumpMode);
 }
 
 void ParamDlgBLine4::OnAirSupply() {
