@@ -6,6 +6,7 @@
 
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/CRenameDlg.h"
+#include "controls/users/SetFileEntries.h"
 #include "lib/records/CBLine1Texts.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CHqvFile.h"
@@ -653,20 +654,8 @@ void ParametersEditor::OnSetAdd() {
     const int oldId = m_iSetID;
     const int freeIndex = m_WorkingSet.m_NextFreeIndex;
     m_iSetIndex = freeIndex;
-    CSetFile copy(m_ctrl.GetHost(), m_ctrl.GetClock());
-    if (answer == platform::IDYES) {
-        m_WorkingSet.CopyTo(copy);
-    }
-    m_WorkingSet.SetIndexEntry(freeIndex, 1);
-    if (answer == platform::IDYES) {
-        const std::string name = m_WorkingSet.m_Set.Name;
-        const int32_t newId = m_WorkingSet.m_Set.Id;
-        copy.CopyTo(m_WorkingSet);
-        m_WorkingSet.SetIndex(freeIndex);
-        m_WorkingSet.m_Set.Name = name;
-        m_WorkingSet.m_Set.Id = newId;
-    }
-    if (m_WorkingSet.DoSave() == 1) {
+    if (AddSetEntry(m_WorkingSet, freeIndex, answer == platform::IDYES, m_ctrl.GetHost(),
+                    m_ctrl.GetClock()) == 1) {
         m_iSetID = m_WorkingSet.m_Set.Id;
         LoadSet(freeIndex, m_iSetID);
     } else {
@@ -689,17 +678,7 @@ void ParametersEditor::OnSetDelete() {
     }
     const int deleted = m_iSetIndex;
     m_WorkingSet.SetIndexEntry(deleted, 0);
-    int next = -1;
-    for (int i = deleted; i < CSetFile::kMaxSets && next < 0; ++i) {
-        if (m_WorkingSet.m_IndexTable[static_cast<size_t>(i)].Index != CSetFile::kFreeEntry) {
-            next = i;
-        }
-    }
-    for (int i = deleted - 1; i >= 0 && next < 0; --i) {
-        if (m_WorkingSet.m_IndexTable[static_cast<size_t>(i)].Index != CSetFile::kFreeEntry) {
-            next = i;
-        }
-    }
+    const int next = NextUsedSetEntry(m_WorkingSet, deleted);
     if (next >= 0) {
         LoadSet(next, 0);
     }

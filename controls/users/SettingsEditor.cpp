@@ -2,6 +2,7 @@
 
 #include "controls/users/CGraphPrefsDlg.h"
 #include "controls/users/CMendraCtrl.h"
+#include "controls/users/SetFileEntries.h"
 #include "lib/records/CPluginTexts.h"
 #include "lib/settings/CBatchResponseFile.h"
 #include "lib/settings/CHqvFile.h"
@@ -683,20 +684,8 @@ void SettingsEditor::OnAdd() {
     const int freeIndex = m_WorkingSet.m_NextFreeIndex;
     const int oldIndex = m_iSetIndex;
     m_iSetIndex = freeIndex;
-    CSetFile copy(m_ctrl.GetHost(), m_ctrl.GetClock());
-    if (answer == platform::IDYES) {
-        m_WorkingSet.CopyTo(copy);
-    }
-    m_WorkingSet.SetIndexEntry(freeIndex, 1);
-    if (answer == platform::IDYES) {
-        const std::string name = m_WorkingSet.m_Set.Name;
-        const int32_t id = m_WorkingSet.m_Set.Id;
-        copy.CopyTo(m_WorkingSet);
-        m_WorkingSet.SetIndex(freeIndex);
-        m_WorkingSet.m_Set.Name = name;
-        m_WorkingSet.m_Set.Id = id;
-    }
-    if (m_WorkingSet.DoSave() == 1) {
+    if (AddSetEntry(m_WorkingSet, freeIndex, answer == platform::IDYES, m_ctrl.GetHost(),
+                    m_ctrl.GetClock()) == 1) {
         m_iSetID = m_WorkingSet.m_Set.Id;
         LoadSet(freeIndex, m_iSetID, 0, 1, 0);
     } else {
@@ -720,17 +709,7 @@ void SettingsEditor::OnDelete() {
     }
     const int deleted = m_iSetIndex;
     m_WorkingSet.SetIndexEntry(deleted, 0);
-    int next = -1;
-    for (int i = deleted; i < CSetFile::kMaxSets && next < 0; ++i) {
-        if (m_WorkingSet.m_IndexTable[static_cast<size_t>(i)].Index != CSetFile::kFreeEntry) {
-            next = i;
-        }
-    }
-    for (int i = deleted - 1; i >= 0 && next < 0; --i) {
-        if (m_WorkingSet.m_IndexTable[static_cast<size_t>(i)].Index != CSetFile::kFreeEntry) {
-            next = i;
-        }
-    }
+    const int next = NextUsedSetEntry(m_WorkingSet, deleted);
     LoadSet(next < 0 ? 0 : next, 0, 0, 1, 0);
 }
 
