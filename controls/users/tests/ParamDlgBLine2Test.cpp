@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/users/ParamDlgBLine2.h"
+#include "controls/users/tests/BlockDialogFixture.h"
 #include "controls/users/tests/MendraCtrlFixture.h"
 #include "platform/ui/Edit.h"
 
@@ -10,11 +11,8 @@ namespace {
 
 using platform::IDCANCEL;
 using platform::IDOK;
-using platform::ScriptedHost;
-using Script = ScriptedHost::DialogScript;
 
-constexpr unsigned kWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
-const char* const kHelpFile = "/app/Help/Pelno2.hlp";
+using namespace blocktest;
 
 std::string FlowError(const char* lo, const char* hi) {
     return std::string("Chamber Flow Error\nFlow must be between ") + lo + " and " + hi;
@@ -22,32 +20,10 @@ std::string FlowError(const char* lo, const char* hi) {
 const char* const kPARError = "PAR Type Error\nPAR Must be an integer between 1 and 9999";
 const char* const kEnergyError = "Par to Energy factor Error\nFactor must be between 0.10 and 0.40";
 
-// A set whose definition is replaced: probe base type and chamber type.
-ParamSet WithDefinition(ParamSet set, int probeBaseType, int chamberType) {
-    ProbeDefinition d = ProbeDefinition::Read(set.probeDefinition.data());
-    d.ProbeBaseType = probeBaseType;
-    d.ChamberType = chamberType;
-    d.ChamberBaseType = chamberType;
-    d.Write(set.probeDefinition.data());
-    return set;
-}
-
-struct SystemSetup : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    platform::Window mendra{ui, "Mendra"};
+struct SystemSetup : BlockDialogFixture {
+    using Run = SetRun;
     ParamSet set = mendratest::CuvetteSet();
 
-    // Runs the dialog on `given` with the script; what the caller gets back
-    // after OK with the modified flag, else `given` untouched.
-    struct Run {
-        int result = 0;
-        int modified = 0;
-        int ok = 0;
-        ParamSet back;
-    };
     // `answers` queues what the person answers after the dialog opened.
     Run RunDialog(const ParamSet& given, std::function<void(Script&)> script,
                   std::function<void()> answers = {}) {
@@ -55,24 +31,7 @@ struct SystemSetup : ::testing::Test {
         dlg.SetValues(given);
         dlg.m_AppPath = "/app";
         dlg.m_HelpFile = kHelpFile;
-        host.ExpectDialog(ParamDlgBLine2::IDD, std::move(script));
-        if (answers) {
-            answers();
-        }
-        Run run;
-        run.result = dlg.DoModal();
-        run.modified = dlg.m_bModified;
-        run.ok = dlg.m_bOK;
-        run.back = given;
-        if (run.result == IDOK && run.modified == 1) {
-            dlg.GetValues(run.back);
-        }
-        return run;
-    }
-
-    static std::string Text(platform::Dialog& d, uint32_t id) { return d.GetDlgItemText(id); }
-    static bool Enabled(platform::Dialog& d, uint32_t id) {
-        return d.GetDlgItem(id)->IsWindowEnabled();
+        return RunSetDialog(dlg, given, std::move(script), answers);
     }
 };
 

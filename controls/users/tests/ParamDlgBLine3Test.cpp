@@ -6,14 +6,11 @@
 
 #include "controls/users/CCustomCuvetteDlg.h"
 #include "controls/users/ParamDlgBLine3.h"
+#include "controls/users/tests/BlockDialogFixture.h"
 #include "lib/settings/CHqvFile.h"
 #include "lib/settings/tests/SettingsTestBytes.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -22,15 +19,12 @@ using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
-using platform::ScriptedHost;
-using Script = ScriptedHost::DialogScript;
 using D = ParamDlgBLine3;
 using O = CCustomCuvetteDlg;
+using namespace blocktest;
 
-constexpr unsigned kWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
 constexpr unsigned kSaveQuestionType = platform::MB_YESNOCANCEL | platform::MB_ICONWARNING;
 const char* const kSaveQuestion = "Save changes to Chamber Constants?";
-const char* const kHelpFile = "/app/Help/Pelno2.hlp";
 
 // One 272-byte entry of the probe and chamber file, written field by field
 // from the format. Defaults: a custom cuvette on the HQV6 broad insert.
@@ -81,12 +75,7 @@ Entry Named(int32_t id, const std::string& name) {
     return e;
 }
 
-struct ChamberParameters : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    platform::Window mendra{ui, "Mendra"};
+struct ChamberParameters : BlockDialogFixture {
     ScratchFolder folder;
     std::string file = folder.File(CHqvFile::kFileName);
     Entry e1001 = Named(1001, "First");
@@ -116,22 +105,14 @@ struct ChamberParameters : ::testing::Test {
         dlg.m_Definition = given;
         dlg.m_AppPath = folder.Path();
         dlg.m_HelpFile = kHelpFile;
-        host.ExpectDialog(D::IDD, std::move(script));
-        if (answers) {
-            answers();
-        }
         Run run;
-        run.result = dlg.DoModal();
+        run.result = RunModal(dlg, std::move(script), answers);
         run.modified = dlg.m_bModified;
         run.ok = dlg.m_bOK;
         run.definition = dlg.m_Definition;
         return run;
     }
 
-    static std::string Text(platform::Dialog& d, uint32_t id) { return d.GetDlgItemText(id); }
-    static bool Enabled(platform::Dialog& d, uint32_t id) {
-        return d.GetDlgItem(id)->IsWindowEnabled();
-    }
     static bool SaveGrayed(platform::Dialog& d) {
         return (d.GetMenu()->GetMenuState(D::kIdSave, platform::MF_BYCOMMAND) &
                 platform::MF_GRAYED) != 0;

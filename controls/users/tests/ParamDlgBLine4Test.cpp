@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/users/ParamDlgBLine4.h"
+#include "controls/users/tests/BlockDialogFixture.h"
 #include "controls/users/tests/MendraCtrlFixture.h"
 #include "platform/ui/ComboBox.h"
 
@@ -11,11 +12,9 @@ namespace {
 
 using platform::IDCANCEL;
 using platform::IDOK;
-using platform::ScriptedHost;
-using Script = ScriptedHost::DialogScript;
 using D = ParamDlgBLine4;
+using namespace blocktest;
 
-constexpr unsigned kWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
 const char* const kFlowSetToMaximum = "Flow has been set to maximum for current PumpMode";
 const char* const kPercentToMb =
     "Change in H2O Control from '% Ambient' to 'mb'.\r\nPlease Note that this affects the H2O "
@@ -25,55 +24,18 @@ const char* const kH2OMbError =
 const char* const kTempError =
     "Temperature Control Error\nEntered Temperature values must be between 1 and 49";
 
-ParamSet WithDefinition(ParamSet set, int probeBaseType, int chamberType) {
-    ProbeDefinition d = ProbeDefinition::Read(set.probeDefinition.data());
-    d.ProbeBaseType = probeBaseType;
-    d.ChamberType = chamberType;
-    d.ChamberBaseType = chamberType;
-    d.Write(set.probeDefinition.data());
-    return set;
-}
-
-struct CuvetteEnvironment : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    platform::Window mendra{ui, "Mendra"};
+struct CuvetteEnvironment : BlockDialogFixture {
+    using Run = SetRun;
     ParamSet set = mendratest::CuvetteSet();
 
-    struct Run {
-        int result = 0;
-        int modified = 0;
-        int ok = 0;
-        ParamSet back;
-    };
-    // What the caller holds after the run: the values are taken back only
-    // after OK with the modified flag.
     Run RunDialog(const ParamSet& given, std::function<void(Script&)> script,
                   std::function<void()> answers = {}) {
         ParamDlgBLine4 dlg(&mendra);
         dlg.SetValues(given);
-        dlg.m_HelpFile = "/app/Help/Pelno2.hlp";
-        host.ExpectDialog(D::IDD, std::move(script));
-        if (answers) {
-            answers();
-        }
-        Run run;
-        run.result = dlg.DoModal();
-        run.modified = dlg.m_bModified;
-        run.ok = dlg.m_bOK;
-        run.back = given;
-        if (run.result == IDOK && run.modified == 1) {
-            dlg.GetValues(run.back);
-        }
-        return run;
+        dlg.m_HelpFile = kHelpFile;
+        return RunSetDialog(dlg, given, std::move(script), answers);
     }
 
-    static std::string Text(platform::Dialog& d, uint32_t id) { return d.GetDlgItemText(id); }
-    static bool Enabled(platform::Dialog& d, uint32_t id) {
-        return d.GetDlgItem(id)->IsWindowEnabled();
-    }
     static std::string Selected(platform::Dialog& d, uint32_t id) {
         auto* combo = d.GetDlgItemAs<platform::ComboBox>(id);
         const int sel = combo->GetCurSel();

@@ -4,20 +4,14 @@
 #include <string>
 
 #include "controls/users/ParamDlgBLine5.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
+#include "controls/users/tests/BlockDialogFixture.h"
 #include "platform/ui/Edit.h"
 
 namespace {
 
 using platform::IDCANCEL;
 using platform::IDOK;
-using platform::ScriptedHost;
-using Script = ScriptedHost::DialogScript;
-
-constexpr unsigned kWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
-const char* const kHelpFile = "/app/Help/Pelno2.hlp";
+using namespace blocktest;
 
 std::string HighCO2Error(int lo, int hi) {
     return "High CO2 Error\nHigh CO2 must be between " + std::to_string(lo) + " and " +
@@ -35,12 +29,7 @@ std::string HighH2OError(int lo, int hi) {
            std::to_string(hi) + ".\n[Must also be greater than Low H2O by 10 mb.]";
 }
 
-struct AnalogOutputs : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    platform::Window mendra{ui, "Mendra"};
+struct AnalogOutputs : BlockDialogFixture {
     ParamSet set;
     ParamDlgBLine5 dlg{&mendra};
 

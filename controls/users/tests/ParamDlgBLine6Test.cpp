@@ -4,34 +4,21 @@
 #include <string>
 
 #include "controls/users/ParamDlgBLine6.h"
+#include "controls/users/tests/BlockDialogFixture.h"
 #include "lib/records/tests/RecordTestFiles.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
-#include "platform/ui/Ui.h"
 
 namespace {
 
 using platform::IDCANCEL;
 using platform::IDOK;
-using platform::ScriptedHost;
-using Script = ScriptedHost::DialogScript;
 using D = ParamDlgBLine6;
-
-constexpr unsigned kWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
-const char* const kHelpFile = "/app/Help/Pelno2.hlp";
+using namespace blocktest;
 
 std::string DayError(int last) {
     return "Day Error\nDay must be between 1 and " + std::to_string(last);
 }
 
-struct PelnoTime : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    platform::Window mendra{ui, "Mendra"};
-
+struct PelnoTime : BlockDialogFixture {
     PelnoTime() { recordtest::SetLocalTime(clock, 2031, 3, 5, 9, 7); }
 
     struct Run {
@@ -42,17 +29,12 @@ struct PelnoTime : ::testing::Test {
     Run RunDialog(std::function<void(Script&)> script, std::function<void()> answers = {}) {
         ParamDlgBLine6 dlg(&mendra);
         dlg.m_HelpFile = kHelpFile;
-        host.ExpectDialog(D::IDD, std::move(script));
-        if (answers) {
-            answers();
-        }
         Run run;
-        run.result = dlg.DoModal();
+        run.result = RunModal(dlg, std::move(script), answers);
         run.ready = dlg.m_bLineReady;
         run.line = dlg.m_Line;
         return run;
     }
-    static std::string Text(platform::Dialog& d, uint32_t id) { return d.GetDlgItemText(id); }
 };
 
 TEST_F(PelnoTime, OpensOnThePcTimeAndOkGivesTheBlock6Line) {
