@@ -33,38 +33,14 @@ struct Events : mendratest::RecordingEvents {
 
 // A logged-in user "Al" with the user, parameters and settings files a new
 // user gets, in a fresh application folder.
-struct EditorRuns : ::testing::Test {
-    logintest::TempFolder app;
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    Events events;
-    CMendraCtrl ctrl{events, ui, clock};
-    std::string usr;
-    std::string setFile;
-    std::string prmFile;
-
+struct EditorRuns : logintest::NewUserFixture<Events> {
     EditorRuns() {
-        host.Attach(loop);
-        recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
-        ctrl.SetSzAppPath(app.str());
-        usr = logintest::MakeUser(app.str(), "Al", host, clock);
-        const CUserFile user = logintest::LoadUser(usr);
-        setFile = user.m_SetFile;
-        ctrl.SetSzUserFileName(usr);
-        ctrl.SetSzUserDir(app / "Users/Al");
         ctrl.TakeUserSet(usr);
         const CSetFile set = LoadSet(ctrl.GetISetIndex());
         prmFile = set.m_Set.Params.Path;
         EXPECT_EQ(ctrl.LoadParameterSet(set.m_Set.Params.Path, set.m_Set.Params.Index,
                                         set.m_Set.Params.Id, 0, nullptr),
                   1);
-    }
-    CSetFile LoadSet(int index, int id = 0) {
-        CSetFile set(host, clock);
-        EXPECT_EQ(set.GetDetails(setFile, index, id, 0, 1), 1);
-        return set;
     }
     // A second entry in the parameters file: index 1, a cuvette set.
     ParamSet AddCuvetteEntry() {

@@ -59,44 +59,22 @@ bool Enabled(platform::Dialog& d, uint32_t id) {
 
 // User "Al" as a new user gets him, the control on his set 0, and the
 // editor set up as the control sets it up.
-struct SettingsEditorTest : ::testing::Test {
-    logintest::TempFolder app;
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
-    Events events;
-    CMendraCtrl ctrl{events, ui, clock};
-    std::string usr;
-    std::string setFile;
-    std::string prmFile;
+struct SettingsEditorTest : logintest::NewUserFixture<Events> {
     int32_t set0Id = 0;
 
     SettingsEditorTest() {
-        host.Attach(loop);
-        recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
-        ctrl.SetSzAppPath(app.str());
-        usr = logintest::MakeUser(app.str(), "Al", host, clock);
-        setFile = logintest::LoadUser(usr).m_SetFile;
-        const CSetFile set = Load(0);
+        const CSetFile set = LoadSet(0);
         set0Id = set.m_Set.Id;
         prmFile = set.m_Set.Params.Path;
-        ctrl.SetSzUserFileName(usr);
-        ctrl.SetSzUserDir(app / "Users/Al");
         ctrl.SetCurrentSet(setFile, 0, static_cast<int16_t>(set0Id));
-    }
-    CSetFile Load(int index, int id = 0) {
-        CSetFile set(host, clock);
-        EXPECT_EQ(set.GetDetails(setFile, index, id, 0, 1), 1) << index;
-        return set;
     }
     // Sets 1 to n-1 beside set 0, each named "Set <i>".
     void AddSets(int n) {
         for (int i = 1; i < n; ++i) {
-            CSetFile set = Load(0);
+            CSetFile set = LoadSet(0);
             set.SetIndexEntry(i, 1);
             set.m_Set.Name = "Set " + std::to_string(i);
-            set.m_Set.Params = Load(0).m_Set.Params;
+            set.m_Set.Params = LoadSet(0).m_Set.Params;
             ASSERT_EQ(set.DoSave(), 1);
         }
     }
@@ -198,7 +176,7 @@ TEST_F(SettingsEditorTest, SwitchingSetsAsksToSaveAChangedSet) {
         });
         host.ExpectMessageBox("Save Changes to Settings File?", kYesNoCancel, c.answer);
         EXPECT_EQ(Run(), IDCANCEL);
-        EXPECT_EQ(Load(0).m_Set.Description,
+        EXPECT_EQ(LoadSet(0).m_Set.Description,
                   c.saved ? "Changed" : "Default Set Description\r\nFor Set 1");
     }
 }
@@ -221,10 +199,10 @@ TEST_F(SettingsEditorTest, AddMakesASetBasedOnTheCurrentOneAndTenSetsAreTheLimit
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(lastIndex, 1);
     EXPECT_EQ(logintest::FileSize(setFile), CSetFile::kRecordsOffset + 2 * CSetFile::kRecordSize);
-    const CSetFile added = Load(1);
+    const CSetFile added = LoadSet(1);
     EXPECT_EQ(added.m_Set.Description, "Mine");
     EXPECT_NE(added.m_Set.Id, set0Id);
-    EXPECT_EQ(added.m_Set.Params, Load(0).m_Set.Params);
+    EXPECT_EQ(added.m_Set.Params, LoadSet(0).m_Set.Params);
 
     AddSets(10);
     host.ExpectDialog(E::IDD, [](Script& s) {
@@ -283,7 +261,7 @@ TEST_F(SettingsEditorTest, NamesMustBeValidAndUniqueWhateverTheirCase) {
     host.ExpectMessageBox("Name 'SET 1' already in use", IDCANCEL);
     host.ExpectMessageBox("Name is Invalid.", IDCANCEL);
     EXPECT_EQ(Run(), IDCANCEL);
-    EXPECT_EQ(Load(0).m_Set.Name, "Default Set Name 1");
+    EXPECT_EQ(LoadSet(0).m_Set.Name, "Default Set Name 1");
 }
 
 TEST_F(SettingsEditorTest, ASetWithoutAParametersFileCanOnlyBeCancelled) {
@@ -298,7 +276,7 @@ TEST_F(SettingsEditorTest, ASetWithoutAParametersFileCanOnlyBeCancelled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSetFile set = Load(0);
+        CSetFile set = LoadSet(0);
         set.m_Set.Params.Path = c.params;
         ASSERT_EQ(set.DoSave(), 1);
         const std::string before = recordtest::ReadBytes(setFile);
@@ -367,7 +345,7 @@ TEST_F(SettingsEditorTest, SaveAsOfAChangedSetSavesItAndStopsThere) {
             .Click(IDCANCEL);
     });
     EXPECT_EQ(Run(), IDCANCEL);
-    EXPECT_EQ(Load(0).m_Set.Description, "Changed");
+    EXPECT_EQ(LoadSet(0).m_Set.Description, "Changed");
     EXPECT_FALSE(std::filesystem::exists(app / "Users/Al/Settings/Copy.set"));
 }
 
@@ -416,7 +394,7 @@ TEST_F(SettingsEditorTest, OpenAndNewChangeTheFileTheEditorWorksOn) {
 TEST_F(SettingsEditorTest, CancelAfterRecordingOptionsPutsTheSetBackAsItWasLoaded) {
     const std::string before = recordtest::ReadBytes(setFile);
     events.onRecordOptions = [&] {
-        CSetFile set = Load(0);
+        CSetFile set = LoadSet(0);
         set.m_Set.RecordingType = 2;
         set.m_Set.RecordInterval = 5;
         ASSERT_EQ(set.DoSave(), 1);
@@ -445,7 +423,7 @@ TEST_F(SettingsEditorTest, ABatchResponseSetShowsItsResponseEnabled) {
     batch.head.Name.Set("Batch");
     batch.head.Description.Set("Levels");
     ASSERT_EQ(batch.DoSave(1), 1);
-    CSetFile set = Load(0);
+    CSetFile set = LoadSet(0);
     set.m_Set.RecordingType = 10;
     set.m_Set.Response = {0, 0, batch.path};
     ASSERT_EQ(set.DoSave(), 1);
@@ -481,7 +459,7 @@ TEST_F(SettingsEditorTest, GraphPreferencesChangeTheSetAndAreSavedOnOk) {
     host.ExpectMessageBox("Save Changes to Settings File?", IDYES);
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(lastGraph, 1);
-    EXPECT_EQ(Load(0).m_Graph.FontSize, 2);
+    EXPECT_EQ(LoadSet(0).m_Graph.FontSize, 2);
 }
 
 // The repair library as the editor sees it: records what it is asked and
@@ -524,7 +502,7 @@ TEST_F(SettingsEditorTest, ABrokenParametersLinkGoesToTheRepairAndARepairedFileI
         return params;
     };
     // An entry whose id changed is a minor error: reported, not repaired.
-    CSetFile set = Load(0);
+    CSetFile set = LoadSet(0);
     set.m_Set.Params.Id += 1;
     ASSERT_EQ(set.DoSave(), 1);
     EXPECT_EQ(run(), prmFile);
