@@ -51,6 +51,25 @@ int CParamDialog::ShowAirSupply(uint32_t id, bool supplyAllowed, int pumpMode) {
     return pumpMode;
 }
 
+int CParamDialog::CompleteCheck(bool moveFocus) {
+    if (moveFocus) {
+        FocusMove(kIdOK);
+        // The focus change may have posted the deferred check of the field
+        // just left; the complete check below covers it, so it must not warn
+        // again after a refusal has put the focus back into a field.
+        m_SkipChecks = m_PendingChecks;
+    }
+    m_bValidating = 1;
+    for (uint32_t id : CheckOrder()) {
+        if (!CheckField(id, 0)) {
+            m_bValidating = 0;
+            return 0;
+        }
+    }
+    m_bValidating = 0;
+    return 1;
+}
+
 bool CParamDialog::IsField(uint32_t id) const {
     const auto& order = CheckOrder();
     return std::find(order.begin(), order.end(), id) != order.end();
@@ -98,19 +117,9 @@ void CParamDialog::DialogCancel() {
 }
 
 void CParamDialog::DoOK() {
-    FocusMove(kIdOK);
-    // The focus change may have posted the deferred check of the field just
-    // left; the complete check below covers it, so it must not warn again
-    // after a refusal has put the focus back into a field.
-    m_SkipChecks = m_PendingChecks;
-    m_bValidating = 1;
-    for (uint32_t id : CheckOrder()) {
-        if (!CheckField(id, 0)) {
-            m_bValidating = 0;
-            return;
-        }
+    if (!CompleteCheck(true)) {
+        return;
     }
-    m_bValidating = 0;
     m_bOK = 1;
     EndDialog(platform::IDOK);
 }
@@ -180,7 +189,7 @@ bool CParamDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
     if (code == platform::EN_KILLFOCUS && IsField(id)) {
-        if (m_bValidating == 0) {
+        if (m_bValidating == 0 && ChecksOnLeaving(id)) {
             ++m_PendingChecks;
             PostMessage(m_CheckMessage, id, 0);
         }

@@ -41,6 +41,9 @@ public:
     void DialogCancel();
     // The complete check of OK; ends the dialog when every field passes.
     void DoOK();
+    // Every field checked in order, the focus first moved to OK with
+    // `moveFocus` (which ends any edit in progress); 1 when all pass.
+    int CompleteCheck(bool moveFocus);
     void OpenHelp();
 
 protected:
@@ -50,6 +53,13 @@ protected:
     virtual void ShowField(uint32_t id) = 0;
     // The fields in the order OK checks them.
     virtual const std::vector<uint32_t>& CheckOrder() const = 0;
+    // Whether leaving field `id` posts its check.
+    virtual bool ChecksOnLeaving(uint32_t /*id*/) { return true; }
+    // Forgets the checks posted and not yet handled.
+    void ResetPendingChecks() {
+        m_PendingChecks = 0;
+        m_SkipChecks = 0;
+    }
 
     // The check of an integer or real field as the protocol runs it;
     // `stored` is the dialog's value of the field.

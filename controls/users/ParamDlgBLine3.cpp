@@ -61,12 +61,6 @@ bool IsLightType(int lightType) {
 
 ParamDlgBLine3::ParamDlgBLine3(platform::Window* parent)
     : CParamDialog(res::dialogs::ChamberParameters(), parent, kCheckMessage, kHelpContext) {
-    // This dialog keeps its own account of the deferred checks, because its
-    // OK and Cancel ask about saving around the complete check.
-    On(kCheckMessage, [this](uintptr_t wParam, intptr_t) {
-        OnCheckMessage(static_cast<uint32_t>(wParam));
-        return intptr_t{1};
-    });
     On(platform::WM_INITMENUPOPUP, [this](uintptr_t, intptr_t) {
         CompleteCheck(true);
         return intptr_t{0};
@@ -106,8 +100,7 @@ bool ParamDlgBLine3::OnInitDialog() {
     m_bModified = 0;
     m_bNothingToSave = 1;
     m_bOK = 0;
-    m_PendingChecks = 0;
-    m_SkipChecks = 0;
+    ResetPendingChecks();
     return true;
 }
 
@@ -270,23 +263,6 @@ int ParamDlgBLine3::SaveQuestion() {
                       platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
 }
 
-int ParamDlgBLine3::CompleteCheck(bool bMoveFocus) {
-    if (bMoveFocus) {
-        FocusMove(kIdOK);
-        // The check that leaving a field posted is covered by this one.
-        m_SkipChecks = m_PendingChecks;
-    }
-    m_bValidating = 1;
-    for (uint32_t id : CheckOrder()) {
-        if (!CheckField(id, 0)) {
-            m_bValidating = 0;
-            return 0;
-        }
-    }
-    m_bValidating = 0;
-    return 1;
-}
-
 void ParamDlgBLine3::OkPressed() {
     if (!CompleteCheck(true)) {
         return;
@@ -312,32 +288,18 @@ void ParamDlgBLine3::OnSaveCommand() {
     }
 }
 
-void ParamDlgBLine3::OnCheckMessage(uint32_t id) {
-    if (m_PendingChecks > 0) {
-        --m_PendingChecks;
+bool ParamDlgBLine3::ChecksOnLeaving(uint32_t id) {
+    // Name and description are checked only when they were typed into.
+    if (id != kIdName && id != kIdDescription) {
+        return true;
     }
-    if (m_SkipChecks > 0) {
-        --m_SkipChecks;
-        return;
-    }
-    CheckField(id, 1);
+    const auto* edit = GetDlgItemAs<platform::Edit>(id);
+    return edit && edit->GetModify();
 }
 
 bool ParamDlgBLine3::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
-    const auto& order = CheckOrder();
-    if (code == platform::EN_KILLFOCUS &&
-        std::find(order.begin(), order.end(), id) != order.end()) {
-        // Name and description are checked only when they were typed into.
-        auto* edit = GetDlgItemAs<platform::Edit>(id);
-        const bool text = id == kIdName || id == kIdDescription;
-        if (m_bValidating == 0 && (!text || (edit && edit->GetModify()))) {
-            ++m_PendingChecks;
-            PostMessage(kCheckMessage, id, 0);
-        }
-        return true;
-    }
     if (code == platform::BN_CLICKED) {  // also a menu command
         switch (id) {
             case kIdCustomOptions:

@@ -67,6 +67,7 @@ protected:
     int CheckField(uint32_t id, int afterFocusLoss) override;
     void ShowField(uint32_t id) override;
     const std::vector<uint32_t>& CheckOrder() const override;
+    bool ChecksOnLeaving(uint32_t id) override;
 
 private:
     void Refresh(int bReloadNames);
@@ -75,12 +76,8 @@ private:
     void OnChamberBase();
     void OnCustomOptions();
     void OnSaveCommand();
-    void OnCheckMessage(uint32_t id);
     // IDYES, IDNO or IDCANCEL; IDNO without asking when nothing is to save.
     int SaveQuestion();
-    // The twelve checks in order; 1 when all pass. bMoveFocus: the focus
-    // goes to OK first, which ends any edit in progress.
-    int CompleteCheck(bool bMoveFocus);
     int CheckText(uint32_t id, int afterFocusLoss);
     int CheckNumber(uint32_t id, int afterFocusLoss, float& stored, float minimum, float maximum,
                     uint32_t messageId);
@@ -89,8 +86,4 @@ private:
 
     CProbeTypeCombo m_ChamberCombo;
     CLightUnitCombo m_LightCombo;
-    // Deferred checks posted and not yet handled, and how many of them a
-    // complete check has made needless.
-    int m_PendingChecks = 0;
-    int m_SkipChecks = 0;
 };
