@@ -6,6 +6,7 @@
 
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/CRenameDlg.h"
+#include "controls/users/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CBLine1Texts.h"
 #include "lib/settings/CFileHelper.h"
@@ -37,19 +38,6 @@ constexpr int kFirstNameChars = 24;
 
 // The actions that pass the save check.
 enum Action { kSwitch, kClose, kCancel };
-
-// A combo box as the settings files' name list.
-class ComboNames : public INameList {
-public:
-    explicit ComboNames(platform::ComboBox& combo) : combo_(combo) {}
-    void ResetContent() override { combo_.ResetContent(); }
-    int AddString(const std::string& text) override { return combo_.AddString(text); }
-    void SetItemData(int item, int32_t data) override { combo_.SetItemData(item, data); }
-    void SetCurSel(int item) override { combo_.SetCurSel(item); }
-
-private:
-    platform::ComboBox& combo_;
-};
 
 bool FileExists(const std::string& path) {
     return !path.empty() && CFileHelper::FileExists(path, 0) == 1;
@@ -216,7 +204,7 @@ void ParametersEditor::LoadSet(int index, int id) {
     m_StoredSet = m_WorkingSet;
     m_iSetID = m_WorkingSet.m_Set.Id;
     m_iSetIndex = m_WorkingSet.m_Set.Index;
-    ComboNames names(m_SetList);
+    ComboNameList names(m_SetList);
     m_WorkingSet.FillSetCombo(names, m_iSetIndex);
     m_bGraphModified = 0;
     // The set's own parameters link is not followed: the editor keeps the
@@ -281,7 +269,7 @@ void ParametersEditor::LoadParameterEntry(int index, int id) {
 
     UpdateCaption();
     RefillLists();
-    ComboNames names(m_ParamList);
+    ComboNameList names(m_ParamList);
     m_ParamFile.FillNameCombo(names, m_iParamIndex);
     ApplyListEnabling();
     ShowValues();

@@ -2,6 +2,7 @@
 
 #include "controls/users/CGraphPrefsDlg.h"
 #include "controls/users/CMendraCtrl.h"
+#include "controls/users/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CPluginTexts.h"
 #include "lib/settings/CBatchResponseFile.h"
@@ -40,19 +41,6 @@ constexpr unsigned kQuestion = platform::MB_ICONQUESTION;
 bool IsIndexError(int status) {
     return status == kStatusIndexNotFound || status == kStatusIdDifferent;
 }
-
-// The entry list as the settings file fills it.
-class ComboNames : public INameList {
-public:
-    explicit ComboNames(platform::ComboBox& combo) : m_combo(combo) {}
-    void ResetContent() override { m_combo.ResetContent(); }
-    int AddString(const std::string& text) override { return m_combo.AddString(text); }
-    void SetItemData(int item, int32_t data) override { m_combo.SetItemData(item, data); }
-    void SetCurSel(int item) override { m_combo.SetCurSel(item); }
-
-private:
-    platform::ComboBox& m_combo;
-};
 
 bool SameFile(const std::string& a, const std::string& b) {
     return a == b || (!a.empty() && !b.empty() && platform::SamePath(a, b));
@@ -161,7 +149,7 @@ void SettingsEditor::LoadSet(int index, int id, int useStoredIndex, int fillList
     m_iSetID = m_WorkingSet.m_Set.Id;
     m_iSetIndex = m_WorkingSet.m_Set.Index;
     if (fillList == 1) {
-        ComboNames names(m_EntryList);
+        ComboNameList names(m_EntryList);
         m_WorkingSet.FillSetCombo(names, m_iSetIndex);
     }
     if (rememberLink == 1) {
