@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/users/tests/DialogItems.h"
 #include "lib/settings/CParamFile.h"
 #include "lib/settings/ProbeDefinition.h"
 #include "platform/core/Clock.h"
@@ -77,9 +78,7 @@ struct BlockDialogFixture : ::testing::Test {
     }
 
     static std::string Text(platform::Dialog& d, uint32_t id) { return d.GetDlgItemText(id); }
-    static bool Enabled(platform::Dialog& d, uint32_t id) {
-        return d.GetDlgItem(id)->IsWindowEnabled();
-    }
+    static bool Enabled(platform::Dialog& d, uint32_t id) { return dlgtest::Enabled(d, id); }
 };
 
 }  // namespace blocktest

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/users/CGraphPrefsDlg.h"
+#include "controls/users/tests/DialogItems.h"
 #include "controls/users/tests/MendraCtrlFixture.h"
 #include "lib/settings/CSetFile.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@ using platform::IDCANCEL;
 using platform::IDOK;
 using Script = platform::ScriptedHost::DialogScript;
 using G = CGraphPrefsDlg;
+using dlgtest::ListTexts;
 
 constexpr unsigned kRangeWarning = platform::MB_OKCANCEL | platform::MB_ICONWARNING;
 constexpr unsigned kWarning = platform::MB_OK | platform::MB_ICONWARNING;
@@ -29,15 +31,6 @@ SetGraphBlock DefaultGraphs() {
 
 bool Checked(platform::Dialog& d, uint32_t box) {
     return d.IsDlgButtonChecked(box) == 1;
-}
-
-std::vector<std::string> ListTexts(platform::Dialog& d, uint32_t id) {
-    std::vector<std::string> texts;
-    auto* combo = d.GetDlgItemAs<platform::ComboBox>(id);
-    for (int i = 0; combo && i < combo->GetCount(); ++i) {
-        texts.push_back(combo->GetLBText(i));
-    }
-    return texts;
 }
 
 struct GraphPrefs : ::testing::Test, mendratest::MendraFixture {

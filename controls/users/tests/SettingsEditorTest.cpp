@@ -8,6 +8,7 @@
 #include "controls/users/CGraphPrefsDlg.h"
 #include "controls/users/IMendraFileRepair.h"
 #include "controls/users/SettingsEditor.h"
+#include "controls/users/tests/DialogItems.h"
 #include "controls/users/tests/LoginTestSupport.h"
 #include "lib/records/tests/RecordTestFiles.h"
 #include "lib/settings/CBatchResponseFile.h"
@@ -23,6 +24,8 @@ using platform::IDYES;
 using platform::ScriptedHost;
 using Script = ScriptedHost::DialogScript;
 using E = SettingsEditor;
+using dlgtest::Enabled;
+using dlgtest::ListTexts;
 
 constexpr unsigned kYesNoCancel = platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION;
 constexpr unsigned kYesNo = platform::MB_YESNO | platform::MB_ICONQUESTION;
@@ -43,19 +46,6 @@ struct Events : mendratest::RecordingEvents {
         }
     }
 };
-
-std::vector<std::string> ListTexts(platform::Dialog& d, uint32_t id) {
-    std::vector<std::string> texts;
-    auto* combo = d.GetDlgItemAs<platform::ComboBox>(id);
-    for (int i = 0; combo && i < combo->GetCount(); ++i) {
-        texts.push_back(combo->GetLBText(i));
-    }
-    return texts;
-}
-
-bool Enabled(platform::Dialog& d, uint32_t id) {
-    return d.GetDlgItem(id)->IsWindowEnabled();
-}
 
 // User "Al" as a new user gets him, the control on his set 0, and the
 // editor set up as the control sets it up.
