@@ -207,6 +207,9 @@ bool CParamDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 OpenHelp();
                 return true;
             default:
+                if (OwnButtonPressed(id)) {
+                    return true;
+                }
                 break;
         }
     }
@@ -231,7 +234,7 @@ bool CParamDialog::PreTranslateMessage(platform::Msg& msg) {
             }
             if (focusId == kIdHelp) {
                 OpenHelp();
-            } else if (EnterPressedOn(focusId)) {
+            } else if (OwnButtonPressed(focusId)) {
                 // The dialog's own button did its work.
             } else if (focusId == kIdCancel) {
                 CancelPressed();

@@ -79,8 +79,9 @@ protected:
     // dialog with its own way of ending overrides them.
     virtual void OkPressed() { DoOK(); }
     virtual void CancelPressed() { DialogCancel(); }
-    // Enter on a button of the dialog's own: true when it was handled.
-    virtual bool EnterPressedOn(uint32_t /*focusId*/) { return false; }
+    // A button of the dialog's own, clicked or pressed by Enter: true when it
+    // was handled.
+    virtual bool OwnButtonPressed(uint32_t /*id*/) { return false; }
 
     bool OnInitDialog() override;
     void OnOK() override { DoOK(); }

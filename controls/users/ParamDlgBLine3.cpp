@@ -302,9 +302,6 @@ bool ParamDlgBLine3::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t code = platform::HiWord(wParam);
     if (code == platform::BN_CLICKED) {  // also a menu command
         switch (id) {
-            case kIdCustomOptions:
-                OnCustomOptions();
-                return true;
             case kIdSave:
                 OnSaveCommand();
                 return true;
@@ -315,8 +312,8 @@ bool ParamDlgBLine3::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     return CParamDialog::OnCommandMessage(wParam, lParam);
 }
 
-bool ParamDlgBLine3::EnterPressedOn(uint32_t focusId) {
-    if (focusId != kIdCustomOptions) {
+bool ParamDlgBLine3::OwnButtonPressed(uint32_t id) {
+    if (id != kIdCustomOptions) {
         return false;
     }
     OnCustomOptions();

@@ -63,7 +63,7 @@ protected:
     // OK and Cancel offer to save the definition first.
     void OkPressed() override;
     void CancelPressed() override;
-    bool EnterPressedOn(uint32_t focusId) override;
+    bool OwnButtonPressed(uint32_t id) override;
     int CheckField(uint32_t id, int afterFocusLoss) override;
     void ShowField(uint32_t id) override;
     const std::vector<uint32_t>& CheckOrder() const override;

@@ -104,7 +104,7 @@ void ParamDlgBLine6::ReadSystemTime() {
     }
 }
 
-void ParamDlgBLine6::OnOkApply() {
+void ParamDlgBLine6::OkPressed() {
     DoOK();
     if (m_bOK == 1) {
         m_bLineReady = 1;
@@ -117,59 +117,26 @@ void ParamDlgBLine6::OnCancel() {
     DialogCancel();
 }
 
-bool ParamDlgBLine6::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
-    if (platform::HiWord(wParam) == platform::BN_CLICKED) {
-        switch (platform::LoWord(wParam)) {
-            case kIdOK:
-                OnOkApply();
-                return true;
-            case kIdCancel:
-                OnCancel();
-                return true;
-            case kIdSystemTime:
-                ReadSystemTime();
-                m_bLineReady = 1;
-                return true;
-            case kIdTimeHelp:
-                OpenHelp();
-                return true;
-            default:
-                break;
-        }
-    }
-    return CParamDialog::OnCommandMessage(wParam, lParam);
+void ParamDlgBLine6::OnSystemTime() {
+    ReadSystemTime();
+    m_bLineReady = 1;
 }
 
-bool ParamDlgBLine6::PreTranslateMessage(platform::Msg& msg) {
-    if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_RETURN) {
-        const platform::Window* focus = GetFocus();
-        switch (focus ? focus->GetDlgCtrlID() : 0) {
-            case kIdSystemTime:
-                ReadSystemTime();
-                m_bLineReady = 1;
-                return true;
-            case kIdTimeHelp:
-                OpenHelp();
-                return true;
-            case kIdCancel:
-                OnCancel();
-                return true;
-            default:
-                OnOkApply();
-                return true;
-        }
+void ParamDlgBLine6::CancelPressed() {
+    OnCancel();
+}
+
+bool ParamDlgBLine6::OwnButtonPressed(uint32_t id) {
+    switch (id) {
+        case kIdSystemTime:
+            OnSystemTime();
+            return true;
+        case kIdTimeHelp:
+            OpenHelp();
+            return true;
+        default:
+            return false;
     }
-    if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_ESCAPE) {
-        platform::Window* focus = GetFocus();
-        auto* edit = dynamic_cast<platform::Edit*>(focus);
-        if (edit && edit->GetModify() && FieldValue(edit->GetDlgCtrlID())) {
-            ShowField(edit->GetDlgCtrlID());
-        } else {
-            OnCancel();
-        }
-        return true;
-    }
-    return CParamDialog::PreTranslateMessage(msg);
 }
 
 void ParamDlgBLine6::ShowField(uint32_t id) {

@@ -43,14 +43,16 @@ protected:
     bool OnInitDialog() override;
     // A cancelled dialog leaves no line ready, whatever was accepted before.
     void OnCancel() override;
-    bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
-    bool PreTranslateMessage(platform::Msg& msg) override;
+    // OK gives the line.
+    void OkPressed() override;
+    void CancelPressed() override;
+    bool OwnButtonPressed(uint32_t id) override;
     int CheckField(uint32_t id, int afterFocusLoss) override;
     void ShowField(uint32_t id) override;
     const std::vector<uint32_t>& CheckOrder() const override;
 
 private:
     void ReadSystemTime();
-    void OnOkApply();
+    void OnSystemTime();
     int32_t* FieldValue(uint32_t id);
 };
