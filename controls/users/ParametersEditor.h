@@ -168,6 +168,10 @@ private:
     void ShowBlock2Fields();
     void ShowValues();
     void ShowTakenBack(const ParamSet& before);
+    // A block dialog on the working copy (SetValues and GetValues); after OK
+    // with its modified flag the values are taken back and shown.
+    template <class BlockDialog>
+    void EditInSetDialog(BlockDialog& dlg);
     void ChangeProbeType(int probeType);
     void ApplyChamber(int chamberType, int rebuild);
     void FillLightList(int probeType, int chamberBaseType, int lightType);

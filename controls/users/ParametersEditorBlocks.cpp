@@ -52,11 +52,10 @@ void ParametersEditor::OnCustomAccessory() {
     SetDefinition(d);
 }
 
-void ParametersEditor::OnSystemSetup() {
+template <class BlockDialog>
+void ParametersEditor::EditInSetDialog(BlockDialog& dlg) {
     const ParamSet before = m_WorkingCopy;
-    ParamDlgBLine2 dlg(this);
     dlg.SetValues(m_WorkingCopy);
-    dlg.m_AppPath = m_szAppPath;
     dlg.m_HelpFile = m_ctrl.GetHelpPath();
     if (dlg.DoModal() == platform::IDOK && dlg.m_bModified == 1) {
         dlg.GetValues(m_WorkingCopy);
@@ -66,17 +65,15 @@ void ParametersEditor::OnSystemSetup() {
     UpdateCaption();
 }
 
+void ParametersEditor::OnSystemSetup() {
+    ParamDlgBLine2 dlg(this);
+    dlg.m_AppPath = m_szAppPath;
+    EditInSetDialog(dlg);
+}
+
 void ParametersEditor::OnCuvetteEnvironment() {
-    const ParamSet before = m_WorkingCopy;
     ParamDlgBLine4 dlg(this);
-    dlg.SetValues(m_WorkingCopy);
-    dlg.m_HelpFile = m_ctrl.GetHelpPath();
-    if (dlg.DoModal() == platform::IDOK && dlg.m_bModified == 1) {
-        dlg.GetValues(m_WorkingCopy);
-        m_bParamsModified = 1;
-        ShowTakenBack(before);
-    }
-    UpdateCaption();
+    EditInSetDialog(dlg);
 }
 
 void ParametersEditor::OnAnalogOutputs() {
