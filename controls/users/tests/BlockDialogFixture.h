@@ -62,10 +62,12 @@ struct BlockDialogFixture : ::testing::Test {
         return dlg.DoModal();
     }
 
-    // A set dialog given `given` (already set into `dlg`).
+    // A set dialog on `given`, with the control's help file.
     template <class Dialog>
     SetRun RunSetDialog(Dialog& dlg, const ParamSet& given, std::function<void(Script&)> script,
                         const std::function<void()>& answers) {
+        dlg.SetValues(given);
+        dlg.m_HelpFile = kHelpFile;
         SetRun run;
         run.result = RunModal(dlg, std::move(script), answers);
         run.modified = dlg.m_bModified;

@@ -28,9 +28,7 @@ struct SystemSetup : BlockDialogFixture {
     Run RunDialog(const ParamSet& given, std::function<void(Script&)> script,
                   std::function<void()> answers = {}) {
         ParamDlgBLine2 dlg(&mendra);
-        dlg.SetValues(given);
         dlg.m_AppPath = "/app";
-        dlg.m_HelpFile = kHelpFile;
         return RunSetDialog(dlg, given, std::move(script), answers);
     }
 };

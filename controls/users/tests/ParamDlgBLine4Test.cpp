@@ -31,8 +31,6 @@ struct CuvetteEnvironment : BlockDialogFixture {
     Run RunDialog(const ParamSet& given, std::function<void(Script&)> script,
                   std::function<void()> answers = {}) {
         ParamDlgBLine4 dlg(&mendra);
-        dlg.SetValues(given);
-        dlg.m_HelpFile = kHelpFile;
         return RunSetDialog(dlg, given, std::move(script), answers);
     }
 
