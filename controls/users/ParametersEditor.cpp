@@ -609,20 +609,27 @@ int ParametersEditor::Rename(const std::string& current, CEntryNameCombo& list, 
 
 // Commands of the set.
 
-void ParametersEditor::OnSetSelChange() {
-    const int sel = m_SetList.GetCurSel();
+int ParametersEditor::SwitchTo(CEntryNameCombo& list, int current) {
+    const int sel = list.GetCurSel();
     if (sel < 0) {
-        return;
+        return -1;
     }
-    const int index = static_cast<int>(m_SetList.GetItemData(sel));
-    if (index == m_iSetIndex) {
-        return;
+    const int index = static_cast<int>(list.GetItemData(sel));
+    if (index == current) {
+        return -1;
     }
     if (CheckSave(kSwitch) == platform::IDCANCEL) {
-        m_SetList.SelectItemData(m_iSetIndex);
-        return;
+        list.SelectItemData(current);
+        return -1;
     }
-    LoadSet(index, 0);
+    return index;
+}
+
+void ParametersEditor::OnSetSelChange() {
+    const int index = SwitchTo(m_SetList, m_iSetIndex);
+    if (index >= 0) {
+        LoadSet(index, 0);
+    }
 }
 
 void ParametersEditor::OnSetAdd() {
@@ -704,19 +711,10 @@ void ParametersEditor::OnRecordingOptions() {
 // Commands of the parameters entry.
 
 void ParametersEditor::OnParamSelChange() {
-    const int sel = m_ParamList.GetCurSel();
-    if (sel < 0) {
-        return;
+    const int index = SwitchTo(m_ParamList, m_iParamIndex);
+    if (index >= 0) {
+        LoadParameterEntry(index, 0);
     }
-    const int index = static_cast<int>(m_ParamList.GetItemData(sel));
-    if (index == m_iParamIndex) {
-        return;
-    }
-    if (CheckSave(kSwitch) == platform::IDCANCEL) {
-        m_ParamList.SelectItemData(m_iParamIndex);
-        return;
-    }
-    LoadParameterEntry(index, 0);
 }
 
 void ParametersEditor::OnParamAdd() {

@@ -140,6 +140,9 @@ private:
     int ChooseSaveFile(bool parameters, std::string& path);
     int Rename(const std::string& current, CEntryNameCombo& list, intptr_t ownData,
                std::string& newName);
+    // The entry chosen in `list` when it is another than `current` and the
+    // save check lets the editor switch; else -1 and `current` stays chosen.
+    int SwitchTo(CEntryNameCombo& list, int current);
     int IsInUseSet() const;
     int IsInUseEntry() const;
     void DoOK();
