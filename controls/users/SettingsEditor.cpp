@@ -7,6 +7,7 @@
 #include "lib/records/CPluginTexts.h"
 #include "lib/settings/CBatchResponseFile.h"
 #include "lib/settings/CHqvFile.h"
+#include "lib/settings/CIndexedFile.h"
 #include "lib/settings/CKflFile.h"
 #include "lib/settings/CParamFile.h"
 #include "lib/settings/CResponseFile.h"
@@ -38,8 +39,10 @@ constexpr uint32_t kIdsAutomaticResponse = 30403;
 constexpr uint32_t kIdsManualResponse = 30404;
 constexpr unsigned kQuestion = platform::MB_ICONQUESTION;
 
-bool IsIndexError(int status) {
-    return status == kStatusIndexNotFound || status == kStatusIdDifferent;
+// A linked file that did not load: its status in the tabs.
+void ShowLoadFailure(CDetailsTabCtrl& tabs, int status) {
+    const std::string text = CFileHelper::GetStatusText(status);
+    tabs.SetTexts(text, text, text, "");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -129,7 +132,7 @@ void SettingsEditor::LoadSet(int index, int id, int useStoredIndex, int fillList
         if (m_WorkingSet.GetDetails(m_szSetFile, index, id, useStoredIndex, 1) == 1) {
             m_bModified = 0;
             m_bStoredFromFile = 1;
-        } else if (IsIndexError(m_WorkingSet.m_Status)) {
+        } else if (CIndexedFile::IsIndexError(m_WorkingSet.m_Status) == 1) {
             const int first = m_WorkingSet.m_Status;
             if (m_WorkingSet.GetDetails(m_szSetFile, 0, 0, 1, 1) == 1) {
                 m_bModified = 1;
@@ -174,9 +177,7 @@ void SettingsEditor::CheckParametersLink() {
     SetFileLink& link = m_WorkingSet.m_Set.Params;
     if (link.Path.empty()) {
         if (wasSoil == 1) {
-            if (platform::Window* w = GetDlgItem(kIdGraphPrefs)) {
-                w->EnableWindow(true);
-            }
+            EnableItem(kIdGraphPrefs, true);
         }
         return;
     }
@@ -189,7 +190,7 @@ void SettingsEditor::CheckParametersLink() {
     CParamFile* entryFile = &loaded;
     loaded.path = link.Path;
     if (loaded.LoadOrDefault(link.Index, link.Id, 0, 1) != 1) {
-        if (IsIndexError(loaded.status)) {
+        if (CIndexedFile::IsIndexError(loaded.status) == 1) {
             std::string text;
             repair.MinorFileError(kFileTypeParams, loaded.status, text);
             return;
@@ -246,6 +247,22 @@ void SettingsEditor::CheckParametersLink() {
     }
 }
 
+void SettingsEditor::EnableItem(uint32_t id, bool enable) {
+    if (platform::Window* item = GetDlgItem(id)) {
+        item->EnableWindow(enable);
+    }
+}
+
+bool SettingsEditor::ShowLinkedFile(CDetailsTabCtrl& tabs, uint32_t fileId,
+                                    const std::string& path) {
+    SetDlgItemText(fileId, FileText(path));
+    if (path.empty() || CFileHelper::FileExists(path, 0) != 1) {
+        tabs.SetTexts("", "", "", "");
+        return false;
+    }
+    return true;
+}
+
 std::string SettingsEditor::FileText(const std::string& path) const {
     CFileCaption caption;
     caption.SetFile(path);
@@ -253,9 +270,7 @@ std::string SettingsEditor::FileText(const std::string& path) const {
 }
 
 void SettingsEditor::ShowPanels() {
-    if (platform::Window* w = GetDlgItem(kIdGraphPrefs)) {
-        w->EnableWindow(m_bSoilChamberMode == 0);
-    }
+    EnableItem(kIdGraphPrefs, m_bSoilChamberMode == 0);
     ShowParametersPanel();
     ShowResponsePanel();
     ShowTreatmentPanel();
@@ -263,20 +278,15 @@ void SettingsEditor::ShowPanels() {
 }
 
 void SettingsEditor::ShowParametersPanel() {
-    if (platform::Window* w = GetDlgItem(kIdParamsButton)) {
-        w->EnableWindow(false);
-    }
+    EnableItem(kIdParamsButton, false);
     const SetFileLink& link = m_WorkingSet.m_Set.Params;
-    SetDlgItemText(kIdParamsFile, FileText(link.Path));
-    if (link.Path.empty() || CFileHelper::FileExists(link.Path, 0) != 1) {
-        m_ParamsTabs.SetTexts("", "", "", "");
+    if (!ShowLinkedFile(m_ParamsTabs, kIdParamsFile, link.Path)) {
         return;
     }
     CParamFile params(m_ctrl.GetHost(), m_ctrl.GetClock());
     params.path = link.Path;
     if (params.LoadOrDefault(link.Index, link.Id, 0, 1) != 1) {
-        const std::string status = CFileHelper::GetStatusText(params.status);
-        m_ParamsTabs.SetTexts(status, status, status, "");
+        ShowLoadFailure(m_ParamsTabs, params.status);
         return;
     }
     const ParamSet& p = params.current;
@@ -308,24 +318,17 @@ void SettingsEditor::ShowResponsePanel() {
                               : m_bSoilChamberMode == 0 && type == kRecordingBatch
                                   ? "Batch Response"
                                   : "No Response File";
-    platform::Window* button = GetDlgItem(kIdResponseButton);
     if (off) {
         SetDlgItemText(kIdResponseGroup, title);
         SetDlgItemText(kIdResponseFile, "");
         m_ResponseTabs.Enable(0);
-        if (button) {
-            button->EnableWindow(false);
-        }
+        EnableItem(kIdResponseButton, false);
         return;
     }
-    if (button) {
-        button->EnableWindow(true);
-    }
+    EnableItem(kIdResponseButton, true);
     m_ResponseTabs.Enable(1);
     const SetFileLink& link = s.Response;
-    SetDlgItemText(kIdResponseFile, FileText(link.Path));
-    if (link.Path.empty() || CFileHelper::FileExists(link.Path, 0) != 1) {
-        m_ResponseTabs.SetTexts("", "", "", "");
+    if (!ShowLinkedFile(m_ResponseTabs, kIdResponseFile, link.Path)) {
         return;
     }
     SetDlgItemText(kIdResponseGroup, title);
@@ -333,8 +336,7 @@ void SettingsEditor::ShowResponsePanel() {
         CResponseFile responses(m_ctrl.GetHost(), m_ctrl.GetClock());
         responses.path = link.Path;
         if (responses.LoadAndCheck(link.Index, link.Id, 0, 1) != 1) {
-            const std::string status = CFileHelper::GetStatusText(responses.status);
-            m_ResponseTabs.SetTexts(status, status, status, "");
+            ShowLoadFailure(m_ResponseTabs, responses.status);
             return;
         }
         const Response& r = responses.current;
@@ -346,8 +348,7 @@ void SettingsEditor::ShowResponsePanel() {
     CBatchResponseFile batch(m_ctrl.GetHost(), m_ctrl.GetClock());
     batch.path = link.Path;
     if (batch.Load(1) != 1) {
-        const std::string status = CFileHelper::GetStatusText(batch.status);
-        m_ResponseTabs.SetTexts(status, status, status, "");
+        ShowLoadFailure(m_ResponseTabs, batch.status);
         return;
     }
     m_ResponseTabs.SetTexts(batch.head.Name.Get(), batch.head.Description.Get(), "", "[Enabled]");
@@ -361,31 +362,23 @@ void SettingsEditor::ShowTreatmentPanel() {
                    responseType && m_bSoilChamberMode == 0 ? "No Treatment File" : "Treatment");
     const bool off = m_bSoilChamberMode == 1 ? s.SoilUseTreatments == 0
                                              : (type == kRecordingBatch || s.UseTreatments == 0);
-    platform::Window* button = GetDlgItem(kIdTreatmentButton);
     if (off) {
         m_TreatmentTabs.SetTexts("", "", "", "");
         m_TreatmentTabs.Enable(0);
         SetDlgItemText(kIdTreatmentFile, "");
-        if (button) {
-            button->EnableWindow(false);
-        }
+        EnableItem(kIdTreatmentButton, false);
         return;
     }
-    if (button) {
-        button->EnableWindow(true);
-    }
+    EnableItem(kIdTreatmentButton, true);
     m_TreatmentTabs.Enable(1);
     const SetFileLink& link = s.Treatment;
-    SetDlgItemText(kIdTreatmentFile, FileText(link.Path));
-    if (link.Path.empty() || CFileHelper::FileExists(link.Path, 0) != 1) {
-        m_TreatmentTabs.SetTexts("", "", "", "");
+    if (!ShowLinkedFile(m_TreatmentTabs, kIdTreatmentFile, link.Path)) {
         return;
     }
     CTreatmentFile treatments(m_ctrl.GetHost(), m_ctrl.GetClock());
     treatments.path = link.Path;
     if (treatments.LoadOrReport(link.Index, link.Id, 0, 1) != 1) {
-        const std::string status = CFileHelper::GetStatusText(treatments.status);
-        m_TreatmentTabs.SetTexts(status, status, status, "");
+        ShowLoadFailure(m_TreatmentTabs, treatments.status);
         return;
     }
     m_TreatmentTabs.SetTexts(treatments.current.Name.Get(), treatments.current.Description.Get(),
@@ -400,12 +393,8 @@ void SettingsEditor::ShowRecordingText() {
 void SettingsEditor::EnableAddDelete(int count) {
     const bool del = count > 1;
     const bool add = count < CSetFile::kMaxSets;
-    if (platform::Window* w = GetDlgItem(kIdDelete)) {
-        w->EnableWindow(del);
-    }
-    if (platform::Window* w = GetDlgItem(kIdAdd)) {
-        w->EnableWindow(add);
-    }
+    EnableItem(kIdDelete, del);
+    EnableItem(kIdAdd, add);
     if (platform::Menu* menu = GetMenu()) {
         menu->EnableMenuItem(kCmdDeleteSetting, del ? platform::MF_ENABLED
                                                     : platform::MF_GRAYED | platform::MF_DISABLED);

@@ -133,6 +133,11 @@ private:
     void EnableAddDelete(int count);
     void UpdateCaption(int force);
     std::string FileText(const std::string& path) const;
+    // Enables dialog item `id` where the template has it.
+    void EnableItem(uint32_t id, bool enable);
+    // The linked file's name in `fileId`; false, with the tabs emptied, while
+    // the file is missing.
+    bool ShowLinkedFile(CDetailsTabCtrl& tabs, uint32_t fileId, const std::string& path);
     int SaveWorkingSet(Action action);
     int ChooseFile(bool open, const std::string& title, std::string& path);
     int IsInitialSet() const;
