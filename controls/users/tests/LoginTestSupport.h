@@ -122,37 +122,27 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace logintest
 
-#include "lib/records/tests/RecordTestFiles.h"
-
 namespace logintest {
 
 // User "Al" as a new user gets him, in a fresh application folder, with the
 // control holding his user file and folder; `Events` is the main window's
 // side.
 template <class Events>
-struct NewUserFixture : ::testing::Test {
+struct NewUserFixture : ::testing::Test, mendratest::BasicMendraFixture<Events> {
     TempFolder app;
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
-    Events events;
-    CMendraCtrl ctrl{events, ui, clock};
     std::string usr;
     std::string setFile;
     std::string prmFile;
 
     NewUserFixture() {
-        host.Attach(loop);
-        recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
-        ctrl.SetSzAppPath(app.str());
-        usr = MakeUser(app.str(), "Al", host, clock);
+        this->ctrl.SetSzAppPath(app.str());
+        usr = MakeUser(app.str(), "Al", this->host, this->clock);
         setFile = LoadUser(usr).m_SetFile;
-        ctrl.SetSzUserFileName(usr);
-        ctrl.SetSzUserDir(app / "Users/Al");
+        this->ctrl.SetSzUserFileName(usr);
+        this->ctrl.SetSzUserDir(app / "Users/Al");
     }
     CSetFile LoadSet(int index, int id = 0) {
-        CSetFile set(host, clock);
+        CSetFile set(this->host, this->clock);
         EXPECT_EQ(set.GetDetails(setFile, index, id, 0, 1), 1) << index;
         return set;
     }

@@ -165,20 +165,22 @@ inline ParamSet ChamberSet(int chamberType) {
 }
 
 // A control on a user-interface thread with a manual clock and the scripted
-// person.
-struct MendraFixture {
+// person; `Events` is the main window's side.
+template <class Events>
+struct BasicMendraFixture {
     platform::ManualClock clock;
     platform::EventLoop loop{clock};
     platform::ScriptedHost host;
     platform::Ui ui{loop, host};
-    RecordingEvents events;
+    Events events;
     CMendraCtrl ctrl{events, ui, clock};
 
-    MendraFixture() {
+    BasicMendraFixture() {
         host.Attach(loop);
         recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
         ctrl.SetSzAppPath("/app");
     }
 };
+using MendraFixture = BasicMendraFixture<RecordingEvents>;
 
 }  // namespace mendratest
