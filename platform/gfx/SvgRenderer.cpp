@@ -134,6 +134,12 @@ std::string Shape(const Primitive& p) {
             if (p.font.underline) {
                 s += " text-decoration=\"underline\"";
             }
+            // The browser's fonts differ from the metric model the layout was
+            // made with: the text takes the width the model gave it.
+            if (const int width = p.font.Width(p.text); width > 0) {
+                s += " textLength=\"" + std::to_string(width) +
+                     "\" lengthAdjust=\"spacingAndGlyphs\"";
+            }
             s += " xml:space=\"preserve\">" + Escape(p.text) + "</text>";
             return s;
         }

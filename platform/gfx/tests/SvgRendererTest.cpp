@@ -35,7 +35,8 @@ TEST(SvgRenderer, WritesEachKindPixelExact) {
         "<clipPath id=\"c1\"><rect x=\"0\" y=\"0\" width=\"100\" height=\"13\"/></clipPath>\n",
         "<g clip-path=\"url(#c1)\"><rect x=\"0\" y=\"0\"",
         "fill=\"#ffffff\"/><text x=\"0\" y=\"11\" font-family=\"Sans Serif, sans-serif\" "
-        "font-size=\"11px\" fill=\"#008000\" xml:space=\"preserve\">a&lt;b &amp; "
+        "font-size=\"11px\" fill=\"#008000\" textLength=\"51\" "
+        "lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">a&lt;b &amp; "
         "&quot;c&quot;</text></g>\n",
     };
     size_t at = 0;
