@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -99,3 +100,13 @@ private:
     std::map<std::string, double> numbers_;
     std::map<std::string, std::string> texts_;
 };
+
+// Attaches a new double to a control's wrapper, firing its events into
+// events and writing its calls into journal; the wrapper owns it.
+template <class Double, class Wrapper, class Events>
+Double* AttachDouble(Wrapper& wrapper, Events& events, CallJournal& journal) {
+    auto control = std::make_unique<Double>(events, &journal);
+    Double* raw = control.get();
+    wrapper.Attach(std::move(control));
+    return raw;
+}

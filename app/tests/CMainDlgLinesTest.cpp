@@ -96,15 +96,16 @@ protected:
         analyser = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
-        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
-        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
-        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
-        recording = Attach<CRecordingDouble>(dlg.recordingCtrl, recordingEvents);
-        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
-        plotwick = Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
-        diagnostics = Attach<CDiagnosticsDouble>(dlg.diagnosticsCtrl, diagnosticsEvents);
-        glimmet = Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
+        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
+        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
+        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
+        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
+        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
+        diagnostics =
+            AttachDouble<CDiagnosticsDouble>(dlg.diagnosticsCtrl, diagnosticsEvents, journal);
+        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
         vardle->Answer("GetBatteryStatus", 1);
         folder =
             platform::PathJoin(::testing::TempDir(), "orvane-lines-" + std::to_string(::getpid()));
@@ -116,14 +117,6 @@ protected:
     void TearDown() override {
         dlg.CloseConnectionLog();
         dlg.ClosePort();
-    }
-
-    template <class Double, class Wrapper, class Events>
-    Double* Attach(Wrapper& wrapper, Events& events) {
-        auto control = std::make_unique<Double>(events, &journal);
-        Double* raw = control.get();
-        wrapper.Attach(std::move(control));
-        return raw;
     }
 
     void Connected() {

@@ -32,12 +32,12 @@ protected:
     void SetUp() override {
         StartAnalyser();
 
-        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
-        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
-        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
-        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
-        recording = Attach<CRecordingDouble>(dlg.recordingCtrl, recordingEvents);
-        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
+        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
+        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
+        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
+        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
+        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
         dlg.SetPortDefaults();
         ASSERT_EQ(dlg.OpenPort(), 1);
     }
@@ -68,14 +68,6 @@ protected:
         }
         ASSERT_EQ(dlg.instrumentMode, 90);
         loop.RunUntilIdle();
-    }
-
-    template <class Double, class Wrapper, class Events>
-    Double* Attach(Wrapper& wrapper, Events& events) {
-        auto control = std::make_unique<Double>(events, &journal);
-        Double* raw = control.get();
-        wrapper.Attach(std::move(control));
-        return raw;
     }
 
     // Handles what the reader posts until pred holds (bounded, real time).

@@ -50,12 +50,12 @@ public:
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
 
-        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
-        mendra = Attach<CMendraDouble>(dlg.mendraCtrl, mendraEvents);
-        Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
-        Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
-        Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
-        Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
+        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
+        AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
+        AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
+        AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
         auto nimbrelControl = std::make_unique<CNimbrelCtrl>(nimbrelEvents, ui);
         nimbrel = nimbrelControl.get();
         dlg.nimbrelCtrl.Attach(std::move(nimbrelControl));
@@ -86,14 +86,6 @@ public:
         dlg.ClosePort();
         ::unsetenv("ORVANE_COM1");
         host.Verify();
-    }
-
-    template <class Double, class Wrapper, class Events>
-    Double* Attach(Wrapper& wrapper, Events& events) {
-        auto control = std::make_unique<Double>(events, &journal);
-        Double* raw = control.get();
-        wrapper.Attach(std::move(control));
-        return raw;
     }
 
     // A timed set: records every interval s, in blocks of perBlock records

@@ -51,14 +51,14 @@ public:
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
 
-        vardle = Attach<CVardleDouble>(dlg.vardleCtrl, vardleEvents);
-        nimbrel = Attach<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents);
-        mendra = Attach<CMendraSetDouble>(dlg.mendraCtrl, mendraEvents);
-        brevik = Attach<CBrevikDouble>(dlg.brevikCtrl, brevikEvents);
-        recording = Attach<CRecordingDouble>(dlg.recordingCtrl, recordingEvents);
-        zerova = Attach<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents);
-        plotwick = Attach<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents);
-        glimmet = Attach<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents);
+        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
+        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
+        mendra = AttachDouble<CMendraSetDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
+        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
+        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
+        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
+        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
         dlg.SetPortDefaults();
         dlg.port->comPort = 1;
         ASSERT_EQ(dlg.OpenPort(), 1);
@@ -67,14 +67,6 @@ public:
     void TearDown() override {
         dlg.ClosePort();
         ::unsetenv("ORVANE_COM1");
-    }
-
-    template <class Double, class Wrapper, class Events>
-    Double* Attach(Wrapper& wrapper, Events& events) {
-        auto control = std::make_unique<Double>(events, &journal);
-        Double* raw = control.get();
-        wrapper.Attach(std::move(control));
-        return raw;
     }
 
     void Connected() {
