@@ -158,7 +158,9 @@ int CMainDlg::OnBlock8(std::string_view body) {
             platform::MB_YESNO | platform::MB_ICONQUESTION);
         if (answer == platform::IDYES) {
             SendCommand("M");
-            storedCommand = "8";
+            // assign() rather than "=": g++ 12 gives a false -Wrestrict for
+            // the literal here in the release build.
+            storedCommand.assign(1, '8');
             SendCommand("B");
             return 1;
         }
