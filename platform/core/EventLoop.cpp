@@ -132,7 +132,11 @@ void EventLoop::AdvanceBy(int64_t ms) {
         }
         RunUntilIdle();
     }
-    manual->Set(target);
+    // A handler may have moved the clock on itself (a pause on a simulated
+    // line); time never runs back.
+    if (target > manual->NowMs()) {
+        manual->Set(target);
+    }
     RunUntilIdle();
 }
 

@@ -191,6 +191,17 @@ SerialPort::Wait SerialPort::WaitReadable(int timeoutMs) {
     return Wait::Failed;  // POLLHUP, POLLERR, POLLNVAL
 }
 
+int SerialPort::QueuedInput() const {
+    if (fd_ < 0) {
+        return -1;
+    }
+    int queued = 0;
+    if (::ioctl(fd_, FIONREAD, &queued) != 0) {
+        return -1;
+    }
+    return queued;
+}
+
 int SerialPort::Read(void* buffer, size_t maxBytes) {
     if (fd_ < 0) {
         return -1;

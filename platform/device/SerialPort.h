@@ -49,6 +49,8 @@ public:
     // Waits until input is queued. Failed when the device reports an error or
     // hang-up (an adapter pulled out).
     Wait WaitReadable(int timeoutMs);
+    // How many received bytes wait to be read; -1 when closed or on an error.
+    int QueuedInput() const;
     // Reads what is queued, at most maxBytes, without blocking. -1 on an error.
     int Read(void* buffer, size_t maxBytes);
     // Writes every byte, waiting at most timeoutMs in all. False when the

@@ -36,6 +36,16 @@ TEST_F(LoopFixture, WatchdogRestartedByDataFiresOnlyAfterSilence) {
     EXPECT_EQ(fired.size(), 1u);
 }
 
+TEST_F(LoopFixture, AHandlerThatMovesTheClockOnIsNotSetBack) {
+    // A timer whose handler waits on a simulated line: 1.2 s pass inside it.
+    loop.SetTimer(&owner, 1, 500, [&] {
+        loop.KillTimer(&owner, 1);
+        clock.Advance(1200);
+    });
+    loop.AdvanceBy(1000);
+    EXPECT_EQ(clock.NowMs(), 1700);
+}
+
 TEST_F(LoopFixture, FirstTickAfter500ThenEvery1000) {
     std::vector<int64_t> ticks;
     loop.SetTimer(&owner, 1, 500, [&] {
