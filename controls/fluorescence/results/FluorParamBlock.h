@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Dates.h"
+
 // Calculation types of the fluorescence module.
 inline constexpr int16_t kFluorTypeFo = 0;
 inline constexpr int16_t kFluorTypeFs = 1;
@@ -31,6 +33,21 @@ struct FluorSystemTime {
 
     bool operator==(const FluorSystemTime&) const = default;
 };
+
+// A local date and time in that layout (Sunday is day 0).
+inline FluorSystemTime ToFluorSystemTime(const platform::DateTime& dt) {
+    // 1 January 1970 was a Thursday.
+    const int64_t days = platform::DaysFromCivil(dt.year, dt.month, dt.day);
+    FluorSystemTime t;
+    t.wYear = static_cast<uint16_t>(dt.year);
+    t.wMonth = static_cast<uint16_t>(dt.month);
+    t.wDayOfWeek = static_cast<uint16_t>(((days % 7) + 11) % 7);
+    t.wDay = static_cast<uint16_t>(dt.day);
+    t.wHour = static_cast<uint16_t>(dt.hour);
+    t.wMinute = static_cast<uint16_t>(dt.minute);
+    t.wSecond = static_cast<uint16_t>(dt.second);
+    return t;
+}
 
 // One phase's type, settings, context at its start and results.
 struct FluorParamBlock {
