@@ -78,14 +78,30 @@ TEST_F(PollTest, AFailingTickLosesTheLinkWith201) {
     }
 }
 
-TEST_F(PollTest, ASilentModuleHoldsTheUserInterfaceAboutTwoSecondsAtMost) {
-    Online();
-    module->SetFault(ReplyFault::Silent);
-    const int64_t due = clock.NowMs() + loop.TimerDueIn(ctrl.get(), CGlimmetCtrl::kPollTimer);
-    Tick();
-    // One unanswered 'r', then the LED-off command of the closing sequence.
-    EXPECT_LE(clock.NowMs() - due, 2100);
-    EXPECT_EQ(events.Connections().back(), "ConnectionChange 0 201");
+TEST_F(PollTest, TheLongestTicksStayWithinTheirReadBudgets) {
+    // Virtual time spent inside one tick: each unanswered read costs about a
+    // second, and the closing sequence's LED command one more.
+    const struct {
+        const char* name;
+        char command;
+        ReplyFault fault;
+        int64_t atMostMs;
+    } cases[] = {
+        {"a silent module", 0, ReplyFault::Silent, 2100},
+        {"a batch that never arrives whole", 'r', ReplyFault::Short, 6100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        events.Clear();
+        Online();
+        module->SetFault(c.fault, c.command);
+        const int64_t due = clock.NowMs() + loop.TimerDueIn(ctrl.get(), CGlimmetCtrl::kPollTimer);
+        Tick();
+        EXPECT_LE(clock.NowMs() - due, c.atMostMs);
+        EXPECT_GE(clock.NowMs() - due, c.atMostMs - 300);
+        EXPECT_EQ(events.Connections().back(), "ConnectionChange 0 201");
+    }
 }
 
 TEST_F(PollTest, TheStartFrameOfAnFvFmMeasurement) {
