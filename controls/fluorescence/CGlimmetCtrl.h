@@ -143,6 +143,8 @@ private:
     // Up to attempts tries, with the pad between them.
     bool ExchangeWithRetries(uint8_t command, const uint8_t* payload, int length, int pauseMs,
                              uint8_t* reply, int replyLength, int attempts);
+    // A command that the module acknowledges by echoing its letter.
+    bool Acknowledged(uint8_t command, int pauseMs);
     // A three-byte value reply: 0, 1 (check byte) or 6 (no reply).
     int ReadValue(uint8_t command, int& value);
     // One attempt at one light-unit setting.

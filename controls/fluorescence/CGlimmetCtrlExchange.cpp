@@ -58,13 +58,16 @@ int CGlimmetCtrl::WaitIdle() {
     return kOk;
 }
 
-int CGlimmetCtrl::Ping() {
-    m_module.SetPending(kflwire::kPing);
+bool CGlimmetCtrl::Acknowledged(uint8_t command, int pauseMs) {
+    m_module.SetPending(command);
     uint8_t reply = 0;
-    const bool answered =
-        Exchange(kflwire::kPing, nullptr, 0, kPingPauseMs, &reply, 1) && reply == kflwire::kPing;
+    const bool answered = Exchange(command, nullptr, 0, pauseMs, &reply, 1) && reply == command;
     m_module.SetPending(0);
-    if (!answered) {
+    return answered;
+}
+
+int CGlimmetCtrl::Ping() {
+    if (!Acknowledged(kflwire::kPing, kPingPauseMs)) {
         LinkLost(kReasonNoAnswer);
         return kNoReply;
     }
@@ -131,12 +134,7 @@ int CGlimmetCtrl::ParseIdentification(const uint8_t* reply, int length) {
 }
 
 int CGlimmetCtrl::ClearSamples() {
-    m_module.SetPending(kflwire::kClear);
-    uint8_t reply = 0;
-    const bool cleared =
-        Exchange(kflwire::kClear, nullptr, 0, kPauseMs, &reply, 1) && reply == kflwire::kClear;
-    m_module.SetPending(0);
-    return cleared ? kOk : kNoReply;
+    return Acknowledged(kflwire::kClear, kPauseMs) ? kOk : kNoReply;
 }
 
 int CGlimmetCtrl::ReadValue(uint8_t command, int& value) {
