@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CControlRegistry.h"
+#include "app/CRecordingSettingsRepair.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
@@ -86,9 +87,22 @@ struct MendraRepair {
 class CHostedMendraCtrl : private MendraRepair, public CMendraCtrl {
 public:
     CHostedMendraCtrl(_DMendraEvents& events, const ControlContext& context)
-        : MendraRepair{std::make_unique<CMendraFileRepair>(context.host,
+        : MendraRepair{std::make_unique<CMendraFileRepair>(*context.ui,
                                                            [this] { return GetSzAppPath(); })},
           CMendraCtrl(events, *context.ui, context.loop.GetClock(), repair.get()) {}
+};
+
+// The recording control with its way to the repair library, built before
+// the control and gone after it.
+struct RecordingRepair {
+    std::unique_ptr<CRecordingSettingsRepair> repair;
+};
+
+class CHostedRecordingCtrl : private RecordingRepair, public CRecordingCtrl {
+public:
+    CHostedRecordingCtrl(_DRecordingEvents& sink, const ControlContext& context)
+        : RecordingRepair{std::make_unique<CRecordingSettingsRepair>(*context.ui)},
+          CRecordingCtrl(sink, *context.ui, context.parent, context.id, nullptr, repair.get()) {}
 };
 
 }  // namespace
@@ -116,10 +130,7 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
                 return nullptr;
             }
             VacateTemplatePlace(context);
-            // Without a way to the repair library of its own, the recording
-            // control reports a settings file that fails to load as it is.
-            auto control =
-                std::make_unique<CRecordingCtrl>(sink, *context.ui, context.parent, context.id);
+            auto control = std::make_unique<CHostedRecordingCtrl>(sink, context);
             TakeTemplatePlace(*control, context);
             return control;
         });

@@ -4,89 +4,186 @@
 #include <cstring>
 #include <string>
 
+#include "filerepair/CFileErrorDlg.h"
+#include "filerepair/CHqvFileRepair.h"
+#include "filerepair/CMinorFileErrorDlg.h"
+#include "filerepair/CParamFileErrorDlg.h"
+#include "filerepair/CResponseFileErrorDlg.h"
+#include "filerepair/CSetFileErrorDlg.h"
+#include "filerepair/CSettingsUpgrader.h"
+#include "filerepair/CTreatmentFileErrorDlg.h"
+#include "filerepair/CUserFileErrorDlg.h"
+#include "filerepair/LoadStatus.h"
 #include "lib/settings/CFileHelper.h"
+#include "lib/settings/CSetFile.h"
 #include "platform/core/Text.h"
-#include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
+#include "resources/SorvikStrings.h"
 
 namespace {
 
 constexpr size_t kPathBuffer = 260;
 
-// The library's module state: which person the calling thread's boxes go to.
-// Only the UI thread calls in, so the state is per thread.
-platform::Host*& CurrentHost() {
-    thread_local platform::Host* host = nullptr;
-    return host;
+// The library's module state: the user interface of the calling thread.
+platform::Ui*& CurrentUi() {
+    thread_local platform::Ui* ui = nullptr;
+    return ui;
 }
 
-const char* Text(const char* s) {
-    return s == nullptr ? "" : s;
+std::string Text(const char* s) {
+    return s == nullptr ? std::string() : std::string(s);
 }
 
-void Show(const std::string& text, const std::string& caption, unsigned type) {
-    if (platform::Host* host = CurrentHost()) {
-        host->MessageBox(text, caption, type);
+int Box(platform::Ui& ui, const std::string& text, unsigned type) {
+    return ui.GetHost().MessageBox(text, ui.AppTitle(), type);
+}
+
+// The path to use into the caller's buffer: 1. A path that does not fit is
+// never cut (a shorter path names another file): it is refused, 0.
+int CopyPath(platform::Ui& ui, const std::string& path, char* szNewFile) {
+    if (szNewFile == nullptr) {
+        return 0;
     }
-}
-
-// Repair is not built yet: the file is left as it is and reported as not
-// repaired, so that the caller carries on without it.
-int NotRepaired(const char* kind, const char* szFile) {
-    Show(platform::Format("Repair of %s is not available yet.\r\n'%s'\r\nhas not been changed.",
-                          kind, Text(szFile)),
-         CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    return 0;
-}
-
-std::string MinorErrorTitle(int fileType) {
-    switch (fileType) {
-        case kFileTypeSettings:
-            return "Settings File";
-        case kFileTypeParameters:
-            return "Parameters File";
-        case kFileTypeTreatment:
-            return "Treatment File";
-        case kFileTypeResponse:
-            return "Response File";
-        default:
-            return "Unknown Mode";
+    if (path.size() >= kPathBuffer) {
+        Box(ui,
+            platform::Format("The path of the file to use is too long (more than %d "
+                             "characters):\r\n'%s'\r\nPlease choose a file with a shorter path.",
+                             static_cast<int>(kPathBuffer - 1), path.c_str()),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
     }
+    std::memcpy(szNewFile, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+// The user's own folder: the users' folder with the user's name, or the
+// user's folder itself when the name is empty.
+std::string UserFolder(const std::string& userDir, const std::string& userName) {
+    return CFileHelper::JoinPath(userDir, userName);
+}
+
+// A candidate beside the file that failed, offered before the dialog.
+bool AcceptCandidate(platform::Ui& ui, const char* question, const std::string& candidate) {
+    return CFileHelper::FileExists(candidate, 0) == 1 &&
+           Box(ui, platform::Format(question, candidate.c_str()),
+               platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+// Runs an error dialog for the file; its path to use into the buffer.
+template <class Dialog>
+int RunErrorDialog(platform::Ui& ui, const char* szFile, char* szNewFile, const char* szUserDir,
+                   const char* szUserName) {
+    Dialog dlg(ui);
+    dlg.m_szFile = Text(szFile);
+    dlg.m_szUserDir = Text(szUserDir);
+    dlg.m_szUserName = Text(szUserName);
+    if (dlg.DoModal() != platform::IDOK) {
+        return 0;
+    }
+    return CopyPath(ui, dlg.m_szResultPath, szNewFile);
 }
 
 }  // namespace
 
 extern "C" {
 
-int SorvikDll_FixUsrFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
-                         const char* /*szUserName*/) {
-    return NotRepaired("user files", szFile);
+int SorvikDll_FixUsrFile(const char* szFile, char* szNewFile, const char* szUserDir,
+                         const char* szUserName) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
+    }
+    const std::string file = Text(szFile);
+    const std::string name = Text(szUserName);
+    CSettingsUpgrader upgrader(*ui);
+    if (CFileHelper::FileExists(file, 0) == 0) {
+        const std::string candidate =
+            CFileHelper::JoinPath(UserFolder(Text(szUserDir), name), name + ".usr");
+        if (AcceptCandidate(*ui, "Found user file '%s'\r\nUse this file?", candidate) &&
+            upgrader.CheckAndUpgradeUserFile(candidate) == CSettingsUpgrader::kUsable) {
+            return CopyPath(*ui, candidate, szNewFile);
+        }
+    }
+    if (upgrader.CheckAndUpgradeUserFile(file) == CSettingsUpgrader::kUsable) {
+        return CopyPath(*ui, file, szNewFile);
+    }
+    return RunErrorDialog<CUserFileErrorDlg>(*ui, szFile, szNewFile, szUserDir, szUserName);
 }
 
-int SorvikDll_FixSetFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
-                         const char* /*szUserName*/) {
-    return NotRepaired("settings files", szFile);
+int SorvikDll_FixSetFile(const char* szFile, char* szNewFile, const char* szUserDir,
+                         const char* szUserName) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
+    }
+    const std::string folder = UserFolder(Text(szUserDir), Text(szUserName));
+    if (CFileHelper::FileExists(folder, 1) == 1) {
+        const std::string candidate = CFileHelper::JoinPath(
+            CFileHelper::JoinPath(folder, res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
+            CFileHelper::GetNameFromPath(Text(szFile)));
+        if (AcceptCandidate(*ui, "Found set file '%s'\r\nUse this file?", candidate)) {
+            CSetFile set(ui->GetHost(), ui->Loop().GetClock());
+            if (set.GetDetails(candidate, 0, 0, 1, 1) == 1) {
+                return CopyPath(*ui, candidate, szNewFile);
+            }
+        }
+    }
+    return RunErrorDialog<CSetFileErrorDlg>(*ui, szFile, szNewFile, szUserDir, szUserName);
 }
 
-int SorvikDll_FixPrmFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
-                         const char* /*szUserName*/) {
-    return NotRepaired("parameters files", szFile);
+int SorvikDll_FixPrmFile(const char* szFile, char* szNewFile, const char* szUserDir,
+                         const char* szUserName) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
+    }
+    const std::string file = Text(szFile);
+    const std::string folder = UserFolder(Text(szUserDir), Text(szUserName));
+    CSettingsUpgrader upgrader(*ui);
+    if (CFileHelper::FileExists(file, 0) == 0 && CFileHelper::FileExists(folder, 1) == 1) {
+        const std::string candidate = CFileHelper::JoinPath(
+            CFileHelper::JoinPath(folder, res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
+            CFileHelper::GetNameFromPath(file));
+        if (AcceptCandidate(*ui, "Found parameters file '%s'\r\nUse this file?", candidate) &&
+            upgrader.CheckAndUpgradeParamFile(candidate) == CSettingsUpgrader::kUsable) {
+            return CopyPath(*ui, candidate, szNewFile);
+        }
+    }
+    if (upgrader.CheckAndUpgradeParamFile(file) == CSettingsUpgrader::kUsable) {
+        return CopyPath(*ui, file, szNewFile);
+    }
+    return RunErrorDialog<CParamFileErrorDlg>(*ui, szFile, szNewFile, szUserDir, szUserName);
 }
 
-int SorvikDll_FixRspFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
+int SorvikDll_FixRspFile(const char* szFile, char* szNewFile, const char* szUserDir,
                          const char* /*szUserName*/) {
-    return NotRepaired("response files", szFile);
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
+    }
+    return RunErrorDialog<CResponseFileErrorDlg>(*ui, szFile, szNewFile, szUserDir, nullptr);
 }
 
-int SorvikDll_FixTrtFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
+int SorvikDll_FixTrtFile(const char* szFile, char* szNewFile, const char* szUserDir,
                          const char* /*szUserName*/) {
-    return NotRepaired("treatment files", szFile);
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
+    }
+    return RunErrorDialog<CTreatmentFileErrorDlg>(*ui, szFile, szNewFile, szUserDir, nullptr);
 }
 
-int SorvikDll_MinorFileError(int iFileType, int iErrorCode, char* szText,
-                             const char* /*szHelpDir*/) {
-    const std::string title = MinorErrorTitle(iFileType);
-    const std::string status = CFileHelper::GetStatusText(iErrorCode);
-    Show(status, title, platform::MB_OK | platform::MB_ICONINFORMATION);
+int SorvikDll_MinorFileError(int iFileType, int iErrorCode, char* szText, const char* szHelpDir) {
+    std::string title = CMinorFileErrorDlg::TitleFor(iFileType);
+    std::string status = CFileHelper::GetStatusText(iErrorCode);
+    if (platform::Ui* ui = CurrentUi()) {
+        CMinorFileErrorDlg dlg(*ui);
+        dlg.m_szHelpFile = Text(szHelpDir);
+        dlg.m_iStatus = iErrorCode;
+        dlg.RunModal(iFileType);
+        title = dlg.m_szTitle;
+        status = dlg.m_szStatusText;
+    }
     if (szText != nullptr) {
         const std::string text = title + "\r\n" + status;
         const size_t n = std::min(text.size(), kPathBuffer - 1);
@@ -96,20 +193,33 @@ int SorvikDll_MinorFileError(int iFileType, int iErrorCode, char* szText,
     return 1;
 }
 
-int SorvikDll_FixKflFile(const char* szFile, char* /*szNewFile*/, const char* /*szUserDir*/,
-                         const char* /*szUserName*/) {
-    return NotRepaired("add-on module files", szFile);
-}
-
-int SorvikDll_FixHqvFile(const char* szFile, const char* /*szDefaultDir*/) {
-    // A file that is not there has nothing to fix.
-    if (CFileHelper::FileExists(Text(szFile), 0) == 0) {
-        return 1;
+int SorvikDll_FixKflFile(const char* szFile, char* szNewFile, const char* szUserDir,
+                         const char* szUserName) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return 0;
     }
-    return NotRepaired("the probe and chamber file", szFile);
+    CFileErrorDlg dlg(*ui);
+    dlg.m_szFile = Text(szFile);
+    dlg.m_szUserDir = Text(szUserDir);
+    dlg.m_szUserName = Text(szUserName);
+    // Only a file that was located, created or accepted is a repair.
+    if (dlg.RunModal(kFileTypeModule) != platform::IDOK || dlg.m_szResultPath.empty()) {
+        return 0;
+    }
+    return CopyPath(*ui, dlg.m_szResultPath, szNewFile);
 }
 
-void SorvikDll_UseHost(platform::Host* host) {
-    CurrentHost() = host;
+int SorvikDll_FixHqvFile(const char* szFile, const char* szDefaultDir) {
+    const std::string file = Text(szFile);
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return CFileHelper::FileExists(file, 0) == 0 ? 1 : 0;
+    }
+    return CHqvFileRepair(*ui).FixHqvFile(file, Text(szDefaultDir));
+}
+
+void SorvikDll_UseUi(platform::Ui* ui) {
+    CurrentUi() = ui;
 }
 }

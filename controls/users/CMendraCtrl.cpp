@@ -55,7 +55,7 @@ CMendraCtrl::CMendraCtrl(_DMendraEvents& events, platform::Ui& ui, const platfor
       m_QuickInfo(ui, *this) {
     if (m_pRepair == nullptr) {
         m_pOwnRepair =
-            std::make_unique<CMendraFileRepair>(ui.GetHost(), [this] { return m_szAppPath; });
+            std::make_unique<CMendraFileRepair>(ui, [this] { return m_szAppPath; });
         m_pRepair = m_pOwnRepair.get();
     }
 

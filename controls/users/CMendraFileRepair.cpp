@@ -3,15 +3,16 @@
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
 
-CMendraFileRepair::CMendraFileRepair(platform::Host& host, std::function<std::string()> appFolder,
+CMendraFileRepair::CMendraFileRepair(platform::Ui& ui, std::function<std::string()> appFolder,
                                      SorvikRepairExports exports)
-    : m_host(host),
+    : m_ui(ui),
+      m_host(ui.GetHost()),
       m_appFolder(std::move(appFolder)),
       m_exports(std::move(exports)),
-      m_fallback(host) {}
+      m_fallback(m_host) {}
 
 CFileRepairer CMendraFileRepair::Repairer() const {
-    return CFileRepairer(m_host, m_appFolder ? m_appFolder() : std::string(), 0, m_exports);
+    return CFileRepairer(m_ui, m_appFolder ? m_appFolder() : std::string(), 0, m_exports);
 }
 
 int CMendraFileRepair::FixFile(int fileType, const std::string& path, std::string& newPath,

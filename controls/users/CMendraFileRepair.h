@@ -14,8 +14,8 @@
 class CMendraFileRepair : public IMendraFileRepair {
 public:
     // appFolder gives the application folder at the time of each call: the
-    // minor-error help lies below it.
-    CMendraFileRepair(platform::Host& host, std::function<std::string()> appFolder,
+    // minor-error help lies below it. The repairs run on ui.
+    CMendraFileRepair(platform::Ui& ui, std::function<std::string()> appFolder,
                       SorvikRepairExports exports = SorvikRepairExports::Load());
 
     int FixFile(int fileType, const std::string& path, std::string& newPath,
@@ -33,6 +33,7 @@ public:
 private:
     CFileRepairer Repairer() const;
 
+    platform::Ui& m_ui;
     platform::Host& m_host;
     std::function<std::string()> m_appFolder;
     SorvikRepairExports m_exports;

@@ -10,22 +10,22 @@ namespace {
 
 constexpr const char* kLibraryName = "libsorvik.so";
 
-// The library shows its boxes through the caller's person only for the
+// The library runs its dialogs on the caller's user interface only for the
 // duration of one call.
-class HostForCall {
+class UiForCall {
 public:
-    HostForCall(const SorvikRepairExports& exports, platform::Host* host) : m_exports(exports) {
-        if (m_exports.UseHost) {
-            m_exports.UseHost(host);
+    UiForCall(const SorvikRepairExports& exports, platform::Ui& ui) : m_exports(exports) {
+        if (m_exports.UseUi) {
+            m_exports.UseUi(&ui);
         }
     }
-    ~HostForCall() {
-        if (m_exports.UseHost) {
-            m_exports.UseHost(nullptr);
+    ~UiForCall() {
+        if (m_exports.UseUi) {
+            m_exports.UseUi(nullptr);
         }
     }
-    HostForCall(const HostForCall&) = delete;
-    HostForCall& operator=(const HostForCall&) = delete;
+    UiForCall(const UiForCall&) = delete;
+    UiForCall& operator=(const UiForCall&) = delete;
 
 private:
     const SorvikRepairExports& m_exports;
@@ -60,7 +60,7 @@ SorvikRepairExports SorvikRepairExports::Load() {
     auto* kfl = Symbol<Fix>(library, "SorvikDll_FixKflFile");
     auto* minor = Symbol<int(int, int, char*, const char*)>(library, "SorvikDll_MinorFileError");
     auto* hqv = Symbol<int(const char*, const char*)>(library, "SorvikDll_FixHqvFile");
-    auto* useHost = Symbol<void(platform::Host*)>(library, "SorvikDll_UseHost");
+    auto* useUi = Symbol<void(platform::Ui*)>(library, "SorvikDll_UseUi");
     if (usr == nullptr || set == nullptr || prm == nullptr || rsp == nullptr || trt == nullptr ||
         kfl == nullptr || minor == nullptr || hqv == nullptr) {
         dlclose(library);
@@ -75,18 +75,19 @@ SorvikRepairExports SorvikRepairExports::Load() {
     exports.FixKflFile = kfl;
     exports.MinorFileError = minor;
     exports.FixHqvFile = hqv;
-    if (useHost != nullptr) {
-        exports.UseHost = useHost;
+    if (useUi != nullptr) {
+        exports.UseUi = useUi;
     }
     return exports;
 }
 
-CFileRepairer::CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder)
-    : CFileRepairer(host, path, bIsHelpFolder, SorvikRepairExports::Load()) {}
+CFileRepairer::CFileRepairer(platform::Ui& ui, const std::string& path, int bIsHelpFolder)
+    : CFileRepairer(ui, path, bIsHelpFolder, SorvikRepairExports::Load()) {}
 
-CFileRepairer::CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder,
+CFileRepairer::CFileRepairer(platform::Ui& ui, const std::string& path, int bIsHelpFolder,
                              SorvikRepairExports exports)
-    : CFileHelper(host),
+    : CFileHelper(ui.GetHost()),
+      m_ui(ui),
       m_szHelpFolder(bIsHelpFolder != 0 ? path : JoinPath(path, "Help")),
       m_exports(std::move(exports)) {}
 
@@ -118,7 +119,7 @@ int CFileRepairer::FixFile(int fileType, const std::string& file, std::string& n
             if (!m_exports.FixHqvFile) {
                 return 0;
             }
-            HostForCall scope(m_exports, m_host);
+            UiForCall scope(m_exports, m_ui);
             const int result = m_exports.FixHqvFile(file.c_str(), userDir.c_str());
             // No path comes back, so nothing was named to use.
             return result == 1 ? 0 : result;
@@ -132,7 +133,7 @@ int CFileRepairer::FixFile(int fileType, const std::string& file, std::string& n
     std::vector<char> buffer(kPathBuffer, '\0');
     int result = 0;
     {
-        HostForCall scope(m_exports, m_host);
+        UiForCall scope(m_exports, m_ui);
         result = (*fix)(file.c_str(), buffer.data(), userDir.c_str(), userName.c_str());
     }
     // The library writes at most 259 characters; never read past the buffer.
@@ -166,7 +167,7 @@ int CFileRepairer::MinorFileError(int fileType, int errorCode, std::string& text
     std::vector<char> buffer(kPathBuffer, '\0');
     int result = 0;
     {
-        HostForCall scope(m_exports, m_host);
+        UiForCall scope(m_exports, m_ui);
         result =
             m_exports.MinorFileError(fileType, errorCode, buffer.data(), m_szHelpFolder.c_str());
     }

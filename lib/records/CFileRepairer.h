@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lib/settings/CFileHelper.h"
-#include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
 
 // The repair library's functions as the dispatcher calls them: a path
 // buffer of 260 bytes for the fix functions, none for the probe and chamber
@@ -20,8 +20,9 @@ struct SorvikRepairExports {
     std::function<int(int, int, char*, const char*)> MinorFileError;  // ordinal 6
     FixFn FixKflFile;                                                 // ordinal 13
     std::function<int(const char*, const char*)> FixHqvFile;          // ordinal 14
-    // Tells the library which person its boxes go to (nullptr: none).
-    std::function<void(platform::Host*)> UseHost;
+    // Gives the library the caller's user interface, in whose loop its
+    // dialogs run and whose person answers them (nullptr: none).
+    std::function<void(platform::Ui*)> UseUi;
     // Keeps the loaded library for as long as the functions are used.
     std::shared_ptr<void> library;
 
@@ -33,15 +34,16 @@ struct SorvikRepairExports {
 
 // Hands a settings file that failed to load to the repair library's function
 // for its file type and gives back the path of the file to use. It shows
-// nothing itself: every box of a repair is the library's.
+// nothing itself: every dialog and box of a repair is the library's, run on
+// the caller's user interface for the duration of the call.
 class CFileRepairer : public CFileHelper {
 public:
     static constexpr size_t kPathBuffer = 260;
 
     // path is the help folder when bIsHelpFolder is non-zero, else the
     // folder that holds "Help". The library is loaded by name.
-    CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder);
-    CFileRepairer(platform::Host& host, const std::string& path, int bIsHelpFolder,
+    CFileRepairer(platform::Ui& ui, const std::string& path, int bIsHelpFolder);
+    CFileRepairer(platform::Ui& ui, const std::string& path, int bIsHelpFolder,
                   SorvikRepairExports exports);
     ~CFileRepairer() override = default;
 
@@ -59,6 +61,7 @@ public:
     bool IsLibraryLoaded() const { return m_exports.IsLoaded(); }
 
 private:
+    platform::Ui& m_ui;
     std::string m_szHelpFolder;
     SorvikRepairExports m_exports;
 };

@@ -13,6 +13,12 @@
 namespace platform {
 
 void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write) {
+    ReplaceFileAtomically(path, write, File::Rename);
+}
+
+void ReplaceFileAtomically(
+    const std::string& path, const std::function<void(File&)>& write,
+    const std::function<void(const std::string& from, const std::string& to)>& rename) {
     const std::string folder = PathParent(path);
     std::string tempName(".");
     tempName += PathFileName(path);
@@ -35,7 +41,7 @@ void ReplaceFileAtomically(const std::string& path, const std::function<void(Fil
         write(out);
         out.Flush();
         out.Close();
-        File::Rename(temp, path);
+        rename(temp, path);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;

@@ -14,6 +14,11 @@ namespace platform {
 // the temporary file is removed, the old file is untouched, and the
 // FileException is passed on.
 void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write);
+// The same with the last step given: rename(from, to) moves the finished
+// temporary file over the old one (a test makes it fail).
+void ReplaceFileAtomically(
+    const std::string& path, const std::function<void(File&)>& write,
+    const std::function<void(const std::string& from, const std::string& to)>& rename);
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ struct FakeLibrary {
     std::vector<Call> calls;
     int answer = 1;
     std::string written;  // copied into the buffer
-    std::vector<platform::Host*> hosts;
+    std::vector<platform::Ui*> uis;
 
     SorvikRepairExports Exports() {
         SorvikRepairExports e;
@@ -51,17 +54,25 @@ struct FakeLibrary {
             std::memcpy(buf, written.data(), std::min<size_t>(written.size(), 260));
             return answer;
         };
-        e.UseHost = [this](platform::Host* h) { hosts.push_back(h); };
+        e.UseUi = [this](platform::Ui* u) { uis.push_back(u); };
         return e;
     }
 };
 
 const std::string kZeroes(260, '\0');
 
-TEST(CFileRepairer, HelpFolderIsThePathOrItsHelpFolder) {
+// The caller's user interface.
+struct CallerUi {
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
     platform::ScriptedHost host;
-    EXPECT_EQ(CFileRepairer(host, "/app", 0, {}).GetHelpFolder(), "/app/Help");
-    EXPECT_EQ(CFileRepairer(host, "/app/Help", 1, {}).GetHelpFolder(), "/app/Help");
+    platform::Ui ui{loop, host};
+};
+
+TEST(CFileRepairer, HelpFolderIsThePathOrItsHelpFolder) {
+    CallerUi caller;
+    EXPECT_EQ(CFileRepairer(caller.ui, "/app", 0, {}).GetHelpFolder(), "/app/Help");
+    EXPECT_EQ(CFileRepairer(caller.ui, "/app/Help", 1, {}).GetHelpFolder(), "/app/Help");
 }
 
 TEST(CFileRepairer, EachFileTypeReachesItsRepairFunction) {
@@ -73,10 +84,10 @@ TEST(CFileRepairer, EachFileTypeReachesItsRepairFunction) {
     const Case cases[] = {{1000, 1}, {2000, 2}, {3000, 3}, {4000, 5}, {5000, 4}, {13000, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        platform::ScriptedHost host;
+        CallerUi caller;
         FakeLibrary lib;
         lib.written = "/u/Anna/Settings/Fixed.x";
-        CFileRepairer repairer(host, "/app", 0, lib.Exports());
+        CFileRepairer repairer(caller.ui, "/app", 0, lib.Exports());
         std::string newPath = "stale";
         EXPECT_EQ(repairer.FixFile(c.type, "/u/Anna/bad.x", newPath, "/u", "Anna"), 1);
         EXPECT_EQ(newPath, "/u/Anna/Settings/Fixed.x");
@@ -86,8 +97,8 @@ TEST(CFileRepairer, EachFileTypeReachesItsRepairFunction) {
         EXPECT_EQ(lib.calls[0].second, "/u");
         EXPECT_EQ(lib.calls[0].userName, "Anna");
         EXPECT_EQ(lib.calls[0].preset, kZeroes) << "a zero-filled buffer of 260";
-        // The library's boxes go to the caller's person during the call only.
-        EXPECT_EQ(lib.hosts, (std::vector<platform::Host*>{&host, nullptr}));
+        // The library runs on the caller's user interface during the call only.
+        EXPECT_EQ(lib.uis, (std::vector<platform::Ui*>{&caller.ui, nullptr}));
     }
 }
 
@@ -114,11 +125,11 @@ TEST(CFileRepairer, NoPathWithoutAUsableAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::ScriptedHost host;
+        CallerUi caller;
         FakeLibrary lib;
         lib.answer = c.answer;
         lib.written = c.written;
-        CFileRepairer repairer(host, "/app", 0, lib.Exports());
+        CFileRepairer repairer(caller.ui, "/app", 0, lib.Exports());
         std::string newPath = "stale";
         EXPECT_EQ(repairer.FixFile(c.type, "/u/f", newPath, "/u/Settings", "Anna"), c.result);
         EXPECT_EQ(newPath, "");
@@ -130,10 +141,10 @@ TEST(CFileRepairer, NoPathWithoutAUsableAnswer) {
 }
 
 TEST(CFileRepairer, APathThatFillsTheBufferIsCutInsideIt) {
-    platform::ScriptedHost host;
+    CallerUi caller;
     FakeLibrary lib;
     lib.written = std::string(260, 'p');  // no terminator
-    CFileRepairer repairer(host, "/app", 0, lib.Exports());
+    CFileRepairer repairer(caller.ui, "/app", 0, lib.Exports());
     std::string newPath;
     EXPECT_EQ(repairer.FixFile(1000, "/u/a.usr", newPath, "/u", "a"), 1);
     EXPECT_EQ(newPath, std::string(259, 'p'));
@@ -148,10 +159,10 @@ TEST(CFileRepairer, MinorFileErrorOnlyForTheFileTypesThatHaveOne) {
                           {13000, true}, {1000, false}, {6000, false}, {14000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        platform::ScriptedHost host;
+        CallerUi caller;
         FakeLibrary lib;
         lib.written = "Settings File\r\nIndex not found";
-        CFileRepairer repairer(host, "/app/Help", 1, lib.Exports());
+        CFileRepairer repairer(caller.ui, "/app/Help", 1, lib.Exports());
         std::string text = "stale";
         EXPECT_EQ(repairer.MinorFileError(c.type, 90, text), c.forwarded ? 1 : 0);
         if (c.forwarded) {
@@ -168,8 +179,8 @@ TEST(CFileRepairer, MinorFileErrorOnlyForTheFileTypesThatHaveOne) {
 }
 
 TEST(CFileRepairer, WithoutTheLibraryNothingIsRepaired) {
-    platform::ScriptedHost host;
-    CFileRepairer repairer(host, "/app", 0, SorvikRepairExports{});
+    CallerUi caller;
+    CFileRepairer repairer(caller.ui, "/app", 0, SorvikRepairExports{});
     std::string newPath = "stale";
     std::string text = "stale";
     EXPECT_EQ(repairer.FixFile(2000, "/u/a.set", newPath, "/u", "a"), 0);
