@@ -10,14 +10,12 @@ CFileRepairer CRecordingSettingsRepair::Repairer(const std::string& helpFolder) 
 }
 
 int CRecordingSettingsRepair::FixRspFile(const std::string& path, std::string& newPath,
-                                         const std::string& userDir,
-                                         const std::string& userName) {
+                                         const std::string& userDir, const std::string& userName) {
     return Repairer({}).FixFile(kFileTypeResponse, path, newPath, userDir, userName);
 }
 
 int CRecordingSettingsRepair::FixTrtFile(const std::string& path, std::string& newPath,
-                                         const std::string& userDir,
-                                         const std::string& userName) {
+                                         const std::string& userDir, const std::string& userName) {
     return Repairer({}).FixFile(kFileTypeTreatment, path, newPath, userDir, userName);
 }
 

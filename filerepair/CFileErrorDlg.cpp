@@ -35,8 +35,8 @@ int CFileErrorDlg::LoadFile(const std::string& path) {
 }
 
 bool CFileErrorDlg::OnInitDialog() {
-    SetWindowText(platform::Format("%s File Error: Username = %s", m_szType.c_str(),
-                                   m_szUserName.c_str()));
+    SetWindowText(
+        platform::Format("%s File Error: Username = %s", m_szType.c_str(), m_szUserName.c_str()));
     platform::Dialog::OnInitDialog();
     Refresh();
     return true;

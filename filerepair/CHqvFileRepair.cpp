@@ -35,9 +35,10 @@ int CHqvFileRepair::FixHqvFile(const std::string& szFile, const std::string& szD
     }
     const std::string expected = CHqvFile(szDefaultDir).GetFilePath();
     if (!platform::SamePath(expected, szFile)) {
-        return ShowHqvFixError(platform::Format(
-            "Existing HQV file not in same location as expected.\r\nCurrent[%s]\r\nExpected[%s]\r\n",
-            file, expected.c_str()));
+        return ShowHqvFixError(
+            platform::Format("Existing HQV file not in same location as "
+                             "expected.\r\nCurrent[%s]\r\nExpected[%s]\r\n",
+                             file, expected.c_str()));
     }
     std::string old;
     try {

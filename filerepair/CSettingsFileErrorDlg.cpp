@@ -10,13 +10,14 @@
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
 
-CSettingsFileErrorDlg::CSettingsFileErrorDlg(const platform::DialogTemplate& tmpl,
-                                             platform::Ui& ui, const KindTexts& texts)
+CSettingsFileErrorDlg::CSettingsFileErrorDlg(const platform::DialogTemplate& tmpl, platform::Ui& ui,
+                                             const KindTexts& texts)
     : CRepairDlg(tmpl, ui), m_texts(texts) {
     OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnRecreate(); });
     OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });

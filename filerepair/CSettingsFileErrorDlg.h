@@ -16,10 +16,10 @@ public:
         uint32_t fileLineId;
         uint32_t loadFailedId;
         uint32_t createFailedId;
-        const char* loadedPrompt;    // "Set File OK"
-        const char* errorsPrompt;    // "Set File contains Errors:\r\n\t"
-        const char* resetQuestion;   // "%s\r\nReset Set File?"
-        const char* eraseFailed;     // "Unable to Erase Set File"
+        const char* loadedPrompt;   // "Set File OK"
+        const char* errorsPrompt;   // "Set File contains Errors:\r\n\t"
+        const char* resetQuestion;  // "%s\r\nReset Set File?"
+        const char* eraseFailed;    // "Unable to Erase Set File"
         FileDialogTexts files;
     };
 

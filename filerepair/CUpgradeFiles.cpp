@@ -78,8 +78,7 @@ bool CUpgradeFiles::BackupAndReplace(const std::string& path, std::string_view o
     }
 }
 
-bool CUpgradeFiles::BackUp(const std::string& path, std::string& backupPath,
-                           std::string& failure) {
+bool CUpgradeFiles::BackUp(const std::string& path, std::string& backupPath, std::string& failure) {
     try {
         backupPath = WriteBackup(path, platform::File::ReadAll(path));
         return true;

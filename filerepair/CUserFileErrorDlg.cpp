@@ -8,8 +8,8 @@
 #include "resources/SorvikStrings.h"
 #include "resources/dialogs/SorvikDialogs.h"
 
-const CRepairDlg::FileDialogTexts CUserFileErrorDlg::kFiles{
-    "User Files (*.usr)|*.usr||", "usr", "Enter User file", "Locate User file"};
+const CRepairDlg::FileDialogTexts CUserFileErrorDlg::kFiles{"User Files (*.usr)|*.usr||", "usr",
+                                                            "Enter User file", "Locate User file"};
 
 CUserFileErrorDlg::CUserFileErrorDlg(platform::Ui& ui)
     : CRepairDlg(res::dialogs::UserFileError(), ui) {
@@ -54,8 +54,7 @@ void CUserFileErrorDlg::SetStatus(const std::string& text) {
 bool CUserFileErrorDlg::OnInitDialog() {
     m_szResultPath.clear();
     m_szChosenPath.clear();
-    SetWindowText(
-        platform::Format(Str(res::sorvik::kUserCaption).c_str(), m_szUserName.c_str()));
+    SetWindowText(platform::Format(Str(res::sorvik::kUserCaption).c_str(), m_szUserName.c_str()));
     platform::Dialog::OnInitDialog();
     Refresh();
     SetStatus(Str(res::sorvik::kSelectOption));
@@ -105,7 +104,8 @@ bool CUserFileErrorDlg::MakeUserFolders(const std::string& folder) {
     bool made = CFileHelper::CreateFolderTree(folder) == 1;
     for (uint32_t sub : {res::sorvik::kSettingsFolder, res::sorvik::kTabrixFolder}) {
         const std::string path = CFileHelper::JoinPath(folder, Str(sub));
-        made = made && (platform::DirectoryExists(path) || CFileHelper::CreateFolderTree(path) == 1);
+        made =
+            made && (platform::DirectoryExists(path) || CFileHelper::CreateFolderTree(path) == 1);
     }
     if (!made) {
         Box(platform::Format("Failed to create the directory %s.", folder.c_str()));

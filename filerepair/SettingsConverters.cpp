@@ -10,31 +10,31 @@ namespace {
 
 // Where the parts of a parameter set lie: the old offset (1.0 and 1.1), the
 // new one (1.2) and the width of what is copied.
-constexpr size_t kSetHeadSize = 170;             // copied; 2 zero bytes follow in 1.2
-constexpr size_t kSetBlock2 = 172;               // 20 bytes, same place
+constexpr size_t kSetHeadSize = 170;  // copied; 2 zero bytes follow in 1.2
+constexpr size_t kSetBlock2 = 172;    // 20 bytes, same place
 constexpr size_t kSetBlock2Size = 20;
-constexpr size_t kSetDefinition = 192;           // converted
-constexpr size_t kOldSetBlock4 = 456;            // 92 + 16 bytes
+constexpr size_t kSetDefinition = 192;  // converted
+constexpr size_t kOldSetBlock4 = 456;   // 92 + 16 bytes
 constexpr size_t kNewSetBlock4 = 464;
 constexpr size_t kSetBlock4Size = 92 + 16;
-constexpr size_t kOldSetAddOn = 564;             // 532 bytes, only in 1.1
+constexpr size_t kOldSetAddOn = 564;  // 532 bytes, only in 1.1
 constexpr size_t kNewSetAddOn = 572;
 constexpr size_t kSetAddOnSize = 532;
 
 // Parts of the definition.
-constexpr size_t kDefValues = 48;                // twelve 32-bit values
-constexpr size_t kDefDescription = 48;           // 50 UTF-16 units
+constexpr size_t kDefValues = 48;       // twelve 32-bit values
+constexpr size_t kDefDescription = 48;  // 50 UTF-16 units
 constexpr size_t kDefDescriptionChars = 50;
-constexpr size_t kDefName = 148;                 // 26 UTF-16 units
+constexpr size_t kDefName = 148;  // 26 UTF-16 units
 constexpr size_t kDefNameChars = 26;
-constexpr size_t kDefLight = 200;                // six values, same place
+constexpr size_t kDefLight = 200;  // six values, same place
 constexpr size_t kDefLightSize = 24;
 constexpr size_t kNewDefPar3 = 224;
-constexpr size_t kOldDefTransmission = 224;      // four values
+constexpr size_t kOldDefTransmission = 224;  // four values
 constexpr size_t kNewDefTransmission = 228;
 constexpr size_t kDefTransmissionSize = 16;
 constexpr size_t kNewDefTransmission3 = 244;
-constexpr size_t kOldDefRest = 240;              // six values
+constexpr size_t kOldDefRest = 240;  // six values
 constexpr size_t kNewDefRest = 248;
 constexpr size_t kDefRestSize = 24;
 
@@ -184,8 +184,7 @@ std::optional<std::string> ConvertHqvFileV10(std::string_view file) {
     if (!HasHeader(file, 1, 0)) {
         return std::nullopt;
     }
-    const std::optional<size_t> entries =
-        RecordCount(file, 0, kOldDefinitionSize, kMaxHqvEntries);
+    const std::optional<size_t> entries = RecordCount(file, 0, kOldDefinitionSize, kMaxHqvEntries);
     if (!entries) {
         return std::nullopt;
     }

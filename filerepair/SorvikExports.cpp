@@ -13,7 +13,6 @@
 #include "filerepair/CSettingsUpgrader.h"
 #include "filerepair/CTreatmentFileErrorDlg.h"
 #include "filerepair/CUserFileErrorDlg.h"
-#include "filerepair/LoadStatus.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CSetFile.h"
 #include "platform/core/Text.h"
@@ -119,7 +118,8 @@ int SorvikDll_FixSetFile(const char* szFile, char* szNewFile, const char* szUser
     const std::string folder = UserFolder(Text(szUserDir), Text(szUserName));
     if (CFileHelper::FileExists(folder, 1) == 1) {
         const std::string candidate = CFileHelper::JoinPath(
-            CFileHelper::JoinPath(folder, res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
+            CFileHelper::JoinPath(folder,
+                                  res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
             CFileHelper::GetNameFromPath(Text(szFile)));
         if (AcceptCandidate(*ui, "Found set file '%s'\r\nUse this file?", candidate)) {
             CSetFile set(ui->GetHost(), ui->Loop().GetClock());
@@ -142,7 +142,8 @@ int SorvikDll_FixPrmFile(const char* szFile, char* szNewFile, const char* szUser
     CSettingsUpgrader upgrader(*ui);
     if (CFileHelper::FileExists(file, 0) == 0 && CFileHelper::FileExists(folder, 1) == 1) {
         const std::string candidate = CFileHelper::JoinPath(
-            CFileHelper::JoinPath(folder, res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
+            CFileHelper::JoinPath(folder,
+                                  res::SorvikStringTable().Get(res::sorvik::kSettingsFolder)),
             CFileHelper::GetNameFromPath(file));
         if (AcceptCandidate(*ui, "Found parameters file '%s'\r\nUse this file?", candidate) &&
             upgrader.CheckAndUpgradeParamFile(candidate) == CSettingsUpgrader::kUsable) {

@@ -54,8 +54,7 @@ CMendraCtrl::CMendraCtrl(_DMendraEvents& events, platform::Ui& ui, const platfor
       m_szInstrumentTime("Time not received"),
       m_QuickInfo(ui, *this) {
     if (m_pRepair == nullptr) {
-        m_pOwnRepair =
-            std::make_unique<CMendraFileRepair>(ui, [this] { return m_szAppPath; });
+        m_pOwnRepair = std::make_unique<CMendraFileRepair>(ui, [this] { return m_szAppPath; });
         m_pRepair = m_pOwnRepair.get();
     }
 

@@ -24,7 +24,8 @@ struct Upgrade : ::testing::Test, CallerUi {
     CSettingsUpgrader upgrader{ui};
 
     void ExpectYes(const char* kind) {
-        host.ExpectMessageBox(std::string("Attempt to upgrade ") + kind + " File?", MB_YESNO, IDYES);
+        host.ExpectMessageBox(std::string("Attempt to upgrade ") + kind + " File?", MB_YESNO,
+                              IDYES);
     }
 };
 
@@ -36,7 +37,8 @@ TEST_F(Upgrade, AUserFile10GetsTheAddOnPortTheAnalyserDoesNotUse) {
     for (const Case& c : {Case{0, 2}, Case{1, 2}, Case{3, 1}}) {
         SCOPED_TRACE(c.analyserPort);
         const std::string old = UserFileV10(c.analyserPort);
-        const std::string path = folder.Write("Anna" + std::to_string(c.analyserPort) + ".usr", old);
+        const std::string path =
+            folder.Write("Anna" + std::to_string(c.analyserPort) + ".usr", old);
         ExpectYes("User");
         host.ExpectMessageBox("Successfully converted User File V1.0 to V1.1", MB_OK, IDOK);
         EXPECT_EQ(upgrader.CheckAndUpgradeUserFile(path), CSettingsUpgrader::kUsable);

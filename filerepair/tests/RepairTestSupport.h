@@ -52,9 +52,9 @@ inline std::string OldDefinition(int seed, const std::string& name,
     }
     d += utf16(description, 50);
     d += utf16(name, 26);
-    d += le32(4000 + seed);  // 200: serial number
-    d += le32(1);            // 204: light type
-    d += f32(1.5f) + f32(0.25f) + f32(0.5f) + f32(0.75f);  // 208: PAR factors
+    d += le32(4000 + seed);                                 // 200: serial number
+    d += le32(1);                                           // 204: light type
+    d += f32(1.5f) + f32(0.25f) + f32(0.5f) + f32(0.75f);   // 208: PAR factors
     d += f32(0.9f) + f32(0.91f) + f32(0.92f) + f32(0.93f);  // 224: transmission factors
     d += f32(6.25f) + f32(0.3f) + f32(300.0f) + le32(5) + f32(0.1f) + f32(2.5f);
     return d;
@@ -64,8 +64,8 @@ inline std::string OldDefinition(int seed, const std::string& name,
 // version 1.0 set.
 inline std::string ParamSetV11(int index, int id, const std::string& name) {
     std::string s = le32(index) + le32(id) + utf16(name, 25) + utf16("Set " + name, 51);
-    s += le16(1) + le16(0) + le16(3) + le16(1) + le16(2);    // 160: block 1
-    s += std::string("\xEE\xEE", 2);                         // 170: becomes zero
+    s += le16(1) + le16(0) + le16(3) + le16(1) + le16(2);  // 160: block 1
+    s += std::string("\xEE\xEE", 2);                       // 170: becomes zero
     s += le16(2) + le16(1) + f32(0.95f) + f32(1.42f) + le16(0) + le16(1) + f32(0.5f);
     s += OldDefinition(index + 1, "Cuvette " + name, "Leaf cuvette of set " + name);
     s += f32(6.25f) + f32(300.0f) + le32(400) + le32(10) + le32(25) + le32(500);  // 456
@@ -74,8 +74,8 @@ inline std::string ParamSetV11(int index, int id, const std::string& name) {
         s += le32(1000 + k);  // block 5
     }
     s += f32(12.5f);
-    s += std::string(32, '\x07');  // reserved
-    s += le32(2000) + le32(-20) + f32(30.0f) + f32(-3.0f);   // 548: stored differential balance
+    s += std::string(32, '\x07');                           // reserved
+    s += le32(2000) + le32(-20) + f32(30.0f) + f32(-3.0f);  // 548: stored differential balance
     s += le32(1) + le32(3) + le32(77) + utf16("/u/Anna/Settings/Anna.kfl", 260);  // 564
     return s;
 }

@@ -164,7 +164,8 @@ TEST_F(ErrorDialog, CreateAndLocateHandBackTheFileChosen) {
         uint32_t button;
         bool existing;
     };
-    for (const Case& c : {Case{"create", D::kIdCreate, false}, Case{"locate", D::kIdLocate, true}}) {
+    for (const Case& c :
+         {Case{"create", D::kIdCreate, false}, Case{"locate", D::kIdLocate, true}}) {
         SCOPED_TRACE(c.name);
         const std::string chosen = folder.File(std::string("chosen_") + c.name);  // no extension
         if (c.existing) {
@@ -292,8 +293,9 @@ TEST_F(ErrorDialog, TheRecreatePathDialogOffersTheUserPathFirst) {
         CRecreatePathDlg dlg(ui);
         dlg.m_iChoice = 0;
         host.ExpectDialog(CRecreatePathDlg::IDD, [&](Script& s) {
-            s.Do([&](platform::Dialog& d) { EXPECT_EQ(d.GetWindowText(), captions[kind]); })
-                .Click(IDOK);
+            s.Do([&](platform::Dialog& d) {
+                 EXPECT_EQ(d.GetWindowText(), captions[kind]);
+             }).Click(IDOK);
         });
         EXPECT_EQ(dlg.RunModal(kind), IDOK);
         EXPECT_EQ(dlg.m_iChoice, 1);

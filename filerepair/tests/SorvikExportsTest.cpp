@@ -44,9 +44,9 @@ TEST_F(Exports, AMissingUserFileFindsTheUsersOwnFileAfterYes) {
     const std::string missing = folder.File("Old/Anna.usr");
     host.ExpectMessageBox("Found user file '" + candidate + "'\r\nUse this file?",
                           platform::MB_YESNO | platform::MB_ICONQUESTION, IDYES);
-    EXPECT_EQ(SorvikDll_FixUsrFile(missing.c_str(), buffer.data(), folder.File("Users").c_str(),
-                                   "Anna"),
-              1);
+    EXPECT_EQ(
+        SorvikDll_FixUsrFile(missing.c_str(), buffer.data(), folder.File("Users").c_str(), "Anna"),
+        1);
     host.Verify();
     EXPECT_EQ(Written(), candidate) << "no dialog";
 }
@@ -56,9 +56,8 @@ TEST_F(Exports, AUserFile10IsUpgradedInPlace) {
     const std::string file = folder.Write("Users/Anna/Anna.usr", UserFileV10(1));
     host.ExpectMessageBox("Attempt to upgrade User File?", IDYES);
     host.ExpectMessageBox("Successfully converted User File V1.0 to V1.1", IDOK);
-    EXPECT_EQ(SorvikDll_FixUsrFile(file.c_str(), buffer.data(), folder.File("Users").c_str(),
-                                   "Anna"),
-              1);
+    EXPECT_EQ(
+        SorvikDll_FixUsrFile(file.c_str(), buffer.data(), folder.File("Users").c_str(), "Anna"), 1);
     host.Verify();
     EXPECT_EQ(Written(), file);
     EXPECT_EQ(ReadBytes(file + ".bak"), UserFileV10(1));
@@ -67,9 +66,9 @@ TEST_F(Exports, AUserFile10IsUpgradedInPlace) {
 TEST_F(Exports, AUserFileThatCannotBeRepairedLeavesTheBufferAlone) {
     const std::string missing = folder.File("Users/Anna/Anna.usr");
     host.ExpectDialog(CUserFileErrorDlg::IDD, [](Script& s) { s.Click(IDCANCEL); });
-    EXPECT_EQ(SorvikDll_FixUsrFile(missing.c_str(), buffer.data(), folder.File("Users").c_str(),
-                                   "Anna"),
-              0);
+    EXPECT_EQ(
+        SorvikDll_FixUsrFile(missing.c_str(), buffer.data(), folder.File("Users").c_str(), "Anna"),
+        0);
     host.Verify();
     EXPECT_TRUE(Untouched());
 }
@@ -93,8 +92,8 @@ TEST_F(Exports, ResponseAndTreatmentFilesGoStraightToTheirDialogs) {
              EXPECT_EQ(d.GetWindowText(), "Response File Error");
          }).Click(CRepairDlg::kIdRecreate);
     });
-    EXPECT_EQ(SorvikDll_FixRspFile(file.c_str(), buffer.data(),
-                                   folder.File("Users/Anna").c_str(), "not used"),
+    EXPECT_EQ(SorvikDll_FixRspFile(file.c_str(), buffer.data(), folder.File("Users/Anna").c_str(),
+                                   "not used"),
               1);
     host.Verify();
     EXPECT_EQ(Written(), file);
@@ -104,9 +103,8 @@ TEST_F(Exports, ResponseAndTreatmentFilesGoStraightToTheirDialogs) {
 TEST_F(Exports, AnAddOnFileIsRepairedOnlyWhenAFileWasNamed) {
     const std::string file = folder.File("Users/Anna/Settings/Anna.kfl");
     host.ExpectDialog(2021, [](Script& s) { s.Click(IDOK); });
-    EXPECT_EQ(SorvikDll_FixKflFile(file.c_str(), buffer.data(), folder.File("Users").c_str(),
-                                   "Anna"),
-              0);
+    EXPECT_EQ(
+        SorvikDll_FixKflFile(file.c_str(), buffer.data(), folder.File("Users").c_str(), "Anna"), 0);
     host.Verify();
     EXPECT_TRUE(Untouched());
 }

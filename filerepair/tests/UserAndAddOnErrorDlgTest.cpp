@@ -90,7 +90,8 @@ TEST_F(RepairDialog, AMissingUserFolderIsRecreatedWithItsSettingsAndTabrixFolder
     EXPECT_EQ(dlg.DoModal(), IDOK);
     host.Verify();
     EXPECT_EQ(dlg.m_szResultPath, file);
-    EXPECT_EQ(Names(users + "/Anna"), (std::vector<std::string>{"Anna.usr", "Settings", "Tabrixs"}));
+    EXPECT_EQ(Names(users + "/Anna"),
+              (std::vector<std::string>{"Anna.usr", "Settings", "Tabrixs"}));
     EXPECT_EQ(Loaded(file).m_SetFile, users + "/Anna/Settings/Anna.set");
 }
 
@@ -218,9 +219,8 @@ TEST_F(AddOnDialog, CreateMakesADefaultFile) {
     CFileErrorDlg dlg(ui);
     Prepare(dlg, file);
     host.ExpectDialog(CFileErrorDlg::IDD, [](Script& s) { s.Click(D::kIdRecreate); });
-    host.ExpectFileDialog(file, [](const platform::FileDialogRequest& r) {
-        EXPECT_EQ(r.title, "Save KFL file");
-    });
+    host.ExpectFileDialog(
+        file, [](const platform::FileDialogRequest& r) { EXPECT_EQ(r.title, "Save KFL file"); });
     EXPECT_EQ(dlg.RunModal(kFileTypeModule), IDOK);
     host.Verify();
     EXPECT_EQ(dlg.m_szResultPath, file);

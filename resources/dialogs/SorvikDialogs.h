@@ -18,23 +18,22 @@ inline platform::DialogTemplate FileErrorTemplate(uint32_t id, std::string capti
                                                   std::string userLine, std::string fileLine,
                                                   std::string prompt) {
     using namespace platform::dlg;
-    return platform::DialogTemplate{
-        id,
-        std::move(caption),
-        {0, 0, 262, 152},
-        platform::WS_POPUP,
-        {
-            LText(std::move(userLine), 2008, {7, 7, 255, 27}),
-            LText(std::move(fileLine), 2000, {7, 30, 255, 50}),
-            LText(std::move(prompt), 2003, {7, 54, 255, 106}),
-            PushButton("&Recreate", 2002, {7, 112, 62, 126}),
-            PushButton("Crea&te", 2007, {72, 112, 127, 126}),
-            PushButton("&Locate", 2004, {137, 112, 192, 126}),
-            PushButton("Retr&y", 2010, {200, 112, 255, 126}),
-            DefPushButton("OK", 1, {7, 132, 62, 146}),
-            PushButton("Cancel", 2, {200, 132, 255, 146}),
-        },
-        {}};
+    return platform::DialogTemplate{id,
+                                    std::move(caption),
+                                    {0, 0, 302, 152},
+                                    platform::WS_POPUP,
+                                    {
+                                        LText(std::move(userLine), 2008, {7, 7, 295, 27}),
+                                        LText(std::move(fileLine), 2000, {7, 30, 295, 50}),
+                                        LText(std::move(prompt), 2003, {7, 54, 295, 106}),
+                                        PushButton("&Recreate", 2002, {7, 112, 73, 126}),
+                                        PushButton("Crea&te", 2007, {81, 112, 147, 126}),
+                                        PushButton("&Locate", 2004, {155, 112, 221, 126}),
+                                        PushButton("Retr&y", 2010, {229, 112, 295, 126}),
+                                        DefPushButton("OK", 1, {7, 132, 73, 146}),
+                                        PushButton("Cancel", 2, {229, 132, 295, 146}),
+                                    },
+                                    {}};
 }
 
 }  // namespace detail
@@ -85,20 +84,19 @@ inline const platform::DialogTemplate& UserFileError() {
     static const platform::DialogTemplate t{
         2000,
         "User File Error",
-        {0, 0, 262, 148},
+        {0, 0, 302, 148},
         platform::WS_POPUP,
         {
-            LText("File Name:\r\n\tHere", 2000, {7, 7, 255, 27}),
-            LText("Error/Prompt\r\n\tHere\r\n\tHere\r\n\tHere\r\n\tEnough", 2003,
-                  {7, 30, 255, 82}),
-            LText("Error", 2011, {7, 86, 255, 96}),
-            PushButton("&Recreate", 2002, {7, 102, 50, 116}),
-            PushButton("Crea&te", 2007, {58, 102, 101, 116}),
-            PushButton("&Locate", 2004, {109, 102, 152, 116}),
-            PushButton("Retr&y", 2010, {160, 102, 203, 116}),
-            PushButton("&Help", 2012, {212, 102, 255, 116}),
-            DefPushButton("OK", 1, {7, 126, 62, 140}),
-            PushButton("Cancel", 2, {200, 126, 255, 140}),
+            LText("File Name:\r\n\tHere", 2000, {7, 7, 295, 27}),
+            LText("Error/Prompt\r\n\tHere\r\n\tHere\r\n\tHere\r\n\tEnough", 2003, {7, 30, 295, 82}),
+            LText("Error", 2011, {7, 86, 295, 96}),
+            PushButton("&Recreate", 2002, {7, 102, 58, 116}),
+            PushButton("Crea&te", 2007, {66, 102, 117, 116}),
+            PushButton("&Locate", 2004, {125, 102, 176, 116}),
+            PushButton("Retr&y", 2010, {185, 102, 236, 116}),
+            PushButton("&Help", 2012, {244, 102, 295, 116}),
+            DefPushButton("OK", 1, {7, 126, 73, 140}),
+            PushButton("Cancel", 2, {229, 126, 295, 140}),
         },
         {}};
     return t;
@@ -113,16 +111,16 @@ inline const platform::DialogTemplate& RecreatePath() {
     static const platform::DialogTemplate t{
         2002,
         "Dialog",
-        {0, 0, 262, 110},
+        {0, 0, 302, 110},
         platform::WS_POPUP,
         {
             // The texts first, so that the two options form one group.
-            LText("", 2016, {7, 7, 255, 27}),
-            LText("", 2017, {7, 48, 255, 68}),
-            AutoRadio("Recreate using User Path", 2014, {7, 30, 255, 40}, WS_GROUP | WS_TABSTOP),
-            AutoRadio("Recreate from path in User File", 2015, {7, 71, 255, 81}),
-            DefPushButton("OK", 1, {7, 90, 62, 104}),
-            PushButton("Cancel", 2, {200, 90, 255, 104}),
+            LText("", 2016, {7, 7, 295, 27}),
+            LText("", 2017, {7, 48, 295, 68}),
+            AutoRadio("Recreate using User Path", 2014, {7, 30, 295, 40}, WS_GROUP | WS_TABSTOP),
+            AutoRadio("Recreate from path in User File", 2015, {7, 71, 295, 81}),
+            DefPushButton("OK", 1, {7, 90, 73, 104}),
+            PushButton("Cancel", 2, {229, 90, 295, 104}),
         },
         {}};
     return t;
@@ -134,16 +132,16 @@ inline const platform::DialogTemplate& MinorFileError() {
     static const platform::DialogTemplate t{
         2006,
         "Dialog",
-        {0, 0, 262, 90},
+        {0, 0, 302, 90},
         platform::WS_POPUP,
         {
-            LText("Static", 2023, {7, 7, 255, 27}),
+            LText("Static", 2023, {7, 7, 295, 27}),
             Control(platform::ControlKind::Static,
                     "This error is most likely due to having deleted a definition from a "
                     "file.\r\nSelect or recreate an appropriate definition",
-                    kStatic, {7, 32, 255, 62}, platform::WS_GROUP | platform::SS_CENTER),
-            DefPushButton("OK", 1, {7, 70, 62, 84}),
-            PushButton("&Help", 2022, {200, 70, 255, 84}),
+                    kStatic, {7, 32, 295, 62}, platform::WS_GROUP | platform::SS_CENTER),
+            DefPushButton("OK", 1, {7, 70, 73, 84}),
+            PushButton("&Help", 2022, {229, 70, 295, 84}),
         },
         {}};
     return t;
