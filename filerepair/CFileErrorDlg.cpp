@@ -6,11 +6,7 @@
 #include "resources/SorvikStrings.h"
 #include "resources/dialogs/SorvikDialogs.h"
 
-CFileErrorDlg::CFileErrorDlg(platform::Ui& ui) : CRepairDlg(res::dialogs::AddOnFileError(), ui) {
-    OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnCreate(); });
-    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });
-    OnCommand(kIdLocate, platform::BN_CLICKED, [this] { OnLocate(); });
-}
+CFileErrorDlg::CFileErrorDlg(platform::Ui& ui) : CRepairDlg(res::dialogs::AddOnFileError(), ui) {}
 
 int CFileErrorDlg::RunModal(int fileType) {
     if (fileType != kFileTypeModule) {

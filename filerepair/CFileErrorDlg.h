@@ -21,8 +21,10 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    void OnCreate();
-    void OnLocate();
+    // Recreate makes a file as Create does; Retry has nothing to do.
+    void OnRecreate() override { OnCreate(); }
+    void OnCreate() override;
+    void OnLocate() override;
 
 private:
     // Where the file dialogs start: the user's settings folder as far as it

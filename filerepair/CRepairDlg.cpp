@@ -13,7 +13,12 @@ using res::sorvik::kFileHasErrors;
 CRepairDlg::CRepairDlg(const platform::DialogTemplate& tmpl, platform::Ui& ui)
     : platform::Dialog(tmpl, ui),
       m_szMediaRoot(media::DefaultMediaRoot()),
-      m_strings(res::SorvikStringTable()) {}
+      m_strings(res::SorvikStringTable()) {
+    OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnRecreate(); });
+    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });
+    OnCommand(kIdLocate, platform::BN_CLICKED, [this] { OnLocate(); });
+    OnCommand(kIdRetry, platform::BN_CLICKED, [this] { OnRetry(); });
+}
 
 platform::Host& CRepairDlg::Host() const {
     return GetUi()->GetHost();

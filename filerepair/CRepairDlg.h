@@ -68,6 +68,12 @@ protected:
     // while it does not, the dialog says the error is not resolved and stays.
     void OnOK() override;
 
+    // The four ways out; a dialog kind overrides those it offers.
+    virtual void OnRecreate() {}
+    virtual void OnCreate() {}
+    virtual void OnLocate() {}
+    virtual void OnRetry() {}
+
     // Retry's step: true when the file's medium was missing and the file now
     // loads; the dialog has then ended with it.
     bool RetryEnded();

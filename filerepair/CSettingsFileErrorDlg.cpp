@@ -18,12 +18,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 CSettingsFileErrorDlg::CSettingsFileErrorDlg(const platform::DialogTemplate& tmpl, platform::Ui& ui,
                                              const KindTexts& texts)
-    : CRepairDlg(tmpl, ui), m_texts(texts) {
-    OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnRecreate(); });
-    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });
-    OnCommand(kIdLocate, platform::BN_CLICKED, [this] { OnLocate(); });
-    OnCommand(kIdRetry, platform::BN_CLICKED, [this] { OnRetry(); });
-}
+    : CRepairDlg(tmpl, ui), m_texts(texts) {}
 
 std::string CSettingsFileErrorDlg::Caption() const {
     return Template().caption;

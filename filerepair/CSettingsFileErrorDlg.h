@@ -39,10 +39,10 @@ protected:
     std::string FileLine() const override;
     bool OnInitDialog() override;
 
-    void OnRecreate();
-    void OnCreate();
-    void OnLocate();
-    void OnRetry();
+    void OnRecreate() override;
+    void OnCreate() override;
+    void OnLocate() override;
+    void OnRetry() override;
 
 private:
     // Where Recreate puts the file; false when the person cancelled or the

@@ -12,12 +12,7 @@ const CRepairDlg::FileDialogTexts CUserFileErrorDlg::kFiles{"User Files (*.usr)|
                                                             "Enter User file", "Locate User file"};
 
 CUserFileErrorDlg::CUserFileErrorDlg(platform::Ui& ui)
-    : CRepairDlg(res::dialogs::UserFileError(), ui) {
-    OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnRecreate(); });
-    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });
-    OnCommand(kIdLocate, platform::BN_CLICKED, [this] { OnLocate(); });
-    OnCommand(kIdRetry, platform::BN_CLICKED, [this] { OnRetry(); });
-}
+    : CRepairDlg(res::dialogs::UserFileError(), ui) {}
 
 std::string CUserFileErrorDlg::FileLine() const {
     if (m_szFile.empty()) {

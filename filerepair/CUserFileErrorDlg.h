@@ -20,10 +20,10 @@ protected:
     void SetButtons() override;
     bool OnInitDialog() override;
 
-    void OnRecreate();
-    void OnCreate();
-    void OnLocate();
-    void OnRetry();
+    void OnRecreate() override;
+    void OnCreate() override;
+    void OnLocate() override;
+    void OnRetry() override;
 
 private:
     // A new user's record for the user name, saved at path; 1 on success.
