@@ -46,7 +46,8 @@ std::string CUpgradeFiles::WriteBackup(const std::string& path, std::string_view
         file.Flush();
         file.Close();
         // A backup that is not whole is no backup.
-        if (platform::File::ReadAll(backup).size() != bytes.size()) {
+        struct stat st {};
+        if (::stat(backup.c_str(), &st) != 0 || static_cast<size_t>(st.st_size) != bytes.size()) {
             throw platform::FileException(platform::FileException::diskFull, backup);
         }
     } catch (const platform::FileException&) {
