@@ -1,7 +1,9 @@
 // orvane: the program. Options: --home DIR (application folder), --simulate
 // (run against the simulated analyser), --sim-log FILE (the simulated
 // analyser logs what it receives and sends there), --port N (the page's port;
-// default: a free one).
+// default: a free one). The simulated analyser's calibration can be made to
+// fail: --sim-calibration-status N (the result status it reports),
+// --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -31,8 +33,16 @@ int main(int argc, char** argv) {
             simConfig.logPath = argv[++i];
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sim-calibration-status") == 0 && i + 1 < argc) {
+            simConfig.calibration.resultStatus = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sim-not-warmed-up") == 0) {
+            simConfig.calibration.notWarmedUp = true;
+        } else if (std::strcmp(argv[i], "--sim-no-h2o-calibrator") == 0) {
+            simConfig.calibration.noH2OCalibrator = true;
         } else {
-            std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n";
+            std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n"
+                         "              [--sim-calibration-status N] [--sim-not-warmed-up]\n"
+                         "              [--sim-no-h2o-calibrator]\n";
             return 2;
         }
     }

@@ -66,13 +66,13 @@ std::vector<std::string> SplitFields(const std::string& text) {
 
 }  // namespace
 
-CAnalyserSim::CAnalyserSim(AnalyserConfig config) : config_(std::move(config)) {
+CAnalyserSim::CAnalyserSim(AnalyserConfig config)
+    : config_(std::move(config)), calibration_(config_.calibration) {
     blocks_[1] = "1,1,1,300,1,0";
     blocks_[2] = "2,1,1,0,0.70,1.00,0,1,0.50";
     blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
     blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
     blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
-    blocks_[7] = "7,1.000,1.000,1.000,1.000,1.000,1.000,1.000,1.000";
 }
 
 CAnalyserSim::~CAnalyserSim() {
@@ -182,6 +182,9 @@ std::string CAnalyserSim::BlockBodyLocked(int block) const {
     }
     if (block == 6) {
         return ClockBody();
+    }
+    if (block == 7) {
+        return calibration_.Block7Body();
     }
     return block >= 1 && block <= 7 ? blocks_[block] : std::string();
 }
@@ -293,6 +296,9 @@ void CAnalyserSim::Run() {
                 std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d", measurement_.par,
                               tuningLeft_);
                 line = sim::FrameLine('T', body);
+            } else if (calibration_.Running()) {
+                // A calibration function sends its own lines instead.
+                line = calibration_.NextLine();
             } else if (config_.sendMeasurements && !dumping_) {
                 line = sim::FrameLine(
                     'M', sim::MeasurementBody(config_.liveValues ? NextLiveMeasurement()
@@ -357,6 +363,14 @@ void CAnalyserSim::OnByte(char c) {
 }
 
 void CAnalyserSim::OnCommand(char c) {
+    std::vector<std::string> now;
+    const bool calibration = calibration_.OnCommand(c, blocks_[5], now);
+    for (const std::string& line : now) {
+        Emit(line);
+    }
+    if (calibration && c != 'Q') {
+        return;
+    }
     switch (c) {
         case 'S':
             EmitLine('S', "");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/analyser-sim/CPseudoTerminal.h"
+#include "tools/analyser-sim/SimCalibration.h"
 #include "tools/analyser-sim/SimLines.h"
 
 // How the simulated analyser behaves. The defaults are a healthy analyser
@@ -50,14 +51,18 @@ struct AnalyserConfig {
     // one JSON object a line: {"t":<ms since 1970>,"in":"4,2.50,...\r"} or
     // {"t":...,"out":" M...\r"}. Empty: no log.
     std::string logPath;
+    // How the calibration functions go (result status, not warmed up, no
+    // water vapour calibrator).
+    sim::CalibrationConfig calibration;
 };
 
 // A simulated analyser on a pseudo-terminal. It answers the program's
 // requests as the analyser does: "B" with an empty B line and then the block
 // whose number follows, "S" with an S line and then takes one parameter line,
 // "A" with an A line and then takes the queued command, "P" with the dump,
-// "M" clears its record memory, "Q" ends a dump or tuning. In data mode it
-// sends an M line at its data rate. Tests script it further.
+// "M" clears its record memory, "Q" ends a dump or tuning; "C" and "G" run
+// its calibration functions (SimCalibration). In data mode it sends an M
+// line at its data rate. Tests script it further.
 class CAnalyserSim {
 public:
     explicit CAnalyserSim(AnalyserConfig config = {});
@@ -134,6 +139,7 @@ private:
     int tuningLeft_ = 0;
     int zeroCount_ = 0;
     int liveLines_ = 0;
+    sim::SimCalibration calibration_;
 
     std::mutex logMutex_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};

@@ -23,7 +23,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: analyser-sim [--rate MS] [--slow] [--clock-offset S] [--firmware V]\n"
                  "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
-                 "                    [--log FILE] [--report-blocks]\n");
+                 "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
+                 "                    [--not-warmed-up] [--no-h2o-calibrator]\n");
 }
 
 }  // namespace
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
             config.liveValues = true;
         } else if (arg == "--log" && hasValue) {
             config.logPath = argv[++i];
+        } else if (arg == "--calibration-status" && hasValue) {
+            config.calibration.resultStatus = std::atoi(argv[++i]);
+        } else if (arg == "--not-warmed-up") {
+            config.calibration.notWarmedUp = true;
+        } else if (arg == "--no-h2o-calibrator") {
+            config.calibration.noH2OCalibrator = true;
         } else {
             Usage();
             return 2;

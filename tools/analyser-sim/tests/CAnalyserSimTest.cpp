@@ -133,6 +133,56 @@ TEST(CAnalyserSimTest, BlockZeroReportsTheParameterBlocksOnlyWhenAsked) {
     }
 }
 
+// On the wire: the block-5 line it takes after "S" is the block it reports
+// for "B" and "5"; "C" replaces the measurements with the calibration's lines
+// until the choice, after which it measures again.
+TEST(CAnalyserSimTest, CalibrationRunsOnTheBlock5ItWasGiven) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    // The next line that begins so, skipping others.
+    auto next = [&peer](const std::string& start) {
+        for (int i = 0; i < 50; ++i) {
+            for (const auto& l : peer.ReadLines(1)) {
+                if (l.rfind(start, 0) == 0) {
+                    return Trimmed(l);
+                }
+            }
+        }
+        return std::string("none");
+    };
+    peer.Write("S");
+    EXPECT_EQ(next(" S"), " S");
+    peer.Write("5,0,0,2100,80,100,10,1200,18.50\r");
+    peer.Write("B");
+    EXPECT_EQ(next(" B"), " B");
+    peer.Write("5");
+    EXPECT_EQ(next(" B"), " B5,0,0,2100,80,100,10,1200,18.50");
+
+    peer.Write("C");
+    // Measurements sent before it took "C" may still come; then nothing but
+    // the calibration's lines.
+    std::vector<std::string> lines = {next(" C")};
+    for (int i = 0; i < 50 && lines.size() < 6; ++i) {
+        for (const auto& l : peer.ReadLines(1)) {
+            lines.push_back(Trimmed(l));
+        }
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].substr(0, 9), " C,1.0210");
+    EXPECT_EQ(lines[1], " Z,1");
+    EXPECT_EQ(lines[4], " Y,2");
+    EXPECT_EQ(lines[5].substr(0, 9), " C,1200.0");
+    peer.Write("1");
+    EXPECT_EQ(next(" F"), " F");
+    peer.Write("4");
+    EXPECT_EQ(next(" C,1.0"), " C,1.0336,0.9870,1.0238,0.9920,1.0000,1.0000,1.0000,1.0000");
+    EXPECT_EQ(next(" M").substr(0, 2), " M");
+    EXPECT_EQ(analyser.BlockBody(7).substr(0, 8), "7,1.0336");
+}
+
 TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
     CAnalyserSim analyser(Quiet());
     ASSERT_TRUE(analyser.Start());
