@@ -41,8 +41,8 @@ namespace dlg {
 // A picture static showing bitmap bitmapId; its text is the bitmap's name
 // ("#212"), as a resource script gives it.
 inline ControlTemplate Picture(uint32_t bitmapId, uint32_t id, Rect r, uint32_t extra = 0) {
-    return {id, ControlKind::Static, "#" + std::to_string(bitmapId),
-            WS_VISIBLE | SS_BITMAP | extra, r};
+    return {id, ControlKind::Static, "#" + std::to_string(bitmapId), WS_VISIBLE | SS_BITMAP | extra,
+            r};
 }
 
 }  // namespace dlg

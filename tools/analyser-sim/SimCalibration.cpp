@@ -111,10 +111,10 @@ bool SimCalibration::OnCommand(char command, const std::string& block5Body,
             pending_.push_back(FrameLine('F', ""));
             pending_.push_back(FrameLine('F', ""));
             // The result: its status and the four new factors.
-            pending_.push_back(FrameLine(
-                'C', "," + std::to_string(status_) +
-                         Printf(",%.4f,%.4f,%.4f,%.4f", newFactors_[0], newFactors_[1],
-                                newFactors_[2], newFactors_[3])));
+            pending_.push_back(
+                FrameLine('C', "," + std::to_string(status_) +
+                                   Printf(",%.4f,%.4f,%.4f,%.4f", newFactors_[0], newFactors_[1],
+                                          newFactors_[2], newFactors_[3])));
             state_ = State::Calculating;
             return true;
         }
@@ -162,19 +162,19 @@ std::string SimCalibration::GasLine() {
     if (state_ == State::Checking) {
         const double expectedH2O = config_.noH2OCalibrator ? 99.9 : h2oGas_;
         const double h2o = config_.noH2OCalibrator ? kAmbientH2O : h2oGas_;
-        return FrameLine('G', Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_,
-                                     settle(kAmbientCO2, co2Gas_ - 4.0),
-                                     settle(kAmbientCO2 - 8.0, co2Gas_ + 6.0), expectedH2O,
-                                     settle(kAmbientH2O, h2o - 0.12),
-                                     settle(kAmbientH2O - 0.3, h2o + 0.2)) +
-                                  ",1,125,126");
+        return FrameLine(
+            'G',
+            Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_, settle(kAmbientCO2, co2Gas_ - 4.0),
+                   settle(kAmbientCO2 - 8.0, co2Gas_ + 6.0), expectedH2O,
+                   settle(kAmbientH2O, h2o - 0.12), settle(kAmbientH2O - 0.3, h2o + 0.2)) +
+                ",1,125,126");
     }
-    return FrameLine('C', Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_,
-                                 settle(kAmbientCO2, co2Gas_ - 2.0),
-                                 settle(kAmbientCO2 - 8.0, co2Gas_ + 3.0), h2oGas_,
-                                 settle(kAmbientH2O, h2oGas_ - 0.05),
-                                 settle(kAmbientH2O - 0.3, h2oGas_ + 0.08)) +
-                              ",1,125,126");
+    return FrameLine(
+        'C',
+        Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_, settle(kAmbientCO2, co2Gas_ - 2.0),
+               settle(kAmbientCO2 - 8.0, co2Gas_ + 3.0), h2oGas_,
+               settle(kAmbientH2O, h2oGas_ - 0.05), settle(kAmbientH2O - 0.3, h2oGas_ + 0.08)) +
+            ",1,125,126");
 }
 
 }  // namespace sim

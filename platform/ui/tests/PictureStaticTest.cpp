@@ -10,7 +10,8 @@ namespace {
 
 const DialogTemplate& PictureDialog() {
     static const DialogTemplate t{
-        300, "Pictures", {0, 0, 200, 120}, WS_POPUP, {dlg::Picture(212, 40, {10, 10, 110, 90})}, {}};
+        300, "Pictures", {0, 0, 200, 120}, WS_POPUP, {dlg::Picture(212, 40, {10, 10, 110, 90})},
+        {}};
     return t;
 }
 

@@ -12,7 +12,8 @@ using sim::CalibrationConfig;
 using sim::SimCalibration;
 
 constexpr const char* kBlock5 = "5,0,0,2000,75,100,10,1500,20.00";
-constexpr const char* kFactorsAtStart = " C,1.0210,0.9870,1.0150,0.9920,1.0000,1.0000,1.0000,1.0000";
+constexpr const char* kFactorsAtStart =
+    " C,1.0210,0.9870,1.0150,0.9920,1.0000,1.0000,1.0000,1.0000";
 constexpr const char* kFactoryInUse = " C,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000";
 
 std::string Trimmed(const std::string& line) {
