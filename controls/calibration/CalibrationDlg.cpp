@@ -1,0 +1,176 @@
+#include "controls/calibration/CalibrationDlg.h"
+
+#include "platform/core/Text.h"
+#include "resources/dialogs/ZerovaDialogs.h"
+
+namespace {
+
+constexpr uint32_t kHelpCalibrationType = 35100;
+constexpr uint32_t kHelpCO2 = 35110;
+constexpr uint32_t kHelpH2O = 35210;
+
+platform::Host& HostOf(platform::Window* parent) {
+    return parent->GetUi()->GetHost();
+}
+
+}  // namespace
+
+CalibrationDlg::CalibrationDlg(platform::Window* parent, const res::StringTable& strings)
+    : platform::Dialog(res::dialogs::ZerovaCalibrationType(), parent),
+      m_strings(strings),
+      m_parser(HostOf(parent), strings) {
+    On(UM_CHECK_CALIB_VALUE, [this](uintptr_t wParam, intptr_t) {
+        // Going to OK or Cancel: OK checks by itself, Cancel takes nothing.
+        if (!m_bClosing && !FocusOnOkOrCancel()) {
+            CheckValue(static_cast<uint32_t>(wParam));
+        }
+        return intptr_t{1};
+    });
+}
+
+bool CalibrationDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    m_iGas = kGasCO2;
+    CheckRadioButton(kIdCO2, kIdH2O, kIdCO2);
+    CheckDlgButton(kIdInternal, m_bInternal ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(kIdVapourCalibrator,
+                   m_bVapourCalibrator ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    ShowValue(kIdCO2Value);
+    ShowValue(kIdH2OValue);
+    UpdateEnabling();
+    m_bClosing = false;
+    // The enabling put the focus where the person types.
+    return false;
+}
+
+void CalibrationDlg::ShowValue(uint32_t id) {
+    if (id == kIdCO2Value) {
+        SetDlgItemText(id, platform::Format(m_strings.Get(19001).c_str(), m_iCO2Value));
+    } else {
+        SetDlgItemText(
+            id, platform::Format(m_strings.Get(19002).c_str(), static_cast<double>(m_fH2OValue)));
+    }
+}
+
+void CalibrationDlg::UpdateEnabling() {
+    const bool co2 = m_iGas == kGasCO2;
+    auto enable = [this](uint32_t id, bool on) {
+        if (platform::Window* w = GetDlgItem(id)) {
+            w->EnableWindow(on);
+        }
+    };
+    enable(kIdCO2Value, co2 && !m_bInternal);
+    enable(kIdH2OValue, !co2 && !m_bVapourCalibrator);
+    enable(kIdVapourCalibrator, !co2);
+    enable(kIdInternal, co2);
+    if (platform::Window* edit = GetDlgItem(co2 ? kIdCO2Value : kIdH2OValue)) {
+        edit->SetFocus();
+    }
+}
+
+void CalibrationDlg::OnGasClicked() {
+    if (IsDlgButtonChecked(kIdH2O) == platform::BST_CHECKED) {
+        m_iGas = kGasH2O;
+    } else {
+        if (IsDlgButtonChecked(kIdCO2) != platform::BST_CHECKED) {
+            CheckRadioButton(kIdCO2, kIdH2O, kIdCO2);
+        }
+        m_iGas = kGasCO2;
+    }
+    UpdateEnabling();
+}
+
+bool CalibrationDlg::FocusOnOkOrCancel() const {
+    const platform::Window* focus = GetFocus();
+    if (focus == nullptr || focus->GetParent() != this) {
+        return false;
+    }
+    const uint32_t id = focus->GetDlgCtrlID();
+    return id == platform::IDOK || id == platform::IDCANCEL;
+}
+
+bool CalibrationDlg::CheckValue(uint32_t id) {
+    const bool co2 = id == kIdCO2Value;
+    if (co2 ? m_bInternal : m_bVapourCalibrator) {
+        return true;
+    }
+    const std::string text = GetDlgItemText(id);
+    const int result = co2 ? m_parser.CheckInt(text, kCO2Max, kCO2Min, 209, 1)
+                           : m_parser.CheckFloat(text, kH2OMax, kH2OMin, 210, 1);
+    if (result == CValueParser::kGood) {
+        if (co2) {
+            m_iCO2Value = m_parser.GetInt(text);
+        } else {
+            m_fH2OValue = m_parser.GetFloat(text);
+        }
+        return true;
+    }
+    if (result == CValueParser::kWarnedCancel) {
+        ShowValue(id);
+        return false;
+    }
+    // Back to the edit to correct it. The window the focus went to lets it
+    // go first; the edit itself is not told, or it would ask for the check
+    // again.
+    platform::Window* edit = GetDlgItem(id);
+    platform::Window* focus = GetFocus();
+    if (focus != nullptr && focus != edit) {
+        focus->SendMessage(platform::WM_KILLFOCUS, 0, 0);
+    }
+    if (edit != nullptr) {
+        GotoDlgCtrl(edit);
+    }
+    return false;
+}
+
+void CalibrationDlg::OnOK() {
+    m_bClosing = true;
+    const bool passed = CheckValue(m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value);
+    m_bClosing = false;
+    if (passed) {
+        EndDialog(platform::IDOK);
+    }
+}
+
+void CalibrationDlg::OnCancel() {
+    m_bClosing = true;
+    EndDialog(platform::IDCANCEL);
+}
+
+bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    const uint32_t id = platform::LoWord(wParam);
+    const uint32_t code = platform::HiWord(wParam);
+    if (code == platform::EN_KILLFOCUS && (id == kIdCO2Value || id == kIdH2OValue)) {
+        // Checked once the focus change is over.
+        if (!m_bClosing) {
+            PostMessage(UM_CHECK_CALIB_VALUE, id, 0);
+        }
+        return true;
+    }
+    if (code == platform::BN_CLICKED) {
+        switch (id) {
+            case kIdCO2:
+            case kIdH2O:
+                OnGasClicked();
+                return true;
+            case kIdInternal:
+            case kIdVapourCalibrator: {
+                const int state = IsDlgButtonChecked(id);
+                if (state == platform::BST_CHECKED || state == platform::BST_UNCHECKED) {
+                    (id == kIdInternal ? m_bInternal : m_bVapourCalibrator) =
+                        state == platform::BST_CHECKED;
+                }
+                UpdateEnabling();
+                return true;
+            }
+            case kIdHelp:
+                WinHelp(m_szHelpFile, m_iGas == kGasH2O   ? kHelpH2O
+                                      : m_iGas == kGasCO2 ? kHelpCO2
+                                                          : kHelpCalibrationType);
+                return true;
+            default:
+                break;
+        }
+    }
+    return platform::Dialog::OnCommandMessage(wParam, lParam);
+}
