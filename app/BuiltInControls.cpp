@@ -4,6 +4,7 @@
 
 #include "app/CControlRegistry.h"
 #include "app/CRecordingSettingsRepair.h"
+#include "controls/calibration/CZerovaCtrl.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
@@ -156,6 +157,20 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
                 services.rect = context.rect;
             }
             auto control = std::make_unique<CPlotwickCtrl>(sink, services);
+            TakeTemplatePlace(*control, context);
+            return control;
+        });
+    registry.Register<_DZerova>(
+        [](_DZerovaEvents& sink, const ControlContext& context) -> std::unique_ptr<_DZerova> {
+            if (!context.ui) {
+                return nullptr;
+            }
+            VacateTemplatePlace(context);
+            CZerovaCtrl::Services services{*context.ui, context.parent, context.id};
+            if (context.rect.Width() > 0 && context.rect.Height() > 0) {
+                services.rect = context.rect;
+            }
+            auto control = std::make_unique<CZerovaCtrl>(sink, services);
             TakeTemplatePlace(*control, context);
             return control;
         });

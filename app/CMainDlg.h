@@ -314,6 +314,12 @@ public:
     int stopRecordingPending = 0;
 
     // ---- calibration, diagnostics and data dump ----
+    // The calibration menu's commands; false for any other id.
+    bool OnCalibrationMenuCommand(uint32_t id);
+    // Greys the menus for a calibration-control operation and shows the control.
+    void BeginSetupOperation(int operation);
+    // A calibration's block 5, announced with "S" and read back.
+    void SendBlock5(const std::string& line);
     void EndSetupOperation(int sendQuit);
     void EndDataDump(int cancelled);
 

@@ -426,13 +426,3 @@ void CMainDlg::OnRecordingCompleted(int kind, int type) {
         StopRecording(0, notedType);
     }
 }
-
-void CMainDlg::EndSetupOperation(int sendQuit) {
-    // The calibration workflow adds its own ending; here the state is left.
-    if (sendQuit) {
-        SendCommand("Q");
-    }
-    setupOperation = -1;
-    setupActive = 0;
-    Relayout();
-}

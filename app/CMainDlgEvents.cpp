@@ -46,50 +46,6 @@ void CMainDlg::OnMendraGetPluginLog(int16_t /*iPluginType*/, const std::string& 
     // Comes with the add-on workflow.
 }
 
-void CMainDlg::OnZerovaStartStoredDiffBal() {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaSteadyDB() {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaQuit(int16_t /*iMode*/) {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaSetBLine5(const std::string& /*szBLine5*/) {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaSteadyCalib(const std::string& /*szCalVal*/) {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaCalibConfirmed(const std::string& /*szVal*/) {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaStartCalibCheck() {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaStartCalibReset() {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaStartMidpoint() {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaDebugChange(int16_t /*iID*/, const std::string& /*szVal*/) {
-    // Comes with the calibration workflow.
-}
-
-void CMainDlg::OnZerovaStartDebug() {
-    // Comes with the calibration workflow.
-}
-
 void CMainDlg::OnDiagnosticsSetD1Valves(const std::string& /*szValve*/) {
     // Comes with the diagnostics workflow.
 }

@@ -233,6 +233,7 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
             OnRecordingMenuCommand(id);
             break;
         default:
+            OnCalibrationMenuCommand(id);
             break;
     }
 }

@@ -37,7 +37,7 @@ constexpr uint32_t kNewUserOk = 326;
 constexpr uint32_t kPreferencesDialog = 205;
 
 // Which controls are real once the built-in ones are registered.
-TEST(BuiltInControls, TheFiveRealControlsOnlyWhenAskedFor) {
+TEST(BuiltInControls, TheRealControlsOnlyWhenAskedFor) {
     CControlRegistry none;
     RegisterBuiltInControls(none);
     CControlRegistry real;
@@ -55,7 +55,7 @@ TEST(BuiltInControls, TheFiveRealControlsOnlyWhenAskedFor) {
         {"recording", none.Has<_DRecording>(), real.Has<_DRecording>()},
         {"diagnostics", none.Has<_DDiagnostics>(), !real.Has<_DDiagnostics>()},
         {"Brevik", none.Has<_DBrevik>(), !real.Has<_DBrevik>()},
-        {"Zerova", none.Has<_DZerova>(), !real.Has<_DZerova>()},
+        {"Zerova", none.Has<_DZerova>(), real.Has<_DZerova>()},
         {"Glimmet", none.Has<_DGlimmet>(), !real.Has<_DGlimmet>()},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,277 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/tests/MainDlgFixture.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/ui/UserInput.h"
+#include "resources/dialogs/OrvaneMenus.h"
+
+namespace {
+
+namespace menus = res::menus;
+
+constexpr const char* kZeroWait = "Less than 20 seconds since last Zero\\DiffBal.\r\nPlease Wait";
+
+// The main window with its menus and the controls as doubles, online on a
+// quiet simulated analyser in data mode, with block 5 as the analyser gave it.
+class CMainDlgCalibrationTest : public MainDlgFixture {
+protected:
+    void SetUp() override {
+        MakeDialog();
+        dlg->appFolder = folder.Path() + "/";
+        ASSERT_TRUE(dlg->Create());
+        OpenPortOnSim();
+        dlg->connecting = 0;
+        dlg->clockChecked = 1;
+        dlg->rateConfirmed = 1;
+        dlg->online = 1;
+        dlg->awaitingFirstLogin = 0;
+        dlg->instrumentMode = 40;
+        dlg->block5 = {0, 0, 2000, 75, 100, 10, 1500, 20.0f};
+        dlg->block8.firmwareVersion = 1.81f;
+        recording->Answer("GetCountSinceZDB", 14);
+    }
+    void TearDown() override { dlg->ClosePort(); }
+
+    // The analyser's commands since the last look: up to a mark of our own,
+    // which proves that nothing else is on its way.
+    std::vector<std::string> Sent() {
+        dlg->SendCommand("~");
+        EXPECT_TRUE(sim->WaitForReceived("~", 2000));
+        std::vector<std::string> commands = sim->Commands();
+        sim->ClearReceived();
+        if (!commands.empty() && commands.back() == "~") {
+            commands.pop_back();
+        }
+        return commands;
+    }
+    bool Enabled(uint32_t id) { return dlg->GetMenu()->IsCommandEnabled(id); }
+
+    testfiles::ScratchFolder folder;
+};
+
+using Commands = std::vector<std::string>;
+
+// Each event of the calibration control sends its command; the starts enter
+// their setup operation, grey the other menus and show the control.
+TEST_F(CMainDlgCalibrationTest, EachEventSendsItsCommand) {
+    struct Case {
+        const char* name;
+        std::function<void(_DZerovaEvents&)> fire;
+        Commands sent;
+        int operation;
+        const char* stored;
+        uint32_t stop;  // the running function's Stop, enabled; 0: no operation
+    };
+    const Case cases[] = {
+        {"calibration",
+         [](_DZerovaEvents& e) { e.SetBLine5("5,0,0,2000,75,100,10,1500,20.00\r"); },
+         {"S"},
+         11,
+         "5,0,0,2000,75,100,10,1500,20.00\r",
+         menus::ID_CALIBRATION_STOP},
+        {"check",
+         [](_DZerovaEvents& e) { e.StartCalibCheck(); },
+         {"G"},
+         27,
+         "",
+         menus::ID_CALIBRATION_CHECK_STOP},
+        {"reset",
+         [](_DZerovaEvents& e) { e.StartCalibReset(); },
+         {"C"},
+         12,
+         "",
+         menus::ID_CALIBRATION_RESET_STOP},
+        {"stored diff bal",
+         [](_DZerovaEvents& e) { e.StartStoredDiffBal(); },
+         {"X"},
+         51,
+         "",
+         menus::ID_STORED_DIFFBAL_STOP},
+        {"midpoint",
+         [](_DZerovaEvents& e) { e.StartMidpoint(); },
+         {"S"},
+         13,
+         "5,0,0,2000,75,100,10,9999,0\r",
+         menus::ID_MIDPOINT_STOP},
+        {"MaxC", [](_DZerovaEvents& e) { e.StartDebug(); }, {"@"}, 105, "", menus::ID_MAXC_STOP},
+        {"steady of a diff-bal point", [](_DZerovaEvents& e) { e.SteadyDB(); }, {"0"}, -1, "", 0},
+        {"steady of an H2O calibration",
+         [](_DZerovaEvents& e) { e.SteadyCalib("2"); },
+         {"2"},
+         -1,
+         "",
+         0},
+        {"force a zero", [](_DZerovaEvents& e) { e.DebugChange('3', "3"); }, {"3"}, -1, "", 0},
+        {"switch the valves", [](_DZerovaEvents& e) { e.DebugChange('@', "@"); }, {"@"}, -1, "", 0},
+        {"another change", [](_DZerovaEvents& e) { e.DebugChange('4', "4"); }, {}, -1, "", 0},
+        {"another change", [](_DZerovaEvents& e) { e.DebugChange(0, "@"); }, {}, -1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->EndSetupOperation(0);
+        dlg->setupOperation = -1;
+        dlg->storedCommand.clear();
+        Sent();
+        c.fire(zerova->sink);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(dlg->setupOperation, c.operation);
+        EXPECT_EQ(dlg->setupActive, c.operation == -1 ? 0 : 1);
+        EXPECT_EQ(dlg->zerovaCtrl.IsWindowVisible(), c.operation != -1);
+        EXPECT_EQ(dlg->storedCommand, c.stored);
+        if (c.stop != 0) {
+            EXPECT_TRUE(Enabled(c.stop));
+            EXPECT_FALSE(Enabled(menus::ID_UTILITIES_ZERO));
+            EXPECT_FALSE(Enabled(c.stop == menus::ID_CALIBRATION_STOP
+                                     ? menus::ID_MAXC_START
+                                     : menus::ID_CALIBRATION_START));
+        }
+    }
+    // Block 5 follows the calibration's block-5 line: it is asked for.
+    dlg->EndSetupOperation(0);
+    zerova->sink.SetBLine5("5,0,0,2000,75,100,10,1500,20.00\r");
+    EXPECT_EQ(dlg->requestedBlock, 5);
+    EXPECT_EQ(dlg->blockRequestWaiting, 1);
+}
+
+// How each way of ending leaves the operation and what the analyser is told:
+// a confirmed or reset calibration ends by itself (no "Q"); Quit sends "Q"
+// only while an operation of the calibration control runs; the MaxC
+// determination ends as 106, whose debug lines are still taken.
+TEST_F(CMainDlgCalibrationTest, EndingAnOperation) {
+    struct Case {
+        const char* name;
+        int operation;
+        std::function<void(_DZerovaEvents&)> end;
+        Commands sent;
+        int after;
+    };
+    const auto quit = [](_DZerovaEvents& e) { e.Quit(0); };
+    const Case cases[] = {
+        {"calibration, use new", 11, [](_DZerovaEvents& e) { e.CalibConfirmed("4"); }, {"4"}, -1},
+        {"midpoint, restore defaults",
+         13,
+         [](_DZerovaEvents& e) { e.CalibConfirmed("6"); },
+         {"6"},
+         -1},
+        {"reset", 12, [](_DZerovaEvents& e) { e.CalibReset("0"); }, {"0"}, -1},
+        {"calibration quit", 11, quit, {"Q"}, -1},
+        {"reset quit", 12, quit, {"Q"}, -1},
+        {"midpoint quit", 13, quit, {"Q"}, -1},
+        {"check quit", 27, quit, {"Q"}, -1},
+        {"stored diff bal quit", 51, quit, {"Q"}, -1},
+        {"MaxC quit", 105, quit, {"Q"}, 106},
+        {"quit after the MaxC ended", 106, quit, {}, 106},
+        {"quit with nothing running", -1, quit, {}, -1},
+        {"quit during diagnostics", 99, quit, {}, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->EndSetupOperation(0);
+        if (c.operation == -1 || c.operation == 99 || c.operation == 106) {
+            dlg->setupOperation = c.operation;
+        } else {
+            dlg->BeginSetupOperation(c.operation);
+        }
+        Sent();
+        c.end(zerova->sink);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(dlg->setupOperation, c.after);
+        EXPECT_EQ(dlg->setupActive, 0);
+        EXPECT_FALSE(dlg->zerovaCtrl.IsWindowVisible());
+        // Every calibration function can be started again, none stopped.
+        EXPECT_TRUE(Enabled(menus::ID_CALIBRATION_START));
+        EXPECT_FALSE(Enabled(menus::ID_CALIBRATION_STOP));
+    }
+}
+
+// The calibration menu's starts with their guards: the calibration itself
+// needs no wait after a zero, the reset and the check do; the midpoint needs
+// firmware 1.67; every Stop asks the control.
+TEST_F(CMainDlgCalibrationTest, MenuCommandsReachTheControl) {
+    struct Case {
+        const char* name;
+        uint32_t command;
+        int sinceZero;  // GetCountSinceZDB
+        float firmware;
+        const char* box;  // nullptr: none
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"calibration just after a zero",
+         menus::ID_CALIBRATION_START,
+         5,
+         1.81f,
+         nullptr,
+         {"Zerova.StartCalibration(0,0,2000,75,100,10,1500,20)"}},
+        {"reset just after a zero", menus::ID_CALIBRATION_RESET_START, 5, 1.81f, kZeroWait, {}},
+        {"check just after a zero", menus::ID_CALIBRATION_CHECK_START, 5, 1.81f, kZeroWait, {}},
+        {"reset",
+         menus::ID_CALIBRATION_RESET_START,
+         14,
+         1.81f,
+         nullptr,
+         {"Zerova.StartCalibReset()"}},
+        {"check",
+         menus::ID_CALIBRATION_CHECK_START,
+         14,
+         1.81f,
+         nullptr,
+         {"Zerova.StartCalibCheck()"}},
+        {"stored diff bal just after a zero",
+         menus::ID_STORED_DIFFBAL_START,
+         5,
+         1.81f,
+         nullptr,
+         {"Zerova.ParameterFileInfo(/home/leaf.prm,3,7)", "Zerova.StartStoredDiffBal()"}},
+        {"midpoint on 1.66",
+         menus::ID_MIDPOINT_START,
+         14,
+         1.66f,
+         "Midpoint Setting is only available for Eprom Version 1.67 or greater.\r\nEprom "
+         "version is 1.66",
+         {}},
+        {"midpoint on 0.99",
+         menus::ID_MIDPOINT_START,
+         14,
+         0.99f,
+         "Midpoint Setting is only available for Eprom Version 1.67 or greater.\r\nEprom "
+         "version is 0.99",
+         {}},
+        {"midpoint on 1.67",
+         menus::ID_MIDPOINT_START,
+         14,
+         1.67f,
+         nullptr,
+         {"Zerova.StartMidpoint()"}},
+        {"MaxC", menus::ID_MAXC_START, 14, 1.81f, nullptr, {"Zerova.StartDebug()"}},
+        {"calibration stop",
+         menus::ID_CALIBRATION_STOP,
+         14,
+         1.81f,
+         nullptr,
+         {"Zerova.ConfirmQuit()"}},
+        {"MaxC stop", menus::ID_MAXC_STOP, 14, 1.81f, nullptr, {"Zerova.ConfirmQuit()"}},
+    };
+    mendra->AnswerText("GetParamFileName", "/home/leaf.prm");
+    mendra->Answer("GetParamIDX", 3);
+    mendra->Answer("GetParamID", 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording->Answer("GetCountSinceZDB", c.sinceZero);
+        dlg->block8.firmwareVersion = c.firmware;
+        if (c.box) {
+            scripted.ExpectMessageBox(c.box, platform::IDOK);
+        }
+        journal.clear();
+        dlg->OnCommand(c.command);
+        scripted.Verify();
+        EXPECT_EQ(JournalOf("Zerova."), c.calls);
+        EXPECT_EQ(Sent(), Commands{});
+    }
+}
+
+}  // namespace
