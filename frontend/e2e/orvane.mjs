@@ -6,110 +6,11 @@
 // window goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome} from './harness.mjs';
+import {check, screenshot} from './harness.mjs';
+import {connectedAndTuned, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
-const program = path.join(build, 'app', 'orvane');
-// In CI (and when asked) a test that cannot run fails instead of skipping.
-const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-const scenarioLimitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 180000);
 const userName = 'Anna Smith';
 const userFolderName = 'AnnaSmith';
-
-let proc = null;
-let output = () => '';
-let current = 'start';
-let page = null;
-function stop(why, code) {
-  console.log(why);
-  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-  process.exit(code);
-}
-function skip(why) {
-  stop((strict ? 'FAIL' : 'SKIP') + ' orvane browser test: ' + why, strict ? 1 : 0);
-}
-// Every wait below has its own bound; this one is for the whole scenario.
-setTimeout(() => stop(`FAIL orvane browser test: the scenario took longer than ${scenarioLimitMs} ms, ` +
-  `at step "${current}"`, 1), scenarioLimitMs).unref();
-
-if (!fs.existsSync(program)) skip(`${program} is not built`);
-// The post-mortem files of an earlier run would mislead.
-for (const f of ['orvane-failed.png', 'orvane-failed.json', 'orvane-failed-analyser.log']) {
-  fs.rmSync(path.join(shots, f), {force: true});
-}
-
-const home = tempHome('app');
-const scratch = tempHome('run');
-const simLog = path.join(scratch, 'analyser.log');
-
-// What the simulated analyser received ("in") and sent ("out"), in order.
-function analyserLog() {
-  if (!fs.existsSync(simLog)) return [];
-  return fs.readFileSync(simLog, 'utf8').split('\n').filter((l) => l.trim())
-    .map((l) => JSON.parse(l));
-}
-
-// Waits in the page until fn(arg) holds for the program's state; a clear
-// message when it does not within timeoutMs.
-async function until(what, fn, arg, timeoutMs = 10000) {
-  try {
-    const handle = await page.waitForFunction(fn, arg, {timeout: timeoutMs, polling: 50});
-    return await handle.jsonValue();
-  } catch (e) {
-    throw new Error(`waited ${timeoutMs} ms for ${what}: ${e.message.split('\n')[0]}`);
-  }
-}
-
-// Waits in node until fn() returns something truthy.
-async function untilHere(what, fn, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await fn();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-async function step(name, fn) {
-  current = name;
-  const t0 = Date.now();
-  await fn();
-  console.log(`ok: ${name} (${Date.now() - t0} ms)`);
-}
-
-// The handle of the window whose caption matches, once it is on the page.
-function windowNamed(caption, timeoutMs = 10000) {
-  return until(`the window "${caption}"`, (text) => {
-    const w = window.orvaneState?.state.windows.find((x) => x.text.startsWith(text));
-    return w ? w.h : 0;
-  }, caption, timeoutMs);
-}
-// A control of a window (children of hosted controls by a path of ids).
-function ctl(h, ...ids) {
-  return page.locator(`.frame[data-h="${h}"] > .client ` +
-    ids.map((id) => `> .ctl[data-id="${id}"]`).join(' '));
-}
-async function answerBox(textPart, answer, timeoutMs = 10000) {
-  const box = page.locator('.box', {has: page.locator('.text', {hasText: textPart})});
-  try {
-    await box.waitFor({timeout: timeoutMs});
-  } catch (e) {
-    throw new Error(`waited ${timeoutMs} ms for the message box "${textPart}"`);
-  }
-  await box.locator('button', {hasText: answer}).click();
-  await box.waitFor({state: 'detached', timeout: 5000});
-}
-// Texts drawn in a hosted control's picture.
-function texts(svg) {
-  return [...(svg || '').matchAll(/>([^<>]*)<\/text>/g)].map((m) => m[1]);
-}
-async function controlTexts(id) {
-  const svg = await page.evaluate((id) => {
-    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-    return find(window.orvaneState.state.windows[0])?.svg;
-  }, id);
-  return texts(svg);
-}
 
 // The fixed columns of an M line: its time as the live panel shows it, and
 // the reference CO2.
@@ -122,48 +23,29 @@ function measurementOf(line) {
   };
 }
 
-let started;
-try {
-  started = await startProgram(program, ['--home', home, '--simulate', '--sim-log', simLog],
-    // Its own lock folder: an orvane that a person runs does not stop this one.
-    {env: {XDG_RUNTIME_DIR: scratch}});
-} catch (e) {
-  skip('orvane does not serve the page (' + e.message.split('\n')[0] + ')');
-}
-proc = started.proc;
-output = started.output;
-const browser = await openBrowser();
-let failed = null;
-try {
-  page = await browser.newPage({viewport: {width: 1280, height: 860}});
-  page.setDefaultTimeout(10000);
-  // Every state the page receives, with the time it arrived and the texts
-  // of the live panel, to time the analyser's lines.
-  await page.addInitScript(() => {
-    window.arrivals = [];
-    let value;
-    Object.defineProperty(window, 'orvaneState', {
-      get: () => value,
-      set: (v) => {
-        value = v;
-        const find = (w) => (w.id === 1022 ? w : (w.children || []).map(find).find((x) => x));
-        const main = v.state.windows[0];
-        const panel = main && find(main);
-        if (panel && panel.svg) window.arrivals.push({at: Date.now(), svg: panel.svg});
-      },
+await runScenario('orvane', {
+  beforeOpen: async (page) => {
+    // Every state the page receives, with the time it arrived and the texts
+    // of the live panel, to time the analyser's lines.
+    await page.addInitScript(() => {
+      window.arrivals = [];
+      let value;
+      Object.defineProperty(window, 'orvaneState', {
+        get: () => value,
+        set: (v) => {
+          value = v;
+          const find = (w) => (w.id === 1022 ? w : (w.children || []).map(find).find((x) => x));
+          const main = v.state.windows[0];
+          const panel = main && find(main);
+          if (panel && panel.svg) window.arrivals.push({at: Date.now(), svg: panel.svg});
+        },
+      });
     });
-  });
-  await page.goto(started.url);
-
-  await step('a new user is created and logged in', async () => {
-    const h = await windowNamed('New User');
-    await ctl(h, 250).locator('input').fill(userName);
-    await ctl(h, 326).click();
-    await answerBox(path.join(home, 'Users', userFolderName), 'OK');
-    const prefs = await windowNamed('Preferences for: ' + userName);
-    await ctl(prefs, 1).click();
-    check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
-  });
+  },
+}, async ({page, tools, home, step, analyserLog}) => {
+  const {until, windowNamed, ctl, answerBox, controlTexts} = tools;
+  await step('a new user is created and logged in', () =>
+    newUserLogsIn(tools, home, userName, userFolderName));
 
   let main = 0;
   await step('the main window fills the page', async () => {
@@ -198,17 +80,9 @@ try {
     check(true, 'the layout follows the page\'s size');
   });
 
-  await step('the program connects to the simulated analyser and tunes its LEDs', async () => {
-    await until('the status strip to say "Data Mode"', () => {
-      const strip = window.orvaneState.state.windows[0].children.find((c) => c.id === 1021);
-      return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
-    }, null, 30000);
-    // Once online the program tunes the light source and shows the results.
-    const tuning = await windowNamed('LED Light Unit Tuning Results', 30000);
-    await ctl(tuning, 1).click();
-    await until('the tuning results to close', (h) =>
-      !window.orvaneState.state.windows.some((w) => w.h === h), tuning);
-  });
+  // Once online the program tunes the light source and shows the results.
+  await step('the program connects to the simulated analyser and tunes its LEDs', () =>
+    connectedAndTuned(tools));
 
   await step('live values, the graph and the status strip update', async () => {
     await ctl(main, 1022, 1000).click();  // the live panel's "+"
@@ -367,32 +241,4 @@ try {
     }
     console.log(`  data file: ${dataFile} (${lines.length} lines)`);
   });
-
-} catch (e) {
-  failed = e;
-} finally {
-  if (failed && page) {
-    await screenshot(page, 'orvane-failed.png').then((f) => console.log('screenshot: ' + f), () => {});
-    // The program's windows as the page last had them, for the post-mortem.
-    const state = await page.evaluate(() => window.orvaneState?.state).catch(() => null);
-    if (state) {
-      const file = path.join(shots, 'orvane-failed.json');
-      fs.writeFileSync(file, JSON.stringify(state, null, 1));
-      console.log('state: ' + file);
-    }
-    if (fs.existsSync(simLog)) {
-      fs.copyFileSync(simLog, path.join(shots, 'orvane-failed-analyser.log'));
-    }
-  }
-  await browser.close();
-  if (proc.exitCode === null) proc.kill('SIGTERM');
-  await exited(proc, 3000);
-}
-if (failed) {
-  // Playwright's call logs are long; the first lines say what was waited for.
-  const message = failed.message.split('\n').filter((l) => !/^\s*(- |\d+ ×|\x1b)/.test(l));
-  console.log(`FAIL orvane browser test at step "${current}": ${message.slice(0, 4).join('\n')}`);
-  console.log('--- orvane said:\n' + output().slice(-4000));
-  process.exit(1);
-}
-console.log('PASS orvane browser test');
+});

@@ -1,0 +1,109 @@
+// A CO2 calibration as a person runs it on the simulated analyser: from the
+// Utilities menu's Calibration > Start, OK in the calibration type dialog,
+// the zero and differential balance counts and the traces on the
+// calibration display, Steady, and Use New in the confirmation. The analyser
+// must have received the block-5 line and the choice ("4"). A screenshot of
+// the running calibration goes into the build folder.
+import {check, screenshot} from './harness.mjs';
+import {connectedAndTuned, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+
+const kCalibration = 1025;
+const kSteady = 7000;
+
+await runScenario('calibration', {
+  beforeOpen: async (page) => {
+    // Every text the calibration display showed.
+    await page.addInitScript(() => {
+      window.calibrationTexts = new Set();
+      let value;
+      Object.defineProperty(window, 'orvaneState', {
+        get: () => value,
+        set: (v) => {
+          value = v;
+          const w = v.state.windows[0];
+          const c = w && (w.children || []).find((x) => x.id === 1025);
+          for (const m of (c && c.svg ? c.svg.matchAll(/>([^<>]*)<\/text>/g) : [])) {
+            window.calibrationTexts.add(m[1]);
+          }
+        },
+      });
+    });
+  },
+}, async ({page, tools, home, step, analyserLog}) => {
+  const {until, windowNamed, ctl, controlSvg} = tools;
+  await step('a new user is created and logged in', () =>
+    newUserLogsIn(tools, home, 'Carla Jones', 'CarlaJones'));
+  await step('the program connects to the simulated analyser', () => connectedAndTuned(tools));
+  const main = await windowNamed('Pelno QVT');
+  // The analyser's block 5 as it last reported it (the user's parameters
+  // set it at the connection): the calibration starts from its gases.
+  const reported = analyserLog().filter((e) => e.out && e.out.startsWith(' B5,')).pop();
+  check(reported, 'the analyser reported its block 5');
+  const block5 = reported.out.trim().slice(1);
+  const [co2Gas] = block5.split(',').slice(7);
+
+  await step('Calibration > Start opens the calibration type dialog', async () => {
+    await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
+    const popup = page.locator('.menu .item.sub')
+      .filter({has: page.locator(':scope > span', {hasText: /^Calibration$/})});
+    await popup.hover();
+    await popup.locator(':scope > .menu > .item', {hasText: 'Start'}).click();
+    const type = await windowNamed('Select Calibration Type');
+    await until(`CO2 to be chosen with the analyser's ${co2Gas} ppm`, ([h, gas]) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return w && w.children.some((c) => c.id === 204 && c.checked === 1) &&
+        w.children.some((c) => c.id === 206 && c.text === gas);
+    }, [type, co2Gas]);
+    await ctl(type, 1).click();
+  });
+
+  await step('the display shows the counts and the gases coming in', async () => {
+    await until('the calibration display', (id) => {
+      const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
+      return c && c.visible;
+    }, kCalibration);
+    // The analyser zeroes and balances, then its gases come: Steady can be
+    // pressed.
+    await until('the gases after the counts, and Steady', ([id, steady, gas]) => {
+      const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
+      return window.calibrationTexts.has(`CO2 Calibration [${gas} ppm]`) &&
+        c.children.some((b) => b.id === steady && b.enabled);
+    }, [kCalibration, kSteady, co2Gas], 30000);
+    const seen = await page.evaluate(() => [...window.calibrationTexts]);
+    check(seen.includes('[CO2 Calibration] Zero [1]') && seen.includes('[CO2 Calibration] Diff Bal [2]'),
+      'the zero and differential balance counts were shown');
+    const shown = await untilHere('three points of each trace', async () => {
+      const svg = await controlSvg(kCalibration);
+      return (svg.match(/<polyline[^>]*stroke-width="3"/g) || []).length >= 6 && svg;
+    }, 15000);
+    check(texts(shown).includes(`${co2Gas} ppm`), 'the chart shows the gas it is set to');
+    console.log('screenshot: ' + await screenshot(page, 'calibration.png'));
+  });
+
+  await step('Steady, then Use New in the confirmation', async () => {
+    await ctl(main, kCalibration, kSteady).click();
+    const confirm = await windowNamed('Calibration Confirmation', 30000);
+    await until('the new, current and factory factors', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const list = w && w.children.find((c) => c.id === 220);
+      return list && list.rows && list.rows.length === 3;
+    }, confirm);
+    await ctl(confirm, 209).click();  // "Use &New"
+    await until('the calibration display to go', (id) =>
+      !window.orvaneState.state.windows[0].children.find((x) => x.id === id).visible, kCalibration);
+  });
+
+  await step('the analyser received the block-5 line and the choice', async () => {
+    const received = await untilHere('the analyser to receive "4"', () => {
+      const log = analyserLog().filter((e) => e.in !== undefined).map((e) => e.in);
+      return log.includes('4') && log;
+    });
+    // The calibration's block-5 line follows its S: the analyser's own
+    // block again, as the type dialog kept its gases.
+    const at = received.lastIndexOf(block5 + '\r');
+    check(at > 0 && received[at - 1] === 'S', `the analyser received the block-5 line ${block5}`);
+    const rest = received.slice(at + 1);
+    check(JSON.stringify(rest) === JSON.stringify(['B', '5', 'C', '1', '4']),
+      `then ${JSON.stringify(rest)}: block 5 read back, "C", Steady's "1" and Use New's "4"`);
+  });
+});

@@ -1,0 +1,191 @@
+// What the browser scenarios of orvane share: waiting for the program's
+// state in the page, its windows and controls, message boxes, the texts of
+// a painted control, the simulated analyser's log, and the first steps of a
+// new user on the simulated analyser.
+import fs from 'node:fs';
+import path from 'node:path';
+import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome} from './harness.mjs';
+
+// What the simulated analyser received ("in") and sent ("out"), in order.
+export function analyserLog(simLog) {
+  if (!fs.existsSync(simLog)) return [];
+  return fs.readFileSync(simLog, 'utf8').split('\n').filter((l) => l.trim())
+    .map((l) => JSON.parse(l));
+}
+
+// Waits in node until fn() returns something truthy.
+export async function untilHere(what, fn, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Texts drawn in a painted control's picture.
+export function texts(svg) {
+  return [...(svg || '').matchAll(/>([^<>]*)<\/text>/g)].map((m) => m[1]);
+}
+
+// The tools of one page.
+export function pageTools(page) {
+  // Waits in the page until fn(arg) holds for the program's state; a clear
+  // message when it does not within timeoutMs.
+  async function until(what, fn, arg, timeoutMs = 10000) {
+    try {
+      const handle = await page.waitForFunction(fn, arg, {timeout: timeoutMs, polling: 50});
+      return await handle.jsonValue();
+    } catch (e) {
+      throw new Error(`waited ${timeoutMs} ms for ${what}: ${e.message.split('\n')[0]}`);
+    }
+  }
+  // The handle of the window whose caption matches, once it is on the page.
+  function windowNamed(caption, timeoutMs = 10000) {
+    return until(`the window "${caption}"`, (text) => {
+      const w = window.orvaneState?.state.windows.find((x) => x.text.startsWith(text));
+      return w ? w.h : 0;
+    }, caption, timeoutMs);
+  }
+  // A control of a window (children of hosted controls by a path of ids).
+  function ctl(h, ...ids) {
+    return page.locator(`.frame[data-h="${h}"] > .client ` +
+      ids.map((id) => `> .ctl[data-id="${id}"]`).join(' '));
+  }
+  async function answerBox(textPart, answer, timeoutMs = 10000) {
+    const box = page.locator('.box', {has: page.locator('.text', {hasText: textPart})});
+    try {
+      await box.waitFor({timeout: timeoutMs});
+    } catch (e) {
+      throw new Error(`waited ${timeoutMs} ms for the message box "${textPart}"`);
+    }
+    await box.locator('button', {hasText: answer}).click();
+    await box.waitFor({state: 'detached', timeout: 5000});
+  }
+  // The picture of a control of the main window, found by its id.
+  function controlSvg(id) {
+    return page.evaluate((id) => {
+      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+      return find(window.orvaneState.state.windows[0])?.svg;
+    }, id);
+  }
+  async function controlTexts(id) {
+    return texts(await controlSvg(id));
+  }
+  return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts};
+}
+
+// A new user is created on a new application folder and logged in.
+export async function newUserLogsIn(tools, home, userName, userFolderName) {
+  const {windowNamed, ctl, answerBox} = tools;
+  const h = await windowNamed('New User');
+  await ctl(h, 250).locator('input').fill(userName);
+  await ctl(h, 326).click();
+  await answerBox(path.join(home, 'Users', userFolderName), 'OK');
+  const prefs = await windowNamed('Preferences for: ' + userName);
+  await ctl(prefs, 1).click();
+  check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
+}
+
+// The program connects to the simulated analyser, which reaches data mode,
+// and tunes its LEDs: the results are shown and closed.
+export async function connectedAndTuned(tools) {
+  const {until, windowNamed, ctl} = tools;
+  await until('the status strip to say "Data Mode"', () => {
+    const main = window.orvaneState?.state.windows[0];
+    const strip = main && (main.children || []).find((c) => c.id === 1021);
+    return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
+  }, null, 30000);
+  const tuning = await windowNamed('LED Light Unit Tuning Results', 30000);
+  await ctl(tuning, 1).click();
+  await until('the tuning results to close', (h) =>
+    !window.orvaneState.state.windows.some((w) => w.h === h), tuning);
+}
+
+// Runs a browser scenario of orvane on a new application folder with the
+// simulated analyser: starts the program (args added to its own), opens the
+// page and hands body the page's tools. Every step is timed and named; a
+// failure leaves a screenshot, the program's last state and the analyser's
+// log in the build folder (NAME-failed.*), and fails the run. Where the
+// program or the browser is missing it skips, or fails in CI.
+export async function runScenario(name, {args = [], viewport = {width: 1280, height: 860},
+  beforeOpen = async () => {}} = {}, body) {
+  const program = path.join(build, 'app', 'orvane');
+  // In CI (and when asked) a test that cannot run fails instead of skipping.
+  const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
+  const scenarioLimitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 180000);
+  let proc = null;
+  let current = 'start';
+  const stop = (why, code) => {
+    console.log(why);
+    if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+    process.exit(code);
+  };
+  const skip = (why) =>
+    stop((strict ? 'FAIL' : 'SKIP') + ` ${name} browser test: ` + why, strict ? 1 : 0);
+  // Every wait has its own bound; this one is for the whole scenario.
+  setTimeout(() => stop(`FAIL ${name} browser test: the scenario took longer than ` +
+    `${scenarioLimitMs} ms, at step "${current}"`, 1), scenarioLimitMs).unref();
+
+  if (!fs.existsSync(program)) skip(`${program} is not built`);
+  // The post-mortem files of an earlier run would mislead.
+  const failedFiles = ['png', 'json', 'analyser.log'].map((e) => path.join(shots, `${name}-failed.${e}`));
+  for (const f of failedFiles) fs.rmSync(f, {force: true});
+
+  const home = tempHome(name);
+  const scratch = tempHome(name + '-run');
+  const simLog = path.join(scratch, 'analyser.log');
+  let started;
+  try {
+    started = await startProgram(program,
+      ['--home', home, '--simulate', '--sim-log', simLog, ...args],
+      // Its own lock folder: an orvane that a person runs does not stop this one.
+      {env: {XDG_RUNTIME_DIR: scratch}});
+  } catch (e) {
+    skip('orvane does not serve the page (' + e.message.split('\n')[0] + ')');
+  }
+  proc = started.proc;
+  const browser = await openBrowser();
+  let page = null;
+  let failed = null;
+  try {
+    page = await browser.newPage({viewport});
+    page.setDefaultTimeout(10000);
+    await beforeOpen(page);
+    await page.goto(started.url);
+    const step = async (stepName, fn) => {
+      current = stepName;
+      const t0 = Date.now();
+      await fn();
+      console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
+    };
+    await body({page, tools: pageTools(page), home, scratch, simLog, step,
+      analyserLog: () => analyserLog(simLog)});
+  } catch (e) {
+    failed = e;
+  } finally {
+    if (failed && page) {
+      await screenshot(page, path.basename(failedFiles[0]))
+        .then((f) => console.log('screenshot: ' + f), () => {});
+      // The program's windows as the page last had them, for the post-mortem.
+      const state = await page.evaluate(() => window.orvaneState?.state).catch(() => null);
+      if (state) {
+        fs.writeFileSync(failedFiles[1], JSON.stringify(state, null, 1));
+        console.log('state: ' + failedFiles[1]);
+      }
+      if (fs.existsSync(simLog)) fs.copyFileSync(simLog, failedFiles[2]);
+    }
+    await browser.close();
+    if (proc.exitCode === null) proc.kill('SIGTERM');
+    await exited(proc, 3000);
+  }
+  if (failed) {
+    // Playwright's call logs are long; the first lines say what was waited for.
+    const message = failed.message.split('\n').filter((l) => !/^\s*(- |\d+ ×|\x1b)/.test(l));
+    console.log(`FAIL ${name} browser test at step "${current}": ${message.slice(0, 4).join('\n')}`);
+    console.log('--- orvane said:\n' + started.output().slice(-4000));
+    process.exit(1);
+  }
+  console.log(`PASS ${name} browser test`);
+}
