@@ -55,6 +55,20 @@ void TakeTemplatePlace(platform::Window& control, const ControlContext& context)
     }
 }
 
+// A control that takes its place from services of the user-interface
+// context, its container, its id and the template's rectangle.
+template <class Ctrl, class Events>
+std::unique_ptr<Ctrl> MakeAtTemplatePlace(Events& sink, const ControlContext& context) {
+    VacateTemplatePlace(context);
+    typename Ctrl::Services services{*context.ui, context.parent, context.id};
+    if (context.rect.Width() > 0 && context.rect.Height() > 0) {
+        services.rect = context.rect;
+    }
+    auto control = std::make_unique<Ctrl>(sink, services);
+    TakeTemplatePlace(*control, context);
+    return control;
+}
+
 // The status strip with the PC's power status and idle time-outs it reads;
 // they are built before the control and go after it.
 struct VardleDevices {
@@ -151,28 +165,14 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
             if (!context.ui) {
                 return nullptr;
             }
-            VacateTemplatePlace(context);
-            CPlotwickCtrl::Services services{*context.ui, context.parent, context.id};
-            if (context.rect.Width() > 0 && context.rect.Height() > 0) {
-                services.rect = context.rect;
-            }
-            auto control = std::make_unique<CPlotwickCtrl>(sink, services);
-            TakeTemplatePlace(*control, context);
-            return control;
+            return MakeAtTemplatePlace<CPlotwickCtrl>(sink, context);
         });
     registry.Register<_DZerova>(
         [](_DZerovaEvents& sink, const ControlContext& context) -> std::unique_ptr<_DZerova> {
             if (!context.ui) {
                 return nullptr;
             }
-            VacateTemplatePlace(context);
-            CZerovaCtrl::Services services{*context.ui, context.parent, context.id};
-            if (context.rect.Width() > 0 && context.rect.Height() > 0) {
-                services.rect = context.rect;
-            }
-            auto control = std::make_unique<CZerovaCtrl>(sink, services);
-            TakeTemplatePlace(*control, context);
-            return control;
+            return MakeAtTemplatePlace<CZerovaCtrl>(sink, context);
         });
     // The users control has no face at run time: the template's place stays.
     registry.Register<_DMendra>(

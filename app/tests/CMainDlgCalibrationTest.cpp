@@ -24,12 +24,7 @@ protected:
         dlg->appFolder = folder.Path() + "/";
         ASSERT_TRUE(dlg->Create());
         OpenPortOnSim();
-        dlg->connecting = 0;
-        dlg->clockChecked = 1;
-        dlg->rateConfirmed = 1;
-        dlg->online = 1;
-        dlg->awaitingFirstLogin = 0;
-        dlg->instrumentMode = 40;
+        MarkOnline();
         dlg->block5 = {0, 0, 2000, 75, 100, 10, 1500, 20.0f};
         dlg->block8.firmwareVersion = 1.81f;
         recording->Answer("GetCountSinceZDB", 14);

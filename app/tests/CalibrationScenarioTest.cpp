@@ -43,17 +43,8 @@ protected:
         config.sendMeasurements = false;
         config.lineIntervalMs = 20;
         config.calibration = calibrationConfig;
-        sim = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(sim->Start());
-        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
-        dlg->port->comPort = 1;
-        ASSERT_EQ(dlg->OpenPort(), 1);
-        dlg->connecting = 0;
-        dlg->clockChecked = 1;
-        dlg->rateConfirmed = 1;
-        dlg->online = 1;
-        dlg->awaitingFirstLogin = 0;
-        dlg->instrumentMode = 40;
+        OpenPortOnSim(config);
+        MarkOnline();
         dlg->block5 = {0, 0, 2000, 75, 100, 10, 1500, 20.0f};
         vardle->Answer("GetBatteryStatus", 1);
     }

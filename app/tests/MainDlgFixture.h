@@ -123,11 +123,23 @@ protected:
     void OpenPortOnSim() {
         AnalyserConfig config;
         config.sendMeasurements = false;
+        OpenPortOnSim(config);
+    }
+    void OpenPortOnSim(const AnalyserConfig& config) {
         sim = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(sim->Start());
         setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
         dlg->port->comPort = 1;
         ASSERT_EQ(dlg->OpenPort(), 1);
+    }
+    // As after the handshake: online at the fast data rate, in data mode.
+    void MarkOnline() {
+        dlg->connecting = 0;
+        dlg->clockChecked = 1;
+        dlg->rateConfirmed = 1;
+        dlg->online = 1;
+        dlg->awaitingFirstLogin = 0;
+        dlg->instrumentMode = 40;
     }
 
     // Answers that let a login go through: a user logs in and the PC battery

@@ -9,6 +9,7 @@
 #include "controls/calibration/CalibrationDlg.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Menu.h"
 #include "resources/ZerovaStrings.h"
 #include "resources/dialogs/ZerovaDialogs.h"
@@ -302,16 +303,21 @@ void CZerovaCtrl::StartCalibration(float fLOWC, float fLOWH, float fHIGHC, float
 
 void CZerovaCtrl::CalibGases(float fCO2Set, float fCO2Ref, float fCO2AN, float fH2OSet,
                              float fH2ORef, float fH2OAN) {
+    TakeGases(fCO2Set, fCO2Ref, fCO2AN, fH2OSet, fH2ORef, fH2OAN);
+    UpdateDisplay(true);
+}
+
+void CZerovaCtrl::TakeGases(float fCO2Set, float fCr, float fCa, float fH2OSet, float fHr,
+                            float fHa) {
     m_fCO2Set = fCO2Set;
     m_fH2OSet = fH2OSet;
-    m_fCr = fCO2Ref;
-    m_fCa = fCO2AN;
-    m_fHr = fH2ORef;
-    m_fHa = fH2OAN;
+    m_fCr = fCr;
+    m_fCa = fCa;
+    m_fHr = fHr;
+    m_fHa = fHa;
     m_bLiveValues = true;
     m_bTracesDirty = true;
     m_bSetDirty = true;
-    UpdateDisplay(true);
 }
 
 void CZerovaCtrl::CalibConfirmation(int16_t iMode, float fRSFACC, float fRSFACH, float fASFACC,
@@ -345,15 +351,7 @@ void CZerovaCtrl::StartCalibCheck() {
 
 void CZerovaCtrl::CalibCheckGases(float fExpectCO2, float fCO2R, float fCO2A, float fExpectH2O,
                                   float fH2OR, float fH2OA) {
-    m_fCO2Set = fExpectCO2;
-    m_fH2OSet = fExpectH2O;
-    m_fCr = fCO2R;
-    m_fCa = fCO2A;
-    m_fHr = fH2OR;
-    m_fHa = fH2OA;
-    m_bLiveValues = true;
-    m_bTracesDirty = true;
-    m_bSetDirty = true;
+    TakeGases(fExpectCO2, fCO2R, fCO2A, fExpectH2O, fH2OR, fH2OA);
     JudgeCalibCheck(fExpectCO2, fCO2R, fCO2A, fExpectH2O, fH2OR, fH2OA);
     UpdateDisplay(true);
 }
@@ -817,18 +815,7 @@ void CZerovaCtrl::OnContextMenu(platform::Point point) {
             popup->EnableMenuItem(ID_VARIOUS, MF_BYCOMMAND | platform::MF_GRAYED);
         }
     }
-    if (point.x == 0 && point.y == 0) {
-        point = {m_iWidth / 2, m_iHeight / 2};
-    }
-    // The menu opens in screen coordinates.
-    for (const Window* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
-        point.x += w->GetWindowRect().left;
-        point.y += w->GetWindowRect().top;
-    }
-    const uint32_t iCommand = popup->TrackPopupMenu(
-        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, point.x,
-        point.y, *this);
-    DoCommand(iCommand);
+    DoCommand(platform::TrackContextMenu(*popup, *this, point));
 }
 
 void CZerovaCtrl::DoCommand(uint32_t iId) {
@@ -876,23 +863,10 @@ intptr_t CZerovaCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
             return 0;
         case platform::WM_CONTEXTMENU:
         case platform::WM_RBUTTONUP:
-        case platform::WM_LBUTTONDBLCLK: {
-            const auto at = static_cast<uintptr_t>(lParam);
-            platform::Point point{static_cast<int16_t>(LoWord(at)),
-                                  static_cast<int16_t>(HiWord(at))};
+        case platform::WM_LBUTTONDBLCLK:
             // A right click on a button comes up from the button.
-            const auto* from = reinterpret_cast<const Window*>(wParam);
-            if (msg == platform::WM_CONTEXTMENU && from && from != this) {
-                for (const Window* w : Children()) {
-                    if (w == from) {
-                        point.x += w->GetWindowRect().left;
-                        point.y += w->GetWindowRect().top;
-                    }
-                }
-            }
-            OnContextMenu(point);
+            OnContextMenu(platform::ContextMenuPoint(*this, msg, wParam, lParam));
             return msg == platform::WM_CONTEXTMENU ? 0 : Window::WindowProc(msg, wParam, lParam);
-        }
         default:
             return Window::WindowProc(msg, wParam, lParam);
     }

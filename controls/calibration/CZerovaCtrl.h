@@ -168,6 +168,9 @@ private:
     void ShowInfo();
     void OnCalibConfirm();
     void OnCalibQuit(uint32_t iStringId);
+    // The set (or expected) and live values of the gases; traces and set
+    // values to be drawn.
+    void TakeGases(float fCO2Set, float fCr, float fCa, float fH2OSet, float fHr, float fHa);
     void JudgeCalibCheck(float fExpectCO2, float fCO2R, float fCO2A, float fExpectH2O, float fH2OR,
                          float fH2OA);
     void OpenHelp(uint32_t iContext);

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "platform/ui/Button.h"
+#include "platform/ui/OwnerButton.h"
 
 class CPlotwickCtrl;
 
 // One of the two push buttons in the graph's header. It keeps the control:
 // releasing the left mouse button over it carries out its action at once,
 // without a notification, and its focus shows as the control's focus.
-class CPlotwickButton : public platform::Button {
+class CPlotwickButton : public platform::OwnerButton {
 public:
     explicit CPlotwickButton(CPlotwickCtrl& ctrl) : m_ctrl(ctrl) {}
 
@@ -17,7 +17,8 @@ public:
     void Enable() { EnableWindow(true); }
 
 protected:
-    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnRelease() override;
+    void OnFocusChanged(bool bGained) override;
 
 private:
     CPlotwickCtrl& m_ctrl;

@@ -7,6 +7,7 @@
 #include "controls/graph/PlotwickStrings.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Menu.h"
 #include "resources/dialogs/PlotwickDialogs.h"
 
@@ -235,24 +236,12 @@ intptr_t CPlotwickCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lPar
             return 0;
         case platform::WM_CONTEXTMENU:
         case platform::WM_RBUTTONUP:
-        case platform::WM_LBUTTONDBLCLK: {
-            const auto at = static_cast<uintptr_t>(lParam);
-            Point point{static_cast<int16_t>(LoWord(at)), static_cast<int16_t>(HiWord(at))};
+        case platform::WM_LBUTTONDBLCLK:
             // A right click on a header button comes up from the button.
-            const auto* from = reinterpret_cast<const Window*>(wParam);
-            if (msg == platform::WM_CONTEXTMENU && from && from != this) {
-                for (const Window* w : Children()) {
-                    if (w == from) {
-                        point.x += w->GetWindowRect().left;
-                        point.y += w->GetWindowRect().top;
-                    }
-                }
-            }
-            OnContextMenu(point);
+            OnContextMenu(platform::ContextMenuPoint(*this, msg, wParam, lParam));
             // The layer's right-button release is WM_CONTEXTMENU itself: it
             // goes no further.
             return msg == platform::WM_CONTEXTMENU ? 0 : Window::WindowProc(msg, wParam, lParam);
-        }
         case platform::WM_DESTROY:
             OnDestroy();
             return Window::WindowProc(msg, wParam, lParam);
@@ -435,17 +424,7 @@ void CPlotwickCtrl::OnContextMenu(Point point) {
             popup->RemoveMenu(iId, MF_BYCOMMAND);
         }
     }
-    if (point.x == 0 && point.y == 0) {
-        point = {m_iWidth / 2, m_iHeight / 2};
-    }
-    // The menu opens in screen coordinates.
-    for (const Window* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
-        point.x += w->GetWindowRect().left;
-        point.y += w->GetWindowRect().top;
-    }
-    const uint32_t iCommand = popup->TrackPopupMenu(
-        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, point.x,
-        point.y, *this);
+    const uint32_t iCommand = platform::TrackContextMenu(*popup, *this, point);
     if (iCommand != 0) {
         SendMessage(platform::WM_COMMAND, platform::MakeWParam(iCommand, 0), 0);
     }

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "platform/ui/Button.h"
+#include "platform/ui/OwnerButton.h"
 
 class CVardleCtrl;
 
 // One of the strip's two small buttons. It keeps the control and its id:
 // its focus shows as the control's focus, and releasing the left mouse
 // button over it carries out its action at once, without a notification.
-class CVardleButton : public platform::Button {
+class CVardleButton : public platform::OwnerButton {
 public:
     CVardleButton(CVardleCtrl& ctrl, uint32_t iId) : m_ctrl(ctrl), m_iId(iId) {}
 
@@ -18,7 +18,8 @@ public:
     void Enable() { EnableWindow(true); }
 
 protected:
-    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnRelease() override;
+    void OnFocusChanged(bool bGained) override;
 
 private:
     CVardleCtrl& m_ctrl;

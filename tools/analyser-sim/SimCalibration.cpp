@@ -159,22 +159,20 @@ std::string SimCalibration::GasLine() {
     // Each line comes closer to the gas, as the analyser's cells flush.
     const double f = std::pow(0.6, gasLines_++);
     const auto settle = [f](double from, double to) { return to + (from - to) * f; };
-    if (state_ == State::Checking) {
-        const double expectedH2O = config_.noH2OCalibrator ? 99.9 : h2oGas_;
-        const double h2o = config_.noH2OCalibrator ? kAmbientH2O : h2oGas_;
-        return FrameLine(
-            'G',
-            Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_, settle(kAmbientCO2, co2Gas_ - 4.0),
-                   settle(kAmbientCO2 - 8.0, co2Gas_ + 6.0), expectedH2O,
-                   settle(kAmbientH2O, h2o - 0.12), settle(kAmbientH2O - 0.3, h2o + 0.2)) +
-                ",1,125,126");
-    }
-    return FrameLine(
-        'C',
-        Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_, settle(kAmbientCO2, co2Gas_ - 2.0),
-               settle(kAmbientCO2 - 8.0, co2Gas_ + 3.0), h2oGas_,
-               settle(kAmbientH2O, h2oGas_ - 0.05), settle(kAmbientH2O - 0.3, h2oGas_ + 0.08)) +
-            ",1,125,126");
+    // The check's reference and analysis read a little apart from its gas;
+    // without a calibrator it expects 99.9 and measures the ambient air.
+    const bool check = state_ == State::Checking;
+    const double co2Offset[] = {check ? -4.0 : -2.0, check ? 6.0 : 3.0};
+    const double h2oOffset[] = {check ? -0.12 : -0.05, check ? 0.2 : 0.08};
+    const bool noCalibrator = check && config_.noH2OCalibrator;
+    const double h2oSet = noCalibrator ? 99.9 : h2oGas_;
+    const double h2o = noCalibrator ? kAmbientH2O : h2oGas_;
+    return FrameLine(check ? 'G' : 'C', Printf(",%.1f,%.2f,%.2f,%.2f,%.2f,%.2f", co2Gas_,
+                                               settle(kAmbientCO2, co2Gas_ + co2Offset[0]),
+                                               settle(kAmbientCO2 - 8.0, co2Gas_ + co2Offset[1]),
+                                               h2oSet, settle(kAmbientH2O, h2o + h2oOffset[0]),
+                                               settle(kAmbientH2O - 0.3, h2o + h2oOffset[1])) +
+                                            ",1,125,126");
 }
 
 }  // namespace sim
