@@ -21,6 +21,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 
 namespace rectest {
 
@@ -222,26 +223,9 @@ public:
     void Beep(int, int) override { ++beeps; }
 };
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        path_ = std::filesystem::path(::testing::TempDir()) / ("orvane_recording_" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+// A folder of the test's own, unique even when another checkout runs the
+// same test at the same time.
+using ScratchFolder = testfiles::ScratchFolder;
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
