@@ -19,14 +19,12 @@ using platform::Format;
 namespace {
 
 constexpr uint32_t kHelpDefault = 35000;
-constexpr uint32_t kHelpCalibrationType = 35100;
 constexpr uint32_t kHelpCO2Calibration = 35110;
 constexpr uint32_t kHelpH2OCalibration = 35210;
 constexpr uint32_t kHelpCalibCheck = 35310;
 constexpr uint32_t kHelpCalibReset = 35410;
 constexpr uint32_t kHelpMidpoint = 35510;
 constexpr uint32_t kHelpStoredDiffBal = 37500;
-constexpr uint32_t kHelpMaxC = 37600;
 
 // A calibration gas value from the analyser as a whole number of ppm,
 // saturating: the dialog shows and checks it.
