@@ -177,7 +177,7 @@ void ParamDlgBLine3::ApplyLightType() {
         if (m_LightCombo.GetCurSel() < 0) {
             return;
         }
-        const auto selected = static_cast<int32_t>(m_LightCombo.GetSelectedData());
+        const auto selected = static_cast<int32_t>(m_LightCombo.GetLightType());
         if (selected != d.LightType) {
             m_bModified = 1;
             d.LightType = selected;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/users/CLightUnitCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 #include "controls/users/CParamDialog.h"
 #include "controls/users/CProbeTypeCombo.h"
 #include "lib/settings/ProbeDefinition.h"

@@ -6,7 +6,7 @@
 
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/CRenameDlg.h"
-#include "controls/users/ComboNameList.h"
+#include "lib/records/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CBLine1Texts.h"
 #include "lib/settings/CFileHelper.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controls/users/CLeafTempMethodCombo.h"
-#include "controls/users/CLightUnitCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 #include "controls/users/CProbeListCombo.h"
 #include "controls/users/CProbeTypeCombo.h"
 #include "controls/users/CZeroModeCombo.h"

@@ -540,7 +540,7 @@ void ParametersEditor::OnLightChange() {
     if (m_bFilling != 0) {
         return;
     }
-    const intptr_t data = m_LightList.GetSelectedData();
+    const int data = m_LightList.GetLightType();
     if (data < 0 || data == m_WorkingCopy.iLightType) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "controls/users/CGraphPrefsDlg.h"
 #include "controls/users/CMendraCtrl.h"
-#include "controls/users/ComboNameList.h"
+#include "lib/records/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CPluginTexts.h"
 #include "lib/settings/CBatchResponseFile.h"

@@ -4,6 +4,8 @@ namespace platform {
 
 Color GetSysColor(int index) {
     switch (index) {
+        case COLOR_INACTIVECAPTION:
+            return Rgb(191, 205, 219);
         case COLOR_WINDOW:
             return Rgb(255, 255, 255);
         case COLOR_WINDOWTEXT:

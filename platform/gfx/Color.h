@@ -22,6 +22,7 @@ constexpr uint8_t BlueOf(Color c) {
 
 // System colour indexes with the framework's numbers, because the Parts name
 // them. One fixed scheme, so pictures are the same on every machine.
+inline constexpr int COLOR_INACTIVECAPTION = 3;
 inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_HIGHLIGHT = 13;

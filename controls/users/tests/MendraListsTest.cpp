@@ -9,7 +9,6 @@
 #include "controls/users/CDirectoryDialog.h"
 #include "controls/users/CFileCaption.h"
 #include "controls/users/CLeafTempMethodCombo.h"
-#include "controls/users/CLightUnitCombo.h"
 #include "controls/users/CMenuItemHelper.h"
 #include "controls/users/CProbeListCombo.h"
 #include "controls/users/CProbeTypeCombo.h"
@@ -90,41 +89,6 @@ ProbeDefinition Custom(int probe, int id, int base, const char* name) {
     d.ChamberBaseType = base;
     d.Name = name;
     return d;
-}
-
-TEST(CLightUnitCombo, FillsLightUnitsOrAllowedLightTypes) {
-    struct Case {
-        int probe;
-        int chamber;
-        int current;
-        Items items;
-        int selected;  // index, -1 none
-        bool enabled;
-        int result;
-    };
-    const Case cases[] = {
-        {-1, -1, 5, {"Ambient=0", "Auto. Light Unit=1"}, 1, true, 1},
-        {-1, 3, 0, {"Ambient=0", "Auto. Light Unit=1"}, 0, true, 1},
-        {-1, -1, -1, {"Manual Light Unit=-1"}, 0, false, 1},
-        {1, 22, 3, {"Ambient=0", "LED=1", "LED(AB)=3"}, 2, true, 1},
-        {1, 0, 2, {"Ambient=0", "LED=1", "Tungsten Halogen=2"}, 2, true, 1},
-        {3, 5, 1, {"Ambient=0", "LED=1", "Tungsten Halogen=2"}, 1, true, 1},
-        {1, 22, 2, {"Ambient=0", "LED=1", "LED(AB)=3"}, -1, true, 0},
-        {4, 0, 0, {}, -1, false, 1},
-        {2, 10, -1, {"ERROR=-1"}, -1, false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.probe) + "," + std::to_string(c.chamber) + "," +
-                     std::to_string(c.current));
-        Screen s;
-        CLightUnitCombo combo;
-        s.Add(combo);
-        EXPECT_EQ(combo.Fill(c.probe, c.chamber, c.current), c.result);
-        EXPECT_EQ(ItemsOf(combo), c.items);
-        EXPECT_EQ(combo.GetCurSel(), c.selected);
-        EXPECT_EQ(combo.IsWindowEnabled(), c.enabled);
-        EXPECT_EQ(combo.GetSelectedData(), c.selected < 0 ? -1 : combo.GetItemData(c.selected));
-    }
 }
 
 TEST(CLeafTempMethodCombo, OffersTheAllowedMethodsAndFallsBack) {

@@ -6,6 +6,7 @@
 #include "lib/records/CControlTypeCombo.h"
 #include "lib/records/CEntryNameCombo.h"
 #include "lib/records/CH2OControlCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 #include "lib/records/CNotifyButton.h"
 #include "lib/records/CTempControlCombo.h"
 #include "platform/core/Clock.h"
@@ -32,6 +33,42 @@ std::vector<std::string> Items(const platform::ComboBox& c) {
         out.push_back(c.GetLBText(i) + "=" + std::to_string(c.GetItemData(i)));
     }
     return out;
+}
+
+TEST(CLightUnitCombo, FillsLightUnitsOrAllowedLightTypes) {
+    struct Case {
+        int probe;
+        int chamber;
+        int current;
+        std::vector<std::string> items;
+        int selected;  // index, -1 none
+        bool enabled;
+        int result;
+    };
+    const Case cases[] = {
+        {-1, -1, 5, {"Ambient=0", "Auto. Light Unit=1"}, 1, true, 1},
+        {-1, 3, 0, {"Ambient=0", "Auto. Light Unit=1"}, 0, true, 1},
+        {-1, -1, -1, {"Manual Light Unit=-1"}, 0, false, 1},
+        {1, 22, 3, {"Ambient=0", "LED=1", "LED(AB)=3"}, 2, true, 1},
+        {1, 0, 2, {"Ambient=0", "LED=1", "Tungsten Halogen=2"}, 2, true, 1},
+        {3, 5, 1, {"Ambient=0", "LED=1", "Tungsten Halogen=2"}, 1, true, 1},
+        {1, 22, 2, {"Ambient=0", "LED=1", "LED(AB)=3"}, -1, true, 0},
+        {4, 0, 0, {}, -1, false, 1},
+        {2, 10, -1, {"ERROR=-1"}, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.probe) + "," + std::to_string(c.chamber) + "," +
+                     std::to_string(c.current));
+        Screen s;
+        CLightUnitCombo combo;
+        ASSERT_TRUE(
+            combo.Create(s.dialog, 300, {}, platform::WS_VISIBLE | platform::CBS_DROPDOWNLIST));
+        EXPECT_EQ(combo.Fill(c.probe, c.chamber, c.current), c.result);
+        EXPECT_EQ(Items(combo), c.items);
+        EXPECT_EQ(combo.GetCurSel(), c.selected);
+        EXPECT_EQ(combo.IsWindowEnabled(), c.enabled);
+        EXPECT_EQ(combo.GetLightType(), c.selected < 0 ? -1 : combo.GetItemData(c.selected));
+    }
 }
 
 TEST(CControlTypeCombo, FillsModesAndReportsRealChanges) {

@@ -1,4 +1,4 @@
-#include "controls/users/ComboNameList.h"
+#include "lib/records/ComboNameList.h"
 
 ComboNameList::ComboNameList(platform::ComboBox& combo) : m_combo(combo) {}
 

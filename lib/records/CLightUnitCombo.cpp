@@ -1,4 +1,4 @@
-#include "controls/users/CLightUnitCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 
 #include "lib/records/CBLine2Texts.h"
 
@@ -45,7 +45,7 @@ int CLightUnitCombo::Fill(int probeType, int chamberType, int currentValue) {
     return 0;
 }
 
-intptr_t CLightUnitCombo::GetSelectedData() const {
+int CLightUnitCombo::GetLightType() const {
     const int sel = GetCurSel();
-    return sel >= 0 ? GetItemData(sel) : sel;
+    return sel >= 0 ? static_cast<int>(GetItemData(sel)) : -1;
 }
