@@ -1,6 +1,7 @@
 #include "resources/RecordingDialogStrings.h"
 
 #include "resources/RecordingStrings.h"
+#include "resources/ResponseEditorStrings.h"
 #include "resources/SharedStrings.h"
 
 namespace res {
@@ -30,6 +31,7 @@ const StringTable& RecordingDialogStringTable() {
         }
         t.AddBlock(RecordingStrings());
         t.AddBlock(RecordingDialogStrings());
+        t.AddBlock(ResponseEditorStrings());
         return t;
     }();
     return table;

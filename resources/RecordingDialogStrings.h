@@ -11,8 +11,8 @@ namespace res {
 // summaries, the data-file dialog).
 std::span<const StringEntry> RecordingDialogStrings();
 
-// The shared blocks, the recording control's own strings and the ones
-// above (built once, never changed).
+// The shared blocks, the recording control's own strings, the ones above
+// and the response editor's (built once, never changed).
 const StringTable& RecordingDialogStringTable();
 
 }  // namespace res

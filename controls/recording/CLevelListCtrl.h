@@ -23,6 +23,8 @@ public:
     // The check box and level number for the selection. The owning dialog
     // calls it on a click (NM_CLICK); key-ups and mouse releases call it here.
     void UpdateSelection();
+    // While the list writes the level number itself.
+    bool IsUpdating() const { return m_bUpdating; }
 
 protected:
     intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;

@@ -1,10 +1,25 @@
 #include "controls/recording/CRecordingDialogs.h"
 
+#include "controls/recording/CKeypressOptionsDlg.h"
+#include "controls/recording/CKflFunctionDlg.h"
+#include "controls/recording/CManualParDlg.h"
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/CommentTreatmentDlg.h"
 #include "controls/recording/InfoDialog.h"
 #include "controls/recording/OptionsStart.h"
+#include "controls/recording/ResponseEditor.h"
+#include "controls/recording/ResponseSelectDlg.h"
 #include "platform/core/Text.h"
+
+CRecordingDialogs::CRecordingDialogs(CRecordingCtrl& control) : m_control(control) {}
+
+CRecordingDialogs::~CRecordingDialogs() = default;
+
+platform::Window* CRecordingDialogs::Owner() const {
+    platform::Ui* ui = m_control.GetUi();
+    platform::Window* modal = ui != nullptr ? ui->ActiveModal() : nullptr;
+    return modal != nullptr ? modal : &m_control;
+}
 
 std::unique_ptr<IRecordingOptionsDialog> CRecordingDialogs::CreateOptionsDialog(
     const OptionsDialogSetup& setup) {
@@ -41,14 +56,25 @@ void CRecordingDialogs::EndCommentTreatment() {
     }
 }
 
-int CRecordingDialogs::RunResponseSelection(const std::string&, Response&, int&,
-                                            const std::string&) {
-    return NotAvailable("Response Selection");
+int CRecordingDialogs::RunResponseSelection(const std::string& responseFile, Response& response,
+                                            int& level, const std::string& helpFile) {
+    ResponseSelectDlg dialog(Owner());
+    dialog.szHelpFile = helpFile;
+    dialog.szFileName = responseFile;
+    dialog.response = response;
+    dialog.iLevel = level;
+    if (dialog.DoModal() != platform::IDOK) {
+        return platform::IDCANCEL;
+    }
+    response = dialog.response;
+    level = dialog.iLevel;
+    return platform::IDOK;
 }
 
 void CRecordingDialogs::ShowManualPar(const std::string& message) {
-    // The person must still set the light unit.
-    m_control.GetUi()->GetHost().MessageBox(message, CRecordingCtrl::kCaption, platform::MB_OK);
+    CManualParDlg dialog(Owner());
+    dialog.szMessage = message;
+    dialog.DoModal();
 }
 
 int CRecordingDialogs::RunBatchTestForRecording(const std::string&, int, int, int, int, int, int,
@@ -60,9 +86,23 @@ int CRecordingDialogs::RunBatchTestForRecording(const std::string&, int, int, in
 }
 
 int CRecordingDialogs::ShowAddOnPrompt(const std::string& text, int state) {
-    const int answer = m_control.GetUi()->GetHost().MessageBox(
-        text, CRecordingCtrl::kCaption, platform::MB_YESNO | platform::MB_ICONQUESTION);
-    return answer == platform::IDYES ? state : -1000;
+    if (!m_pAddOnPrompt) {
+        m_pAddOnPrompt = std::make_unique<CKflFunctionDlg>(&m_control);
+    }
+    if (m_pAddOnPrompt->Show(text, state) != platform::IDOK) {
+        return CKflFunctionDlg::kNoState;
+    }
+    return m_pAddOnPrompt->iState;
+}
+
+bool CRecordingDialogs::IsAddOnPromptOpen() const {
+    return m_pAddOnPrompt && m_pAddOnPrompt->IsWindow();
+}
+
+void CRecordingDialogs::CloseAddOnPrompt() {
+    if (m_pAddOnPrompt) {
+        m_pAddOnPrompt->CloseFromOutside();
+    }
 }
 
 void CRecordingDialogs::ShowRecordingInformation(const std::string& summary) {
@@ -76,16 +116,32 @@ int CRecordingDialogs::RunTreatmentEditor(EditorRequest&) {
     return NotAvailable("The Treatment Editor");
 }
 
-int CRecordingDialogs::RunResponseEditor(EditorRequest&) {
-    return NotAvailable("The Response Editor");
+int CRecordingDialogs::RunResponseEditor(EditorRequest& request) {
+    ResponseEditor editor(Owner());
+    editor.m_szRspFile = request.file;
+    editor.m_iIndex = request.index;
+    editor.m_iId = request.id;
+    editor.m_szHelpFile = request.helpFile;
+    editor.m_szUserDir = request.userDir;
+    const int result = editor.Run(&m_control, request.pluginType, request.pluginID,
+                                  request.pluginIDX, request.pluginFile, 0);
+    if (result != platform::IDOK) {
+        return platform::IDCANCEL;
+    }
+    request.file = editor.m_szRspFile;
+    request.index = editor.m_iIndex;
+    request.id = editor.m_iId;
+    return platform::IDOK;
 }
 
 int CRecordingDialogs::RunBatchResponseEditor(EditorRequest&) {
     return NotAvailable("The Batch Response Editor");
 }
 
-int CRecordingDialogs::RunKeypressOptions(EditorRequest&) {
-    return NotAvailable("Keypress Options");
+int CRecordingDialogs::RunKeypressOptions(EditorRequest& request) {
+    CKeypressOptionsDlg dialog(Owner());
+    return dialog.RunModal(&m_control, request.pluginType, request.pluginID, request.pluginIDX,
+                           request.pluginFile);
 }
 
 void CRecordingDialogs::Beep(int frequency, int durationMs) {

@@ -5,17 +5,24 @@
 
 #include "controls/recording/IRecordingDialogs.h"
 
+class CKflFunctionDlg;
 class CRecordingCtrl;
 class CommentTreatmentDlg;
 
+namespace platform {
+class Window;
+}
+
 // The recording control's own windows: the options, comment and treatment,
-// and information dialogs. Editors and dialogs that are not part of the
-// control yet tell the person so and end with Cancel.
+// information, response editor and response selection dialogs and the small
+// recording dialogs. Editors that are not part of the control yet tell the
+// person so and end with Cancel.
 class CRecordingDialogs : public IRecordingDialogs {
 public:
     static constexpr const char* kNotAvailable = "%s is not available yet.";
 
-    explicit CRecordingDialogs(CRecordingCtrl& control) : m_control(control) {}
+    explicit CRecordingDialogs(CRecordingCtrl& control);
+    ~CRecordingDialogs() override;
 
     std::unique_ptr<IRecordingOptionsDialog> CreateOptionsDialog(
         const OptionsDialogSetup& setup) override;
@@ -28,8 +35,8 @@ public:
                                  int lightType, int parControl, int tempControl, int addOnType,
                                  int& enabledLevels) override;
     int ShowAddOnPrompt(const std::string& text, int state) override;
-    bool IsAddOnPromptOpen() const override { return false; }
-    void CloseAddOnPrompt() override {}
+    bool IsAddOnPromptOpen() const override;
+    void CloseAddOnPrompt() override;
     void ShowRecordingInformation(const std::string& summary) override;
     int RunTreatmentEditor(EditorRequest& request) override;
     int RunResponseEditor(EditorRequest& request) override;
@@ -40,7 +47,12 @@ public:
 
 private:
     int NotAvailable(const std::string& what);
+    // The innermost open dialog (the recording options, an editor), else
+    // the control: what a new dialog opens over.
+    platform::Window* Owner() const;
 
     CRecordingCtrl& m_control;
     CommentTreatmentDlg* m_pComment = nullptr;
+    // Kept for the control's life, so that it opens where it was left.
+    std::unique_ptr<CKflFunctionDlg> m_pAddOnPrompt;
 };

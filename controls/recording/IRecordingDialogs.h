@@ -107,7 +107,8 @@ public:
     virtual int RunTreatmentEditor(EditorRequest& request) = 0;
     virtual int RunResponseEditor(EditorRequest& request) = 0;
     virtual int RunBatchResponseEditor(EditorRequest& request) = 0;
-    // The add-on module's key-press options: IDOK or IDCANCEL.
+    // The add-on module's key-press options: IDOK or IDCANCEL; 3 without showing
+    // anything when the module has none.
     virtual int RunKeypressOptions(EditorRequest& request) = 0;
     // The main window comes to the front unless it is minimised.
     virtual void BringMainWindowToFront() = 0;

@@ -124,9 +124,15 @@ TEST_F(OptionsStartTest, ChangingTheKindClearsTheFilesOfTheOtherKind) {
         });
         s.Click(315);
     });
-    // The editors that the kinds open are not part of the control yet.
+    // Each kind opens its editor: the batch response editor is not part of
+    // the control yet; the response editor opens on no file.
     host.ExpectMessageBox("The Batch Response Editor is not available yet.", platform::IDOK);
-    host.ExpectMessageBox("The Response Editor is not available yet.", platform::IDOK);
+    host.ExpectDialog(204, [](ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Response Editor - UnNamed File ");
+        });
+        s.Click(331);
+    });
     EXPECT_EQ(EditSet(), 0);
     EXPECT_EQ(SetOnDisk().Response.Path, folder.File("curve.rsp"));
 }
@@ -316,8 +322,7 @@ TEST_F(OptionsStartTest, ResponseFileErrorsGoToTheRepairLibrary) {
          damaged,
          0,
          1,
-         {"Please Verify that the Response File is correct",
-          "The Response Editor is not available yet."},
+         {"Please Verify that the Response File is correct"},
          {"FixRspFile damaged.rsp Unknown"},
          rsp.path},
     };
@@ -342,6 +347,15 @@ TEST_F(OptionsStartTest, ResponseFileErrorsGoToTheRepairLibrary) {
         });
         for (const std::string& message : c.messages) {
             host.ExpectMessageBox(message, platform::IDOK);
+        }
+        if (c.fixResult == 1) {
+            // The response editor on the repaired file.
+            host.ExpectDialog(204, [](ScriptedHost::DialogScript& s) {
+                s.Do([](platform::Dialog& d) {
+                    EXPECT_EQ(d.GetWindowText(), "Response Editor - good.rsp ");
+                });
+                s.Click(331);
+            });
         }
         EXPECT_EQ(EditSet(), 0);
         EXPECT_EQ(repair.calls, c.calls);
