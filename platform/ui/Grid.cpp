@@ -144,13 +144,19 @@ void Grid::DragSelect(int row, int col, int endRow, int endCol) {
     SetFocus();
     NMGRID down = PointerAt(row, col);
     NotifyParent(down.hdr, GN_MOUSEDOWN);
+    // The pressed cell is the whole selection until the pointer moves on.
     if (row != row_ || col != col_) {
         NMHDR leave;
         NotifyParent(leave, GN_LEAVECELL);
         row_ = row;
         col_ = col;
+        rowSel_ = row;
+        colSel_ = col;
         NMHDR enter;
         NotifyParent(enter, GN_ENTERCELL);
+    } else {
+        rowSel_ = row;
+        colSel_ = col;
     }
     if (col == 0 && row >= fixedRows_) {
         // A row label selects the row's cells.

@@ -8,6 +8,7 @@
 namespace {
 
 using platform::ScriptedHost;
+using rectest::FakeRepair;
 using rectest::ReadBytes;
 using rectest::ScratchFolder;
 using rectest::ScriptedSink;
@@ -19,34 +20,6 @@ constexpr int kBatch = 10;
 OptionsStart& Options(platform::Dialog& d) {
     return dynamic_cast<OptionsStart&>(d);
 }
-
-// The repair library as the person answers it: every call logged.
-class FakeRepair : public ISettingsRepair {
-public:
-    std::vector<std::string> calls;
-    int fixResult = 0;
-    std::string fixedPath;
-
-    int FixRspFile(const std::string& path, std::string& newPath, const std::string&,
-                   const std::string& userName) override {
-        calls.push_back("FixRspFile " + platform::PathFileName(path) + " " + userName);
-        newPath = fixedPath;
-        return fixResult;
-    }
-    int FixTrtFile(const std::string& path, std::string& newPath, const std::string&,
-                   const std::string& userName) override {
-        calls.push_back("FixTrtFile " + platform::PathFileName(path) + " " + userName);
-        newPath = fixedPath;
-        return fixResult;
-    }
-    int MinorFileError(int fileType, int status, std::string&, const std::string& folder) override {
-        calls.push_back(platform::Format("MinorFileError %d %d ", fileType, status) + folder);
-        return 1;
-    }
-    void ShowRsbDetails(const std::string&, const std::string&, int) override {}
-    void ShowRspDetails(const std::string&, const Response&) override {}
-    void ShowTrtDetails(const std::string&, const TreatmentGroup&) override {}
-};
 
 // The control with its own windows, and one user's settings file.
 class OptionsStartTest : public ::testing::Test {

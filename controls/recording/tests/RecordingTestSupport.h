@@ -19,6 +19,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
@@ -105,6 +106,37 @@ public:
             szTabrixName = quickCheckName;
         }
     }
+};
+
+// The repair library as the person answers it: every call logged.
+class FakeRepair : public ISettingsRepair {
+public:
+    std::vector<std::string> calls;
+    int fixResult = 0;
+    std::string fixedPath;
+
+    int FixRspFile(const std::string& path, std::string& newPath, const std::string&,
+                   const std::string& userName) override {
+        calls.push_back("FixRspFile " + platform::PathFileName(path) + " " + userName);
+        newPath = fixedPath;
+        return fixResult;
+    }
+    int FixTrtFile(const std::string& path, std::string& newPath, const std::string&,
+                   const std::string& userName) override {
+        calls.push_back("FixTrtFile " + platform::PathFileName(path) + " " + userName);
+        newPath = fixedPath;
+        return fixResult;
+    }
+    int MinorFileError(int fileType, int status, std::string&, const std::string& folder) override {
+        calls.push_back(platform::Format("MinorFileError %d %d ", fileType, status) + folder);
+        return 1;
+    }
+    void ShowRsbDetails(const std::string&, const std::string&, int) override {}
+    void ShowRspDetails(const std::string& path, const Response& response) override {
+        calls.push_back("ShowRspDetails " + platform::PathFileName(path) + " " +
+                        response.Name.Get());
+    }
+    void ShowTrtDetails(const std::string&, const TreatmentGroup&) override {}
 };
 
 // One run of the options dialog.

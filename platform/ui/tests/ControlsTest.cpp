@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Recorder {
         parent.On(WM_NOTIFY, [this](uintptr_t, intptr_t l) {
             auto* hdr = reinterpret_cast<NMHDR*>(l);
             notifies.push_back(hdr->code);
+            if (onNotify) {
+                onNotify(hdr->code);
+            }
             if (hdr->code == LVN_ITEMCHANGED) {
                 auto* nm = reinterpret_cast<NMLISTVIEW*>(l);
                 changes.push_back({nm->iItem, nm->uOldState, nm->uNewState});
@@ -53,6 +57,7 @@ struct Recorder {
     std::vector<uint32_t> notifies;
     std::vector<Change> changes;
     bool refuse = false;
+    std::function<void(uint32_t)> onNotify;
 };
 
 TEST(Edit, TypingHonoursLimitNumberOnlyAndReadOnly) {
@@ -342,6 +347,16 @@ TEST(Controls, SpinSliderTabTreeProgressAndGrid) {
     grid.DragSelect(1, 3, 1, 5);
     EXPECT_EQ(grid.GetCol(), 3);
     EXPECT_EQ(grid.GetColSel(), 5);
+    // The cell pressed is the selection when the anchor's new cell is told.
+    int endAtEnter = -1;
+    rec.onNotify = [&](uint32_t code) {
+        if (code == GN_ENTERCELL) {
+            endAtEnter = grid.GetColSel();
+        }
+    };
+    grid.ClickCell(1, 8);
+    EXPECT_EQ(endAtEnter, 8);
+    EXPECT_EQ(grid.GetColSel(), 8);
     grid.ClickCell(2, 0);
     EXPECT_TRUE(grid.GetRowSelection());
     EXPECT_EQ(grid.GetColSel(), 30);
@@ -356,7 +371,7 @@ TEST(Controls, SpinSliderTabTreeProgressAndGrid) {
 
     EXPECT_EQ(std::count(rec.notifies.begin(), rec.notifies.end(), UDN_DELTAPOS), 2);
     EXPECT_EQ(std::count(rec.notifies.begin(), rec.notifies.end(), TVN_SELCHANGED), 1);
-    EXPECT_EQ(std::count(rec.notifies.begin(), rec.notifies.end(), GN_MOUSEUP), 2);
+    EXPECT_EQ(std::count(rec.notifies.begin(), rec.notifies.end(), GN_MOUSEUP), 3);
 }
 
 // Data exchange of check boxes, radio groups and lists.
