@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Slider.h"
@@ -56,6 +57,25 @@ void ToDisplayTexts(json& j) {
             ToDisplayTexts(item);
         }
     }
+}
+
+// The person pressed the pointer on one cell of a grid and released it on
+// another (the same one for a click); a label cell of the first column
+// selects its row.
+bool SelectInGrid(Grid* grid, const json& action, std::string& error) {
+    int64_t cell[4] = {};
+    const char* keys[4] = {"row", "col", "endRow", "endCol"};
+    for (int k = 0; k < 4; ++k) {
+        const int64_t limit =
+            k % 2 == 0 ? (grid ? grid->GetRows() : 0) : (grid ? grid->GetCols() : 0);
+        if (!grid || !IntOf(action, keys[k], cell[k]) || cell[k] < 0 || cell[k] >= limit) {
+            error = "no such cell";
+            return false;
+        }
+    }
+    grid->DragSelect(static_cast<int>(cell[0]), static_cast<int>(cell[1]),
+                     static_cast<int>(cell[2]), static_cast<int>(cell[3]));
+    return true;
 }
 
 bool FlagOf(const json& j, const char* key) {
@@ -830,6 +850,9 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         }
         spin->Step(static_cast<int>(delta));
         return true;
+    }
+    if (type == "gridselect") {
+        return SelectInGrid(dynamic_cast<Grid*>(w), action, error);
     }
     if (type == "slide") {
         int64_t pos = 0;

@@ -242,6 +242,8 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["cells"] = std::move(rows);
         out["fixed"] = {g->GetFixedRows(), g->GetFixedCols()};
         out["cursor"] = {g->GetRow(), g->GetCol()};
+        out["selection"] = {g->GetRow(), g->GetCol(), g->GetRowSel(), g->GetColSel()};
+        out["rowSelection"] = g->GetRowSelection();
     }
     if (window.GetKind() == ControlKind::Custom && window.IsWindowVisible()) {
         RecordingCanvas canvas;

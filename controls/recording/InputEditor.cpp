@@ -15,7 +15,8 @@ const std::string& Text(uint32_t id) {
 
 InputEditor::InputEditor(platform::Window* parent, int quantity, int mode, int start, int step,
                          int minimum, int maximum, uint32_t messageId)
-    : platform::Dialog(res::dialogs::ResponseEnterValue(), parent),
+    : CFieldCheckDialog(res::dialogs::ResponseEnterValue(), parent, UM_CHECK_FIELD, kIdOK,
+                        kIdCancel, {kIdStart, kIdStep}),
       iQuantity(quantity),
       iMode(mode),
       iStart(start),
@@ -24,20 +25,6 @@ InputEditor::InputEditor(platform::Window* parent, int quantity, int mode, int s
       iMax(maximum),
       iMessageId(messageId),
       m_parser(parent->GetUi()->GetHost(), res::RecordingDialogStringTable()) {
-    On(UM_CHECK_FIELD, [this](uintptr_t wParam, intptr_t) {
-        if (m_bValidating == 0 && !FocusOnOkOrCancel()) {
-            CheckField(static_cast<uint32_t>(wParam));
-        }
-        return intptr_t{1};
-    });
-    for (uint32_t id : {kIdStart, kIdStep}) {
-        OnCommand(id, platform::EN_KILLFOCUS, [this, id] {
-            // Checked once the focus change is over.
-            if (m_bValidating == 0) {
-                PostMessage(UM_CHECK_FIELD, id, 0);
-            }
-        });
-    }
     OnCommand(kIdIncrement, platform::BN_CLICKED, [this] { SetMode(kIncrement); });
     OnCommand(kIdDecrement, platform::BN_CLICKED, [this] { SetMode(kDecrement); });
     OnCommand(kIdSetEqual, platform::BN_CLICKED, [this] { SetMode(kSetEqual); });
@@ -90,12 +77,7 @@ uint32_t InputEditor::FocusId() const {
     return focus != nullptr && focus->GetParent() == this ? focus->GetDlgCtrlID() : 0;
 }
 
-bool InputEditor::FocusOnOkOrCancel() const {
-    const uint32_t id = FocusId();
-    return id == kIdOK || id == kIdCancel;
-}
-
-int InputEditor::CheckField(uint32_t id) {
+int InputEditor::CheckField(uint32_t id, bool) {
     int& stored = id == kIdStart ? iStart : iStep;
     // A step may be smaller than the smallest settle time.
     const int minimum = id == kIdStep && iQuantity == kSettle ? 1 : iMin;
@@ -113,10 +95,7 @@ int InputEditor::CheckField(uint32_t id) {
 }
 
 void InputEditor::DoOK() {
-    m_bValidating = 1;
-    const bool ok = CheckField(kIdStart) == 1 && CheckField(kIdStep) == 1;
-    m_bValidating = 0;
-    if (ok) {
+    if (CheckFields({kIdStart, kIdStep})) {
         EndDialog(platform::IDOK);
     }
 }

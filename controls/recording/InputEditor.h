@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/recording/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
-#include "platform/ui/Dialog.h"
 
 // "Enter Value": a start value and a step for a run of response levels of
 // one quantity, in increment, decrement or set-equal mode. The caller gives
 // the quantity's limits and its refusal message; after OK it takes the start
 // value, the step and the mode.
-class InputEditor : public platform::Dialog {
+class InputEditor : public CFieldCheckDialog {
 public:
     static constexpr uint32_t kIdStart = 303;
     static constexpr uint32_t kIdStartLabel = 327;
@@ -51,10 +51,8 @@ private:
     void DoOK();
     void SetMode(int mode);
     void ShowLabels();
-    int CheckField(uint32_t id);
-    bool FocusOnOkOrCancel() const;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
     uint32_t FocusId() const;
 
     CValueParser m_parser;
-    int m_bValidating = 0;
 };

@@ -18,15 +18,9 @@ constexpr const char* kAddOnRuleMessage =
 }  // namespace
 
 ResponseRecordDlg::ResponseRecordDlg(platform::Window* parent)
-    : platform::Dialog(res::dialogs::ResponseControlSettings(), parent),
-      m_parser(parent->GetUi()->GetHost(), res::RecordingDialogStringTable()) {
-    On(UM_CHECK_FIELD, [this](uintptr_t wParam, intptr_t) {
-        if (m_bValidating == 0 && !FocusOnOkOrCancel()) {
-            CheckField(static_cast<uint32_t>(wParam));
-        }
-        return intptr_t{1};
-    });
-}
+    : CFieldCheckDialog(res::dialogs::ResponseControlSettings(), parent, UM_CHECK_FIELD, kIdOK,
+                        kIdCancel, {kIdRepeat, kIdInterval, kIdZeroSettle, kIdSteadyPn}),
+      m_parser(parent->GetUi()->GetHost(), res::RecordingDialogStringTable()) {}
 
 ResponseRecordDlg::AddOnRule ResponseRecordDlg::ApplyAddOnRule(bool withMessage) {
     AddOnRule rule;
@@ -99,7 +93,6 @@ bool ResponseRecordDlg::OnInitDialog() {
     CheckDlgButton(kIdUseSteadyPn,
                    UseSteadyPn == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     EnableSteadyPn();
-    m_bValidating = 0;
     return true;
 }
 
@@ -138,16 +131,7 @@ void ResponseRecordDlg::ShowField(uint32_t id) {
     }
 }
 
-bool ResponseRecordDlg::FocusOnOkOrCancel() const {
-    const platform::Window* focus = GetFocus();
-    if (focus == nullptr || focus->GetParent() != this) {
-        return false;
-    }
-    const uint32_t id = focus->GetDlgCtrlID();
-    return id == kIdOK || id == kIdCancel;
-}
-
-int ResponseRecordDlg::CheckField(uint32_t id) {
+int ResponseRecordDlg::CheckField(uint32_t id, bool) {
     const std::string text = GetDlgItemText(id);
     int result = CValueParser::kGood;
     auto takeFloat = [&](float& stored, float minimum, float maximum, uint32_t messageId) {
@@ -194,14 +178,9 @@ int ResponseRecordDlg::CheckField(uint32_t id) {
 }
 
 void ResponseRecordDlg::DoOK() {
-    m_bValidating = 1;
-    for (uint32_t id : {kIdInterval, kIdRepeat, kIdZeroSettle, kIdSteadyPn}) {
-        if (!CheckField(id)) {
-            m_bValidating = 0;
-            return;
-        }
+    if (CheckFields({kIdInterval, kIdRepeat, kIdZeroSettle, kIdSteadyPn})) {
+        EndDialog(platform::IDOK);
     }
-    EndDialog(platform::IDOK);
 }
 
 void ResponseRecordDlg::OnAutomatic(int automatic) {
@@ -262,21 +241,6 @@ void ResponseRecordDlg::OnPlugin() {
 bool ResponseRecordDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
-    if (code == platform::EN_KILLFOCUS) {
-        switch (id) {
-            case kIdRepeat:
-            case kIdInterval:
-            case kIdZeroSettle:
-            case kIdSteadyPn:
-                // Checked once the focus change is over.
-                if (m_bValidating == 0) {
-                    PostMessage(UM_CHECK_FIELD, id, 0);
-                }
-                return true;
-            default:
-                break;
-        }
-    }
     if (code == platform::CBN_SELCHANGE) {
         switch (id) {
             case kIdCO2Control:
@@ -334,5 +298,5 @@ bool ResponseRecordDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 break;
         }
     }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
 }

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/recording/CFieldCheckDialog.h"
 #include "lib/records/CControlTypeCombo.h"
 #include "lib/records/CH2OControlCombo.h"
 #include "lib/records/CLightUnitCombo.h"
 #include "lib/records/CTempControlCombo.h"
 #include "lib/records/CValueParser.h"
-#include "platform/ui/Dialog.h"
 
 class CRecordingCtrl;
 
@@ -17,7 +17,7 @@ class CRecordingCtrl;
 // them back after OK when bModified is set. With the KFL module a response
 // must use the light unit with PAR from its sensor; the rule is also applied
 // without showing the dialog, to a response just loaded.
-class ResponseRecordDlg : public platform::Dialog {
+class ResponseRecordDlg : public CFieldCheckDialog {
 public:
     static constexpr uint32_t kIdRepeat = 252;
     static constexpr uint32_t kIdRepeatSpin = 253;
@@ -87,8 +87,7 @@ private:
     void EnableSteadyPn();
     void FillLightList();
     void ShowField(uint32_t id);
-    int CheckField(uint32_t id);
-    bool FocusOnOkOrCancel() const;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
     void OnAutomatic(int automatic);
     void OnUseSteadyPn();
     void OnUseSensor();
@@ -100,6 +99,5 @@ private:
     CLightUnitCombo m_LightList;
     CTempControlCombo m_TempList;
     CValueParser m_parser;
-    int m_bValidating = 0;
     bool m_bRuleApplies = false;
 };

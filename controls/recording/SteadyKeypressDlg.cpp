@@ -21,15 +21,9 @@ constexpr float kDefaultFrequency = 1.6f;
 }  // namespace
 
 SteadyKeypressDlg::SteadyKeypressDlg(platform::Window* parent)
-    : platform::Dialog(res::dialogs::RecordingTimedOptions(), parent),
-      m_parser(HostOf(parent), res::RecordingDialogStringTable()) {
-    On(UM_CHECK_FIELD, [this](uintptr_t wParam, intptr_t) {
-        if (m_bValidating == 0 && !FocusOnOkOrCancel()) {
-            CheckField(static_cast<uint32_t>(wParam), true);
-        }
-        return intptr_t{1};
-    });
-}
+    : CFieldCheckDialog(res::dialogs::RecordingTimedOptions(), parent, UM_CHECK_FIELD, kIdOK,
+                        kIdCancel, {kIdSteadyPn, kIdInterval, kIdSettle, kIdFrequency, kIdRecords}),
+      m_parser(HostOf(parent), res::RecordingDialogStringTable()) {}
 
 int SteadyKeypressDlg::Run(CRecordingCtrl* pControl, int iPluginType, int iPluginID, int iPluginIDX,
                            const std::string& szPluginFile) {
@@ -48,7 +42,6 @@ bool SteadyKeypressDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     SetHelpContext(m_szHelpFile, kHelpContext);
     m_bModified = 0;
-    m_bValidating = 0;
 
     platform::Window* plugin = GetDlgItem(kIdPlugin);
     if (plugin != nullptr) {
@@ -142,15 +135,6 @@ void SteadyKeypressDlg::ShowSummary() {
     }
 }
 
-bool SteadyKeypressDlg::FocusOnOkOrCancel() const {
-    const platform::Window* focus = GetFocus();
-    if (focus == nullptr || focus->GetParent() != this) {
-        return false;
-    }
-    const uint32_t id = focus->GetDlgCtrlID();
-    return id == kIdOK || id == kIdCancel;
-}
-
 int SteadyKeypressDlg::Refused(uint32_t id, int result) {
     if (result == CValueParser::kWarnedCancel) {
         ShowField(id);
@@ -232,15 +216,9 @@ int SteadyKeypressDlg::CheckField(uint32_t id, bool afterFocusLoss) {
 }
 
 void SteadyKeypressDlg::DoOK() {
-    m_bValidating = 1;
-    for (uint32_t id : {kIdSteadyPn, kIdInterval, kIdSettle, kIdFrequency, kIdRecords}) {
-        if (!CheckField(id, false)) {
-            m_bValidating = 0;
-            return;
-        }
+    if (CheckFields({kIdSteadyPn, kIdInterval, kIdSettle, kIdFrequency, kIdRecords})) {
+        EndDialog(platform::IDOK);
     }
-    m_bValidating = 0;
-    EndDialog(platform::IDOK);
 }
 
 void SteadyKeypressDlg::OnUseSteadyPn() {
@@ -277,22 +255,6 @@ void SteadyKeypressDlg::OnBlocks() {
 bool SteadyKeypressDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
-    if (code == platform::EN_KILLFOCUS) {
-        switch (id) {
-            case kIdSteadyPn:
-            case kIdInterval:
-            case kIdSettle:
-            case kIdFrequency:
-            case kIdRecords:
-                // Checked once the focus change is over.
-                if (m_bValidating == 0) {
-                    PostMessage(UM_CHECK_FIELD, id, 0);
-                }
-                return true;
-            default:
-                break;
-        }
-    }
     if (code == platform::BN_CLICKED) {
         switch (id) {
             case kIdOK:
@@ -320,5 +282,5 @@ bool SteadyKeypressDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 break;
         }
     }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
 }

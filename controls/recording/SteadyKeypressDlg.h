@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/recording/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
-#include "platform/ui/Dialog.h"
 
 class CRecordingCtrl;
 
 // "Timed Recording Options": settle time, record interval, steady Pn and
 // recording blocks of a timed recording. Works on its own copies; the caller
 // takes the six values back after OK with m_bModified set.
-class SteadyKeypressDlg : public platform::Dialog {
+class SteadyKeypressDlg : public CFieldCheckDialog {
 public:
     static constexpr uint32_t kIdSettle = 321;
     static constexpr uint32_t kIdUseSteadyPn = 286;
@@ -60,13 +60,12 @@ private:
     void ShowBlockFields();
     void ShowSummary();
     void ShowField(uint32_t id);
-    int CheckField(uint32_t id, bool afterFocusLoss);
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
     int CheckFloatField(uint32_t id, const std::string& text, float& stored, float minimum,
                         float maximum, uint32_t messageId);
     int CheckIntField(uint32_t id, const std::string& text, int32_t& stored, int32_t minimum,
                       int32_t maximum, uint32_t messageId);
     int Refused(uint32_t id, int result);
-    bool FocusOnOkOrCancel() const;
     void OnUseSteadyPn();
     void OnBlocks();
 
@@ -75,6 +74,5 @@ private:
     int m_iPluginID = 0;
     int m_iPluginIDX = 0;
     std::string m_szPluginFile;
-    int m_bValidating = 0;
     CValueParser m_parser;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 
 using nlohmann::json;
@@ -359,6 +360,48 @@ TEST(CWebHostInput, TypingReplacesTheTextOfEditsAndEditableCombos) {
         EXPECT_TRUE(rig.Act({{"type", "typeover"}, {"h", rig.Handle(id)}, {"text", text}}));
         EXPECT_EQ(top.GetDlgItemText(static_cast<uint32_t>(id)), text);
     }
+}
+
+TEST(CWebHostInput, APersonSelectsCellsAndRowsOfAGrid) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Grid grid;
+    ASSERT_TRUE(grid.Create(top, 3, {0, 0, 400, 120}));
+    grid.SetCols(31);
+    grid.SetRows(7);
+    std::vector<uint32_t> notes;
+    top.On(WM_NOTIFY, [&](uintptr_t, intptr_t l) {
+        notes.push_back(reinterpret_cast<NMHDR*>(l)->code);
+        return intptr_t{0};
+    });
+    rig.host.AddWindow(top);
+    const auto select = [&](int row, int col, int endRow, int endCol) {
+        return rig.Act({{"type", "gridselect"},
+                        {"h", rig.Handle(3)},
+                        {"row", row},
+                        {"col", col},
+                        {"endRow", endRow},
+                        {"endCol", endCol}});
+    };
+    // A drag over levels 2 to 5 of the first row.
+    EXPECT_TRUE(select(1, 2, 1, 5));
+    EXPECT_EQ(notes.back(), GN_MOUSEUP);
+    json g = *WebRig::Find(rig.State()["windows"][0], 3);
+    EXPECT_EQ(g["selection"], json({1, 2, 1, 5}));
+    EXPECT_EQ(g["rowSelection"], false);
+    // The label of the third row: its cells.
+    EXPECT_TRUE(select(3, 0, 3, 0));
+    g = *WebRig::Find(rig.State()["windows"][0], 3);
+    EXPECT_EQ(g["selection"], json({3, 1, 3, 30}));
+    EXPECT_EQ(g["rowSelection"], true);
+    // Cells the grid does not have, and a grid that is disabled.
+    const size_t before = notes.size();
+    EXPECT_FALSE(select(7, 1, 1, 1));
+    EXPECT_FALSE(select(1, 1, 1, 31));
+    EXPECT_FALSE(rig.Act({{"type", "gridselect"}, {"h", rig.Handle(3)}, {"row", 1}}));
+    grid.EnableWindow(false);
+    EXPECT_FALSE(select(1, 1, 1, 1));
+    EXPECT_EQ(notes.size(), before);
 }
 
 TEST(CWebHostInput, HelpAndMnemonicKeysReachTheDialogManager) {

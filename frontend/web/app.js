@@ -326,14 +326,39 @@ function tree(w) {
   return wrap;
 }
 
+// A grid: the person presses the pointer on one cell and releases it on
+// another (the same one for a click); a row's label selects the row.
 function grid(w) {
   const wrap = el('div');
   wrap.dataset.key = 'g' + w.h;
   const table = el('table');
-  w.cells.forEach((row, r) => {
+  const [row, col, rowSel, colSel] = w.selection || [-1, -1, -1, -1];
+  const inRun = (r, c) => r >= Math.min(row, rowSel) && r <= Math.max(row, rowSel) &&
+    c >= Math.min(col, colSel) && c <= Math.max(col, colSel);
+  let pressed = null;
+  w.cells.forEach((cells, r) => {
     const tr = el('tr');
-    row.forEach((text, c) => tr.append(el(r < w.fixed[0] || c < w.fixed[1] ? 'th' : 'td', '', text)));
+    cells.forEach((text, c) => {
+      const cell = el(r < w.fixed[0] || c < w.fixed[1] ? 'th' : 'td', inRun(r, c) ? 'sel' : '', text);
+      cell.dataset.r = r;
+      cell.dataset.c = c;
+      tr.append(cell);
+    });
     table.append(tr);
+  });
+  const cellOf = (e) => e.target.closest('td,th');
+  table.addEventListener('mousedown', (e) => {
+    const cell = cellOf(e);
+    if (!w.enabled || !cell || e.button !== 0) return;
+    e.preventDefault();
+    pressed = cell;
+  });
+  table.addEventListener('mouseup', (e) => {
+    const cell = cellOf(e);
+    if (!pressed || !cell) return;
+    send({type: 'gridselect', h: w.h, row: Number(pressed.dataset.r), col: Number(pressed.dataset.c),
+      endRow: Number(cell.dataset.r), endCol: Number(cell.dataset.c)});
+    pressed = null;
   });
   wrap.append(table);
   return wrap;

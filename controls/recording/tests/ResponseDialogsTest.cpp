@@ -2,6 +2,7 @@
 
 #include "controls/recording/CKeypressOptionsDlg.h"
 #include "controls/recording/CRecordingDialogs.h"
+#include "controls/recording/InputEditor.h"
 #include "controls/recording/ResponseRecordDlg.h"
 #include "controls/recording/ResponseSelectDlg.h"
 #include "controls/recording/tests/ResponseEditorFixture.h"
@@ -144,6 +145,47 @@ TEST_F(ResponseDialogsTest, ControlSettingsCheckTheirNumbersAndFollowTheResponse
     EXPECT_EQ(dialog.Automatic, 0);
     EXPECT_EQ(dialog.UseSteadyPn, 1);
     EXPECT_FLOAT_EQ(dialog.RecordInterval, 2.5f);
+}
+
+TEST_F(ResponseDialogsTest, EnterValueChecksItsFieldsAndKeepsEnterAndEscapeToItsButtons) {
+    InputEditor dialog(&control, InputEditor::kSettle, InputEditor::kIncrement, 45, 45, 10, 3600,
+                       330);
+    host.ExpectDialog(209, [&](ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Enter Value");
+            EXPECT_EQ(d.GetDlgItemText(320), "Level Settle &Value (Increment)");
+            EXPECT_EQ(d.GetFocus(), d.GetDlgItem(234));
+        });
+        // A step below the smallest settle time is fine.
+        s.Type(234, "1");
+        s.Do([&](platform::Dialog&) {
+            host.ExpectMessageBox("Integer value between 10 and 3600 expected for Level Settle. ",
+                                  platform::IDOK);
+        });
+        s.Type(303, "5");
+        s.Key(platform::VK_TAB);
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(303), "5");
+            EXPECT_EQ(d.GetFocus(), d.GetDlgItem(303));
+        });
+        s.Key(platform::VK_ESCAPE);
+        s.Key(platform::VK_RETURN);
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(303), "45");
+            EXPECT_TRUE(d.IsWindow());
+        });
+        s.Click(237);
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(327), "&Set Equal to:");
+            EXPECT_EQ(d.GetDlgItemText(320), "Level Settle &Value");
+            EXPECT_FALSE(d.GetDlgItem(234)->IsWindowEnabled());
+        });
+        s.Click(314);
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+    EXPECT_EQ(dialog.iStart, 45);
+    EXPECT_EQ(dialog.iStep, 1);
+    EXPECT_EQ(dialog.iMode, InputEditor::kSetEqual);
 }
 
 TEST_F(ResponseDialogsTest, TheLevelSelectorOnlyClosesOnAnEnabledLevel) {
