@@ -209,11 +209,14 @@ await runScenario('orvane', {
     const before = analyserLog().length;
     for (let n = 1; n <= 2; ++n) {
       // The record button takes one record a line: it is enabled again when
-      // the next line arrived.
-      await until('the record button to be enabled', () => {
+      // the next line arrived. The page must have seen the last record
+      // counted first, or an enabled button it shows may be the one from
+      // before that record, which the program has disabled meanwhile.
+      await until('the record button to be enabled after the records so far', (taken) => {
         const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
-        return rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
-      }, null, 10000);
+        return (taken === 0 || (rec.svg || '').includes(`[${taken}]<`)) &&
+          rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
+      }, n - 1, 10000);
       await ctl(main, 1026, 1002).click();
       await untilHere(`record ${n} in the data file`, () => records().length >= n);
     }
