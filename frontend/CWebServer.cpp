@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -151,7 +152,11 @@ bool CWebServer::Start(std::string* error) {
         return false;
     }
     stopping_ = false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
     return true;
 }
 
@@ -161,6 +166,11 @@ void CWebServer::Stop() {
     }
     stopping_ = true;
     host_.WakeWaiters();
+    // The library stops only a server that already listens: one stopped
+    // before its thread began to listen would listen for ever after.
+    while (!server_->is_running() && !listenEnded_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server_->stop();
     if (thread_.joinable()) {
         thread_.join();

@@ -72,6 +72,7 @@ private:
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> streams_{0};
     std::map<std::string, std::pair<std::string, std::string>> files_;  // path: type, body
