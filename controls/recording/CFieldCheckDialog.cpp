@@ -41,6 +41,14 @@ bool CFieldCheckDialog::FocusOnOkOrCancel() const {
 
 bool CFieldCheckDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
+    if (platform::HiWord(wParam) == platform::BN_CLICKED && (id == m_okId || id == m_cancelId)) {
+        if (id == m_okId) {
+            OnOK();
+        } else {
+            OnCancel();
+        }
+        return true;
+    }
     if (platform::HiWord(wParam) == platform::EN_KILLFOCUS &&
         std::find(m_fields.begin(), m_fields.end(), id) != m_fields.end()) {
         if (m_bValidating == 0) {

@@ -9,7 +9,8 @@
 // A dialog whose number fields are checked when they lose the focus. The
 // check runs once the focus change is over (through a message the dialog
 // posts itself), not while the dialog checks all its fields itself, and not
-// when the focus went to its OK or Cancel button.
+// when the focus went to its OK or Cancel button. Those buttons act as OnOK
+// and OnCancel.
 class CFieldCheckDialog : public platform::Dialog {
 protected:
     CFieldCheckDialog(const platform::DialogTemplate& tmpl, platform::Window* parent,

@@ -28,8 +28,6 @@ InputEditor::InputEditor(platform::Window* parent, int quantity, int mode, int s
     OnCommand(kIdIncrement, platform::BN_CLICKED, [this] { SetMode(kIncrement); });
     OnCommand(kIdDecrement, platform::BN_CLICKED, [this] { SetMode(kDecrement); });
     OnCommand(kIdSetEqual, platform::BN_CLICKED, [this] { SetMode(kSetEqual); });
-    OnCommand(kIdOK, platform::BN_CLICKED, [this] { DoOK(); });
-    OnCommand(kIdCancel, platform::BN_CLICKED, [this] { EndDialog(platform::IDCANCEL); });
 }
 
 bool InputEditor::OnInitDialog() {

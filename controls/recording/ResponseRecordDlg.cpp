@@ -270,12 +270,6 @@ bool ResponseRecordDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     }
     if (code == platform::BN_CLICKED) {
         switch (id) {
-            case kIdOK:
-                DoOK();
-                return true;
-            case kIdCancel:
-                EndDialog(platform::IDCANCEL);
-                return true;
             case kIdHelp:
                 WinHelp(szHelpFile, kHelpContext, platform::HELP_CONTEXT);
                 return true;

@@ -257,12 +257,6 @@ bool SteadyKeypressDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t code = platform::HiWord(wParam);
     if (code == platform::BN_CLICKED) {
         switch (id) {
-            case kIdOK:
-                DoOK();
-                return true;
-            case kIdCancel:
-                EndDialog(platform::IDCANCEL);
-                return true;
             case kIdHelp:
                 WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT);
                 return true;
