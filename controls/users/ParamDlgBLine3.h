@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/records/CLightUnitCombo.h"
 #include "controls/users/CParamDialog.h"
 #include "controls/users/CProbeTypeCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 #include "lib/settings/ProbeDefinition.h"
 
 // "Chamber Parameters": the probe and chamber definition of a parameter set.

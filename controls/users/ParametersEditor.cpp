@@ -6,9 +6,9 @@
 
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/CRenameDlg.h"
-#include "lib/records/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CBLine1Texts.h"
+#include "lib/records/ComboNameList.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CHqvFile.h"
 #include "lib/settings/CKflFile.h"

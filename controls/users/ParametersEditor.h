@@ -4,11 +4,11 @@
 #include <string>
 
 #include "controls/users/CLeafTempMethodCombo.h"
-#include "lib/records/CLightUnitCombo.h"
 #include "controls/users/CProbeListCombo.h"
 #include "controls/users/CProbeTypeCombo.h"
 #include "controls/users/CZeroModeCombo.h"
 #include "lib/records/CEntryNameCombo.h"
+#include "lib/records/CLightUnitCombo.h"
 #include "lib/settings/CParamFile.h"
 #include "lib/settings/CSetFile.h"
 #include "lib/settings/ProbeDefinition.h"

@@ -2,9 +2,9 @@
 
 #include "controls/users/CGraphPrefsDlg.h"
 #include "controls/users/CMendraCtrl.h"
-#include "lib/records/ComboNameList.h"
 #include "controls/users/SetFileEntries.h"
 #include "lib/records/CPluginTexts.h"
+#include "lib/records/ComboNameList.h"
 #include "lib/settings/CBatchResponseFile.h"
 #include "lib/settings/CHqvFile.h"
 #include "lib/settings/CIndexedFile.h"
