@@ -1,16 +1,11 @@
 #include "controls/fluorescence/CGlimmetCtrl.h"
 
+#include "platform/ui/Messages.h"
 #include "platform/ui/Ui.h"
 
 CGlimmetCtrl::CGlimmetCtrl(_DGlimmetEvents& events, platform::Ui& ui, platform::Window* pParent,
                            uint32_t id, std::unique_ptr<IModuleLine> line)
     : m_events(events), m_ui(ui), m_port(std::move(line)), m_module(ui.Loop().GetClock()) {
-    SetKind(platform::ControlKind::Custom);
-    if (pParent && pParent->IsWindow()) {
-        Create(*pParent, id, platform::Rect{}, platform::WS_CHILD | platform::WS_VISIBLE);
-    } else {
-        CreateTopLevel(ui, "Glimmet", platform::WS_VISIBLE, nullptr);
-    }
     On(UM_MODULE_STATE, [this](uintptr_t wParam, intptr_t lParam) -> intptr_t {
         return OnModuleState(wParam, lParam);
     });
@@ -18,13 +13,40 @@ CGlimmetCtrl::CGlimmetCtrl(_DGlimmetEvents& events, platform::Ui& ui, platform::
         OnWakeUpProgress(wParam, lParam);
         return 0;
     });
+    On(UM_MODULE_BUTTON, [this](uintptr_t wParam, intptr_t) -> intptr_t {
+        OnModuleButton(wParam);
+        return 0;
+    });
+    On(UM_ENTER_WORK_MODE_PROMPT, [this](uintptr_t, intptr_t) -> intptr_t {
+        OnEnterWorkModePrompt();
+        return 0;
+    });
+    On(UM_SHOW_RESULTS, [this](uintptr_t, intptr_t) -> intptr_t {
+        OnShowResults();
+        return 0;
+    });
+    // Each button's click comes back to the control as a posted message.
+    OnCommandRange(IDC_LAYOUT, IDC_PLOT, platform::BN_CLICKED,
+                   [this](uint32_t button) { PostMessage(UM_MODULE_BUTTON, button); });
 
     // A default definition until the host loads one.
     CKflFile defaults(ui.GetHost(), ui.Loop().GetClock());
     defaults.SetDefaultRecord();
     SetDefinition(defaults.current);
+    m_trace.Init(m_definition.GraphSpan, m_definition.FlMax, m_definition.FlMin,
+                 m_definition.AverageFluorescence);
     m_module.Reset();
     m_module.StartDefinitionAdaptation(m_iAdaptationType);
+
+    SetKind(platform::ControlKind::Custom);
+    const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;
+    if (pParent && pParent->IsWindow()) {
+        Create(*pParent, id, platform::Rect{}, style);
+    } else {
+        CreateTopLevel(ui, "Glimmet Control", platform::WS_VISIBLE, nullptr);
+        SetDlgCtrlID(id);
+        OnCreate();
+    }
 }
 
 CGlimmetCtrl::~CGlimmetCtrl() {
@@ -83,14 +105,26 @@ void CGlimmetCtrl::ArmPollTimer(uint32_t id, int ms) {
     }
 }
 
-// The window's face and the parts of the control that build on the link.
-void CGlimmetCtrl::EnableButtons(int) {}
-void CGlimmetCtrl::UpdateStatusStrip(int) {}
-void CGlimmetCtrl::RepaintControl() {}
-void CGlimmetCtrl::TraceAppend(uint16_t, int, int) {}
-void CGlimmetCtrl::TraceCopyPre(CFluorTraceSet&) {}
-void CGlimmetCtrl::TraceMarkLast(int) {}
-void CGlimmetCtrl::TraceToPanel() {}
+void CGlimmetCtrl::TraceAppend(uint16_t word, int type, int phase) {
+    m_trace.Append(word, type, phase);
+}
+
+void CGlimmetCtrl::TraceCopyPre(CFluorTraceSet& set) {
+    m_trace.CopyPreTrace(set, CFluorTrace::kPreTraceSamples);
+}
+
+void CGlimmetCtrl::TraceMarkLast(int marker) {
+    m_trace.MarkLastMeasurement(marker);
+}
+
+void CGlimmetCtrl::TraceToPanel() {
+    m_module.SetPanelValues(static_cast<int16_t>(m_trace.GetLastValue()),
+                            static_cast<int16_t>(m_trace.GetBlockAverage()));
+}
+
+// The Pn plot, the results dialog and the tuning sequence come with the
+// control's later parts: no point is kept, no results window is open to
+// refresh, and no tuning step follows.
 void CGlimmetCtrl::AddPnPoint(const FluorParamBlock&) {}
 void CGlimmetCtrl::ShowResultsIfOpen() {}
 void CGlimmetCtrl::TuningStepDone() {}

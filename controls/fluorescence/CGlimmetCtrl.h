@@ -6,11 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "controls/fluorescence/CFluorTrace.h"
+#include "controls/fluorescence/CGlimmetButton.h"
 #include "controls/fluorescence/CKflModule.h"
 #include "controls/fluorescence/CSerialPort.h"
 #include "controls/fluorescence/_DGlimmet.h"
 #include "controls/fluorescence/results/CFluorHistory.h"
+#include "controls/fluorescence/results/CFluorNamePainter.h"
 #include "lib/settings/CKflFile.h"
+#include "platform/gfx/OffscreenSurface.h"
 #include "platform/ui/Window.h"
 
 // The fluorescence add-on control. It drives the fluorescence module on a
@@ -18,8 +22,10 @@
 // settings, polls its sample stream every 500 ms, runs measurements into the
 // measurement history and reports the link to the host through
 // ConnectionChange. Every exchange runs on the user-interface thread, one at
-// a time; only the wake-up runs on a worker thread.
-class CGlimmetCtrl : public platform::Window {
+// a time; only the wake-up runs on a worker thread. Its window is a status
+// strip with seven small buttons beside the live trace, expanded or
+// collapsed to one row.
+class CGlimmetCtrl : public platform::Window, public _DGlimmet {
 public:
     // The control's own window messages.
     static constexpr uint32_t UM_MODULE_STATE = 0x626;
@@ -36,6 +42,24 @@ public:
     static constexpr uintptr_t kStepLinkLost = 261;
     static constexpr uintptr_t kStepRecord = 262;
     static constexpr uintptr_t kStepTuneFailed = 263;
+
+    // The buttons.
+    static constexpr uint32_t IDC_LAYOUT = 1000;
+    static constexpr uint32_t IDC_KFL = 1001;
+    static constexpr uint32_t IDC_RECORD = 1002;
+    static constexpr uint32_t IDC_PANEL = 1003;
+    static constexpr uint32_t IDC_RESULTS = 1004;
+    static constexpr uint32_t IDC_TRACE_PLOT = 1005;
+    static constexpr uint32_t IDC_PLOT = 1006;
+    static constexpr int kButtons = 7;
+
+    // Heights that GetHeight and OnMaxMin give.
+    static constexpr int16_t kHeightExpanded = -1;
+    static constexpr int16_t kHeightCollapsed = 31;
+    // The enable states of the analyser.
+    static constexpr int kEnableBusy = 2000;
+    static constexpr int kEnableReady = 3000;
+    static constexpr uint32_t kHelpContext = 40400;
 
     static constexpr uint32_t kPollTimer = 555;
     static constexpr int kPollMs = 500;
@@ -76,10 +100,54 @@ public:
     CGlimmetCtrl& operator=(const CGlimmetCtrl&) = delete;
     ~CGlimmetCtrl() override;
 
+    // _DGlimmet
+    std::string GetSzAppPath() override { return m_szAppPath; }
+    void SetSzAppPath(const std::string& newValue) override;
+    int32_t Connect(int16_t bOpen, int16_t iPort) override;
+    int EnterTestMode() override;
+    int16_t GetHeight() override;
+    int ExchangeGlmData(int16_t iCurrentPAR, int16_t iPARSet, float fPn,
+                        int16_t& piCurrentFs) override;
+    int16_t DoGlmMenuItem(int16_t iWantedAction) override;
+    int16_t LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t& id, int16_t bEdit,
+                        const std::string& szUserDir) override;
+    void GetHelp(int16_t iContext) override;
+    int TakeRecord(int16_t sType, int16_t sPhase) override;
+    int WorkMode(int16_t bStart, int16_t iWorkMode) override;
+    void RequestedGLMunctionCompleted(int16_t iRequestedFunction, int16_t iPluginAction,
+                                      int16_t bStatus) override;
+    int16_t GetGraphingParams(int16_t iVarIdx, int16_t& iMax, int16_t& iMin, int16_t& iDefaultMax,
+                              int16_t& iDefaultMin, std::string& szShort, std::string& szLong,
+                              std::string& szUnits) override;
+    int16_t EditKFLOptions(int16_t iEditType, int32_t& iID, int32_t& iIDX, std::string& bszFileName,
+                           const std::string& szUserDir) override;
+    int16_t Connected() override;
+    int16_t EpromOK(float fPromVer) override;
+    int16_t EnableStatus(int16_t iEnableState, int16_t iEnableAction) override;
+    std::string GetFileHeaders(int16_t iType) override;
+    int16_t GetDarkAdaptation(int16_t bStart, int16_t bBatchLevelStart, int16_t& psRelevant,
+                              int16_t& psType, int32_t& plDuration, int32_t& plRecover) override;
+    int16_t ActionRequired(int16_t iAction, int16_t bStart, int16_t& psRecAction,
+                           int16_t& psRecPhase) override;
+    int16_t RecordingMode(int16_t iPelnoRecordingMode) override;
+    int16_t KFLTune(int16_t sTask, int16_t sCount, float fAD, float fPAR, float fTAMB) override;
+    int16_t AdaptationOver(int16_t& psAdaptation, int16_t& psFullDisable) override;
+    double GetRecoveryTime(int16_t iKFLAction, int16_t iRecordType, int16_t iRecordPhase,
+                           int16_t bPre) override;
+    int32_t PluginStatus(int32_t iContext) override;
+    int16_t CalcNeedsPARInhibit(int16_t sRecord, int16_t sPhase) override;
+    int16_t CalcNeedsZeroPAR(int16_t sRecord, int16_t sPhase) override;
+    int16_t GetMaxSaturatingPulse(float& pfMaxPulse) override;
+    std::string GenerateLogInfo(const std::string& szKFLFileName, int16_t iID,
+                                int16_t iIDX) override;
+    void AboutBox() override;
+
+    // The help file: the application folder's "Help/Glimmet.hlp".
+    std::string GetHelpPath() const;
+
     // The link. Connect's results: 10001 link starting, 10002 closed (or
     // already closed), 10003 failed, 10004 already connected on that port,
     // or the port's open error 2 or 5.
-    int32_t Connect(int16_t bOpen, int16_t iPort);
     int CloseLink();
 
     // The command exchange (0 success; the small codes above otherwise).
@@ -123,8 +191,28 @@ public:
     const std::string& GetMessageText() const { return m_szMessage; }
     int IsMessageShown() const { return m_bMessageShown; }
 
+    // The window: the drawing operation, the buttons' enabling by the
+    // control's rule, and the strip's fields redrawn where marked.
+    void OnDraw(platform::Canvas& dc) override;
+    void EnableButtons(int enable);
+    void UpdateStatusStrip(int repaint);
+    CGlimmetButton* GetButton(uint32_t id) const;
+    int IsExpanded() const { return m_bExpanded; }
+    int IsStatusPanelShown() const { return m_bStatusPanelShown; }
+    int IsFocusShown() const { return m_bFocusShown; }
+    int GetEnableState() const { return m_iEnableState; }
+    // The strip's rectangles as the last layout placed them.
+    const platform::Rect& GetInfoRect() const { return m_rectInfo; }
+    const platform::Rect& GetTraceRect() const { return m_rectTrace; }
+    const platform::Rect& GetMessageRect() const { return m_rectMessage; }
+    const platform::Rect& GetSettingsRect() const { return m_rectSettings; }
+    const platform::Rect& GetNameRect() const { return m_rectName; }
+    const platform::Rect& GetStatusRect() const { return m_rectStatus; }
+    const CFluorNamePainter& NamePainter() const { return m_namePainter; }
+
     // State, for the window, the members of the interface and tests.
     CKflModule& Module() { return m_module; }
+    CFluorTrace& Trace() { return m_trace; }
     CSerialPort& Port() { return m_port; }
     CFluorHistory& History() { return m_history; }
     int IsGainConfirmed() const { return m_bGainConfirmed; }
@@ -135,6 +223,8 @@ public:
 
 protected:
     void OnTimer(uint32_t id) override;
+    void OnCreate() override;
+    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
 private:
     // One attempt: the frame, the pause, and the reply read in full.
@@ -157,16 +247,48 @@ private:
     void OnIdentifyStep();
     void CompleteRecord(int kind);
 
-    // The window's face, the live trace, the Pn plot, the results window,
-    // the work modes and the tuning sequence come with the control's window
-    // and the later parts of the control; until then these keep no picture.
-    void EnableButtons(int enable);
-    void UpdateStatusStrip(int repaint);
+    // The window's face.
+    void Layout(const platform::Rect& bounds);
+    void LayoutExpanded(const platform::Rect& bounds, int w, int t);
+    void LayoutCollapsed(const platform::Rect& bounds, int w, int t);
+    void PlaceButton(uint32_t id, const platform::Rect& r, bool shown, bool enabled);
+    void DrawBackground(const platform::Rect& bounds);
+    void DrawStatusStrip(int repaint);
+    void DrawSettingsField();
+    void DrawNameField();
+    void DrawStatusField();
+    void DrawNextKind(platform::Canvas& dc, const platform::Rect& field);
+    void DrawMessageBox(platform::Canvas& dc, const platform::Rect& area,
+                        const std::string& text) const;
     void RepaintControl();
+    // The name and status fields are drawn again at the next update.
+    void MarkStripDirty() {
+        m_bNameDirty = 1;
+        m_bStatusDirty = 1;
+    }
+    void OnSize();
+    void OnSetFocus();
+    void OnKillFocus(platform::Window* gaining);
+    void OnMouseMenu();
+    void OnModuleButton(uintptr_t id);
+    void ToggleLayout();
+    void OnShowResults();
+    void OnEnterWorkModePrompt();
+    // Where something of the control's later parts is asked for.
+    void NotAvailable(const std::string& what);
+
+    // The live trace and what the link hands it.
     void TraceAppend(uint16_t word, int type, int phase);
     void TraceCopyPre(CFluorTraceSet& set);
     void TraceMarkLast(int marker);
     void TraceToPanel();
+
+    // The measurement the work mode takes next.
+    int ResolveRecordKind(int kind, int phase);
+    static int MapKindForAdaptation(int type, int kind);
+
+    // The Pn plot, the results window and the tuning sequence come with the
+    // control's later parts.
     void AddPnPoint(const FluorParamBlock& block);
     void ShowResultsIfOpen();
     void TuningStepDone();
@@ -174,9 +296,40 @@ private:
     _DGlimmetEvents& m_events;
     platform::Ui& m_ui;
     CSerialPort m_port;
+    CFluorNamePainter m_namePainter;
+    int m_iNamePainterFontSize = 0;
     CKflModule m_module;
+    std::array<std::unique_ptr<CGlimmetButton>, kButtons> m_buttons;
+    std::string m_szAppPath;
+    bool m_bModified = false;
+    int32_t m_iStatusWord = 0;
+    int m_bStatusPanelShown = 0;
+    int m_bExpanded = 1;
+    int m_bFocusShown = 0;
+    int m_iEnableState = kEnableBusy;
+    CFluorTrace m_trace;
     CFluorHistory m_history;
     KflDefinition m_definition;
+
+    // The strip: its rectangles, the background image, and each field's own
+    // image, drawn afresh when the field is marked dirty.
+    platform::Rect m_rectInfo;
+    platform::Rect m_rectTrace;
+    platform::Rect m_rectMessage;
+    platform::Rect m_rectSettings;
+    platform::Rect m_rectName;
+    platform::Rect m_rectStatus;
+    platform::Rect m_rectAdaptation;
+    platform::OffscreenSurface m_background;
+    bool m_bBackground = false;
+    platform::OffscreenSurface m_settingsImage;
+    platform::OffscreenSurface m_nameImage;
+    platform::OffscreenSurface m_statusImage;
+    platform::OffscreenSurface m_collapsedTraceImage;
+    int m_bSettingsDirty = 1;
+    int m_bNameDirty = 1;
+    int m_bRelayout = 1;
+    int m_bDataPlotShown = 0;
 
     // Settings and definition parameters as applied.
     int16_t m_iGain = 0;
@@ -198,7 +351,7 @@ private:
     std::string m_szMessage;
     int m_bMessageShown = 0;
     int m_bFullRepaint = 1;
-    int m_bStatusDirty = 0;
+    int m_bStatusDirty = 1;
     // Messages of an earlier wake-up are not this one's.
     int m_iWakeUpGeneration = 0;
 };

@@ -90,7 +90,7 @@ int CGlimmetCtrl::CloseLink() {
     m_module.SetOnline(0);
     m_module.Reset();
     m_module.SetAdaptation(CKflModule::kAdaptNone, 0, 0, 0);
-    m_bStatusDirty = 1;
+    MarkStripDirty();
     ShowMessage(std::nullopt, 0);
     m_bFullRepaint = 1;
     UpdateStatusStrip(0);
@@ -168,9 +168,12 @@ intptr_t CGlimmetCtrl::OnModuleState(uintptr_t step, intptr_t argument) {
         case kStepTuneFailed:
             MessageBox("KFL Tuning Failed.");
             return 1;
+        case kStepRecord:
+            // The "Recd." action lets the person choose the calculation.
+            NotAvailable("The calculation type dialog");
+            return 0;
         default:
-            // Adaptations (260) and the "Recd." action (262) belong to the
-            // work modes.
+            // Adaptations (260) belong to the work modes.
             return 0;
     }
 }
@@ -224,7 +227,7 @@ int CGlimmetCtrl::Identify() {
     }
     EnableButtons(1);
     ShowMessage(std::nullopt, 0);
-    m_bStatusDirty = 1;
+    MarkStripDirty();
     UpdateStatusStrip(0);
     return kOk;
 }

@@ -93,7 +93,7 @@ int CGlimmetCtrl::PollModule() {
 
     int resendSettings = 0;
     if (m_module.IsMeasuring()) {
-        m_bStatusDirty = 1;
+        MarkStripDirty();
         const int kind =
             m_module.GetCode() == kFluorTypePaired ? m_module.GetPhase() : m_module.GetCode();
         if (flags[0]) {
@@ -170,7 +170,7 @@ void CGlimmetCtrl::CompleteRecord(int kind) {
         }
     }
     EnableButtons(1);
-    m_bStatusDirty = 1;
+    MarkStripDirty();
 }
 
 int CGlimmetCtrl::ParseSamples(const uint8_t* bytes, int n, int* flags, CFluorTraceSet& set) {
@@ -356,7 +356,7 @@ int CGlimmetCtrl::StartMeasurement(int kind, int ensureLed) {
     }
     m_module.SetMeasurement(kind, start, 1);
     m_module.SetStatusMode(CKflModule::kStatusCalc);
-    m_bStatusDirty = 1;
+    MarkStripDirty();
     block.time = ToFluorSystemTime(platform::LocalNow(m_ui.Loop().GetClock()));
     UpdateStatusStrip(0);
     m_module.SetBusy(0);

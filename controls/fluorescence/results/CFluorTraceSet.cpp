@@ -52,6 +52,7 @@ void CFluorTraceSet::Clear() {
     m_pre.Free();
     m_data.Free();
     m_post.Free();
+    m_panel.Resize({});
     m_params = FluorParamBlock{};
     m_params.type = kFluorTypeNone;
     m_params.phase = kFluorTypeNone;
@@ -144,6 +145,15 @@ int CFluorTraceSet::SetTrace(int kind, std::span<const int16_t> samples) {
     }
     FluorTrace& trace = *TraceOf(kind);
     trace.samples.assign(samples.begin(), samples.end());
+    return 1;
+}
+
+int CFluorTraceSet::FillTrace(int kind, std::span<const int16_t> samples) {
+    FluorTrace* trace = TraceOf(kind);
+    if (trace == nullptr || static_cast<int>(samples.size()) > trace->capacity) {
+        return 0;
+    }
+    trace->samples.assign(samples.begin(), samples.end());
     return 1;
 }
 

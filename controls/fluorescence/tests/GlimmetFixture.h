@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace glimmettest {
 struct EventLog : _DGlimmetEvents {
     std::vector<std::string> calls;
     std::vector<std::string> records;
+    std::optional<int32_t> enterWorkModeAnswer = 0;
+    std::string enterWorkModeMessage;
 
     void OnMaxMin(int16_t iHeight) override {
         calls.push_back(platform::Format("OnMaxMin %d", iHeight));
@@ -45,10 +48,14 @@ struct EventLog : _DGlimmetEvents {
         result = 1;
     }
     void RequestEnterWorkMode(int16_t mode, int16_t enter, int16_t type, int16_t phase,
-                              int32_t& result, std::string&) override {
-        calls.push_back(
-            platform::Format("RequestEnterWorkMode %d %d %d %d", mode, enter, type, phase));
-        result = 0;
+                              int32_t& result, std::string& message) override {
+        calls.push_back(platform::Format("RequestEnterWorkMode %d %d %d %d (preset %d)", mode,
+                                         enter, type, phase, result));
+        // A host that leaves the answer as it found it.
+        if (enterWorkModeAnswer) {
+            result = *enterWorkModeAnswer;
+        }
+        message = enterWorkModeMessage;
     }
     void FunctionFailed(int16_t function, int16_t kind, int16_t phase, int32_t& taken) override {
         calls.push_back(platform::Format("FunctionFailed %d %d %d", function, kind, phase));

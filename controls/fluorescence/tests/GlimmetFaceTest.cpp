@@ -1,0 +1,278 @@
+// The control's window: its two layouts, the buttons, focus, the status
+// strip and the boxes drawn over the trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/fluorescence/tests/GlimmetFixture.h"
+#include "platform/gfx/RecordingCanvas.h"
+#include "platform/ui/UserInput.h"
+
+namespace glimmettest {
+namespace {
+
+using platform::Primitive;
+using platform::Rect;
+
+struct GlimmetFace : GlimmetFixture {
+    GlimmetFace() { ctrl->MoveWindow(0, 0, 700, 220); }
+
+    // The control painted as the front end asks for it.
+    std::unique_ptr<platform::RecordingCanvas> Paint() {
+        auto dc = std::make_unique<platform::RecordingCanvas>();
+        ctrl->SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(dc.get()));
+        return dc;
+    }
+    std::string StatusText() {
+        const auto dc = Paint();
+        const Rect status = ctrl->GetStatusRect();
+        for (const Primitive& p : dc->Primitives()) {
+            if (p.kind == Primitive::Kind::Text && status.Contains(p.rect.TopLeft())) {
+                return p.text;
+            }
+        }
+        return "(none)";
+    }
+    void Click(uint32_t id) {
+        platform::UserInput::Click(*ctrl->GetButton(id));
+        loop.RunUntilIdle();
+    }
+    Rect At(uint32_t id) { return ctrl->GetButton(id)->GetWindowRect(); }
+    bool Shown(uint32_t id) { return ctrl->GetButton(id)->IsWindowVisible(); }
+    // A definition without adaptation, so that an idle module reads "Fl Data".
+    void WithoutAdaptation() {
+        KflDefinition d = ctrl->GetDefinition();
+        d.AdaptationType = 0;
+        ctrl->SetDefinition(d);
+        ctrl->Module().StartDefinitionAdaptation(0);
+    }
+};
+
+TEST_F(GlimmetFace, CollapsingAndExpandingPlaceTheButtonsAndTellTheHost) {
+    Paint();
+    const int w = ctrl->GetInfoRect().Width();
+    EXPECT_GE(w, 93);
+    EXPECT_EQ(ctrl->GetHeight(), CGlimmetCtrl::kHeightExpanded);
+    const auto expanded = [&] {
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_LAYOUT), (Rect{3, 3, 28, 28}));
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_TRACE_PLOT), (Rect{w - 28, 3, w - 3, 28}));
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_KFL), (Rect{3, 34, w - 31, 59}));
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_PANEL), (Rect{w - 28, 34, w - 3, 59}));
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_RECORD), (Rect{3, 65, w - 31, 90}));
+        EXPECT_EQ(At(CGlimmetCtrl::IDC_RESULTS), (Rect{w - 28, 65, w - 3, 90}));
+        EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_LAYOUT)->GetWindowText(), "-");
+        EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_KFL)->GetWindowText(), "KFL");
+        EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->GetWindowText(), "Recd.");
+        EXPECT_TRUE(Shown(CGlimmetCtrl::IDC_PANEL));
+        EXPECT_TRUE(Shown(CGlimmetCtrl::IDC_TRACE_PLOT));
+        EXPECT_FALSE(Shown(CGlimmetCtrl::IDC_PLOT));
+        EXPECT_EQ(ctrl->GetTraceRect(), (Rect{w, 0, 700, ctrl->GetWindowRect().Height()}));
+    };
+    expanded();
+
+    Click(CGlimmetCtrl::IDC_LAYOUT);
+    EXPECT_EQ(events.calls, std::vector<std::string>{"OnMaxMin 31"});
+    EXPECT_EQ(ctrl->GetHeight(), CGlimmetCtrl::kHeightCollapsed);
+    EXPECT_EQ(ctrl->GetWindowRect(), (Rect{0, 0, 700, 31}));
+    EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_LAYOUT)->GetWindowText(), "+");
+    EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_KFL)->GetWindowText(), "C");
+    EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->GetWindowText(), "R");
+    for (uint32_t id : {CGlimmetCtrl::IDC_PANEL, CGlimmetCtrl::IDC_TRACE_PLOT,
+                        CGlimmetCtrl::IDC_PLOT}) {
+        EXPECT_FALSE(Shown(id)) << id;
+        EXPECT_FALSE(ctrl->GetButton(id)->IsWindowEnabled()) << id;
+    }
+    // One row, left to right: layout, KFL, settings, Recd., results, name,
+    // trace, status at the right end.
+    int left = 0;
+    for (uint32_t id : {CGlimmetCtrl::IDC_LAYOUT, CGlimmetCtrl::IDC_KFL, CGlimmetCtrl::IDC_RECORD,
+                        CGlimmetCtrl::IDC_RESULTS}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(At(id).top, 3);
+        EXPECT_EQ(At(id).Height(), 25);
+        EXPECT_EQ(At(id).Width(), 25);
+        EXPECT_GT(At(id).left, left);
+        left = At(id).right;
+    }
+    EXPECT_GT(ctrl->GetSettingsRect().left, At(CGlimmetCtrl::IDC_KFL).right);
+    EXPECT_LT(ctrl->GetSettingsRect().right, At(CGlimmetCtrl::IDC_RECORD).left);
+    EXPECT_GT(ctrl->GetNameRect().left, left);
+    EXPECT_GT(ctrl->GetTraceRect().left, ctrl->GetNameRect().right);
+    EXPECT_LT(ctrl->GetTraceRect().right, ctrl->GetStatusRect().left);
+    EXPECT_EQ(ctrl->GetStatusRect().right, 700 - 6);
+
+    // The host lays its window out again, as the main window does.
+    ctrl->MoveWindow(0, 0, 700, 220);
+    Click(CGlimmetCtrl::IDC_LAYOUT);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"OnMaxMin 31", "OnMaxMin -1"}));
+    EXPECT_EQ(ctrl->GetHeight(), CGlimmetCtrl::kHeightExpanded);
+    expanded();
+}
+
+TEST_F(GlimmetFace, GainingTheFocusPassesItToTheLayoutButtonWithTheFocusRectangle) {
+    ctrl->SetFocus();
+    EXPECT_TRUE(ctrl->GetButton(CGlimmetCtrl::IDC_LAYOUT)->HasFocus());
+    EXPECT_EQ(ctrl->IsFocusShown(), 1);
+    auto focusRect = [](const platform::RecordingCanvas& dc) -> const Primitive* {
+        for (const Primitive& p : dc.Primitives()) {
+            if (p.kind == Primitive::Kind::FocusRect) {
+                return &p;
+            }
+        }
+        return nullptr;
+    };
+    const auto shown = Paint();
+    ASSERT_NE(focusRect(*shown), nullptr);
+    EXPECT_EQ(focusRect(*shown)->rect, (Rect{1, 1, 699, 219}));
+
+    // Moving between the buttons keeps it; leaving the control clears it.
+    ctrl->GetButton(CGlimmetCtrl::IDC_RESULTS)->SetFocus();
+    EXPECT_EQ(ctrl->IsFocusShown(), 1);
+    platform::Window other(ui, "other");
+    other.SetFocus();
+    EXPECT_EQ(ctrl->IsFocusShown(), 0);
+    EXPECT_EQ(focusRect(*Paint()), nullptr);
+
+    // A click on a button shows it again.
+    Click(CGlimmetCtrl::IDC_PANEL);
+    EXPECT_EQ(ctrl->IsFocusShown(), 1);
+}
+
+TEST_F(GlimmetFace, TheStatusFieldFollowsTheLinkAndTheMeasurement) {
+    WithoutAdaptation();
+    EXPECT_EQ(StatusText(), "Offline");
+    Online();
+    EXPECT_EQ(StatusText(), "Fl Data");
+    Tune();
+    ctrl->SendMessage(CGlimmetCtrl::UM_MODULE_STATE, CGlimmetCtrl::kStepStart, 1);
+    EXPECT_EQ(StatusText(), "Calc");
+    // The name field shows the kind under way.
+    const auto dc = Paint();
+    const Primitive* name = dc->FindText("F");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(ctrl->GetNameRect().Contains(name->rect.TopLeft()));
+    ASSERT_NE(dc->FindText("s"), nullptr) << "the subscript";
+    PollUntilCalls(2);
+    EXPECT_EQ(StatusText(), "Fl Data");
+
+    ctrl->Connect(0, 0);
+    EXPECT_EQ(StatusText(), "Offline");
+}
+
+TEST_F(GlimmetFace, AnAdaptationShowsItsTimeAndTheAdaptationBoxItsColour) {
+    // The default definition adapts to the dark.
+    Online();
+    EXPECT_EQ(StatusText(), "DA [<1m]");
+    const auto dc = Paint();
+    const Primitive* box = dc->FindText("DA");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textColor, platform::Rgb(0, 0, 255)) << "blue while it runs";
+    EXPECT_EQ(Paint()->FindText("LA"), nullptr);
+}
+
+TEST_F(GlimmetFace, TheCollapsedStripShowsTheSettingsAndTheTraceValues) {
+    Online();
+    Click(CGlimmetCtrl::IDC_LAYOUT);
+    const auto dc = Paint();
+    const Primitive* settings = dc->FindText("On:3:50");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(ctrl->GetSettingsRect().Contains(settings->rect.TopLeft()));
+    const Primitive* fl = dc->FindText("Fl ");
+    ASSERT_NE(fl, nullptr);
+    EXPECT_TRUE(ctrl->GetTraceRect().Contains(fl->rect.TopLeft()));
+    EXPECT_NE(dc->FindText("Fa "), nullptr);
+}
+
+TEST_F(GlimmetFace, AMessageIsBoxedOverTheTraceLessThePlotButton) {
+    ctrl->ShowMessage("Connecting on COM2", 1);
+    const Rect area = ctrl->GetMessageRect();
+    EXPECT_EQ(area, (Rect{ctrl->GetInfoRect().right + 10, 10, 690, 210}));
+    const auto plain = Paint();
+    const Primitive* text = plain->FindText("Connecting on COM2");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->clip.has_value());
+    EXPECT_EQ(*text->clip, area);
+
+    ctrl->GetButton(CGlimmetCtrl::IDC_PLOT)->ShowWindow(platform::SW_SHOW);
+    const int plot = At(CGlimmetCtrl::IDC_PLOT).Width();
+    const auto narrowed = Paint();
+    text = narrowed->FindText("Connecting on COM2");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->clip->right, area.right - plot);
+
+    ctrl->ShowMessage(std::nullopt, 0);
+    EXPECT_EQ(Paint()->FindText("Connecting on COM2"), nullptr);
+}
+
+TEST_F(GlimmetFace, TestModeIsBoxedOverTheTrace) {
+    Online();
+    ctrl->Module().SetStatusMode(CKflModule::kStatusTestMode);
+    const auto dc = Paint();
+    const Primitive* box = dc->FindText("TestMode : Power Down KFL");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(*box->clip, ctrl->GetMessageRect());
+}
+
+TEST_F(GlimmetFace, WhileTheAnalyserIsBusyTheKflAndRecordButtonsStayDisabled) {
+    Online();
+    EXPECT_EQ(ctrl->GetEnableState(), CGlimmetCtrl::kEnableBusy);
+    ctrl->EnableButtons(1);
+    EXPECT_FALSE(ctrl->GetButton(CGlimmetCtrl::IDC_KFL)->IsWindowEnabled());
+    EXPECT_FALSE(ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->IsWindowEnabled());
+    EXPECT_TRUE(ctrl->GetButton(CGlimmetCtrl::IDC_PANEL)->IsWindowEnabled());
+    EXPECT_TRUE(ctrl->GetButton(CGlimmetCtrl::IDC_RESULTS)->IsWindowEnabled());
+}
+
+TEST_F(GlimmetFace, ThePanelButtonShowsTheStatusPanelBesideTheInfoColumn) {
+    Online();
+    Click(CGlimmetCtrl::IDC_PANEL);
+    EXPECT_EQ(ctrl->IsStatusPanelShown(), 1);
+    EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_PANEL)->GetWindowText(), "<");
+    ctrl->ShowMessage("Verifying EPROM", 1);
+    const auto dc = Paint();
+    const Primitive* gain = dc->FindText("Gain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_GE(gain->rect.left, ctrl->GetInfoRect().right);
+    EXPECT_NE(dc->FindText("50"), nullptr) << "the confirmed gain";
+    // The message moves right of the panel.
+    EXPECT_GT(dc->FindText("Verifying EPROM")->clip->left, ctrl->GetMessageRect().left);
+    Click(CGlimmetCtrl::IDC_PANEL);
+    EXPECT_EQ(Paint()->FindText("Gain"), nullptr);
+}
+
+TEST_F(GlimmetFace, WhatComesWithLaterPartsSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(GlimmetFace&)> act;
+        const char* box;
+    } cases[] = {
+        {"D", [](GlimmetFace& f) { f.Click(CGlimmetCtrl::IDC_TRACE_PLOT); },
+         "The Pn plot is not available yet."},
+        {"results", [](GlimmetFace& f) { f.Click(CGlimmetCtrl::IDC_RESULTS); },
+         "The calculation results dialog is not available yet."},
+        {"Recd.",
+         [](GlimmetFace& f) {
+             f.ctrl->PostMessage(CGlimmetCtrl::UM_MODULE_BUTTON, CGlimmetCtrl::IDC_RECORD);
+             f.loop.RunUntilIdle();
+         },
+         "The calculation type dialog is not available yet."},
+        {"context menu", [](GlimmetFace& f) { platform::UserInput::RightClick(*f.ctrl, 50, 50); },
+         "The KFL context menu is not available yet."},
+    };
+    Online();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ExpectMessageBox(c.box, platform::IDOK);
+        c.act(*this);
+        host.Verify();
+    }
+    // Collapsed, the context menu does not open at all.
+    Click(CGlimmetCtrl::IDC_LAYOUT);
+    platform::UserInput::RightClick(*ctrl, 5, 5);
+    // Button ids outside the seven are ignored.
+    ctrl->SendMessage(CGlimmetCtrl::UM_MODULE_BUTTON, 1007);
+}
+
+}  // namespace
+}  // namespace glimmettest
