@@ -5,6 +5,7 @@
 #include "app/CControlRegistry.h"
 #include "app/CRecordingSettingsRepair.h"
 #include "controls/calibration/CZerovaCtrl.h"
+#include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
@@ -173,6 +174,17 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
                 return nullptr;
             }
             return MakeAtTemplatePlace<CZerovaCtrl>(sink, context);
+        });
+    registry.Register<_DGlimmet>(
+        [](_DGlimmetEvents& sink, const ControlContext& context) -> std::unique_ptr<_DGlimmet> {
+            if (!context.ui) {
+                return nullptr;
+            }
+            VacateTemplatePlace(context);
+            auto control =
+                std::make_unique<CGlimmetCtrl>(sink, *context.ui, context.parent, context.id);
+            TakeTemplatePlace(*control, context);
+            return control;
         });
     // The users control has no face at run time: the template's place stays.
     registry.Register<_DMendra>(

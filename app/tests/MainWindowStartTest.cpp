@@ -13,6 +13,7 @@
 #include "app/CMainDlg.h"
 #include "app/CMendraEventSink.h"
 #include "app/CVardleEventSink.h"
+#include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
@@ -56,7 +57,7 @@ TEST(BuiltInControls, TheRealControlsOnlyWhenAskedFor) {
         {"diagnostics", none.Has<_DDiagnostics>(), !real.Has<_DDiagnostics>()},
         {"Brevik", none.Has<_DBrevik>(), !real.Has<_DBrevik>()},
         {"Zerova", none.Has<_DZerova>(), real.Has<_DZerova>()},
-        {"Glimmet", none.Has<_DGlimmet>(), !real.Has<_DGlimmet>()},
+        {"Glimmet", none.Has<_DGlimmet>(), real.Has<_DGlimmet>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +158,14 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(d.GetDlgItem(IDC_VARDLE), vardle);
              EXPECT_EQ(d.GetDlgItem(IDC_RECORDING), recording);
              EXPECT_EQ(dlg.diagnosticsCtrl.GetControl(), nullptr);
+             // The fluorescence control is there, hidden for a user without
+             // the module, and knows the application folder.
+             auto* glimmet = Real<CGlimmetCtrl>(dlg.glimmetCtrl);
+             ASSERT_NE(glimmet, nullptr);
+             EXPECT_EQ(d.GetDlgItem(IDC_GLIMMET), glimmet);
+             EXPECT_FALSE(glimmet->IsWindowVisible());
+             EXPECT_EQ(glimmet->GetSzAppPath(), dlg.appFolder);
+             EXPECT_FALSE(dlg.appFolder.empty());
 
              // The login went through the real users control.
              EXPECT_EQ(mendra->GetSzUserName(), "Anna Smith");

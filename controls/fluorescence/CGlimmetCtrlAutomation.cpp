@@ -144,7 +144,7 @@ int16_t CGlimmetCtrl::EditKFLOptions(int16_t iEditType, int32_t& /*iID*/, int32_
     if (!known) {
         return 0;
     }
-    NotAvailable("The KFL options editors");
+    NotAvailable("The KFL options editor");
     return 300;  // nothing changed or saved
 }
 

@@ -144,19 +144,22 @@ int CFluorNamePainter::CalcName(platform::Canvas* dc, const platform::Font& curr
 }
 
 platform::Size CFluorNamePainter::DrawName(platform::Canvas& dc, int code, int x, int y) const {
-    const int w = Name(&dc, dc.GetFont(), code, x, y);
+    // A copy: drawing selects other fonts into the canvas on the way.
+    const platform::Font current = dc.GetFont();
+    const int w = Name(&dc, current, code, x, y);
     return {w, w > 0 ? dc.GetTextMetrics().height : 0};
 }
 
 platform::Size CFluorNamePainter::DrawCalcName(platform::Canvas& dc, int type, int phase, int x,
                                                int y) const {
-    const int w = CalcName(&dc, dc.GetFont(), type, phase, x, y);
+    const platform::Font current = dc.GetFont();
+    const int w = CalcName(&dc, current, type, phase, x, y);
     return {w, w > 0 ? dc.GetTextMetrics().height : 0};
 }
 
 platform::Size CFluorNamePainter::DrawPlotLabel(platform::Canvas& dc, int type, int x,
                                                 int y) const {
-    const platform::Font& current = dc.GetFont();
+    const platform::Font current = dc.GetFont();
     const int w = Plain(&dc, current, "HQV=", x, y);
     int name = 0;
     switch (type) {
@@ -181,13 +184,14 @@ platform::Size CFluorNamePainter::DrawPlotLabel(platform::Canvas& dc, int type, 
 
 platform::Size CFluorNamePainter::DrawSmallText(platform::Canvas& dc, std::string_view text,
                                                 int subscript, int x, int y) const {
-    const int w = Small(&dc, dc.GetFont(), text, subscript, x, y);
+    const platform::Font current = dc.GetFont();
+    const int w = Small(&dc, current, text, subscript, x, y);
     return {w, SmallFont().Metrics().height};
 }
 
 int CFluorNamePainter::DrawStatusErrors(platform::Canvas& dc, uint8_t status,
                                         const platform::Rect& row, int lineStep) const {
-    const platform::Font& current = dc.GetFont();
+    const platform::Font current = dc.GetFont();
     const int x = row.left;
     const int y = row.top;
     if (status == 0) {

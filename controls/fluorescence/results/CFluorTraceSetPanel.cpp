@@ -145,9 +145,10 @@ void CFluorTraceSet::DrawGraphFrame(const PanelLayout& l, int total) {
         const int labelWidth = l.font.Width(platform::Format("%d", total)) + 6;
         dc.DrawText("0", platform::Rect{g.left - labelWidth, below, g.left + labelWidth, below + l.t},
                     centre);
+        // The count ends at the graph's right end, inside the panel.
         dc.DrawText(platform::Format("%d", total),
-                    platform::Rect{g.right - labelWidth, below, g.right + labelWidth, below + l.t},
-                    centre);
+                    platform::Rect{g.right - 2 * labelWidth, below, g.right + 2, below + l.t},
+                    platform::DT_RIGHT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
         // Ten samples are 100 ms; long traces get a line every second.
         const bool seconds = (total - 1) / 10.0 > 100;
         const int every = seconds ? 100 : 10;

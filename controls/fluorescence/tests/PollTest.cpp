@@ -265,10 +265,15 @@ TEST_F(PollTest, EachKindEndsInARecordOfItsBlock) {
     }
 }
 
-TEST_F(PollTest, ARecordCarriesItsDataAndPostTraces) {
+TEST_F(PollTest, ARecordCarriesItsPreDataAndPostTraces) {
     Online();
     Tune();
     ctrl->SetLiveValues(500, 600, 3.5f);
+    // Four seconds of the module's stream on the live trace first.
+    for (int i = 0; i < 8; ++i) {
+        Tick();
+    }
+    ASSERT_GE(ctrl->Trace().GetCount(), 31);
     ctrl->SendMessage(CGlimmetCtrl::UM_MODULE_STATE, CGlimmetCtrl::kStepStart, 2);
     PollUntilCalls(2);
     ASSERT_EQ(events.records.size(), 1u);
@@ -283,10 +288,23 @@ TEST_F(PollTest, ARecordCarriesItsDataAndPostTraces) {
     const FluorTrace& post = filed.GetTrace(CFluorTraceSet::kPost);
     EXPECT_GE(post.Count(), 31);
     EXPECT_LE(post.Count(), 36);
-    // No live trace yet: the pre trace is there but empty.
-    EXPECT_EQ(filed.GetTrace(CFluorTraceSet::kPre).Count(), 0);
+    // The pre trace: the 30 samples of the live trace before the first
+    // marked one.
+    const CFluorTrace& live = ctrl->Trace();
+    int first = 0;
+    while (first < live.GetCount() && (live.GetItem(first).word & CFluorTrace::kMarker) == 0) {
+        ++first;
+    }
+    ASSERT_GE(first, 30);
+    std::string preLines = ";KFLPreDataSet=2\t30";
+    for (int i = 0; i < 30; ++i) {
+        preLines += i % 15 == 0 ? platform::Format("\r\n;KFLPreData=%d", i / 15) : "";
+        preLines += platform::Format("\t%d", live.GetItem(first - 30 + i).word);
+    }
+    preLines += "\r\n;KFLDataSet=3\t32\r\n";
+    EXPECT_EQ(filed.GetTrace(CFluorTraceSet::kPre).Count(), 30);
     EXPECT_EQ(events.records[0], filed.FormatRecordText(6));
-    EXPECT_NE(events.records[0].find(";KFLPreDataSet=0\t0\r\n"), std::string::npos);
+    EXPECT_NE(events.records[0].find(preLines), std::string::npos) << events.records[0];
     EXPECT_NE(events.records[0].find(";KFLDataSet=3\t32\r\n;KFLData=0\t"), std::string::npos);
 }
 
