@@ -175,9 +175,8 @@ int CFluorTrace::Append(uint16_t word, int type, int phase) {
     if (m_iCount == 0) {
         m_iOriginMinutes = 0;
     }
-    m_samples[static_cast<size_t>(m_iCount)] = {static_cast<int16_t>(word),
-                                                static_cast<uint8_t>(phase),
-                                                static_cast<uint8_t>(type), 0};
+    m_samples[static_cast<size_t>(m_iCount)] = {
+        static_cast<int16_t>(word), static_cast<uint8_t>(phase), static_cast<uint8_t>(type), 0};
     ++m_iCount;
     return 1;
 }
@@ -234,9 +233,10 @@ int CFluorTrace::YOf(const Plot& plot, int value) const {
     const platform::Rect& a = plot.area;
     const int range = m_iTopValue - m_iBottomValue;
     // An empty range puts every sample on the bottom line.
-    const int y = range == 0 ? a.bottom
-                             : a.bottom - static_cast<int>(static_cast<int64_t>(value - m_iBottomValue) *
-                                                           a.Height() / range);
+    const int y = range == 0
+                      ? a.bottom
+                      : a.bottom - static_cast<int>(static_cast<int64_t>(value - m_iBottomValue) *
+                                                    a.Height() / range);
     return std::clamp(y, std::min(a.top, a.bottom), std::max(a.top, a.bottom));
 }
 
@@ -280,14 +280,14 @@ void CFluorTrace::DrawAxes(const Plot& plot) {
         dc.MoveTo(x, a.top);
         dc.LineTo(x, a.bottom);
         if (k % labelStep == 0) {
-            dc.DrawText(TimeLabel(k), platform::Rect{x - labelWidth, below, x + labelWidth, below + t},
+            dc.DrawText(TimeLabel(k),
+                        platform::Rect{x - labelWidth, below, x + labelWidth, below + t},
                         single | platform::DT_CENTER);
         }
     }
 
     // Values: as many divisions as the height holds lines of text.
-    const ValueScale scale =
-        ScaleFor(std::max(0, static_cast<int>((a.Height() - 1.5 * t) / t)));
+    const ValueScale scale = ScaleFor(std::max(0, static_cast<int>((a.Height() - 1.5 * t) / t)));
     const int labelRight = a.left - 3;
     auto valueLabel = [&](const std::string& text, int y) {
         dc.DrawText(text, platform::Rect{0, y - t / 2, labelRight, y - t / 2 + t},
@@ -299,8 +299,9 @@ void CFluorTrace::DrawAxes(const Plot& plot) {
         dc.MoveTo(a.left, y);
         dc.LineTo(a.right, y);
         if (scale.labelStep > 0 && j % scale.labelStep == 0) {
-            const double value = m_iBottomValue + static_cast<double>(m_iTopValue - m_iBottomValue) *
-                                                      j / scale.divisions;
+            const double value =
+                m_iBottomValue +
+                static_cast<double>(m_iTopValue - m_iBottomValue) * j / scale.divisions;
             valueLabel(platform::Format("%.0f", value), y);
         }
     }

@@ -77,9 +77,7 @@ public:
     int GetTopValue() const { return m_iTopValue; }
     int GetBottomValue() const { return m_iBottomValue; }
     int GetShowAverage() const { return m_bShowAverage; }
-    const FluorTraceItem& GetItem(int index) const {
-        return m_samples[static_cast<size_t>(index)];
-    }
+    const FluorTraceItem& GetItem(int index) const { return m_samples[static_cast<size_t>(index)]; }
     // The elapsed time at the chart's left edge, in minutes.
     int64_t GetOriginMinutes() const { return m_iOriginMinutes; }
     // The time axis's label k minutes right of the left edge.

@@ -30,12 +30,7 @@ CGlimmetCtrl::CGlimmetCtrl(_DGlimmetEvents& events, platform::Ui& ui, platform::
                    [this](uint32_t button) { PostMessage(UM_MODULE_BUTTON, button); });
 
     // A default definition until the host loads one.
-    CKflFile defaults(ui.GetHost(), ui.Loop().GetClock());
-    defaults.SetDefaultRecord();
-    SetDefinition(defaults.current);
-    m_trace.Init(m_definition.GraphSpan, m_definition.FlMax, m_definition.FlMin,
-                 m_definition.AverageFluorescence);
-    m_module.Reset();
+    ResetToDefaultDefinition();
     m_module.StartDefinitionAdaptation(m_iAdaptationType);
 
     SetKind(platform::ControlKind::Custom);
@@ -51,6 +46,21 @@ CGlimmetCtrl::CGlimmetCtrl(_DGlimmetEvents& events, platform::Ui& ui, platform::
 
 CGlimmetCtrl::~CGlimmetCtrl() {
     CloseLink();
+}
+
+void CGlimmetCtrl::ResetToDefaultDefinition() {
+    CKflFile defaults(m_ui.GetHost(), m_ui.Loop().GetClock());
+    defaults.SetDefaultRecord();
+    SetDefinition(defaults.current);
+    m_trace.Init(m_definition.GraphSpan, m_definition.FlMax, m_definition.FlMin,
+                 m_definition.AverageFluorescence);
+    m_module.Reset();
+    SetLiveValues(-1, -1, -1.0f);
+    m_trace.Reset();
+    m_history.Clear();
+    m_iNamePainterFontSize = 0;
+    m_bRelayout = 1;
+    m_bFullRepaint = 1;
 }
 
 void CGlimmetCtrl::SetDefinition(const KflDefinition& definition) {

@@ -179,6 +179,9 @@ public:
 
     // The current module definition: kept as the control's copy and applied.
     void SetDefinition(const KflDefinition& definition);
+    // Back to a default definition, with the module state, the live values,
+    // the live trace and the measurement history cleared.
+    void ResetToDefaultDefinition();
     void ApplyDefinition(const KflDefinition& definition);
     const KflDefinition& GetDefinition() const { return m_definition; }
     // What the host hands over with each measurement line.

@@ -166,8 +166,8 @@ int16_t CGlimmetCtrl::GetDarkAdaptation(int16_t /*bStart*/, int16_t /*bBatchLeve
     return 0;
 }
 
-int16_t CGlimmetCtrl::ActionRequired(int16_t /*iAction*/, int16_t /*bStart*/,
-                                     int16_t& psRecAction, int16_t& psRecPhase) {
+int16_t CGlimmetCtrl::ActionRequired(int16_t /*iAction*/, int16_t /*bStart*/, int16_t& psRecAction,
+                                     int16_t& psRecPhase) {
     psRecAction = CKflModule::kCodeNone;
     psRecPhase = CKflModule::kCodeNone;
     return 0;
@@ -177,8 +177,8 @@ int16_t CGlimmetCtrl::RecordingMode(int16_t /*iPelnoRecordingMode*/) {
     return 0;
 }
 
-int16_t CGlimmetCtrl::KFLTune(int16_t /*sTask*/, int16_t /*sCount*/, float /*fAD*/,
-                              float /*fPAR*/, float /*fTAMB*/) {
+int16_t CGlimmetCtrl::KFLTune(int16_t /*sTask*/, int16_t /*sCount*/, float /*fAD*/, float /*fPAR*/,
+                              float /*fTAMB*/) {
     return 101;
 }
 

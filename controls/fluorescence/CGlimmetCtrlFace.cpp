@@ -23,10 +23,10 @@ constexpr int kRowTop = 3;
 constexpr int kRowBottom = 28;
 constexpr int kMessageMargin = 10;
 
-const unsigned kCentred = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE |
-                          platform::DT_NOPREFIX;
-const unsigned kLeftCentred = platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE |
-                              platform::DT_NOPREFIX;
+const unsigned kCentred =
+    platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
+const unsigned kLeftCentred =
+    platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
 
 platform::Size SizeOf(const platform::Rect& r) {
     return {std::max(0, r.Width()), std::max(0, r.Height())};
@@ -189,8 +189,8 @@ void CGlimmetCtrl::LayoutCollapsed(const platform::Rect& b, int w, int /*t*/) {
     m_rectName = {x, kRowTop, x + w, kRowBottom};
     const int statusRight = b.right - 3;
     m_rectStatus = {statusRight - (font.Width("-OFFLINE-") + 6), kRowTop, statusRight, kRowBottom};
-    m_rectTrace = {m_rectName.right + 6, kRowTop, std::max(m_rectName.right + 6, m_rectStatus.left - 6),
-                   kRowBottom};
+    m_rectTrace = {m_rectName.right + 6, kRowTop,
+                   std::max(m_rectName.right + 6, m_rectStatus.left - 6), kRowBottom};
     m_rectMessage = m_rectTrace;
 }
 
@@ -247,7 +247,8 @@ void CGlimmetCtrl::DrawBackground(const platform::Rect& bounds) {
         across(area.bottom - 1);
     } else {
         // The fields lie 3 pixels inside their places; the lines stand between.
-        for (int x : {box.left, m_rectSettings.right + 6, m_rectName.right + 6, m_rectStatus.left - 6}) {
+        for (int x :
+             {box.left, m_rectSettings.right + 6, m_rectName.right + 6, m_rectStatus.left - 6}) {
             dc.MoveTo(x, area.top);
             dc.LineTo(x, area.bottom);
         }
@@ -324,8 +325,9 @@ void CGlimmetCtrl::DrawStatusField() {
             break;
         case CKflModule::kStatusIdle: {
             const int state = m_module.GetAdaptationState();
-            const bool adapting = m_module.IsAdaptationRunning() &&
-                                  (state == CKflModule::kAdaptDark || state == CKflModule::kAdaptLight);
+            const bool adapting =
+                m_module.IsAdaptationRunning() &&
+                (state == CKflModule::kAdaptDark || state == CKflModule::kAdaptLight);
             text = adapting ? m_module.AdaptationText() : "Fl Data";
             break;
         }

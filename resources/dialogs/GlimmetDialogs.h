@@ -46,15 +46,15 @@ inline const platform::DialogTemplate& AboutKflModule() {
 // The control's property page: nothing to set.
 inline const platform::DialogTemplate& GlimmetPropPage() {
     using namespace platform::dlg;
-    static const platform::DialogTemplate t{IDD_PROPPAGE_GLIMMET,
-                                            "",
-                                            {0, 0, 250, 62},
-                                            platform::WS_CHILD,
-                                            {
-                                                LText("No Properties Available", kStatic,
-                                                      {80, 25, 170, 33}),
-                                            },
-                                            {}};
+    static const platform::DialogTemplate t{
+        IDD_PROPPAGE_GLIMMET,
+        "",
+        {0, 0, 250, 62},
+        platform::WS_CHILD,
+        {
+            LText("No Properties Available", kStatic, {80, 25, 170, 33}),
+        },
+        {}};
     return t;
 }
 

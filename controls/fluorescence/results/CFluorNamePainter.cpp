@@ -33,8 +33,8 @@ void CFluorNamePainter::SetFontSize(int index) {
 
 platform::Font CFluorNamePainter::SmallFont() const {
     platform::Font small = m_font;
-    small.height = static_cast<int>(
-        std::lround(kScreenDpi * (m_font.height / 2.0) / kPointsPerInch));
+    small.height =
+        static_cast<int>(std::lround(kScreenDpi * (m_font.height / 2.0) / kPointsPerInch));
     return small;
 }
 

@@ -13,15 +13,15 @@
 class CFluorNamePainter {
 public:
     // Quantity names that callers use by number.
-    static constexpr int kNamePsii = 1;    // capital phi, "PSII"
-    static constexpr int kNameFo = 5;      // F with subscript o
-    static constexpr int kNameFs = 6;      // F with subscript s
-    static constexpr int kNameFm = 8;      // F with subscript m
-    static constexpr int kNameFoPrime = 9; // F with subscript o'
+    static constexpr int kNamePsii = 1;     // capital phi, "PSII"
+    static constexpr int kNameFo = 5;       // F with subscript o
+    static constexpr int kNameFs = 6;       // F with subscript s
+    static constexpr int kNameFm = 8;       // F with subscript m
+    static constexpr int kNameFoPrime = 9;  // F with subscript o'
     static constexpr int kNameFmPrime = 12;
     static constexpr int kNameFvFm = 16;
     static constexpr int kNameFvFmPrime = 17;
-    static constexpr int kNamePsr = 19;    // capital phi, "PSR@"
+    static constexpr int kNamePsr = 19;  // capital phi, "PSR@"
 
     CFluorNamePainter();
     virtual ~CFluorNamePainter() = default;

@@ -41,9 +41,9 @@ struct ResultRow {
 
 struct CFluorTraceSet::PanelLayout {
     platform::Font font;
-    int t = 0;               // text height
+    int t = 0;  // text height
     int topValue = 0;
-    int topWidth = 0;        // width of the top value's text
+    int topWidth = 0;  // width of the top value's text
     platform::Rect panel;
     platform::Rect results;  // the results column, the recalculated column included
     int valueRight = 0;      // right edge of the value column
@@ -143,7 +143,8 @@ void CFluorTraceSet::DrawGraphFrame(const PanelLayout& l, int total) {
     if (total > 0) {
         const int below = g.bottom + 3;
         const int labelWidth = l.font.Width(platform::Format("%d", total)) + 6;
-        dc.DrawText("0", platform::Rect{g.left - labelWidth, below, g.left + labelWidth, below + l.t},
+        dc.DrawText("0",
+                    platform::Rect{g.left - labelWidth, below, g.left + labelWidth, below + l.t},
                     centre);
         // The count ends at the graph's right end, inside the panel.
         dc.DrawText(platform::Format("%d", total),
@@ -252,8 +253,7 @@ void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePain
             rows.push_back(
                 {14, nullptr, full ? fraction(b.qN) : "", recal ? fraction(m_recalc.qN) : ""});
             rows.push_back({15, nullptr, full ? fraction(b.npq) : "", {}});
-            rows.push_back(
-                {-1, "ETR", platform::Format("%.4f", static_cast<double>(b.etr)), {}});
+            rows.push_back({-1, "ETR", platform::Format("%.4f", static_cast<double>(b.etr)), {}});
             break;
         }
         case kFluorTypeFoPrime:
@@ -261,8 +261,8 @@ void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePain
             const bool full = rowsOf == kFluorTypeFoPrime;
             rows.push_back({CFluorNamePainter::kNameFoPrime, nullptr, whole(b.resultA), {}});
             rows.push_back({11, nullptr, full ? whole(b.resultC) : "", {}});
-            rows.push_back({CFluorNamePainter::kNameFvFmPrime, nullptr,
-                            full ? fraction(b.resultD) : "", {}});
+            rows.push_back(
+                {CFluorNamePainter::kNameFvFmPrime, nullptr, full ? fraction(b.resultD) : "", {}});
             break;
         }
         default:
@@ -285,9 +285,10 @@ void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePain
     int x = left;
     if (b.type == kFluorTypePaired) {
         x += painter.DrawName(dc, CFluorNamePainter::kNamePsr, x, y).cx;
-        painter.DrawName(
-            dc, b.phase == kFluorTypePsii ? CFluorNamePainter::kNamePsii : CFluorNamePainter::kNameFoPrime,
-            x, y);
+        painter.DrawName(dc,
+                         b.phase == kFluorTypePsii ? CFluorNamePainter::kNamePsii
+                                                   : CFluorNamePainter::kNameFoPrime,
+                         x, y);
     } else {
         x += painter.DrawCalcName(dc, b.type, b.phase, x, y).cx;
         if (b.type == kFluorTypeLaPsii || b.type == kFluorTypeLaFoPrime) {
@@ -311,12 +312,11 @@ void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePain
         }
         y += l.t + kRowGap;
     }
-    const int lines = painter.DrawStatusErrors(dc, b.status, platform::Rect{left, y, valueRight, y + l.t},
-                                               l.t + kRowGap);
+    const int lines = painter.DrawStatusErrors(
+        dc, b.status, platform::Rect{left, y, valueRight, y + l.t}, l.t + kRowGap);
     y += lines * (l.t + kRowGap);
     if (m_cursor >= 0) {
-        dc.TextOut(left, y,
-                   platform::Format("Fl[%d] = %d", m_cursor + 1, GetSample(m_cursor)));
+        dc.TextOut(left, y, platform::Format("Fl[%d] = %d", m_cursor + 1, GetSample(m_cursor)));
     }
     const int bottom = l.results.bottom - 3;
     dc.DrawText(platform::Format("@ %02d:%02d:%02d", b.time.wHour, b.time.wMinute, b.time.wSecond),
@@ -345,8 +345,7 @@ void CFluorTraceSet::DrawParamPanel(const PanelLayout& l) {
     row(0, 2, "MODLevel", platform::Format("%d", b.modulationLevel));
     row(1, 0, "Duration", platform::Format("%.1fs", b.duration * 0.1));
     if (b.type == kFluorTypeFvFm || b.type == kFluorTypePsii || b.type == kFluorTypeLaPsii) {
-        row(1, 1, "Intensity",
-            platform::Format("%d \xC2\xB5mol/m\xC2\xB2/s", b.pulseIntensity));
+        row(1, 1, "Intensity", platform::Format("%d \xC2\xB5mol/m\xC2\xB2/s", b.pulseIntensity));
         row(1, 2, "Pulse Width", platform::Format("%.1fs", b.pulseWidth * 0.1));
     }
 }

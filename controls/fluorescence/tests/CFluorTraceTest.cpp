@@ -117,8 +117,8 @@ TEST_F(TraceTest, CopyPreTraceTakesTheNewestThirtyOrAllButTheOldest) {
         int result;
         int first;  // value of the first copied sample
         int copied;
-    } cases[] = {{31, 1, 2, 30}, {100, 1, 71, 30}, {10, 1, 2, 9}, {2, 1, 2, 1}, {1, 0, 0, 0},
-                 {0, 0, 0, 0}};
+    } cases[] = {{31, 1, 2, 30}, {100, 1, 71, 30}, {10, 1, 2, 9},
+                 {2, 1, 2, 1},   {1, 0, 0, 0},     {0, 0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.held);
         trace.Reset();
@@ -244,7 +244,8 @@ TEST_F(TraceTest, AnEmptyOrTinyRangeStillDraws) {
         int top;
         int bottom;
         platform::Rect rect;
-    } cases[] = {{500, 500, {0, 0, 600, 200}}, {4000, 0, {0, 0, 30, 12}}, {0, 4000, {0, 0, 600, 200}}};
+    } cases[] = {
+        {500, 500, {0, 0, 600, 200}}, {4000, 0, {0, 0, 30, 12}}, {0, 4000, {0, 0, 600, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.top);
         trace.Init(1, c.top, c.bottom, 1);

@@ -78,8 +78,8 @@ TEST_F(GlimmetFace, CollapsingAndExpandingPlaceTheButtonsAndTellTheHost) {
     EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_LAYOUT)->GetWindowText(), "+");
     EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_KFL)->GetWindowText(), "C");
     EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->GetWindowText(), "R");
-    for (uint32_t id : {CGlimmetCtrl::IDC_PANEL, CGlimmetCtrl::IDC_TRACE_PLOT,
-                        CGlimmetCtrl::IDC_PLOT}) {
+    for (uint32_t id :
+         {CGlimmetCtrl::IDC_PANEL, CGlimmetCtrl::IDC_TRACE_PLOT, CGlimmetCtrl::IDC_PLOT}) {
         EXPECT_FALSE(Shown(id)) << id;
         EXPECT_FALSE(ctrl->GetButton(id)->IsWindowEnabled()) << id;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/fluorescence/CGlimmetPropPage.h"
 #include "controls/fluorescence/tests/GlimmetFixture.h"
 #include "platform/ui/Dialog.h"
 
@@ -35,9 +36,9 @@ TEST_F(GlimmetInterface, GraphingParamsDescribeOnlyTheAverageFluorescence) {
                   std::vector<int>({-1, -2, -3, -4}));
         EXPECT_EQ(shortName + longName + units, "slu");
     }
-    EXPECT_EQ(ctrl->GetGraphingParams(13, max, min, defaultMax, defaultMin, shortName, longName,
-                                      units),
-              1);
+    EXPECT_EQ(
+        ctrl->GetGraphingParams(13, max, min, defaultMax, defaultMin, shortName, longName, units),
+        1);
     EXPECT_EQ(std::vector<int>({max, min, defaultMax, defaultMin}),
               std::vector<int>({4000, 0, 300, 0}));
     EXPECT_EQ(shortName, "Fa");
@@ -139,13 +140,34 @@ TEST_F(GlimmetInterface, MenuItemsOfTheHost) {
     EXPECT_EQ(ctrl->DoGlmMenuItem(1000), 7);
 }
 
-TEST_F(GlimmetInterface, TheControlsAboutBox) {
+TEST_F(GlimmetInterface, TheControlsAboutBoxAndPropertyPage) {
     host.ExpectDialog(1, [](platform::ScriptedHost::DialogScript& s) {
         s.Do([](platform::Dialog& dlg) {
              EXPECT_EQ(dlg.GetWindowText(), "About Glimmet Control");
          }).Click(platform::IDOK);
     });
     ctrl->AboutBox();
+    CGlimmetPropPage page(ctrl.get());
+    ASSERT_TRUE(page.Create());
+    ASSERT_EQ(page.Children().size(), 1u);
+    EXPECT_EQ(page.Children()[0]->GetWindowText(), "No Properties Available");
+}
+
+TEST_F(GlimmetInterface, ADefaultDefinitionStartsTheControlAfresh) {
+    Online();
+    for (int i = 0; i < 6; ++i) {
+        Tick();
+    }
+    ASSERT_GT(ctrl->Trace().GetCount(), 0);
+    KflDefinition changed = ctrl->GetDefinition();
+    changed.Gain = 70;
+    ctrl->SetDefinition(changed);
+    ctrl->ResetToDefaultDefinition();
+    EXPECT_EQ(ctrl->GetDefinition().Gain, 50);
+    EXPECT_EQ(ctrl->GetControlSettings(), (KflSettings{50, 3, 1}));
+    EXPECT_EQ(ctrl->Trace().GetCount(), 0);
+    EXPECT_EQ(ctrl->History().GetCount(), 0);
+    EXPECT_EQ(ctrl->Module().IsOnline(), 0) << "the module state starts afresh";
 }
 
 TEST_F(GlimmetInterface, MembersOfLaterPartsAnswerAsWithNoModuleOnline) {

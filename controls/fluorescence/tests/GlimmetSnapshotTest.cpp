@@ -1,6 +1,6 @@
 // The control as the front end shows it, on the simulated module: each state
 // rendered by the window snapshot and written out as a picture to look at
-// (next to the test program; never part of the sources).
+// (beside the test program, in the build; never part of the sources).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,9 +50,10 @@ struct GlimmetSnapshot : GlimmetFixture {
                 child["enabled"].get<bool>() ? "#000000" : "#808080",
                 child["text"].get<std::string>().c_str());
         }
-        const std::string withButtons =
-            svg.substr(0, svg.rfind("</svg>")) + buttons + "</svg>";
-        const auto path = std::filesystem::current_path() / ("glimmet-" + state + ".svg");
+        const std::string withButtons = svg.substr(0, svg.rfind("</svg>")) + buttons + "</svg>";
+        // Beside the test program, wherever it is run from.
+        const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                          ("glimmet-" + state + ".svg");
         platform::ReplaceFileAtomically(path.string(),
                                         [&](platform::File& f) { f.Write(withButtons); });
         return svg;

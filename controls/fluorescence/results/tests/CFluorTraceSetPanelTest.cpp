@@ -108,10 +108,14 @@ TEST_F(Panel, TheResultsTableListsTheQuantitiesOfTheType) {
     Rect graph, slider, arrow;
     ASSERT_EQ(set.DrawPanel(&window, client, graph, painter, &slider, &arrow), 1);
     const platform::OffscreenSurface& s = set.PanelImage();
-    for (const char* text : {"398", "1864", "1466", "0.7865", "PAR", "500", "Pn", "3.50", "Error",
-                             "None", "Fl[1] = 400", "@ 14:07:09", "MODLed", "On", "50%",
-                             "MODLevel", "3", "Duration", "3.2s", "Intensity",
-                             "5100 \xC2\xB5mol/m\xC2\xB2/s", "Pulse Width", "0.7s"}) {
+    for (const char* text : {"398",         "1864",        "1466",
+                             "0.7865",      "PAR",         "500",
+                             "Pn",          "3.50",        "Error",
+                             "None",        "Fl[1] = 400", "@ 14:07:09",
+                             "MODLed",      "On",          "50%",
+                             "MODLevel",    "3",           "Duration",
+                             "3.2s",        "Intensity",   "5100 \xC2\xB5mol/m\xC2\xB2/s",
+                             "Pulse Width", "0.7s"}) {
         EXPECT_EQ(Count(s, text), 1) << text;
     }
     // Fv/Fm's name: F with the subscripts v and m.
@@ -130,8 +134,7 @@ TEST_F(Panel, TheResultsTableListsTheQuantitiesOfTheType) {
     EXPECT_EQ(set.GetCursor(), -1);
     EXPECT_EQ(Count(set.PanelImage(), "Fl[1] = 400"), 0);
     platform::SvgRenderer::Save(::testing::TempDir() + "fluor-results-panel.svg",
-                                set.PanelImage().Primitives(),
-                                set.PanelImage().GetSize());
+                                set.PanelImage().Primitives(), set.PanelImage().GetSize());
 }
 
 TEST_F(Panel, AStatusByteListsEachErrorOnALineOfItsOwn) {
@@ -176,8 +179,9 @@ TEST_F(Panel, LongTracesGetAGridLineEverySecond) {
         EXPECT_EQ(Count(set.PanelImage(), c.label), 1);
         int vertical = 0;
         for (const Primitive& p : set.PanelImage().Primitives()) {
-            if (p.kind == Primitive::Kind::Polyline && p.pen.color == platform::Rgb(192, 192, 192) &&
-                p.points.size() == 2 && p.points[0].x == p.points[1].x) {
+            if (p.kind == Primitive::Kind::Polyline &&
+                p.pen.color == platform::Rgb(192, 192, 192) && p.points.size() == 2 &&
+                p.points[0].x == p.points[1].x) {
                 ++vertical;
             }
         }
