@@ -3,16 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "controls/fluorescence/results/FluorColours.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 
 namespace {
 
-constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
+using namespace fluorcolours;
 constexpr platform::Color kGreen = platform::Rgb(0, 160, 0);
-constexpr platform::Color kRed = platform::Rgb(255, 0, 0);
 constexpr platform::Color kCyan = platform::Rgb(0, 255, 255);
-constexpr platform::Color kLightBlue = platform::Rgb(173, 216, 230);
 constexpr int kTip = 7;
 
 struct LabelLook {

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "controls/fluorescence/results/CFluorTraceSet.h"
+#include "controls/fluorescence/results/FluorColours.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
-constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
+using namespace fluorcolours;
 constexpr platform::Color kAverage = platform::Rgb(0, 255, 0);
 constexpr platform::Color kGrid = platform::Rgb(190, 190, 190);
 constexpr uint16_t kValueMask = 0x7FFF;

@@ -257,6 +257,9 @@ private:
     void PlaceButton(uint32_t id, const platform::Rect& r, bool shown, bool enabled);
     void DrawBackground(const platform::Rect& bounds);
     void DrawStatusStrip(int repaint);
+    // A field's image afresh: its size, the strip's font, white; gives the
+    // field's rectangle on the image.
+    platform::Rect StartField(platform::OffscreenSurface& image, const platform::Rect& field) const;
     void DrawSettingsField();
     void DrawNameField();
     void DrawStatusField();

@@ -4,15 +4,13 @@
 #include <iterator>
 
 #include "controls/fluorescence/CGlimmetCtrl.h"
+#include "controls/fluorescence/results/FluorColours.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Ui.h"
 
 namespace {
 
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
-constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
-constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
-constexpr platform::Color kRed = platform::Rgb(255, 0, 0);
+using namespace fluorcolours;
 
 constexpr int kMinWidth = 50;
 constexpr int kMinHeight = 10;
@@ -257,27 +255,29 @@ void CGlimmetCtrl::DrawBackground(const platform::Rect& bounds) {
     m_bFullRepaint = 0;
 }
 
+platform::Rect CGlimmetCtrl::StartField(platform::OffscreenSurface& image,
+                                        const platform::Rect& field) const {
+    const platform::Rect r = AtOrigin(field);
+    image.Resize(SizeOf(r));
+    image.SelectFont(m_namePainter.GetFont());
+    image.SetBkMode(platform::TRANSPARENT);
+    image.FillSolidRect(r, kWhite);
+    return r;
+}
+
 void CGlimmetCtrl::DrawSettingsField() {
-    platform::OffscreenSurface& dc = m_settingsImage;
-    dc.Resize(SizeOf(m_rectSettings));
-    dc.SelectFont(m_namePainter.GetFont());
-    dc.SetBkMode(platform::TRANSPARENT);
-    const platform::Rect r = AtOrigin(m_rectSettings);
-    dc.FillSolidRect(r, kWhite);
-    dc.DrawText(m_module.SettingsText(), r, kLeftCentred);
+    const platform::Rect r = StartField(m_settingsImage, m_rectSettings);
+    m_settingsImage.DrawText(m_module.SettingsText(), r, kLeftCentred);
 }
 
 void CGlimmetCtrl::DrawNameField() {
     platform::OffscreenSurface& dc = m_nameImage;
     // While the link is open the field is cleared 3 pixels further down.
-    platform::Rect r = AtOrigin(m_rectName);
+    platform::Rect field = m_rectName;
     if (!m_module.IsMeasuring() && m_port.IsOpen()) {
-        r.bottom += 3;
+        field.bottom += 3;
     }
-    dc.Resize(SizeOf(r));
-    dc.SelectFont(m_namePainter.GetFont());
-    dc.SetBkMode(platform::TRANSPARENT);
-    dc.FillSolidRect(r, kWhite);
+    const platform::Rect r = StartField(dc, field);
     const int t = dc.GetTextMetrics().height;
     const int y = (m_rectName.Height() - t) / 2;
     if (m_module.IsMeasuring()) {
@@ -293,11 +293,7 @@ void CGlimmetCtrl::DrawNameField() {
 
 void CGlimmetCtrl::DrawStatusField() {
     platform::OffscreenSurface& dc = m_statusImage;
-    dc.Resize(SizeOf(m_rectStatus));
-    dc.SelectFont(m_namePainter.GetFont());
-    dc.SetBkMode(platform::TRANSPARENT);
-    const platform::Rect r = AtOrigin(m_rectStatus);
-    dc.FillSolidRect(r, kWhite);
+    const platform::Rect r = StartField(dc, m_rectStatus);
 
     platform::OffscreenSurface& trace = m_collapsedTraceImage;
     trace.Resize(m_bExpanded ? platform::Size{} : SizeOf(m_rectTrace));

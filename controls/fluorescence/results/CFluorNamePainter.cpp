@@ -1,4 +1,5 @@
 #include "controls/fluorescence/results/CFluorNamePainter.h"
+#include "controls/fluorescence/results/FluorColours.h"
 
 #include <cmath>
 
@@ -11,8 +12,7 @@ constexpr int kSymbolExtra = 2;
 // The symbol font's two extra pixels go above the line, so that both fonts
 // share their baseline.
 constexpr int kSymbolRaise = kSymbolExtra;
-constexpr platform::Color kRed = platform::Rgb(255, 0, 0);
-constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
+using namespace fluorcolours;
 
 // The capital and the small phi, as the symbol font shows F and f.
 constexpr std::string_view kCapitalPhi = "\xCE\xA6";

@@ -5,14 +5,13 @@
 
 #include "controls/fluorescence/results/CFluorNamePainter.h"
 #include "controls/fluorescence/results/CFluorTraceSet.h"
+#include "controls/fluorescence/results/FluorColours.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
-constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
-constexpr platform::Color kLightBlue = platform::Rgb(173, 216, 230);
+using namespace fluorcolours;
 constexpr platform::Color kGrid = platform::Rgb(192, 192, 192);
 constexpr platform::Color kMagenta = platform::Rgb(255, 0, 255);
 
