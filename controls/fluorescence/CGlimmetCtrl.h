@@ -254,7 +254,9 @@ private:
     void Layout(const platform::Rect& bounds);
     void LayoutExpanded(const platform::Rect& bounds, int w, int t);
     void LayoutCollapsed(const platform::Rect& bounds, int w, int t);
-    void PlaceButton(uint32_t id, const platform::Rect& r, bool shown, bool enabled);
+    // The KFL and Recd. buttons keep their enabling, which EnableButtons rules.
+    void PlaceButton(uint32_t id, const platform::Rect& r, bool shown,
+                     std::optional<bool> enabled = std::nullopt);
     void DrawBackground(const platform::Rect& bounds);
     void DrawStatusStrip(int repaint);
     // A field's image afresh: its size, the strip's font, white; gives the

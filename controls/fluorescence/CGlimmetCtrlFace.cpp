@@ -97,14 +97,17 @@ intptr_t CGlimmetCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lPara
 
 // --- layout -----------------------------------------------------------------
 
-void CGlimmetCtrl::PlaceButton(uint32_t id, const platform::Rect& r, bool shown, bool enabled) {
+void CGlimmetCtrl::PlaceButton(uint32_t id, const platform::Rect& r, bool shown,
+                               std::optional<bool> enabled) {
     CGlimmetButton* button = GetButton(id);
     if (button == nullptr || !button->IsWindow()) {
         return;
     }
     button->MoveWindow(r);
     button->ShowWindow(shown ? platform::SW_SHOW : platform::SW_HIDE);
-    button->EnableWindow(enabled);
+    if (enabled) {
+        button->EnableWindow(*enabled);
+    }
 }
 
 void CGlimmetCtrl::Layout(const platform::Rect& bounds) {
@@ -141,9 +144,9 @@ void CGlimmetCtrl::LayoutExpanded(const platform::Rect& b, int w, int t) {
     m_rectInfo = {b.left, b.top, b.left + w, b.bottom};
     const int small = w - 3 - kButton;  // left edge of the small buttons
     PlaceButton(IDC_TRACE_PLOT, {small, 3, small + kButton, 3 + kButton}, true, true);
-    PlaceButton(IDC_KFL, {3, 34, w - 31, 59}, true, GetButton(IDC_KFL)->IsWindowEnabled());
+    PlaceButton(IDC_KFL, {3, 34, w - 31, 59}, true);
     PlaceButton(IDC_PANEL, {small, 34, small + kButton, 59}, true, true);
-    PlaceButton(IDC_RECORD, {3, 65, w - 31, 90}, true, GetButton(IDC_RECORD)->IsWindowEnabled());
+    PlaceButton(IDC_RECORD, {3, 65, w - 31, 90}, true);
     PlaceButton(IDC_RESULTS, {small, 65, small + kButton, 90}, true, true);
     GetButton(IDC_KFL)->SetWindowText("KFL");
     GetButton(IDC_RECORD)->SetWindowText("Recd.");
@@ -172,14 +175,12 @@ void CGlimmetCtrl::LayoutCollapsed(const platform::Rect& b, int w, int /*t*/) {
     }
     // One row, left to right; a divider line stands between the groups.
     int x = m_rectAdaptation.right + 6;
-    PlaceButton(IDC_KFL, {x, kRowTop, x + kButton, kRowBottom}, true,
-                GetButton(IDC_KFL)->IsWindowEnabled());
+    PlaceButton(IDC_KFL, {x, kRowTop, x + kButton, kRowBottom}, true);
     GetButton(IDC_KFL)->SetWindowText("C");
     x += kButton + 3;
     m_rectSettings = {x, kRowTop, x + font.Width(" Off:4:99"), kRowBottom};
     x = m_rectSettings.right + 6;
-    PlaceButton(IDC_RECORD, {x, kRowTop, x + kButton, kRowBottom}, true,
-                GetButton(IDC_RECORD)->IsWindowEnabled());
+    PlaceButton(IDC_RECORD, {x, kRowTop, x + kButton, kRowBottom}, true);
     GetButton(IDC_RECORD)->SetWindowText("R");
     x += kButton + 3;
     PlaceButton(IDC_RESULTS, {x, kRowTop, x + kButton, kRowBottom}, true, true);

@@ -379,6 +379,10 @@ void CKflModule::DrawPanel(const platform::Window* window, platform::Rect& rect)
     }
     if (m_rectPanel.left == -1) {
         LayoutPanel();
+    } else {
+        // The image keeps what is drawn on it: a fresh one each time, so that
+        // it does not grow with every paint.
+        RebuildPanel();
     }
     platform::Rect values{m_rectLabels.right, m_rectLabels.top, m_rectPanel.right - kPanelMargin,
                           m_rectLabels.bottom};

@@ -241,6 +241,23 @@ TEST_F(GlimmetFace, ThePanelButtonShowsTheStatusPanelBesideTheInfoColumn) {
     EXPECT_EQ(Paint()->FindText("Gain"), nullptr);
 }
 
+TEST_F(GlimmetFace, PaintingAgainWithoutNewSamplesDrawsTheSame) {
+    // The front end paints the control often: the cached images must not
+    // grow with each paint.
+    Online();
+    Click(CGlimmetCtrl::IDC_PANEL);
+    Tick();
+    Tick();
+    const size_t first = Paint()->Primitives().size();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Paint()->Primitives().size(), first);
+    }
+    Click(CGlimmetCtrl::IDC_LAYOUT);
+    const size_t collapsed = Paint()->Primitives().size();
+    Tick();
+    EXPECT_EQ(Paint()->Primitives().size(), collapsed);
+}
+
 TEST_F(GlimmetFace, WhatComesWithLaterPartsSaysSo) {
     const struct {
         const char* name;
