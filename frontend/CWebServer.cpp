@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "platform/core/File.h"
 #include "platform/core/FileException.h"
@@ -18,7 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
+const std::string kLoopback = "127.0.0.1";
+const std::string kLocalhost = "localhost";
 constexpr const char* kTokenHeader = "X-Orvane-Token";
 // Where the page's token goes in index.html.
 constexpr const char* kTokenMark = "%TOKEN%";
@@ -68,19 +70,25 @@ std::string CWebServer::NewToken() {
 }
 
 std::string CWebServer::Url() const {
-    return "http://" + std::string(kLoopback) + ":" + std::to_string(port_) + "/?token=" + token_;
+    return "http://" + kLoopback + ":" + std::to_string(port_) + "/?token=" + token_;
 }
 
 bool CWebServer::IsAllowed(const Request& request, const std::string& token, int port,
                            std::string* reason) {
-    const std::string own = std::string(kLoopback) + ":" + std::to_string(port);
+    // The loopback address and the name every system gives it; any other name
+    // is a page of another site that reached us through its own name (DNS
+    // rebinding).
+    const std::string suffix = ":" + std::to_string(port);
+    const auto own = [&](const std::string& hostAndPort) {
+        return hostAndPort == kLoopback + suffix || hostAndPort == kLocalhost + suffix;
+    };
     const char* why = nullptr;
     if (token.empty() || !SameSecret(request.token, token)) {
         why = "missing or wrong token";
-    } else if (request.host != own) {
-        // A page of another site that reached us through its own name.
+    } else if (!own(request.host)) {
         why = "foreign Host";
-    } else if (request.hasOrigin && request.origin != "http://" + own) {
+    } else if (request.hasOrigin &&
+               (request.origin.rfind("http://", 0) != 0 || !own(request.origin.substr(7)))) {
         why = "foreign Origin";
     }
     if (reason) {
@@ -144,8 +152,7 @@ bool CWebServer::Start(std::string* error) {
                 : (server_->bind_to_port(kLoopback, options_.port) ? options_.port : -1);
     if (port_ <= 0) {
         if (error) {
-            *error =
-                "cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options_.port);
+            *error = "cannot listen on " + kLoopback + ":" + std::to_string(options_.port);
         }
         server_.reset();
         port_ = 0;

@@ -14,8 +14,9 @@ class Server;
 
 // The page's server: HTTP on 127.0.0.1 only, one random token per run. Every
 // request must carry the token (query "token" or header X-Orvane-Token) and
-// name the server's own loopback address as Host, and as Origin when it sends
-// one; anything else is refused before it reaches a handler. Serves the page,
+// name the server's own loopback address (127.0.0.1 or localhost, with its
+// port) as Host, and as Origin when it sends one; anything else is refused
+// before it reaches a handler. Serves the page,
 // streams the host's state as server-sent events (or long polling) and hands
 // the page's actions to the host, which applies them on the user-interface
 // thread.
@@ -49,6 +50,7 @@ public:
 
     // Binds 127.0.0.1 and starts serving; false with the reason on failure.
     bool Start(std::string* error = nullptr);
+    // At any moment after Start, also before the server thread listens.
     void Stop();
 
     int Port() const { return port_; }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "frontend/RunWithWebHost.h"
 #include "frontend/tests/WebTestSupport.h"
@@ -25,6 +26,19 @@ TEST(CWebServerAccess, NeedsTheTokenAndItsOwnLoopbackAddress) {
     } cases[] = {
         {"all right", {token, "127.0.0.1:8123", false, ""}, true},
         {"own origin", {token, "127.0.0.1:8123", true, "http://127.0.0.1:8123"}, true},
+        {"by name", {token, "localhost:8123", false, ""}, true},
+        {"by name, own origin", {token, "localhost:8123", true, "http://localhost:8123"}, true},
+        {"by address, origin by name",
+         {token, "127.0.0.1:8123", true, "http://localhost:8123"},
+         true},
+        {"by name, no token", {"", "localhost:8123", false, ""}, false},
+        {"by name, other port", {token, "localhost:8124", false, ""}, false},
+        {"by name without port", {token, "localhost", false, ""}, false},
+        {"a name that starts alike", {token, "localhost.attacker.example:8123", false, ""}, false},
+        {"origin by name, other port",
+         {token, "localhost:8123", true, "http://localhost:8124"},
+         false},
+        {"origin by name without port", {token, "localhost:8123", true, "http://localhost"}, false},
         {"no token", {"", "127.0.0.1:8123", false, ""}, false},
         {"wrong token", {"0123456789abcdef0123456789abcdee", "127.0.0.1:8123", false, ""}, false},
         {"token prefix", {token.substr(0, 31), "127.0.0.1:8123", false, ""}, false},
@@ -114,6 +128,8 @@ TEST(CWebServer, RefusesRequestsWithoutTokenOrFromAnotherOrigin) {
     ServerRig rig;
     const std::string t = rig.server->Token();
     const std::string own = rig.Own();
+    const std::string port = std::to_string(rig.server->Port());
+    const std::string goClick = json{{"type", "click"}, {"h", rig.Handle(7)}}.dump();
     struct Case {
         const char* what;
         std::string method;
@@ -144,6 +160,17 @@ TEST(CWebServer, RefusesRequestsWithoutTokenOrFromAnotherOrigin) {
          {{"X-Orvane-Token", t}, {"Origin", "http://127.0.0.1:1"}},
          403},
         {"page through another name", "GET", "/?token=" + t, {{"Host", "attacker.example"}}, 403},
+        {"page through another name, no token", "GET", "/", {{"Host", "attacker.example"}}, 403},
+        {"page through localhost", "GET", "/?token=" + t, {{"Host", "localhost:" + port}}, 200},
+        {"page through localhost, no token", "GET", "/", {{"Host", "localhost:" + port}}, 403},
+        {"action through localhost",
+         "POST",
+         "/api/action",
+         {{"X-Orvane-Token", t},
+          {"Host", "localhost:" + port},
+          {"Origin", "http://localhost:" + port}},
+         202,
+         goClick},
         {"script with the header", "GET", "/app.js", {{"X-Orvane-Token", t}}, 200},
         {"no such file", "GET", "/../CMakeLists.txt?token=" + t, {}, 404},
         {"not an action",
@@ -169,7 +196,7 @@ TEST(CWebServer, RefusesRequestsWithoutTokenOrFromAnotherOrigin) {
         EXPECT_EQ(res->status, c.status);
     }
     rig.loop.RunUntilIdle();
-    EXPECT_EQ(rig.clicks, 0) << "no refused action reached the window";
+    EXPECT_EQ(rig.clicks, 1) << "only the action through localhost reached the window";
 }
 
 TEST(CWebServer, ActionsReachTheLoopAndTheStateComesBack) {
@@ -211,6 +238,24 @@ TEST(CWebServer, StreamsTheStateAsEvents) {
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["windows"][0]["text"], "Main");
     rig.server->Stop();
+}
+
+// The program may be ended at any moment, also while its server thread is
+// still on its way to listening.
+TEST(CWebServer, StopsAtAnyMomentAfterStart) {
+    WebRig rig;
+    for (int i = 0; i < 100; ++i) {
+        CWebServer server(rig.host, {DefaultWebRoot(), 0, {}});
+        std::string error;
+        ASSERT_TRUE(server.Start(&error)) << error;
+        // From at once to a little later, so that some stops come before
+        // the thread listens and some after.
+        for (int turn = 0; turn < (i % 10) * 20; ++turn) {
+            std::this_thread::yield();
+        }
+        server.Stop();
+        server.Stop();  // a second stop does nothing
+    }
 }
 
 TEST(CWebServer, ReportsAPortItCannotHave) {
