@@ -1,4 +1,5 @@
-// orvane: the program. Options: --home DIR (application folder), --simulate
+// orvane: the program. Options: --home DIR (application folder; default
+// $XDG_DATA_HOME/orvane, that is ~/.local/share/orvane), --simulate
 // (run against the simulated analyser), --sim-log FILE (the simulated
 // analyser logs what it receives and sends there), --port N (the page's port;
 // default: a free one). The simulated analyser's calibration can be made to
@@ -45,6 +46,22 @@ int main(int argc, char** argv) {
                          "              [--sim-no-h2o-calibrator]\n";
             return 2;
         }
+    }
+    // The users, settings and data files live outside the program's own
+    // folder, which a new build replaces: by default in the user's data
+    // folder, made on the first start.
+    if (options.homeFolder.empty()) {
+        const std::string data = platform::UserDataFolder();
+        if (data.empty()) {
+            std::cerr << "orvane: no folder for the users' data: set HOME, or give one with "
+                         "--home DIR\n";
+            return 1;
+        }
+        options.homeFolder = platform::PathJoin(data, "orvane");
+    }
+    if (!platform::CreateDirectories(options.homeFolder)) {
+        std::cerr << "orvane: cannot create the application folder " << options.homeFolder << "\n";
+        return 1;
     }
     // The executable's own path; the command line's word only when the
     // system does not tell.

@@ -251,8 +251,33 @@ void CWebHost::AddWindow(Window& window) {
                      [&](const Shown& s) { return s.window == &window; })) {
         windows_.push_back({&window, window.AliveToken()});
         FitMaximised(window);
+        const Rect at = window.GetWindowRect();
+        if (at.left == 0 && at.top == 0 && !windows_.empty() && windows_.back().window == &window) {
+            Centre(windows_.back());
+        }
     }
     Refresh();
+}
+
+void CWebHost::Centre(Shown& shown) {
+    Window& window = *shown.window;
+    if (!window.IsWindow() || !window.IsTopLevel() || window.GetShowState() == SW_SHOWMAXIMIZED) {
+        return;
+    }
+    Window* owner = window.GetParent() ? window.GetParent()->GetTopLevelParent() : nullptr;
+    const auto ownerShown = std::find_if(windows_.begin(), windows_.end(), [&](const Shown& s) {
+        return s.window == owner && s.window != &window && !s.alive.expired();
+    });
+    shown.overRoom = ownerShown == windows_.end();
+    const Rect over =
+        shown.overRoom ? Rect{0, 0, screenWidth_, screenHeight_} : owner->GetWindowRect();
+    const Rect now = window.GetWindowRect();
+    const auto place = [](int from, int span, int size, int room) {
+        return std::max(0, std::min(from + (span - size) / 2, room - size));
+    };
+    window.MoveWindow(place(over.left, over.Width(), now.Width(), screenWidth_),
+                      place(over.top, over.Height(), now.Height(), screenHeight_), now.Width(),
+                      now.Height());
 }
 
 void CWebHost::FitMaximised(Window& window) {
@@ -285,6 +310,12 @@ void CWebHost::SetScreenSize(int width, int height) {
     for (const Shown& s : shown) {
         if (!s.alive.expired()) {
             FitMaximised(*s.window);
+        }
+    }
+    // What was centred over the room is centred over the new room.
+    for (Shown& s : windows_) {
+        if (s.overRoom && !s.alive.expired()) {
+            Centre(s);
         }
     }
     Refresh();

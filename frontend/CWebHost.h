@@ -161,8 +161,14 @@ private:
     struct Shown {
         platform::Window* window = nullptr;
         std::weak_ptr<void> alive;  // a window may go without DialogClosed
+        bool overRoom = false;      // centred over the page's room, not an owner
     };
     std::vector<Shown> windows_;  // modal order, bottom first
+    // A top-level window shown without a position (at 0, 0) and not
+    // maximised is placed as the framework places a dialog: centred over its
+    // owner's window when the page shows that one, else over the room, and
+    // kept inside the room.
+    void Centre(Shown& shown);
     std::vector<std::shared_ptr<PendingBox>> boxes_;
     std::vector<std::shared_ptr<PendingFile>> files_;
     std::vector<std::shared_ptr<PendingPopup>> popups_;

@@ -125,7 +125,36 @@ bool CWebServer::LoadPage(std::string* error) {
         files_[f.path] = {f.type, std::move(body)};
     }
     files_["/index.html"] = files_["/"];
+    LoadFonts();
     return true;
+}
+
+// The faces of the metric model, served by the program itself: the page asks
+// nothing of another site.
+void CWebServer::LoadFonts() {
+    static const struct {
+        const char* path;
+        const char* file;
+    } kFonts[] = {
+        {"/fonts/sans.ttf", "LiberationSans-Regular.ttf"},
+        {"/fonts/sans-bold.ttf", "LiberationSans-Bold.ttf"},
+        {"/fonts/mono.ttf", "LiberationMono-Regular.ttf"},
+    };
+    servesFonts_ = false;
+    for (const std::string& folder : options_.fontFolders) {
+        for (const auto& f : kFonts) {
+            try {
+                files_[f.path] = {"font/ttf",
+                                  platform::File::ReadAll(platform::PathJoin(folder, f.file))};
+            } catch (const platform::FileException&) {
+                files_.erase(f.path);
+            }
+        }
+        servesFonts_ = files_.count(kFonts[0].path) != 0;
+        if (servesFonts_) {
+            return;
+        }
+    }
 }
 
 bool CWebServer::Start(std::string* error) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/CWebHost.h"
 
@@ -29,6 +30,10 @@ public:
         int port = 0;
         // Empty: a new random token.
         std::string token;
+        // Where the page's fonts are looked for, in this order (Debian's
+        // fonts-liberation2, then fonts-liberation).
+        std::vector<std::string> fontFolders{"/usr/share/fonts/truetype/liberation2",
+                                             "/usr/share/fonts/truetype/liberation"};
     };
 
     // What the access check looks at.
@@ -54,6 +59,10 @@ public:
     void Stop();
 
     int Port() const { return port_; }
+    // Whether the page gets the font that texts are measured with (Font.h):
+    // without it the browser draws them in a font of its own, and a text
+    // may not fit its box.
+    bool ServesFonts() const { return servesFonts_; }
     const std::string& Token() const { return token_; }
     // The address to open: http://127.0.0.1:<port>/?token=<token>
     std::string Url() const;
@@ -67,6 +76,7 @@ public:
 private:
     void Routes();
     bool LoadPage(std::string* error);
+    void LoadFonts();
 
     CWebHost& host_;
     Options options_;
@@ -78,4 +88,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> streams_{0};
     std::map<std::string, std::pair<std::string, std::string>> files_;  // path: type, body
+    bool servesFonts_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/gfx/SvgRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
@@ -168,6 +169,7 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["items"] = std::move(items);
         out["sel"] = c->GetCurSel();
         out["droplist"] = c->IsDropDownList();
+        out["closed"] = ComboBox::kClosedHeight;
     } else if (auto* l = dynamic_cast<ListBox*>(&window)) {
         json items = json::array();
         json selected = json::array();
@@ -245,7 +247,20 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["selection"] = {g->GetRow(), g->GetCol(), g->GetRowSel(), g->GetColSel()};
         out["rowSelection"] = g->GetRowSelection();
     }
-    if (window.GetKind() == ControlKind::Custom && window.IsWindowVisible()) {
+    auto* dialog = dynamic_cast<Dialog*>(&window);
+    if (dialog) {
+        // The page draws the dialog's texts in this font, which the metric
+        // model measures (Font.h).
+        const Font& font = dialog->Template().font;
+        out["font"] = {{"face", font.face},
+                       {"size", font.height},
+                       {"line", font.Metrics().height},
+                       {"bold", font.weight >= FW_BOLD},
+                       {"fixed", font.IsFixedPitch()}};
+    }
+    // What a hosted control or a dialog paints itself (a dialog under its
+    // controls).
+    if ((window.GetKind() == ControlKind::Custom || dialog) && window.IsWindowVisible()) {
         RecordingCanvas canvas;
         window.SendMessage(kPaintMessage, reinterpret_cast<uintptr_t>(&canvas), 0);
         if (!canvas.Primitives().empty()) {

@@ -20,6 +20,11 @@ int RunWithWebHost(platform::EventLoop& loop, const std::string& appFolder,
         out << "orvane: " << error << '\n';
         return -1;
     }
+    out << "orvane: users, settings and data files are in " << appFolder << '\n';
+    if (!server.ServesFonts()) {
+        out << "orvane: the page's font (Debian's fonts-liberation2) is not installed: "
+               "texts may not fit their boxes\n";
+    }
     out << "orvane: open " << server.Url() << " in a browser on this machine\n" << std::flush;
     host.StartRefreshTimer();
     const int result = run(host);

@@ -6,22 +6,6 @@
 #include "platform/ui/DataExchange.h"
 #include "resources/dialogs/PlotwickDialogs.h"
 
-namespace {
-
-const platform::Font kDialogFont = platform::Font::FromPoints("MS Sans Serif", 8);
-// Average character width and height of the dialog font: a dialog unit is a
-// quarter of the one and an eighth of the other.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-
-}  // namespace
-
-platform::Rect CLedTuneResultsDlg::MapDialogRect(const platform::Rect& r) {
-    auto x = [](int v) { return (v * kBaseUnitX + 2) / 4; };
-    auto y = [](int v) { return (v * kBaseUnitY + 4) / 8; };
-    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
-}
-
 CLedTuneResultsDlg::CLedTuneResultsDlg(platform::Window* pParentWnd, std::string szHelpFile,
                                        const CLedTuneResults* pResults)
     : Dialog(res::dialogs::PlotwickLedTuneResults(), pParentWnd),
@@ -51,15 +35,16 @@ bool CLedTuneResultsDlg::OnInitDialog() {
 platform::Rect CLedTuneResultsDlg::GetPanelRect() const {
     const platform::Window* holder = GetDlgItem(IDC_PLACEHOLDER);
     const platform::ControlTemplate* c = Template().Find(IDC_PLACEHOLDER);
-    return MapDialogRect(holder ? holder->GetWindowRect() : c ? c->rect : platform::Rect{});
+    return holder ? holder->GetWindowRect() : c ? MapDialogRect(c->rect) : platform::Rect{};
 }
 
 void CLedTuneResultsDlg::MakeColumns() {
     while (m_list.GetColumnCount() > 0) {
         m_list.DeleteColumn(0);
     }
-    const int iMin = kDialogFont.Width("2500 ");
-    const int iWidth = std::max(MapDialogRect(m_list.GetClientRect()).Width() / 4, iMin);
+    // Measured in the dialog's font, as its device context would.
+    const int iMin = Template().font.Width("2500 ");
+    const int iWidth = std::max(m_list.GetClientRect().Width() / 4, iMin);
     const char* const kHeadings[] = {"AD", "1", "2", "3"};
     for (int i = 0; i < 4; ++i) {
         m_list.InsertColumn(i, kHeadings[i], platform::LVCFMT_LEFT, iWidth);

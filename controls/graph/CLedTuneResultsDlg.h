@@ -20,9 +20,6 @@ public:
     static constexpr int IDC_RESULTS_LIST = 233;
     static constexpr uint32_t kHelpContext = 10122;
 
-    // Dialog units of the dialog's 8-point font to pixels.
-    static platform::Rect MapDialogRect(const platform::Rect& r);
-
     CLedTuneResultsDlg(platform::Window* pParentWnd, std::string szHelpFile,
                        const CLedTuneResults* pResults);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/recording/IRecordingDialogs.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
 // "Select Treatment or Edit Comment": the comment and the treatment that
@@ -16,8 +17,8 @@ public:
     static constexpr uint32_t kIdHelp = 306;
     static constexpr int kMaxChars = 200;
     static constexpr uint32_t kHelpContext = 20040;
-    // Height of the treatment list's closed box.
-    static constexpr int kClosedListHeight = 12;
+    // Height of the treatment list's closed box, in pixels.
+    static constexpr int kClosedListHeight = platform::ComboBox::kClosedHeight;
 
     explicit CommentTreatmentDlg(platform::Window* parent);
 

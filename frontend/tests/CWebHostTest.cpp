@@ -189,7 +189,8 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
     const json state = rig.State();
     const json& main = state["windows"][0];
     EXPECT_EQ(main["text"], "Orvane");
-    EXPECT_EQ(main["rect"], json::array({0, 0, 640, 480}));
+    // Shown without a position: centred in the room of 1024 x 738.
+    EXPECT_EQ(main["rect"], json::array({192, 129, 640, 480}));
     EXPECT_EQ(main["menu"][0]["popup"][1]["grayed"], true);
     const json* c = WebRig::Find(main, 5);
     ASSERT_NE(c, nullptr);
@@ -580,13 +581,45 @@ TEST(CWebHostScreen, TheRoomIsBoundedAndOnlyMaximisedWindowsTakeIt) {
             EXPECT_EQ(rig.Act(c.action), c.taken) << rig.lastError;
             EXPECT_EQ(rig.host.ScreenWidth(), c.width);
             EXPECT_EQ(rig.host.ScreenHeight(), c.height);
-            EXPECT_EQ(rig.State()["windows"][0]["rect"], json::array({0, 0, 200, 120}))
-                << "a window that is not maximised keeps its size";
+            // 200 x 120 dialog units are 300 x 195 pixels.
+            EXPECT_EQ(rig.State()["windows"][0]["rect"],
+                      json::array({(c.width - 300) / 2, (c.height - 195) / 2, 300, 195}))
+                << "a window that is not maximised keeps its size, centred in the room";
             EXPECT_TRUE(plain.sizes.empty());
             EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
         });
         plain.DoModal();
     }
+}
+
+// Dialogs come without a position: each is centred over its owner's window
+// when the page shows that one, the first over the page's room (and again
+// when the page tells its room), and none leaves the room.
+TEST(CWebHostScreen, DialogsWithoutAPositionAreCentredOverTheirOwner) {
+    WebRig rig;
+    // A window the page does not show, as the main dialog while it starts.
+    Window owner{rig.ui, "Starting"};
+    Dialog first(ValuesTemplate(), &owner);
+    rig.person.push_back([&] {
+        // 200 x 120 dialog units are 300 x 195 pixels.
+        EXPECT_EQ(rig.State()["windows"][0]["rect"],
+                  json::array({(1024 - 300) / 2, (738 - 195) / 2, 300, 195}))
+            << "over the room the page has until it tells its own";
+        EXPECT_TRUE(rig.Act({{"type", "screen"}, {"width", 1300}, {"height", 800}}));
+        EXPECT_EQ(rig.State()["windows"][0]["rect"], json::array({500, 302, 300, 195}));
+        first.MoveWindow(1100, 700, 300, 195);  // moved partly off the room
+        rig.person.push_back([&] {
+            EXPECT_EQ(rig.State()["windows"][1]["rect"], json::array({1000, 605, 300, 195}))
+                << "over its owner, kept inside the room";
+            EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+            rig.person.push_back([&] {
+                EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+            });
+        });
+        Dialog second(ValuesTemplate(), &first);
+        EXPECT_EQ(second.DoModal(), IDCANCEL);
+    });
+    EXPECT_EQ(first.DoModal(), IDCANCEL);
 }
 
 }  // namespace

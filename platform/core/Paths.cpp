@@ -1,8 +1,10 @@
 #include "platform/core/Paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -88,6 +90,26 @@ bool IsSafeFileName(std::string_view name) {
         }
     }
     return true;
+}
+
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+    // A relative value is to be ignored, the base directory specification says.
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        return xdgDataHome;
+    }
+    if (home != nullptr && home[0] == '/') {
+        return PathJoin(home, ".local/share");
+    }
+    return {};
+}
+
+std::string UserDataFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    return UserDataFolder(std::getenv("XDG_DATA_HOME"), home);
 }
 
 std::string ExecutableFolder() {

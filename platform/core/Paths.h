@@ -28,4 +28,10 @@ bool IsSafeFileName(std::string_view name);
 // The folder holding the running executable; empty when unknown.
 std::string ExecutableFolder();
 
+// Where a user's programs keep their data: $XDG_DATA_HOME when it is an
+// absolute path, else $HOME/.local/share; empty when neither is known. The
+// first form takes the two variables' values (nullptr: not set).
+std::string UserDataFolder(const char* xdgDataHome, const char* home);
+std::string UserDataFolder();
+
 }  // namespace platform

@@ -21,24 +21,22 @@ struct TextMetrics {
 
 // A font: face, character height in pixels, weight. There is no font
 // rasteriser behind it; text is measured with one fixed metric model so that
-// layouts come out the same on every machine and in every test:
+// layouts come out the same on every machine and in every test, and as the
+// page draws them: the model is Liberation Sans (metric-compatible with Arial
+// and Helvetica), the font that the page is served with.
 //
 // - The character height h (pixels) is the em. A line is h + d pixels high,
 //   with descent d = (h + 2) / 5; the ascent is h and the internal leading d.
 //   (An 8-point dialog font, h = 11, gives lines of 13 pixels.)
-// - Each character advances by a width in thousandths of an em, by class:
-//     250  i j l . , : ; ' ! |
-//     333  space f t r ( ) [ ] { } - " / \ `
-//     889  m w M W @ %
-//     667  other capitals A..Z
-//     556  digits 0..9
-//     500  other small letters a..z
-//     584  other printable ASCII
-//     600  every other character (counted per code point)
-//   Bold (weight 600 and up) adds 30 to each. Faces whose name holds
-//   "Courier", "Mono", "Fixed" or "Terminal" are fixed-pitch: 600 each.
+// - Each character advances by its Liberation Sans width in thousandths of an
+//   em (regular, or bold for weight 600 and up), for printable ASCII, Latin-1
+//   and a few punctuation marks; every other character by 600 (counted per
+//   code point). Faces whose name holds "Courier", "Mono", "Fixed" or
+//   "Terminal" are fixed-pitch: 600 each (Liberation Mono). Any other face is
+//   measured as Liberation Sans.
 // - A text's width is (sum of the advances * h + 500) / 1000, measured over
-//   the whole text at once so that it never depends on how it is split.
+//   the whole text at once so that it never depends on how it is split (the
+//   browser, without kerning, places glyphs at these fractional advances).
 struct Font {
     std::string face = "Sans Serif";
     int height = 11;  // character height in pixels

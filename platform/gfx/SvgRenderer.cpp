@@ -40,6 +40,13 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+// The face the metric model measures with first (Font.h), so that a machine
+// that has it draws the text as it was measured; the font's own face next.
+std::string FontFamily(const Font& font) {
+    return font.IsFixedPitch() ? "Liberation Mono, " + Escape(font.face) + ", monospace"
+                               : "Liberation Sans, " + Escape(font.face) + ", sans-serif";
+}
+
 std::string Num(double v) {
     std::string s = Format("%.1f", v);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) {
@@ -123,7 +130,7 @@ std::string Shape(const Primitive& p) {
                      Hex(p.bkColor) + "\"/>";
             }
             s += "<text x=\"" + Num(r.left) + "\" y=\"" + Num(r.top + p.font.Metrics().ascent) +
-                 "\" font-family=\"" + Escape(p.font.face) + ", sans-serif\" font-size=\"" +
+                 "\" font-family=\"" + FontFamily(p.font) + "\" font-size=\"" +
                  std::to_string(p.font.height) + "px\" fill=\"" + Hex(p.textColor) + "\"";
             if (p.font.weight >= 600) {
                 s += " font-weight=\"bold\"";

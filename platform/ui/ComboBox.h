@@ -18,6 +18,10 @@ class ComboBox : public Window {
 public:
     ComboBox() { SetKind(ControlKind::ComboBox); }
 
+    // The closed box is this high (pixels, with the 8-point dialog font);
+    // the rest of the template's rectangle is room for the open list.
+    static constexpr int kClosedHeight = 21;
+
     bool IsDropDownList() const { return (GetStyle() & CBS_TYPEMASK) == CBS_DROPDOWNLIST; }
     bool IsSorted() const { return (GetStyle() & CBS_SORT) != 0; }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
@@ -69,12 +70,12 @@ bool Dialog::CreateFromTemplate() {
         return false;
     }
     CreateTopLevel(*dlgUi_, tmpl_.caption, tmpl_.style | WS_VISIBLE, owner_);
-    MoveWindow(tmpl_.rect);
+    MoveWindow(MapDialogRect(tmpl_.rect));
     frame_ = RunFrame();
     defId_ = IDOK;
     for (const ControlTemplate& c : tmpl_.controls) {
         Window& w = AdoptChild(MakeControl(c.kind));
-        w.AttachChild(*this, c.id, c.rect, c.style, c.text);
+        w.AttachChild(*this, c.id, MapDialogRect(c.rect), c.style, c.text);
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             defId_ = c.id;
         }
@@ -88,6 +89,10 @@ bool Dialog::CreateFromTemplate() {
         }
     }
     return true;
+}
+
+Rect Dialog::MapDialogRect(const Rect& dialogUnits) const {
+    return platform::MapDialogRect(dialogUnits, tmpl_.font);
 }
 
 bool Dialog::Create() {

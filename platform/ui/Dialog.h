@@ -42,6 +42,8 @@ public:
 
     uint32_t GetTemplateId() const { return tmpl_.id; }
     const DialogTemplate& Template() const { return tmpl_; }
+    // Dialog units of this dialog's font to pixels.
+    Rect MapDialogRect(const Rect& dialogUnits) const;
     Window* GetOwner() const { return owner_; }
 
     bool UpdateData(bool saveAndValidate = true);

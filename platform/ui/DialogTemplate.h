@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -20,8 +21,9 @@ struct ControlTemplate {
     Rect rect;
 };
 
-// A dialog template as data: id, caption, size, controls in tab order, and
-// an optional menu bar.
+// A dialog template as data: id, caption, size, controls in tab order, an
+// optional menu bar and the dialog's font. Rectangles are in dialog units;
+// the dialog maps them to pixels with its font's base units (DialogUnits.h).
 struct DialogTemplate {
     uint32_t id = 0;
     std::string caption;
@@ -29,6 +31,7 @@ struct DialogTemplate {
     uint32_t style = WS_POPUP;
     std::vector<ControlTemplate> controls;
     std::optional<MenuTemplate> menu;
+    Font font = Font::FromPoints("MS Sans Serif", 8);
 
     const ControlTemplate* Find(uint32_t controlId) const {
         for (const ControlTemplate& c : controls) {

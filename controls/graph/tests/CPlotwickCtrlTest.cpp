@@ -313,14 +313,14 @@ TEST(CPlotwickCtrl, SizeAndHeaderPosition) {
     Rig rig(400, 300);
     int16_t left = -1, top = -1, right = -1, bottom = -1;
     EXPECT_EQ(rig.ctrl->GetPosition(0, left, top, right, bottom), 0);
-    // Arial 16 bold: "-XXXX" is 50 x 19, so H = 23 and m = 5.
+    // Arial 16 bold: "-XXXX" is 48 x 19, so H = 23 and m = 5.
     const auto& l = rig.ctrl->GetLayout();
     EXPECT_EQ(l.H, 23);
     EXPECT_EQ(l.m, 5);
     EXPECT_EQ(l.swatch, (platform::Rect{400 - 56 + 1, 1, 400, 33}));
     EXPECT_EQ(rig.ctrl->GetVarButton()->GetWindowRect(), (platform::Rect{349, 5, 395, 28}));
     EXPECT_EQ(rig.ctrl->GetModeButton()->GetWindowRect(), (platform::Rect{317, 5, 340, 28}));
-    EXPECT_EQ(l.plot, (platform::Rect{5, 38, 335, 271}));
+    EXPECT_EQ(l.plot, (platform::Rect{5, 38, 337, 271}));
     EXPECT_EQ((std::vector<int>{left, top, right, bottom}),
               (std::vector<int>{0, 0, 400 - 55 - 10 - 23, 33}));
 
@@ -333,7 +333,7 @@ TEST(CPlotwickCtrl, SizeAndHeaderPosition) {
     ASSERT_NE(rig.ctrl->GetTimeBackground(), nullptr);
     EXPECT_EQ(rig.ctrl->GetTimeBackground()->GetSize(), (platform::Size{10, 10}));
     // The plot keeps room for two labels whatever the size.
-    EXPECT_GE(rig.ctrl->GetLayout().plot.Width(), 2 * 50 + 1);
+    EXPECT_GE(rig.ctrl->GetLayout().plot.Width(), 2 * 48 + 1);
     EXPECT_EQ(rig.ctrl->GetLayout().plot.Width() % 2, 0);
 }
 

@@ -163,9 +163,9 @@ TEST(LedTuneResults, FailedTuningOpensTheResultsDialog) {
                        (std::vector<Row>{{"101", "200", "300", "400"}, {"161", "500", "", ""}}));
              platform::RecordingCanvas canvas;
              dlg.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas));
-             const platform::Rect client = CLedTuneResultsDlg::MapDialogRect(dlg.Template().rect);
+             const platform::Rect client = dlg.GetWindowRect();
              platform::SvgRenderer::Save("plotwick-led-tuning-failed.svg", canvas.Primitives(),
-                                         {client.right, client.bottom});
+                                         {client.Width(), client.Height()});
              const auto texts = canvas.Texts();
              EXPECT_TRUE(Contains(texts, "Std. LED Tuning [Completed, but Failed]"));
              EXPECT_TRUE(Contains(texts, "***  LED Tuning Failed  ***"));

@@ -141,7 +141,9 @@ TEST_F(RecordingDialogsTest, CommentTreatmentListsTheEnabledItemsOnly) {
             EXPECT_FALSE(d.GetDlgItem(375)->IsWindowVisible());
             EXPECT_FALSE(d.GetDlgItem(371)->IsWindowVisible());
             EXPECT_FALSE(d.GetDlgItem(371)->IsWindowEnabled());
-            EXPECT_EQ(d.GetWindowRect().Height(), 97 + 12 + 7);
+            // The list is at 7, 97 dialog units (11, 158 pixels); its closed box is 21
+            // pixels high.
+            EXPECT_EQ(d.GetWindowRect().Height(), 158 + 21 + 11);
             EXPECT_EQ(d.GetWindowText(), "Select Treatment or Edit Comment");
         });
         s.Select(276, 2);

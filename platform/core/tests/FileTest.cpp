@@ -107,6 +107,27 @@ TEST(Paths, JoinSplitAndContainment) {
     }
 }
 
+TEST(Paths, UserDataFolderFollowsTheBaseDirectorySpecification) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/data/share", "/home/anna", "/data/share"},
+        {nullptr, "/home/anna", "/home/anna/.local/share"},
+        {"", "/home/anna/", "/home/anna/.local/share"},
+        {"share", "/home/anna", "/home/anna/.local/share"},  // relative: ignored
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " | " +
+                     (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home), c.folder);
+    }
+}
+
 TEST(Dates, OleDates) {
     struct Case {
         DateTime dt;

@@ -11,7 +11,7 @@ namespace {
 using Kind = Primitive::Kind;
 
 TEST(Canvas, DrawTextPlacesTextByItsFlags) {
-    // Font 11 px: a line is 13 high; "OK" is 2 * 667 * 11 / 1000 = 15 wide.
+    // Font 11 px: a line is 13 high; "OK" is (778 + 667) * 11 / 1000 = 16 wide.
     struct Case {
         unsigned flags;
         Point origin;
@@ -20,10 +20,10 @@ TEST(Canvas, DrawTextPlacesTextByItsFlags) {
     const Case cases[] = {
         {DT_LEFT | DT_SINGLELINE, {10, 20}},
         {DT_CENTER | DT_SINGLELINE, {52, 20}},
-        {DT_RIGHT | DT_SINGLELINE, {95, 20}},
+        {DT_RIGHT | DT_SINGLELINE, {94, 20}},
         {DT_LEFT | DT_VCENTER | DT_SINGLELINE, {10, 33}},
         {DT_CENTER | DT_VCENTER | DT_SINGLELINE, {52, 33}},
-        {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, {95, 47}},
+        {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, {94, 47}},
         {DT_VCENTER, {10, 20}},  // centring needs a single line
     };
     for (const Case& c : cases) {
@@ -34,7 +34,7 @@ TEST(Canvas, DrawTextPlacesTextByItsFlags) {
         const Primitive& p = canvas.Primitives()[0];
         EXPECT_EQ(p.kind, Kind::Text);
         EXPECT_EQ(p.rect.TopLeft(), c.origin);
-        EXPECT_EQ(p.rect.Width(), 15);
+        EXPECT_EQ(p.rect.Width(), 16);
         ASSERT_TRUE(p.clip.has_value());
         EXPECT_EQ(*p.clip, box);
     }
@@ -53,7 +53,7 @@ TEST(Canvas, DrawTextLinesPrefixesAndCalcRect) {
 
     Rect calc{5, 5, 5, 5};
     EXPECT_EQ(canvas.DrawText("UU\nU", calc, DT_CALCRECT), 26);
-    EXPECT_EQ(calc, (Rect{5, 5, 20, 31}));
+    EXPECT_EQ(calc, (Rect{5, 5, 21, 31}));  // "UU": 2 * 722 * 11 / 1000 = 16
     EXPECT_EQ(canvas.Primitives().size(), 2u);  // measuring draws nothing
 }
 

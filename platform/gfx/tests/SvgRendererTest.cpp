@@ -34,8 +34,8 @@ TEST(SvgRenderer, WritesEachKindPixelExact) {
         "stroke-width=\"2\"/>\n",
         "<clipPath id=\"c1\"><rect x=\"0\" y=\"0\" width=\"100\" height=\"13\"/></clipPath>\n",
         "<g clip-path=\"url(#c1)\"><rect x=\"0\" y=\"0\"",
-        "fill=\"#ffffff\"/><text x=\"0\" y=\"11\" font-family=\"Sans Serif, sans-serif\" "
-        "font-size=\"11px\" fill=\"#008000\" textLength=\"51\" "
+        "fill=\"#ffffff\"/><text x=\"0\" y=\"11\" font-family=\"Liberation Sans, Sans Serif, sans-serif\" "
+        "font-size=\"11px\" fill=\"#008000\" textLength=\"52\" "
         "lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">a&lt;b &amp; "
         "&quot;c&quot;</text></g>\n",
     };
