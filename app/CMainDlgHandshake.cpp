@@ -202,7 +202,10 @@ int CMainDlg::CheckFirmware(float version) {
         UpdateLedTuningMenu(1);
         ResetTuningStates(1, 0, 0);
     } else {
-        ResetTuningStates(1, 0, 0);
+        // No LED light unit to tune: the states are reset without asking for a
+        // tuning (as the parameter transfer does), or the request poll would
+        // try one, find no cuvette and show its refusal unasked.
+        ResetTuningStates(1, 0, 1);
         UpdateLedTuningMenu(0);
     }
     return 1;

@@ -150,6 +150,12 @@ json CWindowSnapshot::Describe(Window& window) {
 }
 
 void CWindowSnapshot::DescribeKind(Window& window, json& out) {
+    if (window.GetKind() == ControlKind::Static) {
+        const uint32_t style = window.GetStyle();
+        const uint32_t align = style & (SS_CENTER | SS_RIGHT);
+        out["align"] = align == SS_RIGHT ? "right" : align == SS_CENTER ? "center" : "left";
+        out["border"] = (style & WS_BORDER) != 0;
+    }
     if (auto* b = dynamic_cast<Button*>(&window)) {
         out["button"] = ButtonType(*b);
         out["checked"] = b->GetCheck();

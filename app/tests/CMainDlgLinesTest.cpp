@@ -414,6 +414,28 @@ TEST_F(CMainDlgLinesTest, Block8OutcomesByMemoryAndDataRate) {
     }
 }
 
+// Once online, an LED tuning is asked for only when the set's light unit is
+// one to tune: otherwise the request poll would try it and show the refusal
+// (no cuvette) that nobody asked for.
+TEST_F(CMainDlgLinesTest, Block8AsksForAnLedTuningOnlyForALightUnitToTune) {
+    struct Case {
+        int canTune;
+        int state;
+        int count;
+    };
+    const Case cases[] = {{2, 50, -1}, {0, 80, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.canTune);
+        dlg.ResetSessionState(1);
+        dlg.connecting = 1;
+        mendra->Answer("CanLEDTune", c.canTune);
+        EXPECT_EQ(dlg.OnBLine("8,123456,544,1006,1.81,212,2,0"), 1);
+        EXPECT_EQ(dlg.ledTuneState, c.state);
+        EXPECT_EQ(dlg.ledTuneCount, c.count);
+        dlg.CloseConnectionLog();
+    }
+}
+
 TEST_F(CMainDlgLinesTest, FirmwareOfAnotherMajorVersionIsRefusedWithItsText) {
     struct Case {
         const char* body;

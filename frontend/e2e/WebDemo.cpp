@@ -1,6 +1,7 @@
 // orvane_web_demo: a small window set served by the web host, so that the page
 // can be tried in a browser without an analyser or a user folder.
-// Options: --port N, --home DIR.
+// Options: --port N, --home DIR, --gallery (instead: the dialog gallery, every
+// dialog template of resources/dialogs, each opened on its own).
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,7 +15,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Ui.h"
+#include "resources/AllDialogTemplates.h"
 
 using namespace platform;
 
@@ -33,18 +36,20 @@ constexpr uint32_t IDC_PORT = 1104;
 constexpr uint32_t IDC_PANEL = 1105;
 constexpr uint32_t IDC_VALUE = 1201;
 constexpr uint32_t IDC_MODE = 1202;
+constexpr uint32_t IDC_TEMPLATES = 1301;
+constexpr uint32_t IDC_OPEN = 1302;
 
 const DialogTemplate& MainTemplate() {
     static const DialogTemplate tmpl{900,
                                      "Orvane",
-                                     {0, 0, 640, 300},
+                                     {0, 0, 427, 185},
                                      WS_POPUP,
-                                     {dlg::LText("Answer:", dlg::kStatic, {10, 150, 70, 166}),
-                                      dlg::LText("", IDC_ANSWER, {75, 150, 300, 166}),
-                                      dlg::PushButton("&Ask", IDC_ASK, {10, 180, 90, 204}),
-                                      dlg::PushButton("&Count", IDC_COUNT, {100, 180, 180, 204}),
-                                      dlg::LText("0", IDC_COUNTER, {190, 184, 260, 200}),
-                                      dlg::Combo(IDC_PORT, {10, 220, 180, 300})},
+                                     {dlg::LText("Answer:", dlg::kStatic, {7, 92, 47, 102}),
+                                      dlg::LText("", IDC_ANSWER, {50, 92, 200, 102}),
+                                      dlg::PushButton("&Ask", IDC_ASK, {7, 111, 60, 126}),
+                                      dlg::PushButton("&Count", IDC_COUNT, {67, 111, 120, 126}),
+                                      dlg::LText("0", IDC_COUNTER, {127, 113, 173, 123}),
+                                      dlg::Combo(IDC_PORT, {7, 135, 120, 185})},
                                      MenuTemplate{900,
                                                   {{0,
                                                     "&File",
@@ -61,17 +66,63 @@ const DialogTemplate& ValuesTemplate() {
     static const DialogTemplate tmpl{
         901,
         "Control Values",
-        {0, 0, 260, 120},
+        {0, 0, 173, 74},
         WS_POPUP,
-        {dlg::LText("&CO2 set point:", dlg::kStatic, {10, 12, 110, 28}),
-         dlg::EditText(IDC_VALUE, {115, 10, 240, 30}),
-         dlg::LText("&Mode:", dlg::kStatic, {10, 44, 110, 60}),
-         dlg::Combo(IDC_MODE, {115, 40, 240, 120}),
-         dlg::DefPushButton("OK", IDOK, {60, 84, 140, 108}),
-         dlg::PushButton("Cancel", IDCANCEL, {150, 84, 230, 108})},
+        {dlg::LText("&CO2 set point:", dlg::kStatic, {7, 8, 73, 18}),
+         dlg::EditText(IDC_VALUE, {77, 6, 160, 18}),
+         dlg::LText("&Mode:", dlg::kStatic, {7, 28, 73, 38}),
+         dlg::Combo(IDC_MODE, {77, 26, 160, 74}), dlg::DefPushButton("OK", IDOK, {40, 52, 93, 66}),
+         dlg::PushButton("Cancel", IDCANCEL, {100, 52, 153, 66})},
         std::nullopt};
     return tmpl;
 }
+
+const DialogTemplate& GalleryTemplate() {
+    static const DialogTemplate tmpl{
+        902,
+        "Dialog Gallery",
+        {0, 0, 300, 200},
+        WS_POPUP,
+        {dlg::LText("Every dialog template of the program, each on its own (Escape closes it):",
+                    dlg::kStatic, {7, 7, 293, 17}),
+         dlg::List(IDC_TEMPLATES, {7, 20, 293, 174}, LBS_NOTIFY | WS_VSCROLL),
+         dlg::DefPushButton("&Open", IDC_OPEN, {7, 179, 67, 193}),
+         dlg::PushButton("Close", IDCANCEL, {233, 179, 293, 193})},
+        std::nullopt};
+    return tmpl;
+}
+
+// The dialog gallery: every template of resources/dialogs (the list that the
+// build writes from their headers), opened as a plain dialog, so that each
+// can be looked at, and checked in the browser, at its real size.
+class GalleryDlg : public Dialog {
+public:
+    explicit GalleryDlg(Ui& ui) : Dialog(GalleryTemplate(), ui) {
+        OnCommand(IDC_OPEN, BN_CLICKED, [this] { OpenChosen(); });
+        OnCommand(IDC_TEMPLATES, LBN_DBLCLK, [this] { OpenChosen(); });
+    }
+
+protected:
+    bool OnInitDialog() override {
+        auto* list = GetDlgItemAs<ListBox>(IDC_TEMPLATES);
+        for (const res::dialogs::ListedTemplate& listed : res::dialogs::AllDialogTemplates()) {
+            const DialogTemplate& t = listed.get();
+            list->AddString(Format("%u  %s  \"%s\"", t.id, listed.name, t.caption.c_str()));
+        }
+        list->SetCurSel(0);
+        return Dialog::OnInitDialog();
+    }
+
+private:
+    void OpenChosen() {
+        const int chosen = GetDlgItemAs<ListBox>(IDC_TEMPLATES)->GetCurSel();
+        const auto& all = res::dialogs::AllDialogTemplates();
+        if (chosen >= 0 && chosen < static_cast<int>(all.size())) {
+            Dialog shown(all[static_cast<size_t>(chosen)].get(), this);
+            shown.DoModal();
+        }
+    }
+};
 
 // A live-values panel that paints itself, as the hosted controls do.
 class LivePanel : public Window {
@@ -167,13 +218,16 @@ private:
 int main(int argc, char** argv) {
     WebHostOptions web;
     std::string home = ".";
+    bool gallery = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
+        } else if (std::strcmp(argv[i], "--gallery") == 0) {
+            gallery = true;
         } else {
-            std::cerr << "usage: orvane_web_demo [--port N] [--home DIR]\n";
+            std::cerr << "usage: orvane_web_demo [--port N] [--home DIR] [--gallery]\n";
             return 2;
         }
     }
@@ -181,6 +235,10 @@ int main(int argc, char** argv) {
     EventLoop loop(clock);
     const int result = RunWithWebHost(loop, home, web, std::cout, [&](Host& host) {
         Ui ui(loop, host);
+        if (gallery) {
+            GalleryDlg dlg(ui);
+            return dlg.DoModal();
+        }
         DemoDlg dlg(ui);
         return dlg.DoModal();
     });

@@ -4,7 +4,35 @@
 
 const token = new URLSearchParams(location.search).get('token') || '';
 const ANSWER_TEXT = {1: 'OK', 2: 'Cancel', 3: 'Abort', 4: 'Retry', 5: 'Ignore', 6: 'Yes', 7: 'No'};
-const ICON_TEXT = {0x10: '\u26D4', 0x20: '\u2753', 0x30: '\u26A0', 0x40: '\u2139'};
+// Icons are drawn here, never taken from a font that a machine may lack.
+const SVG = {
+  // Message boxes: stop, question, exclamation, information.
+  0x10: '<svg viewBox="0 0 32 32"><circle cx="16" cy="16" r="15" fill="#d42020" stroke="#8a0000"/>' +
+    '<path d="M10 10L22 22M22 10L10 22" stroke="#fff" stroke-width="4" stroke-linecap="round"/></svg>',
+  0x20: '<svg viewBox="0 0 32 32"><circle cx="16" cy="16" r="15" fill="#2f6fd0" stroke="#16428a"/>' +
+    '<path d="M11.5 12a4.5 4.5 0 1 1 6.5 4c-1.3.7-2 1.6-2 3v1.5" fill="none" stroke="#fff" ' +
+    'stroke-width="3.2" stroke-linecap="round"/><circle cx="16" cy="25" r="2" fill="#fff"/></svg>',
+  0x30: '<svg viewBox="0 0 32 32"><path d="M16 2L31 29H1Z" fill="#f5c400" stroke="#8a6d00" ' +
+    'stroke-linejoin="round"/><path d="M16 11v9" stroke="#000" stroke-width="3.5" ' +
+    'stroke-linecap="round"/><circle cx="16" cy="24.5" r="2" fill="#000"/></svg>',
+  0x40: '<svg viewBox="0 0 32 32"><circle cx="16" cy="16" r="15" fill="#2f6fd0" stroke="#16428a"/>' +
+    '<circle cx="16" cy="9" r="2.2" fill="#fff"/><path d="M16 14v10" stroke="#fff" ' +
+    'stroke-width="3.6" stroke-linecap="round"/></svg>',
+  folder: '<svg viewBox="0 0 16 13"><path d="M.5 2.5V12.5H15.5V3.5H7.5L6 1.5H1.5Z" fill="#f2d073" ' +
+    'stroke="#a47c12"/></svg>',
+  close: '<svg viewBox="0 0 10 10"><path d="M2 2L8 8M8 2L2 8" stroke="#000" stroke-width="1.6"/></svg>',
+  up: '<svg viewBox="0 0 8 5"><path d="M0 5L4 0L8 5Z" fill="#000"/></svg>',
+  down: '<svg viewBox="0 0 8 5"><path d="M0 0L4 5L8 0Z" fill="#000"/></svg>',
+  plus: '<svg viewBox="0 0 9 9"><rect x=".5" y=".5" width="8" height="8" fill="#fff" stroke="#888"/>' +
+    '<path d="M2 4.5H7M4.5 2V7" stroke="#000"/></svg>',
+  minus: '<svg viewBox="0 0 9 9"><rect x=".5" y=".5" width="8" height="8" fill="#fff" stroke="#888"/>' +
+    '<path d="M2 4.5H7" stroke="#000"/></svg>',
+};
+function icon(name, cls) {
+  const span = el('span', 'icon' + (cls ? ' ' + cls : ''));
+  span.innerHTML = SVG[name];  // one of the constant pictures above
+  return span;
+}
 const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 const KEYS = {
   Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
@@ -62,7 +90,7 @@ function place(node, w) {
   node.style.top = y + 'px';
   node.style.width = width + 'px';
   // A combo's rectangle holds its drop-down list too; the box is one line.
-  node.style.height = (w.kind === 'combobox' ? Math.min(height, 24) : height) + 'px';
+  node.style.height = (w.kind === 'combobox' ? Math.min(height, w.closed || 21) : height) + 'px';
   node.dataset.h = w.h;
   node.dataset.id = w.id;
   node.classList.add('ctl', w.kind);
@@ -138,7 +166,10 @@ function build(w) {
     case 'treeview': node = tree(w); break;
     case 'grid': node = grid(w); break;
     case 'custom': node = custom(w); break;
-    case 'static': node = el('div'); node.append(label(w.text)); break;
+    case 'static':
+      node = el('div', [w.align !== 'left' ? w.align : '', w.border ? 'border' : ''].join(' ').trim());
+      node.append(label(w.text));
+      break;
     default: node = el('div'); break;
   }
   return place(node, w);
@@ -283,8 +314,9 @@ function tabs(w) {
 
 function spin(w) {
   const wrap = el('div');
-  for (const [text, delta] of [['\u25B2', 1], ['\u25BC', -1]]) {
-    const b = el('button', '', text);
+  for (const [name, delta] of [['up', 1], ['down', -1]]) {
+    const b = el('button');
+    b.append(icon(name));
     disable(b, w);
     b.addEventListener('click', () => send({type: 'spin', h: w.h, delta}));
     wrap.append(b);
@@ -312,7 +344,8 @@ function tree(w) {
     const ul = el('ul');
     for (const item of items) {
       const li = el('li');
-      const tog = el('span', 'tog', item.children ? (item.expanded ? '\u2212' : '+') : '');
+      const tog = el('span', 'tog');
+      if (item.children) tog.append(icon(item.expanded ? 'minus' : 'plus'));
       tog.addEventListener('click', () => item.children && send({type: 'expand', h: w.h, item: item.item}));
       const text = el('span', item.item === w.selectedItem ? 'sel' : '', item.text);
       text.addEventListener('click', () => send({type: 'choose', h: w.h, item: item.item}));
@@ -436,10 +469,30 @@ function menuBar(w) {
 
 function frame(w, closable) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
-  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open]),
+  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font]),
     () => frameOf(w, closable));
-  sync(f.querySelector('.client'), stacked(w.children.map(control)), 'ctl');
+  const client = f.querySelector('.client');
+  painted(client, w.svg);
+  sync(client, stacked(w.children.map(control)), 'ctl');
   return f;
+}
+
+// What a dialog paints itself, under its controls.
+function painted(client, svg) {
+  let img = client.querySelector(':scope > img.paint');
+  if (!svg) { if (img) img.remove(); return; }
+  if (!img) { img = el('img', 'paint'); img.alt = ''; client.prepend(img); }
+  const src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+  if (img.getAttribute('src') !== src) img.src = src;
+}
+
+// The dialog's font as the program measures it (size, line height), in the
+// face the program serves.
+function fontOf(f) {
+  if (!f) return '';
+  const family = f.fixed ? '"Orvane Mono", "Liberation Mono", monospace'
+    : '"Orvane Sans", "Liberation Sans", Arial, Helvetica, sans-serif';
+  return `${f.bold ? 'bold ' : ''}${f.size}px/${f.line}px ${family}`;
 }
 
 function frameOf(w, closable) {
@@ -448,7 +501,8 @@ function frameOf(w, closable) {
   const cap = el('div', 'caption');
   cap.append(el('span', '', w.text));
   if (closable) {
-    const x = el('button', 'x', '\u2715');
+    const x = el('button', 'x');
+    x.append(icon('close'));
     x.title = 'Close';
     x.addEventListener('click', () => send({type: 'close', h: w.h}));
     cap.append(x);
@@ -458,7 +512,23 @@ function frameOf(w, closable) {
   const client = el('div', 'client');
   client.style.width = w.rect[2] + 'px';
   client.style.height = w.rect[3] + 'px';
+  if (w.font) client.style.font = fontOf(w.font);
   f.append(client);
+  return f;
+}
+
+// A window stands where the program placed it (the program centres a dialog
+// over its owner): the page's origin is the corner of the room it reported.
+function position(f, w, origin) {
+  const [x, y] = w.rect;
+  if (origin) {
+    f.style.position = 'absolute';
+    f.style.left = (origin.left + x) + 'px';
+    f.style.top = (origin.top + y) + 'px';
+  } else {
+    f.style.left = x + 'px';
+    f.style.top = y + 'px';
+  }
   return f;
 }
 
@@ -475,7 +545,7 @@ function messageBox(box) {
   cap.append(el('span', '', box.caption || (state && state.title) || 'Orvane'));
   f.append(cap);
   const body = el('div', 'body');
-  if (ICON_TEXT[box.icon]) body.append(el('div', 'icon', ICON_TEXT[box.icon]));
+  if (SVG[box.icon]) body.append(icon(box.icon, 'big'));
   body.append(el('div', 'text', box.text));
   f.append(body);
   const buttons = el('div', 'buttons');
@@ -506,7 +576,9 @@ function chooser(file) {
   name.value = chosenEntry[file.id] !== undefined ? chosenEntry[file.id] : file.fileName;
   const entries = file.folder ? [{name: '..', dir: true}].concat(file.entries) : file.entries;
   for (const entry of entries) {
-    const row = el('div', 'entry' + (entry.name === name.value ? ' sel' : ''), (entry.dir ? '\uD83D\uDCC1 ' : '') + entry.name);
+    const row = el('div', 'entry' + (entry.name === name.value ? ' sel' : ''));
+    if (entry.dir) row.append(icon('folder'));
+    row.append(entry.name);
     row.addEventListener('click', () => {
       if (entry.dir) return;
       chosenEntry[file.id] = entry.name;
@@ -566,7 +638,8 @@ function notes() {
   box.replaceChildren();
   for (const note of state.notes) {
     const n = el('div', 'note', 'Help: ' + note.helpFile + ', topic ' + note.context);
-    const x = el('button', '', '\u2715');
+    const x = el('button');
+    x.append(icon('close'));
     x.addEventListener('click', () => send({type: 'note', id: note.id}));
     n.append(x);
     box.append(n);
@@ -619,9 +692,11 @@ function render() {
   nextCache = new Map();
   const main = [];
   const above = [];
+  const desk = windows.getBoundingClientRect();
+  const origin = {left: desk.left, top: desk.top};
   state.windows.forEach((w, i) => {
-    if (i === 0) main.push(frame(w, true));
-    else above.push(overlay(w.h, frame(w, true)));
+    if (i === 0) main.push(position(frame(w, true), w, null));
+    else above.push(overlay(w.h, position(frame(w, true), w, origin)));
   });
   for (const file of state.files) {
     above.push(overlay('file' + file.id, cached('file' + file.id,

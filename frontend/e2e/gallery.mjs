@@ -1,0 +1,123 @@
+// Every dialog template of resources/dialogs, as a person sees it: the web
+// demo's dialog gallery opens each one on its own, and the page must draw it
+// at its real size in the font the program measures with. For every static,
+// button, check box, radio button, group caption and edit: its text fits its
+// box (scrollWidth and scrollHeight within the client box plus one pixel);
+// no two controls overlap unless the template overlaps them (group boxes, tab
+// pages). Failures are listed by dialog and control id; a screenshot of each
+// dialog goes to BUILD_DIR/e2e/gallery.
+import fs from 'node:fs';
+import path from 'node:path';
+import {build, check, exited, openBrowser, shots, startProgram, tempHome} from './harness.mjs';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const dialogsDir = path.resolve(here, '../../resources/dialogs');
+const program = path.join(build, 'frontend', 'orvane_web_demo');
+const gallery = path.join(shots, 'gallery');
+
+// The templates the headers define, independently of the list the build
+// writes from them: the gallery must show every one.
+const defined = fs.readdirSync(dialogsDir).filter((f) => f.endsWith('.h')).flatMap((f) =>
+  [...fs.readFileSync(path.join(dialogsDir, f), 'utf8')
+    .matchAll(/inline const platform::DialogTemplate& (\w+)\(\)/g)].map((m) => m[1]));
+
+fs.rmSync(gallery, {recursive: true, force: true});
+fs.mkdirSync(gallery, {recursive: true});
+
+const {proc, url} = await startProgram(program, ['--home', tempHome('gallery'), '--gallery']);
+const browser = await openBrowser();
+const failures = [];
+let opened = 0;
+try {
+  const page = await browser.newPage({viewport: {width: 1280, height: 900}});
+  page.setDefaultTimeout(10000);
+  await page.goto(url);
+  const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
+  await galleryFrame.waitFor();
+  await page.evaluate(() => document.fonts.ready);
+  check(await page.evaluate(() => document.fonts.check('11px "Orvane Sans"') &&
+    [...document.fonts].some((f) => f.family === 'Orvane Sans' && f.status === 'loaded')),
+  'the page draws in the font the program serves (Liberation Sans)');
+
+  const items = await page.evaluate(() =>
+    window.orvaneState.state.windows[0].children.find((c) => c.id === 1301).items);
+  const names = items.map((t) => t.split(/\s+/)[1]);
+  check(items.length === defined.length && defined.every((n) => names.includes(n)),
+    `the gallery holds every template of resources/dialogs (${items.length} of ${defined.length})`);
+
+  for (let i = 0; i < items.length; ++i) {
+    const [id, name] = items[i].split(/\s+/);
+    await galleryFrame.locator('.ctl[data-id="1301"] select').selectOption(String(i));
+    await page.waitForFunction((i) => window.orvaneState.state.windows[0].children
+      .find((c) => c.id === 1301).sel === i, i);
+    await galleryFrame.locator('.ctl[data-id="1302"]').click();
+    const h = await page.waitForFunction(() => {
+      const w = window.orvaneState.state.windows[1];
+      return w && document.querySelector(`#layers .frame[data-h="${w.h}"]`) ? w.h : 0;
+    }).then((r) => r.jsonValue());
+    // One more frame, so that the page has laid the dialog out.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const found = await page.evaluate((h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const frame = document.querySelector(`#layers .frame[data-h="${h}"]`);
+      const out = [];
+      const placed = [];
+      const byHandle = new Map(w.children.map((c) => [String(c.h), c]));
+      for (const node of frame.querySelectorAll(':scope > .client > .ctl')) {
+        const c = byHandle.get(node.dataset.h);
+        if (!c || !c.visible) continue;
+        let holder = null;
+        if (c.kind === 'static' || (c.kind === 'button' && c.button !== 'group')) holder = node;
+        else if (c.kind === 'button') holder = node.querySelector(':scope > legend');
+        else if (c.kind === 'edit') holder = node.querySelector('input,textarea');
+        if (holder) {
+          const wide = holder.scrollWidth > holder.clientWidth + 1;
+          const tall = holder.scrollHeight > holder.clientHeight + 1;
+          let outside = false;
+          if (c.kind === 'button' && c.button === 'group') {
+            const l = holder.getBoundingClientRect();
+            const b = node.getBoundingClientRect();
+            outside = l.right > b.right + 1 || l.left < b.left - 1;
+          }
+          if (wide || tall || outside) {
+            out.push(`control ${c.id} (${c.kind}${c.button ? ' ' + c.button : ''}, ` +
+              `${JSON.stringify(c.text)}): text ${holder.scrollWidth} x ${holder.scrollHeight} ` +
+              `in ${holder.clientWidth} x ${holder.clientHeight}`);
+          }
+        }
+        placed.push({c, box: node.getBoundingClientRect()});
+      }
+      const meet = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+      const asArray = (r) => [r.left, r.top, r.width, r.height].map((v, k) => (k < 2 ? v + 0.5 : v - 1));
+      for (let a = 0; a < placed.length; ++a) {
+        for (let b = a + 1; b < placed.length; ++b) {
+          const A = placed[a];
+          const B = placed[b];
+          if (meet(asArray(A.box), asArray(B.box)) && !meet(A.c.rect, B.c.rect)) {
+            out.push(`controls ${A.c.id} and ${B.c.id} overlap on the page, not in the template`);
+          }
+        }
+      }
+      return out;
+    }, h);
+    for (const f of found) failures.push(`dialog ${id} (${name}): ${f}`);
+    const file = path.join(gallery, `${id}-${name}.png`);
+    await page.locator(`#layers .frame[data-h="${h}"]`).screenshot({path: file});
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.orvaneState.state.windows.length === 1);
+    ++opened;
+  }
+  check(opened === defined.length, `opened all ${opened} dialogs; screenshots in ${gallery}`);
+  await galleryFrame.locator('.ctl[data-id="2"]').click();
+  check(await exited(proc) === 0, 'the gallery ends when it is closed');
+} catch (e) {
+  failures.push(`the gallery could not be gone through: ${e.message.split('\n')[0]}`);
+} finally {
+  await browser.close();
+  if (proc.exitCode === null) proc.kill('SIGKILL');
+}
+if (failures.length) {
+  console.log(`FAIL dialog gallery: ${failures.length} faults\n  ` + failures.join('\n  '));
+  process.exit(1);
+}
+console.log('PASS dialog gallery');
