@@ -5,7 +5,7 @@
 // must have received the block-5 line and the choice ("4"). A screenshot of
 // the running calibration goes into the build folder.
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
 
 const kCalibration = 1025;
 const kSteady = 7000;
@@ -33,7 +33,7 @@ await runScenario('calibration', {
   const {until, windowNamed, ctl, controlSvg} = tools;
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, 'Carla Jones', 'CarlaJones'));
-  await step('the program connects to the simulated analyser', () => connectedAndTuned(tools));
+  await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
   const main = await windowNamed('Pelno QVT');
   // The analyser's block 5 as it last reported it (the user's parameters
   // set it at the connection): the calibration starts from its gases.

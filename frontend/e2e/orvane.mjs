@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 const userName = 'Anna Smith';
 const userFolderName = 'AnnaSmith';
@@ -80,9 +80,8 @@ await runScenario('orvane', {
     check(true, 'the layout follows the page\'s size');
   });
 
-  // Once online the program tunes the light source and shows the results.
-  await step('the program connects to the simulated analyser and tunes its LEDs', () =>
-    connectedAndTuned(tools));
+  await step('the program connects to the simulated analyser', () =>
+    connected(tools, analyserLog));
 
   await step('live values, the graph and the status strip update', async () => {
     await ctl(main, 1022, 1000).click();  // the live panel's "+"

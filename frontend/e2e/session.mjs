@@ -88,19 +88,23 @@ export async function newUserLogsIn(tools, home, userName, userFolderName) {
   check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
 }
 
-// The program connects to the simulated analyser, which reaches data mode,
-// and tunes its LEDs: the results are shown and closed.
-export async function connectedAndTuned(tools) {
-  const {until, windowNamed, ctl} = tools;
+// The program connects to the simulated analyser, which reaches data mode
+// and sends its measurements. A new user's set has no LED light unit: nothing
+// is tuned, and no tuning results (nor any other dialog) open by themselves.
+export async function connected(tools, analyserLog) {
+  const {until} = tools;
   await until('the status strip to say "Data Mode"', () => {
     const main = window.orvaneState?.state.windows[0];
     const strip = main && (main.children || []).find((c) => c.id === 1021);
     return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
   }, null, 30000);
-  const tuning = await windowNamed('LED Light Unit Tuning Results', 30000);
-  await ctl(tuning, 1).click();
-  await until('the tuning results to close', (h) =>
-    !window.orvaneState.state.windows.some((w) => w.h === h), tuning);
+  const from = analyserLog().length;
+  await untilHere('the analyser to send measurements in data mode', () =>
+    analyserLog().slice(from).filter((e) => e.out && e.out.startsWith(' M')).length >= 2, 20000);
+  await until('the page to show the main window alone', () =>
+    window.orvaneState.state.windows.length === 1 && document.querySelectorAll('#layers .frame').length === 0);
+  check(!analyserLog().some((e) => e.in === '4'), 'no LED tuning was started');
+  check(true, 'no dialog opened by itself');
 }
 
 // Runs a browser scenario of orvane on a new application folder with the
