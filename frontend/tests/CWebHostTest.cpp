@@ -622,4 +622,36 @@ TEST(CWebHostScreen, DialogsWithoutAPositionAreCentredOverTheirOwner) {
     EXPECT_EQ(first.DoModal(), IDCANCEL);
 }
 
+// A dialog that paints itself (the LED tuning results' panel) shows that
+// painting under its controls; the page gets its font, the metric model's.
+TEST(CWebHostState, ADialogSendsItsOwnPaintingAndItsFont) {
+    WebRig rig;
+    Dialog dlg(ValuesTemplate(), rig.ui);
+    dlg.On(CWindowSnapshot::kPaintMessage, [](uintptr_t wParam, intptr_t) {
+        if (wParam != 0) {
+            reinterpret_cast<Canvas*>(wParam)->TextOut(10, 10, "No Data");
+        }
+        return intptr_t{0};
+    });
+    rig.person.push_back([&] {
+        const json state = rig.State();
+        const json& w = state["windows"][0];
+        ASSERT_TRUE(w.contains("svg"));
+        EXPECT_NE(w["svg"].get<std::string>().find(">No Data<"), std::string::npos);
+        EXPECT_EQ(w["font"], (json{{"face", "MS Sans Serif"},
+                                   {"size", 11},
+                                   {"line", 13},
+                                   {"bold", false},
+                                   {"fixed", false}}));
+        const json* combo = WebRig::Find(w, 252);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ((*combo)["closed"], ComboBox::kClosedHeight);
+        const json* label = WebRig::Find(w, static_cast<int>(dlg::kStatic));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ((*label)["align"], "left");
+        EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}}));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 }  // namespace
