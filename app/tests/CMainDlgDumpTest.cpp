@@ -69,7 +69,7 @@ protected:
     }
 
     bool PumpUntil(const std::function<bool()>& pred) {
-        return platform::PumpUntil(loop, pred, 5000, 50);
+        return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 50);
     }
     bool Enabled(uint32_t id) { return dlg->GetMenu()->IsCommandEnabled(id); }
     std::string DumpFile() { return testfiles::ReadBytes(folder.File("march.dmp")); }
@@ -149,7 +149,7 @@ TEST_F(CMainDlgDumpTest, TheEndOfDumpMessageClearsOnlyInDataMode) {
         dlg->OnNimbrelDataDumpMessage("Received 2 of 2 records.", static_cast<int16_t>(c.prompt));
         scripted.Verify();
         ASSERT_EQ(dlg->SendCommand("W"), 1);
-        ASSERT_TRUE(sim->WaitForReceived("W", 2000));
+        ASSERT_TRUE(sim->WaitForReceived("W", platform::kRealTimeBoundMs));
         EXPECT_EQ(sim->Received(), c.sent + "W");
     }
 }
@@ -226,7 +226,7 @@ TEST_F(CMainDlgDumpTest, LivePanelEventsReachThePollAndTheQuickInfo) {
     EXPECT_EQ(dlg->requestedBlock, 100);
     EXPECT_EQ(dlg->blockRequestWaiting, 0);
     dlg->SendNextRequest();
-    ASSERT_TRUE(sim->WaitForReceived("S", 2000));
+    ASSERT_TRUE(sim->WaitForReceived("S", platform::kRealTimeBoundMs));
 
     dlg->OnNimbrelDoFullInfo();
     EXPECT_TRUE(mendra->Called("DoQuickInfo()"));

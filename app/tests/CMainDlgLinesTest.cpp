@@ -129,7 +129,7 @@ protected:
     // What the analyser has received once the expected text has arrived.
     std::string Sent(const std::string& expected) {
         if (!expected.empty()) {
-            analyser->WaitForReceived(expected, 2000);
+            analyser->WaitForReceived(expected, platform::kRealTimeBoundMs);
         }
         return analyser->Received();
     }
@@ -655,7 +655,7 @@ class CMainDlgHandshakeSessionTest : public CMainDlgLinesTest {
 protected:
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        return platform::PumpUntil(loop, pred, 3000, 100);
+        return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 100);
     }
 };
 

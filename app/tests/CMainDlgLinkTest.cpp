@@ -72,7 +72,7 @@ protected:
 
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        return platform::PumpUntil(loop, pred, 3000, 100);
+        return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 100);
     }
 
     // True when want appears in the journal in this order (other calls may
@@ -195,7 +195,7 @@ TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {
         EXPECT_NE(std::find(journal.begin(), journal.end(), modeCall), journal.end());
         const std::string sent = c.sent;
         if (!sent.empty()) {
-            EXPECT_TRUE(analyser->WaitForReceived(sent, 2000));
+            EXPECT_TRUE(analyser->WaitForReceived(sent, platform::kRealTimeBoundMs));
         }
         EXPECT_EQ(analyser->Received().substr(0, sent.size()), sent);
         if (sent.empty()) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/MainDlgFixture.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/UserInput.h"
 #include "resources/dialogs/OrvaneMenus.h"
@@ -60,7 +61,7 @@ protected:
     // analyser ignores: proves that nothing else was sent.
     std::string SentSoFar() {
         EXPECT_EQ(dlg->SendCommand("W"), 1);
-        EXPECT_TRUE(sim->WaitForReceived("W", 2000));
+        EXPECT_TRUE(sim->WaitForReceived("W", platform::kRealTimeBoundMs));
         std::string out = sim->Received();
         sim->ClearReceived();
         if (!out.empty() && out.back() == 'W') {

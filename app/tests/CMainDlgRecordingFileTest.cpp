@@ -130,10 +130,12 @@ public:
         const int lines = vardle->Count("PelnoStatus");
         analyser->SendLine('M', sim::MeasurementBody(m));
         ASSERT_TRUE(platform::PumpUntil(
-            loop, [&] { return vardle->Count("PelnoStatus") > lines; }, 5000, 50));
+            loop, [&] { return vardle->Count("PelnoStatus") > lines; }, platform::kRealTimeBoundMs,
+            50));
         if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
             ASSERT_TRUE(platform::PumpUntil(
-                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; }, 5000, 50));
+                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
+                platform::kRealTimeBoundMs, 50));
         }
         loop.RunUntilIdle();
     }
@@ -144,7 +146,7 @@ public:
     }
     int Alarms() {
         dlg.SendCommand("#");
-        EXPECT_TRUE(analyser->WaitForReceived("#", 2000));
+        EXPECT_TRUE(analyser->WaitForReceived("#", platform::kRealTimeBoundMs));
         const std::string sent = analyser->Received();
         return static_cast<int>(std::count(sent.begin(), sent.end(), 'R'));
     }
@@ -239,7 +241,7 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressRecordsOnePerLineWithoutAStartPress) {
     const int modes = vardle->Count("Mode");
     analyser->SendLine('R', "");
     ASSERT_TRUE(platform::PumpUntil(
-        loop, [&] { return vardle->Count("Mode") > modes; }, 5000, 50));
+        loop, [&] { return vardle->Count("Mode") > modes; }, platform::kRealTimeBoundMs, 50));
     loop.RunUntilIdle();
 
     const std::string expected = Head(";Recording=0\t0.00\t0.00\t0\t0.00") +
@@ -327,7 +329,7 @@ TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAnd
     analyser->Disconnect();
     loop.AdvanceBy(5000);  // the line stays silent
     ASSERT_TRUE(platform::PumpUntil(
-        loop, [&] { return !dlg.port->IsOpen(); }, 5000, 50));
+        loop, [&] { return !dlg.port->IsOpen(); }, platform::kRealTimeBoundMs, 50));
     loop.RunUntilIdle();
 
     EXPECT_FALSE(dlg.recordTimer.IsActive());

@@ -130,7 +130,7 @@ public:
         const int zeros = vardle->Count("ZeroDiffBal");
         analyser->SendLine(letter, body);
         ASSERT_TRUE(platform::PumpUntil(
-            loop, [&] { return handled() > before; }, 5000, 50))
+            loop, [&] { return handled() > before; }, platform::kRealTimeBoundMs, 50))
             << "line " << letter << " at " << seconds << " s not handled; port "
             << dlg.port->IsOpen() << ", journal tail " << (journal.empty() ? "" : journal.back())
             << ", active " << dlg.recordTimer.IsActive();
@@ -138,7 +138,8 @@ public:
             // The line's poll asked for the settle's zero: the analyser
             // answers at once, within the same second.
             ASSERT_TRUE(platform::PumpUntil(
-                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; }, 5000, 50));
+                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
+                platform::kRealTimeBoundMs, 50));
         }
         loop.RunUntilIdle();
         if (nimbrel->Count("RecordData") > recordsSeen) {
@@ -156,7 +157,7 @@ public:
     // writer to pass a marker that the analyser ignores.
     int Alarms() {
         dlg.SendCommand("#");
-        EXPECT_TRUE(analyser->WaitForReceived("#", 2000));
+        EXPECT_TRUE(analyser->WaitForReceived("#", platform::kRealTimeBoundMs));
         const std::string sent = analyser->Received();
         analyser->ClearReceived();
         alarms += static_cast<int>(std::count(sent.begin(), sent.end(), 'R'));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/MainDlgFixture.h"
+#include "platform/testing/PumpUntil.h"
 
 namespace {
 
@@ -296,10 +297,10 @@ TEST_F(CMainDlgTest, ZeroCommandNeedsTheAnalyserOnlineAndTimeSinceTheLastZero) {
         }
         dlg->OnCommand(ID_UTILITIES_ZERO);
         if (c.zeroSent) {
-            EXPECT_TRUE(sim->WaitForReceived("Z", 2000));
+            EXPECT_TRUE(sim->WaitForReceived("Z", platform::kRealTimeBoundMs));
         } else {
             EXPECT_EQ(dlg->SendCommand("W"), 1);
-            EXPECT_TRUE(sim->WaitForReceived("W", 2000));
+            EXPECT_TRUE(sim->WaitForReceived("W", platform::kRealTimeBoundMs));
             EXPECT_EQ(sim->Received(), "W");
         }
         scripted.Verify();

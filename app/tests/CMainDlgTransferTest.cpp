@@ -79,7 +79,7 @@ public:
 
     // Handles what the reader posts until pred holds (bounded, real time).
     bool PumpUntil(const std::function<bool()>& pred) {
-        if (!platform::PumpUntil(loop, pred, 5000, 50)) {
+        if (!platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 50)) {
             return false;
         }
         loop.RunUntilIdle();
@@ -90,7 +90,7 @@ public:
     // the analyser ignores: proves that nothing else was sent.
     std::string SentSoFar() {
         dlg.SendCommand("R");
-        EXPECT_TRUE(analyser->WaitForReceived("R", 2000));
+        EXPECT_TRUE(analyser->WaitForReceived("R", platform::kRealTimeBoundMs));
         std::string out = analyser->Received();
         if (!out.empty() && out.back() == 'R') {
             out.pop_back();

@@ -111,7 +111,7 @@ protected:
     // Handles what the port's reader posts until pred holds (bounded, real
     // time; the manual clock stands still meanwhile).
     bool PumpUntil(const std::function<bool()>& pred) {
-        return platform::PumpUntil(loop, pred, 3000, 50);
+        return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 50);
     }
 
     testfiles::ScratchFolder home;
@@ -186,7 +186,7 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              // The connection attempt: port open, "Q" sent, the strip says
              // it is connecting.
              EXPECT_EQ(dlg.connecting, 1);
-             EXPECT_TRUE(sim->WaitForReceived("Q", 2000)) << sim->Received();
+             EXPECT_TRUE(sim->WaitForReceived("Q", platform::kRealTimeBoundMs)) << sim->Received();
              EXPECT_EQ(vardle->GetStatusModeValue(), 1);
              EXPECT_EQ(vardle->GetPelnoConnected(), 0);
 

@@ -13,6 +13,7 @@
 #include "link/CLineReader.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
 namespace {
@@ -53,7 +54,7 @@ public:
 
     // Handles posted messages until pred holds or the time is up.
     template <class Pred>
-    bool PumpUntil(Pred pred, int timeoutMs = 3000) {
+    bool PumpUntil(Pred pred, int64_t timeoutMs = platform::kRealTimeBoundMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!pred()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -179,7 +180,7 @@ TEST(CommPortInfoTest, SendWritesExactlyTheText) {
     const std::string tooLong(300, '7');
     EXPECT_EQ(window.port.Send(tooLong), 1);
     const std::string expected = "Q4,2.50,300,380,10,25,1500,1,0\r" + std::string(259, '7');
-    ASSERT_TRUE(analyser.WaitForReceived(expected, 3000));
+    ASSERT_TRUE(analyser.WaitForReceived(expected, platform::kRealTimeBoundMs));
     EXPECT_EQ(analyser.Received(), expected);
     window.port.Close();
     EXPECT_EQ(window.port.Send("Q"), 0);
@@ -254,7 +255,7 @@ TEST(CommPortInfoTest, APulledCableIsReportedAtOnce) {
     PortWindow window;
     ASSERT_EQ(window.Open(analyser.DevicePath()), 1);
     analyser.Disconnect();
-    ASSERT_TRUE(window.PumpUntil([&] { return window.linkLost > 0; }, 2000));
+    ASSERT_TRUE(window.PumpUntil([&] { return window.linkLost > 0; }));
     EXPECT_EQ(window.linkLost, 1);
     window.port.Close();
 }
