@@ -244,8 +244,10 @@ TEST(CWebServer, StreamsTheStateAsEvents) {
 // still on its way to listening.
 TEST(CWebServer, StopsAtAnyMomentAfterStart) {
     WebRig rig;
-    for (int i = 0; i < 100; ++i) {
-        CWebServer server(rig.host, {DefaultWebRoot(), 0, {}});
+    // Each start makes the library's pool of server threads: thirty rounds,
+    // without the fonts to load.
+    for (int i = 0; i < 30; ++i) {
+        CWebServer server(rig.host, {DefaultWebRoot(), 0, {}, {}});
         std::string error;
         ASSERT_TRUE(server.Start(&error)) << error;
         // From at once to a little later, so that some stops come before
