@@ -29,7 +29,9 @@ function(orvane_module target)
                               GTest::gtest_main GTest::gmock)
         target_compile_definitions(${target}_tests PRIVATE
             ORVANE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
-        gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+        # Listing a sanitized test program's tests can take more than the
+        # default 5 s on a loaded machine (several ctest runs at once).
+        gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                              PROPERTIES TIMEOUT 120)
     endif()
 endfunction()
