@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 const userName = 'Ben Okafor';
 const userFolderName = 'BenOkafor';
@@ -23,14 +23,14 @@ function rowOf(page, editor, row) {
 
 const co2Wanted = Array.from({length: 30}, (_, k) => Math.min(1500 + 100 * k, 2000));
 
-await runScenario('response', {}, async ({page, tools, home, step}) => {
+await runScenario('response', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl} = tools;
   const rspFile = path.join(home, 'Users', userFolderName, 'Settings', 'co2curve.rsp');
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, userName, userFolderName));
   await step('the program is online with the simulated analyser', async () => {
     await windowNamed('Pelno QVT');
-    await connectedAndTuned(tools);
+    await connected(tools, analyserLog);
   });
 
   let editor = 0;
