@@ -64,8 +64,12 @@ namespace {
 
 Window* KeyTarget(Ui& ui) {
     Window* target = ui.GetFocus();
-    if (!target) {
-        target = ui.ActiveModal();
+    Window* modal = ui.ActiveModal();
+    // A modal dialog without a control that takes the focus leaves it on its
+    // disabled owner: the keys still belong to the dialog.
+    if (!target || (modal && target->GetTopLevelParent() != modal &&
+                    !target->GetTopLevelParent()->IsWindowEnabled())) {
+        target = modal ? modal : target;
     }
     return target;
 }

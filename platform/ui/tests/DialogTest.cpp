@@ -174,6 +174,32 @@ TEST(Dialog, EnterAndEscapeFollowTheDefaultButtonRules) {
     }
 }
 
+// A dialog with nothing that takes the focus leaves it on its owner's button;
+// Escape still cancels the dialog, not the owner.
+TEST(Dialog, EscapeCancelsAModalDialogWithoutAFocusableControl) {
+    static const DialogTemplate notice{11,
+                                       "Notice",
+                                       {0, 0, 100, 40},
+                                       WS_CHILD,
+                                       {LText("Nothing to set", dlg::kStatic, {5, 5, 90, 15})},
+                                       {}};
+    UiFixture f;
+    ValueDlg owner(f.ui);
+    int innerResult = 0;
+    f.host.ExpectDialog(10, [&](ScriptedHost::DialogScript& s) {
+        s.Focus(kApply)
+            .Do([&](Dialog& d) {
+                Dialog inner(notice, &d);
+                innerResult = inner.DoModal();
+                EXPECT_FALSE(d.HasEnded());
+            })
+            .Click(IDOK);
+    });
+    f.host.ExpectDialog(11, [](ScriptedHost::DialogScript& s) { s.Key(VK_ESCAPE); });
+    EXPECT_EQ(owner.DoModal(), IDOK);
+    EXPECT_EQ(innerResult, IDCANCEL);
+}
+
 // A dialog's own key hook: F1 opens help, Enter on Help opens help, Escape in
 // a changed edit restores the stored text, a second Escape cancels.
 class HookDlg : public ValueDlg {
