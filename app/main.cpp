@@ -4,7 +4,9 @@
 // analyser logs what it receives and sends there), --port N (the page's port;
 // default: a free one). The simulated analyser's calibration can be made to
 // fail: --sim-calibration-status N (the result status it reports),
-// --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator.
+// --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator,
+// --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
+// --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -40,10 +42,17 @@ int main(int argc, char** argv) {
             simConfig.calibration.notWarmedUp = true;
         } else if (std::strcmp(argv[i], "--sim-no-h2o-calibrator") == 0) {
             simConfig.calibration.noH2OCalibrator = true;
+        } else if (std::strcmp(argv[i], "--sim-sdb-unable") == 0) {
+            simConfig.calibration.sdbUnable = true;
+        } else if (std::strcmp(argv[i], "--sim-sdb-timeout") == 0) {
+            simConfig.calibration.sdbTimeout = true;
+        } else if (std::strcmp(argv[i], "--sim-midpoint-status") == 0 && i + 1 < argc) {
+            simConfig.calibration.midpointStatus = std::atoi(argv[++i]);
         } else {
             std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n"
                          "              [--sim-calibration-status N] [--sim-not-warmed-up]\n"
-                         "              [--sim-no-h2o-calibrator]\n";
+                         "              [--sim-no-h2o-calibrator] [--sim-sdb-unable]\n"
+                         "              [--sim-sdb-timeout] [--sim-midpoint-status N]\n";
             return 2;
         }
     }

@@ -95,7 +95,7 @@ int CLineDispatcher::DispatchLine(std::string_view line, ILineSink& sink) {
                 sink.VardleDoMessageBox(77);
                 sink.EndSetupOperation(0);
                 sink.SetSetupOperation(kNoOperation);
-            } else if ((error == 77 || error == 82) && operation == kStoredDiffBal) {
+            } else if ((error == 77 || error == 82 || error == 88) && operation == kStoredDiffBal) {
                 sink.ZerovaStoredDBError(error);
                 sink.SetSetupOperation(kNoOperation);
             }

@@ -1,12 +1,20 @@
 #include "controls/calibration/CZerovaCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "controls/calibration/CMaxCSettingsDlg.h"
+#include "controls/calibration/CMidpointDlg.h"
+#include "controls/calibration/CMidpointResultsDlg.h"
 #include "controls/calibration/CalibCheckDlg.h"
 #include "controls/calibration/CalibConfirmDlg.h"
 #include "controls/calibration/CalibResetDlg.h"
 #include "controls/calibration/CalibrationDlg.h"
+#include "controls/calibration/SDBConfirmation.h"
+#include "controls/calibration/StoredDBEditor.h"
+#include "lib/settings/CFileHelper.h"
+#include "lib/settings/CParamFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ContextMenu.h"
@@ -66,10 +74,7 @@ CZerovaCtrl::CZerovaCtrl(_DZerovaEvents& events, Services services)
         return intptr_t{0};
     });
     On(UM_SDB_CONFIRM, [this](uintptr_t, intptr_t) {
-        BringParentToTop();
-        // The confirmation of the six points comes with the stored
-        // differential balance; the function ends as after it.
-        m_events.Quit(0);
+        OnSdbConfirm();
         return intptr_t{0};
     });
     On(UM_CALIB_CONFIRM, [this](uintptr_t, intptr_t) {
@@ -147,9 +152,8 @@ std::string CZerovaCtrl::GetNextStoredDiffBal(int16_t iIDX, float fLAR, float fF
     } else if (iIDX != m_iPointCount) {
         m_szStatus = "Unexpected Stored DiffBal index";
     } else {
-        const int step = (m_iCO2RangeMax - m_iCO2RangeMin) / 5;
-        const int co2 = m_iCO2RangeMin + iIDX * step;
-        const float h2o = m_fH2ORangeMin + (m_fH2ORangeMax - m_fH2ORangeMin) * 0.2f * iIDX;
+        const int co2 = m_Ranges.CO2SetPoint(iIDX);
+        const float h2o = m_Ranges.H2OSetPoint(iIDX);
         line = Format(Str(228).c_str(), static_cast<double>(fLAR), static_cast<double>(fFlow), co2,
                       static_cast<double>(h2o), static_cast<double>(fControlT),
                       static_cast<double>(fControlP), static_cast<int>(iCType),
@@ -182,6 +186,20 @@ void CZerovaCtrl::StoredDBConfirmation(float fAC, float fBC, float fCC, float fA
                                        float fCH) {
     m_fSdbCoefficients = {fAC, fBC, fCC, fAH, fBH, fCH};
     PostMessage(UM_SDB_CONFIRM, 0, 0);
+}
+
+void CZerovaCtrl::OnSdbConfirm() {
+    BringParentToTop();
+    SDBConfirmation dlg(GetTopLevelParent(), m_strings);
+    dlg.m_szHelpFile = m_szHelpFile;
+    dlg.m_iMode = SDBConfirmation::kConfirmation;
+    dlg.m_Points = m_SdbPoints;
+    dlg.m_fCoefficients = m_fSdbCoefficients;
+    const std::weak_ptr<void> alive = AliveToken();
+    dlg.DoModal();
+    if (!alive.expired()) {
+        m_events.Quit(0);
+    }
 }
 
 void CZerovaCtrl::GraphDetails(int16_t /*iTimeScale*/, int16_t /*iFontSize*/) {}
@@ -270,8 +288,59 @@ void CZerovaCtrl::PelnoMode(int16_t iMode) {
 }
 
 void CZerovaCtrl::StartStoredDiffBal() {
-    // The ranges dialog that starts it comes with the stored differential
-    // balance; until then nothing starts.
+    const std::weak_ptr<void> alive = AliveToken();
+    if (!ChooseSdbRanges() || alive.expired()) {
+        return;
+    }
+    // The axis covers the ranges in whole hundreds.
+    m_iCO2AxisMax = (m_Ranges.co2Max / 100 + 1) * 100;
+    m_iCO2AxisMin = std::max((m_Ranges.co2Min / 100) * 100, 0);
+    m_SdbPoints = {};
+    m_iPointCount = 0;
+    m_bSteadySent = false;
+    SetSteadyButton();
+    m_szStatus = Str(238);
+    m_bStatusDirty = true;
+    m_events.StartStoredDiffBal();
+    UpdateDisplay(true);
+}
+
+bool CZerovaCtrl::ChooseSdbRanges() {
+    StoredDBEditor dlg(GetTopLevelParent(), m_strings);
+    dlg.m_szHelpFile = m_szHelpFile;
+    CParamFile params(m_ui.GetHost(), m_ui.Loop().GetClock());
+    params.path = m_szParamFile;
+    // A set that cannot be read gives the fallback ranges (the file object
+    // says why), and is never written from here.
+    const bool loaded = params.LoadOrDefault(m_iParamIDX, m_iParamID, 0, 0) == 1;
+    const ParamSet& set = params.current;
+    dlg.m_Ranges = loaded ? SdbRanges{set.sdbCO2Max, set.sdbCO2Min, set.sdbH2OMax, set.sdbH2OMin}
+                          : SdbRanges{2000, 0, 25.0f, 0.0f};
+    const std::weak_ptr<void> alive = AliveToken();
+    if (dlg.DoModal() != platform::IDOK || alive.expired()) {
+        return false;
+    }
+    m_iCalibFunction = kStoredDiffBal;
+    ResetDisplay();
+    m_Ranges = dlg.m_Ranges;
+    if (!loaded || !dlg.m_bChanged ||
+        MessageBox(Str(239), Str(57344), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES) {
+        return true;
+    }
+    params.current.sdbCO2Max = m_Ranges.co2Max;
+    params.current.sdbCO2Min = m_Ranges.co2Min;
+    params.current.sdbH2OMax = m_Ranges.h2oMax;
+    params.current.sdbH2OMin = m_Ranges.h2oMin;
+    if (params.DoSave() != 1) {
+        // The ranges still hold for this run; the person must know that the
+        // set keeps its old ones.
+        MessageBox(platform::Format("Unable to save the Stored Diff Bal values to\r\n'%s'\r\n%s",
+                                    params.path.c_str(),
+                                    CFileHelper::GetStatusText(params.status).c_str()),
+                   Str(57344), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    return true;
 }
 
 void CZerovaCtrl::StartCalibration(float fLOWC, float fLOWH, float fHIGHC, float fHIGHH,
@@ -479,14 +548,31 @@ void CZerovaCtrl::ConfirmQuit() {
     }
 }
 
+bool CZerovaCtrl::ConfirmMidpointStart(int iCode) {
+    CMidpointDlg dlg(GetTopLevelParent());
+    dlg.m_szHelpFile = m_szHelpFile;
+    dlg.m_iFunction = iCode;
+    const std::weak_ptr<void> alive = AliveToken();
+    return dlg.DoModal() == platform::IDOK && !alive.expired();
+}
+
 void CZerovaCtrl::StartMidpoint() {
-    // The midpoint dialog that starts it comes with the CO2 midpoint
-    // function; until then nothing starts.
+    if (!ConfirmMidpointStart(kMidpoint)) {
+        return;
+    }
+    BeginFunction(kMidpoint, 313);
+    UpdateDisplay(true);
+    m_events.StartMidpoint();
 }
 
 void CZerovaCtrl::StartDebug() {
-    // The dialog that starts it comes with the MaxC determination; until
-    // then nothing starts.
+    if (!ConfirmMidpointStart(kMaxC)) {
+        return;
+    }
+    m_iValveState = kValvesFull;
+    BeginFunction(kMaxC, 0);
+    UpdateDisplay(true);
+    m_events.StartDebug();
 }
 
 void CZerovaCtrl::DebugData(float fLINEAR, float fH2OCORR, float fPCORR1, float fPCORR2,
@@ -508,7 +594,8 @@ void CZerovaCtrl::BeginFunction(int iCode, uint32_t iStatusId) {
     m_iCalibFunction = iCode;
     ResetDisplay();
     SetSteadyButton();
-    m_szStatus = Str(iStatusId);
+    // The MaxC determination starts without a status text.
+    m_szStatus = iStatusId != 0 ? Str(iStatusId) : std::string();
     m_bStatusDirty = true;
 }
 
@@ -579,14 +666,33 @@ void CZerovaCtrl::OnSteady() {
             }
             break;
         case kMaxC:
-            // The MaxC settings (valves and a forced zero) come with the
-            // MaxC determination.
-            UpdateDisplay(true);
+            OnMaxCSettings();
             break;
         default:
             UpdateDisplay(true);
             break;
     }
+}
+
+void CZerovaCtrl::OnMaxCSettings() {
+    CMaxCSettingsDlg dlg(GetTopLevelParent());
+    dlg.m_szHelpFile = m_szHelpFile;
+    dlg.m_iValveState = m_iValveState;
+    const std::weak_ptr<void> alive = AliveToken();
+    const int end = dlg.DoModal();
+    if (alive.expired()) {
+        return;
+    }
+    if (end == platform::IDOK) {
+        if (dlg.m_iChoice == CMaxCSettingsDlg::kForceZero) {
+            m_events.DebugChange('3', "3");
+        } else if (dlg.m_iValveState != m_iValveState) {
+            m_events.DebugChange('@', "@");
+            m_iValveState = dlg.m_iValveState;
+            m_bSetDirty = true;
+        }
+    }
+    UpdateDisplay(true);
 }
 
 void CZerovaCtrl::ShowInfo() {
@@ -595,8 +701,14 @@ void CZerovaCtrl::ShowInfo() {
         return;
     }
     if (m_iCalibFunction == kStoredDiffBal) {
-        // The view of the stored points comes with the stored differential
-        // balance.
+        SDBConfirmation dlg(GetTopLevelParent(), m_strings);
+        dlg.m_szHelpFile = m_szHelpFile;
+        dlg.m_iMode = SDBConfirmation::kInformation;
+        dlg.m_Points = m_SdbPoints;
+        dlg.m_Ranges = m_Ranges;
+        dlg.m_iPointCount = m_iPointCount;
+        dlg.m_bSteadySent = m_bSteadySent;
+        dlg.DoModal();
         return;
     }
     CalibConfirmDlg dlg(GetTopLevelParent(), m_strings);
@@ -613,9 +725,7 @@ void CZerovaCtrl::OnCalibConfirm() {
     UpdateDisplay(true);
     BringParentToTop();
     if (m_iCalibFunction == kMidpoint) {
-        // The midpoint's results come with the CO2 midpoint function; the
-        // function ends without a new value.
-        m_events.Quit(0);
+        OnMidpointResult();
         return;
     }
     CalibConfirmDlg dlg(GetTopLevelParent(), m_strings);
@@ -638,6 +748,28 @@ void CZerovaCtrl::OnCalibConfirm() {
         m_events.CalibConfirmed(Format("%d", end));
     } else {
         m_events.Quit(0);
+    }
+}
+
+void CZerovaCtrl::OnMidpointResult() {
+    CMidpointResultsDlg dlg(GetTopLevelParent());
+    dlg.m_szHelpFile = m_szHelpFile;
+    const auto whole = [](float v) { return WholePpm(v); };
+    dlg.m_iNew = whole(m_fNewFactors[0]);
+    dlg.m_iOld = whole(m_fNewFactors[1]);
+    dlg.m_iDefault = whole(m_fNewFactors[2]);
+    dlg.m_bFailed = m_iCalibStatus != 0 ? 1 : 0;
+    const std::weak_ptr<void> alive = AliveToken();
+    const int end = dlg.DoModal();
+    if (alive.expired()) {
+        return;
+    }
+    // A failed midpoint has nothing to use: its Close quits, whatever the
+    // status, so the analyser is never told to take the failed value.
+    if (dlg.m_bFailed || end == CMidpointResultsDlg::kClose) {
+        m_events.Quit(0);
+    } else {
+        m_events.CalibConfirmed(Format("%d", end));
     }
 }
 

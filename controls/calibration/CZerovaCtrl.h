@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/calibration/CCalibButton.h"
+#include "controls/calibration/SdbRanges.h"
 #include "controls/calibration/_DZerova.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/OffscreenSurface.h"
@@ -146,6 +147,9 @@ public:
     int GetXAxisStart() const { return m_iXAxisStart; }
     int GetCO2AxisMax() const { return m_iCO2AxisMax; }
     int GetInitCount() const { return m_iInitCount; }
+    int GetCO2AxisMin() const { return m_iCO2AxisMin; }
+    const SdbRanges& GetRanges() const { return m_Ranges; }
+    int GetValveState() const { return m_iValveState; }
     bool HasFocusFlag() const { return m_bFocus; }
     bool NeedsPaint() const { return m_bNeedsPaint; }
     const Layout& GetLayout() const { return m_Layout; }
@@ -167,6 +171,16 @@ private:
     void OnSteady();
     void ShowInfo();
     void OnCalibConfirm();
+    void OnMidpointResult();
+    void OnSdbConfirm();
+    // The ranges of the stored differential balance: from the parameters set
+    // (or its fallback), through the ranges dialog, saved when asked. False
+    // when the person cancelled.
+    bool ChooseSdbRanges();
+    // The start dialog of the midpoint or the MaxC determination; false when
+    // the person cancelled.
+    bool ConfirmMidpointStart(int iCode);
+    void OnMaxCSettings();
     void OnCalibQuit(uint32_t iStringId);
     // The set (or expected) and live values of the gases; traces and set
     // values to be drawn.
@@ -238,11 +252,9 @@ private:
     std::array<std::array<float, 4>, 6> m_SdbPoints{};
     int m_iPointCount = 0;
     bool m_bSteadySent = false;
-    // Stored diff-bal ranges.
-    int m_iCO2RangeMax = 2900;
-    int m_iCO2RangeMin = 0;
-    float m_fH2ORangeMax = 100.0f;
-    float m_fH2ORangeMin = 0.0f;
+    // Stored diff-bal ranges; the CO2 maximum also sets the axis of the
+    // other functions.
+    SdbRanges m_Ranges{2900, 0, 100.0f, 0.0f};
     // Calibration choices.
     bool m_bInternalCalibration = false;
     bool m_bVapourCalibrator = false;

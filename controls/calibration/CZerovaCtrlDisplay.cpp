@@ -61,20 +61,20 @@ void CZerovaCtrl::ResetDisplay() {
     m_szStatus.clear();
     switch (m_iCalibFunction) {
         case kMidpoint:
-            m_iCO2RangeMax = 2000;
+            m_Ranges.co2Max = 2000;
             break;
         case kMaxC:
-            m_iCO2RangeMax = 2400;
+            m_Ranges.co2Max = 2400;
             break;
         default:
-            m_iCO2RangeMax = 2900;
+            m_Ranges.co2Max = 2900;
             break;
     }
-    m_iCO2RangeMin = 0;
-    m_fH2ORangeMax = 100.0f;
-    m_fH2ORangeMin = 0.0f;
+    m_Ranges.co2Min = 0;
+    m_Ranges.h2oMax = 100.0f;
+    m_Ranges.h2oMin = 0.0f;
     m_iCO2AxisMin = 0;
-    m_iCO2AxisMax = m_iCO2RangeMax + 100;
+    m_iCO2AxisMax = m_Ranges.co2Max + 100;
     m_fH2OAxisMax = 60.0f;
     m_fH2OAxisMin = 0.0f;
     m_fCO2Set = m_fH2OSet = 0;

@@ -13,10 +13,10 @@ constexpr uint32_t kHelpCalibrationType = 35100;
 }  // namespace
 
 CalibConfirmDlg::CalibConfirmDlg(platform::Window* parent, const res::StringTable& strings)
-    : platform::Dialog(res::dialogs::ZerovaCalibConfirm(), parent), m_strings(strings) {}
+    : ButtonsOnlyDlg(res::dialogs::ZerovaCalibConfirm(), parent), m_strings(strings) {}
 
 bool CalibConfirmDlg::OnInitDialog() {
-    platform::Dialog::OnInitDialog();
+    ButtonsOnlyDlg::OnInitDialog();
     const auto show = [this](uint32_t id, bool visible) {
         if (platform::Window* w = GetDlgItem(id)) {
             w->ShowWindow(visible ? platform::SW_SHOW : platform::SW_HIDE);
@@ -94,14 +94,6 @@ void CalibConfirmDlg::FillList() {
     row(273, f[4], f[5], f[6], f[7]);
 }
 
-bool CalibConfirmDlg::PreTranslateMessage(platform::Msg& msg) {
-    if (msg.message == platform::WM_KEYDOWN &&
-        (msg.wParam == platform::VK_RETURN || msg.wParam == platform::VK_ESCAPE)) {
-        return true;
-    }
-    return platform::Dialog::PreTranslateMessage(msg);
-}
-
 bool CalibConfirmDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
@@ -128,13 +120,9 @@ bool CalibConfirmDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 WinHelp(m_szHelpFile, context);
                 return true;
             }
-            case platform::IDOK:
-            case platform::IDCANCEL:
-                // Enter and Escape: the dialog stays.
-                return true;
             default:
                 break;
         }
     }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return ButtonsOnlyDlg::OnCommandMessage(wParam, lParam);
 }

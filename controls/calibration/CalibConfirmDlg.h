@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/Dialog.h"
+#include "controls/calibration/ButtonsOnlyDlg.h"
 #include "resources/StringTable.h"
 
 // "Calibration Confirmation": the span factors a calibration produced beside
 // the current and the factory ones; the person keeps the new, goes back to
 // the previous or restores the factory factors. With the information status
 // it shows the stored factors only. It ends only through its buttons.
-class CalibConfirmDlg : public platform::Dialog {
+class CalibConfirmDlg : public ButtonsOnlyDlg {
 public:
     static constexpr uint32_t kIdUseNew = 209;
     static constexpr uint32_t kIdUsePrevious = 210;
@@ -40,10 +40,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter and Escape do nothing: the person chooses with a button.
-    bool PreTranslateMessage(platform::Msg& msg) override;
-    void OnOK() override {}
-    void OnCancel() override {}
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
 
 private:

@@ -3,7 +3,7 @@
 bool CalibStartDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     SetHelpContext(m_szHelpFile, m_iHelpContext);
-    SetDlgItemText(kIdText, m_szText);
+    SetDlgItemText(m_iTextId, m_szText);
     return true;
 }
 

@@ -16,13 +16,18 @@ public:
 
 protected:
     CalibStartDlg(const platform::DialogTemplate& tmpl, platform::Window* parent, std::string text,
-                  uint32_t helpContext)
-        : platform::Dialog(tmpl, parent), m_szText(std::move(text)), m_iHelpContext(helpContext) {}
+                  uint32_t helpContext, uint32_t textId = kIdText)
+        : platform::Dialog(tmpl, parent),
+          m_szText(std::move(text)),
+          m_iHelpContext(helpContext),
+          m_iTextId(textId) {}
 
     bool OnInitDialog() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
 
-private:
     std::string m_szText;
     uint32_t m_iHelpContext;
+
+private:
+    uint32_t m_iTextId;
 };

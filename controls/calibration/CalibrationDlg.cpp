@@ -16,17 +16,9 @@ platform::Host& HostOf(platform::Window* parent) {
 }  // namespace
 
 CalibrationDlg::CalibrationDlg(platform::Window* parent, const res::StringTable& strings)
-    : platform::Dialog(res::dialogs::ZerovaCalibrationType(), parent),
+    : RangeCheckDlg(res::dialogs::ZerovaCalibrationType(), parent, UM_CHECK_CALIB_VALUE),
       m_strings(strings),
-      m_parser(HostOf(parent), strings) {
-    On(UM_CHECK_CALIB_VALUE, [this](uintptr_t wParam, intptr_t) {
-        // Going to OK or Cancel: OK checks by itself, Cancel takes nothing.
-        if (!m_bClosing && !FocusOnOkOrCancel()) {
-            CheckValue(static_cast<uint32_t>(wParam));
-        }
-        return intptr_t{1};
-    });
-}
+      m_parser(HostOf(parent), strings) {}
 
 bool CalibrationDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
@@ -80,16 +72,7 @@ void CalibrationDlg::OnGasClicked() {
     UpdateEnabling();
 }
 
-bool CalibrationDlg::FocusOnOkOrCancel() const {
-    const platform::Window* focus = GetFocus();
-    if (focus == nullptr || focus->GetParent() != this) {
-        return false;
-    }
-    const uint32_t id = focus->GetDlgCtrlID();
-    return id == platform::IDOK || id == platform::IDCANCEL;
-}
-
-bool CalibrationDlg::CheckValue(uint32_t id) {
+bool CalibrationDlg::CheckEdit(uint32_t id) {
     const bool co2 = id == kIdCO2Value;
     if (co2 ? m_bInternal : m_bVapourCalibrator) {
         return true;
@@ -109,44 +92,22 @@ bool CalibrationDlg::CheckValue(uint32_t id) {
         ShowValue(id);
         return false;
     }
-    // Back to the edit to correct it. The window the focus went to lets it
-    // go first; the edit itself is not told, or it would ask for the check
-    // again.
-    platform::Window* edit = GetDlgItem(id);
-    platform::Window* focus = GetFocus();
-    if (focus != nullptr && focus != edit) {
-        focus->SendMessage(platform::WM_KILLFOCUS, 0, 0);
-    }
-    if (edit != nullptr) {
-        GotoDlgCtrl(edit);
-    }
+    ReturnToEdit(id);
     return false;
 }
 
 void CalibrationDlg::OnOK() {
     m_bClosing = true;
-    const bool passed = CheckValue(m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value);
+    const bool passed = CheckEdit(m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value);
     m_bClosing = false;
     if (passed) {
         EndDialog(platform::IDOK);
     }
 }
 
-void CalibrationDlg::OnCancel() {
-    m_bClosing = true;
-    EndDialog(platform::IDCANCEL);
-}
-
 bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
-    if (code == platform::EN_KILLFOCUS && (id == kIdCO2Value || id == kIdH2OValue)) {
-        // Checked once the focus change is over.
-        if (!m_bClosing) {
-            PostMessage(UM_CHECK_CALIB_VALUE, id, 0);
-        }
-        return true;
-    }
     if (code == platform::BN_CLICKED) {
         switch (id) {
             case kIdCO2:
@@ -172,5 +133,5 @@ bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 break;
         }
     }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return RangeCheckDlg::OnCommandMessage(wParam, lParam);
 }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "lib/records/CValueParser.h"
-#include "platform/ui/Dialog.h"
+#include "controls/calibration/RangeCheckDlg.h"
 #include "resources/StringTable.h"
 
 // "Select Calibration Type": a CO2 or an H2O calibration, and its gas: the
 // CO2 calibration gas in ppm or the internal calibration, the H2O gas in mb
 // or the water vapour calibrator. The caller sets the four values before
 // the modal run and reads them and the gas after OK.
-class CalibrationDlg : public platform::Dialog {
+class CalibrationDlg : public RangeCheckDlg {
 public:
     static constexpr uint32_t kIdCO2 = 204;
     static constexpr uint32_t kIdH2O = 205;
@@ -42,18 +42,17 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
+    bool IsCheckedEdit(uint32_t id) const override {
+        return id == kIdCO2Value || id == kIdH2OValue;
+    }
+    bool CheckEdit(uint32_t id) override;
 
 private:
     void UpdateEnabling();
     void OnGasClicked();
-    // Checks the value of the edit; true when it may be taken.
-    bool CheckValue(uint32_t id);
     void ShowValue(uint32_t id);
-    bool FocusOnOkOrCancel() const;
 
     const res::StringTable& m_strings;
     CValueParser m_parser;
-    bool m_bClosing = false;
 };

@@ -186,6 +186,9 @@ std::string CAnalyserSim::BlockBodyLocked(int block) const {
     if (block == 7) {
         return calibration_.Block7Body();
     }
+    if (block == 4 && !calibration_.Block4Body().empty()) {
+        return calibration_.Block4Body();
+    }
     return block >= 1 && block <= 7 ? blocks_[block] : std::string();
 }
 
@@ -417,6 +420,9 @@ void CAnalyserSim::OnCommand(char c) {
 
 void CAnalyserSim::OnParameterLine(const std::string& line) {
     std::string text = line.substr(0, line.size() - 1);
+    if (calibration_.OnParameterLine(text)) {
+        return;  // a stored point's or the midpoint's block
+    }
     const std::vector<std::string> fields = SplitFields(text);
     if (fields.size() < 2 || fields[0].size() != 1) {
         return;

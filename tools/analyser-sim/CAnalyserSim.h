@@ -52,7 +52,8 @@ struct AnalyserConfig {
     // {"t":...,"out":" M...\r"}. Empty: no log.
     std::string logPath;
     // How the calibration functions go (result status, not warmed up, no
-    // water vapour calibrator).
+    // water vapour calibrator, the stored diff bal's errors, the midpoint's
+    // result).
     sim::CalibrationConfig calibration;
 };
 
@@ -60,8 +61,8 @@ struct AnalyserConfig {
 // requests as the analyser does: "B" with an empty B line and then the block
 // whose number follows, "S" with an S line and then takes one parameter line,
 // "A" with an A line and then takes the queued command, "P" with the dump,
-// "M" clears its record memory, "Q" ends a dump or tuning; "C" and "G" run
-// its calibration functions (SimCalibration). In data mode it sends an M
+// "M" clears its record memory, "Q" ends a dump or tuning; "C", "G", "X" and
+// "@" run its calibration functions (SimCalibration). In data mode it sends an M
 // line at its data rate. Tests script it further.
 class CAnalyserSim {
 public:

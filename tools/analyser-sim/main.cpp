@@ -24,7 +24,8 @@ void Usage() {
                  "usage: analyser-sim [--rate MS] [--slow] [--clock-offset S] [--firmware V]\n"
                  "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
                  "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
-                 "                    [--not-warmed-up] [--no-h2o-calibrator]\n");
+                 "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
+                 "                    [--sdb-timeout] [--midpoint-status N]\n");
 }
 
 }  // namespace
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
             config.calibration.notWarmedUp = true;
         } else if (arg == "--no-h2o-calibrator") {
             config.calibration.noH2OCalibrator = true;
+        } else if (arg == "--sdb-unable") {
+            config.calibration.sdbUnable = true;
+        } else if (arg == "--sdb-timeout") {
+            config.calibration.sdbTimeout = true;
+        } else if (arg == "--midpoint-status" && hasValue) {
+            config.calibration.midpointStatus = std::atoi(argv[++i]);
         } else {
             Usage();
             return 2;

@@ -1,0 +1,46 @@
+#include "controls/calibration/RangeCheckDlg.h"
+
+RangeCheckDlg::RangeCheckDlg(const platform::DialogTemplate& tmpl, platform::Window* parent,
+                             uint32_t checkMessage)
+    : platform::Dialog(tmpl, parent), m_iCheckMessage(checkMessage) {
+    On(checkMessage, [this](uintptr_t wParam, intptr_t) {
+        // Going to OK or Cancel: OK checks by itself, Cancel takes nothing.
+        if (!m_bClosing && !FocusOn(platform::IDOK) && !FocusOn(platform::IDCANCEL)) {
+            CheckEdit(static_cast<uint32_t>(wParam));
+        }
+        return intptr_t{1};
+    });
+}
+
+bool RangeCheckDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
+    const uint32_t id = platform::LoWord(wParam);
+    if (platform::HiWord(wParam) == platform::EN_KILLFOCUS && IsCheckedEdit(id)) {
+        // Checked once the focus change is over.
+        if (!m_bClosing) {
+            PostMessage(m_iCheckMessage, id, 0);
+        }
+        return true;
+    }
+    return platform::Dialog::OnCommandMessage(wParam, lParam);
+}
+
+void RangeCheckDlg::OnCancel() {
+    m_bClosing = true;
+    EndDialog(platform::IDCANCEL);
+}
+
+bool RangeCheckDlg::FocusOn(uint32_t id) const {
+    const platform::Window* focus = GetFocus();
+    return focus != nullptr && focus->GetParent() == this && focus->GetDlgCtrlID() == id;
+}
+
+void RangeCheckDlg::ReturnToEdit(uint32_t id) {
+    platform::Window* edit = GetDlgItem(id);
+    platform::Window* focus = GetFocus();
+    if (focus != nullptr && focus != edit) {
+        focus->SendMessage(platform::WM_KILLFOCUS, 0, 0);
+    }
+    if (edit != nullptr) {
+        GotoDlgCtrl(edit);
+    }
+}
