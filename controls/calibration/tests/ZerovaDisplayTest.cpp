@@ -79,6 +79,18 @@ TEST(ZerovaDisplay, EachFunctionMatchesItsGoldenPicture) {
              r.ctrl->PelnoMode(10);
              r.ctrl->CalibGases(0, 380 + 20 * f, 372 + 30 * f, 0, 12.5f, 12.2f - f);
          }},
+        {"zerova-stored-diffbal.svg", [](Rig& r) { r.StartStoredDiffBal(); },
+         [](Rig& r, float f) {
+             r.ctrl->PelnoMode(50);
+             r.ctrl->SDBGases(380 * f, 0.5f + f, 4.8f * f, 0.02f);
+         }},
+        {"zerova-midpoint.svg", [](Rig& r) { r.StartMidpoint(); }, calibration},
+        {"zerova-maxc.svg", [](Rig& r) { r.StartMaxC(); },
+         [](Rig& r, float f) {
+             r.ctrl->PelnoMode(105);
+             r.ctrl->DebugData(2350 - 1100 * f, 1.2f, 2340 - 1095 * f, 2335, 2.4f, 1.05f, 0.35f,
+                               1013, 385, 300);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

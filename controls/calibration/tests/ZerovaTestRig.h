@@ -115,6 +115,21 @@ struct Rig {
         host.ExpectDialog(207, [](auto& s) { s.Click(platform::IDOK); });
         ctrl->StartCalibReset();
     }
+    // The stored diff bal with the ranges the dialog shows (the fallback
+    // ones when no parameters file was named), and its first point asked.
+    void StartStoredDiffBal() {
+        host.ExpectDialog(201, [](auto& s) { s.Click(platform::IDOK); });
+        ctrl->StartStoredDiffBal();
+        ctrl->GetNextStoredDiffBal(0, 2.5f, 300, 25, 1500, 1, 1);
+    }
+    void StartMidpoint() {
+        host.ExpectDialog(209, [](auto& s) { s.Click(platform::IDOK); });
+        ctrl->StartMidpoint();
+    }
+    void StartMaxC() {
+        host.ExpectDialog(209, [](auto& s) { s.Click(platform::IDOK); });
+        ctrl->StartDebug();
+    }
     // Lets posted messages (and the dialogs they open) run.
     void Settle() { loop.RunUntilIdle(); }
 
