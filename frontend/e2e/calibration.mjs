@@ -5,30 +5,15 @@
 // must have received the block-5 line and the choice ("4"). A screenshot of
 // the running calibration goes into the build folder.
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {chooseMenu, connected, newUserLogsIn, recordControlTexts, runScenario, texts, untilHere}
+  from './session.mjs';
 
 const kCalibration = 1025;
 const kSteady = 7000;
 
 await runScenario('calibration', {
-  beforeOpen: async (page) => {
-    // Every text the calibration display showed.
-    await page.addInitScript(() => {
-      window.calibrationTexts = new Set();
-      let value;
-      Object.defineProperty(window, 'orvaneState', {
-        get: () => value,
-        set: (v) => {
-          value = v;
-          const w = v.state.windows[0];
-          const c = w && (w.children || []).find((x) => x.id === 1025);
-          for (const m of (c && c.svg ? c.svg.matchAll(/>([^<>]*)<\/text>/g) : [])) {
-            window.calibrationTexts.add(m[1]);
-          }
-        },
-      });
-    });
-  },
+  // Every text the calibration display showed.
+  beforeOpen: (page) => recordControlTexts(page, kCalibration),
 }, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl, controlSvg} = tools;
   await step('a new user is created and logged in', () =>
@@ -43,11 +28,7 @@ await runScenario('calibration', {
   const [co2Gas] = block5.split(',').slice(7);
 
   await step('Calibration > Start opens the calibration type dialog', async () => {
-    await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
-    const popup = page.locator('.menu .item.sub')
-      .filter({has: page.locator(':scope > span', {hasText: /^Calibration$/})});
-    await popup.hover();
-    await popup.locator(':scope > .menu > .item', {hasText: 'Start'}).click();
+    await chooseMenu(page, 'Utilities', 'Calibration', 'Start');
     const type = await windowNamed('Select Calibration Type');
     await until(`CO2 to be chosen with the analyser's ${co2Gas} ppm`, ([h, gas]) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
@@ -66,10 +47,10 @@ await runScenario('calibration', {
     // pressed.
     await until('the gases after the counts, and Steady', ([id, steady, gas]) => {
       const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
-      return window.calibrationTexts.has(`CO2 Calibration [${gas} ppm]`) &&
+      return window.controlTexts.has(`CO2 Calibration [${gas} ppm]`) &&
         c.children.some((b) => b.id === steady && b.enabled);
     }, [kCalibration, kSteady, co2Gas], 30000);
-    const seen = await page.evaluate(() => [...window.calibrationTexts]);
+    const seen = await page.evaluate(() => [...window.controlTexts]);
     check(seen.includes('[CO2 Calibration] Zero [1]') && seen.includes('[CO2 Calibration] Diff Bal [2]'),
       'the zero and differential balance counts were shown');
     const shown = await untilHere('three points of each trace', async () => {

@@ -76,6 +76,36 @@ export function pageTools(page) {
   return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts};
 }
 
+// Before the page opens: every text that the control of the main window
+// with this id ever showed is collected in window.controlTexts (a Set), so
+// that a scenario can tell what passed on its display between two looks.
+export async function recordControlTexts(page, id) {
+  await page.addInitScript((id) => {
+    window.controlTexts = new Set();
+    let value;
+    Object.defineProperty(window, 'orvaneState', {
+      get: () => value,
+      set: (v) => {
+        value = v;
+        const w = v.state.windows[0];
+        const c = w && (w.children || []).find((x) => x.id === id);
+        for (const m of (c && c.svg ? c.svg.matchAll(/>([^<>]*)<\/text>/g) : [])) {
+          window.controlTexts.add(m[1]);
+        }
+      },
+    });
+  }, id);
+}
+
+// Chooses item of the submenu named sub of the menu bar's title.
+export async function chooseMenu(page, title, sub, item) {
+  await page.locator('.menubar .title', {hasText: title}).click();
+  const popup = page.locator('.menu .item.sub')
+    .filter({has: page.locator(':scope > span', {hasText: new RegExp(`^${sub}$`)})});
+  await popup.hover();
+  await popup.locator(':scope > .menu > .item', {hasText: item}).click();
+}
+
 // A new user is created on a new application folder and logged in.
 export async function newUserLogsIn(tools, home, userName, userFolderName) {
   const {windowNamed, ctl, answerBox} = tools;
