@@ -238,7 +238,8 @@ protected:
     void EndsWith(const sim::CalibrationConfig& config, int points, const std::string& message,
                   const std::string& status) {
         Online(config);
-        StartStoredDiffBal([this, &message] { scripted.ExpectMessageBox(message, platform::IDOK); });
+        StartStoredDiffBal(
+            [this, &message] { scripted.ExpectMessageBox(message, platform::IDOK); });
         EXPECT_EQ(PressSteadyForEachPoint(), points);
         ASSERT_TRUE(PumpUntil([this] { return dlg->setupActive == 0; }));
         loop.RunUntilIdle();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "lib/records/CValueParser.h"
 #include "controls/calibration/RangeCheckDlg.h"
+#include "lib/records/CValueParser.h"
 #include "resources/StringTable.h"
 
 // "Select Calibration Type": a CO2 or an H2O calibration, and its gas: the

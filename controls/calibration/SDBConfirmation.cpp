@@ -123,8 +123,7 @@ void SDBConfirmation::FillInformation() {
 }
 
 bool SDBConfirmation::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
-    if (platform::HiWord(wParam) == platform::BN_CLICKED &&
-        platform::LoWord(wParam) == kIdHelp) {
+    if (platform::HiWord(wParam) == platform::BN_CLICKED && platform::LoWord(wParam) == kIdHelp) {
         WinHelp(m_szHelpFile, kHelpContext);
         return true;
     }

@@ -42,8 +42,8 @@ void StoredDBEditor::ShowValue(uint32_t id) {
             break;
         default:
             SetDlgItemText(
-                id, platform::Format("%.2f", static_cast<double>(id == kIdH2OMax ? r.h2oMax
-                                                                                  : r.h2oMin)));
+                id, platform::Format("%.2f",
+                                     static_cast<double>(id == kIdH2OMax ? r.h2oMax : r.h2oMin)));
             break;
     }
 }
@@ -114,8 +114,7 @@ void StoredDBEditor::OnOK() {
 }
 
 bool StoredDBEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
-    if (platform::HiWord(wParam) == platform::BN_CLICKED &&
-        platform::LoWord(wParam) == kIdHelp) {
+    if (platform::HiWord(wParam) == platform::BN_CLICKED && platform::LoWord(wParam) == kIdHelp) {
         WinHelp(m_szHelpFile, kHelpContext);
         return true;
     }

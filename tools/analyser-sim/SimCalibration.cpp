@@ -136,9 +136,9 @@ bool SimCalibration::OnCommand(char command, const std::string& block5Body,
                 pending_.clear();
                 pending_.push_back(FrameLine('F', ""));
                 pending_.push_back(FrameLine('F', ""));
-                pending_.push_back(FrameLine('C', Printf(",%d,%.1f,%.1f,%.1f,0", status_,
-                                                         newMidpoint_, midpoint_,
-                                                         midpointDefault_)));
+                pending_.push_back(
+                    FrameLine('C', Printf(",%d,%.1f,%.1f,%.1f,0", status_, newMidpoint_, midpoint_,
+                                          midpointDefault_)));
                 state_ = State::Calculating;
                 return true;
             }
@@ -168,8 +168,7 @@ bool SimCalibration::OnCommand(char command, const std::string& block5Body,
         case '5':
         case '6':
         case '0':
-            if (command == '0' &&
-                (state_ == State::SdbMeasuring || state_ == State::SdbWaiting)) {
+            if (command == '0' && (state_ == State::SdbMeasuring || state_ == State::SdbWaiting)) {
                 // Steady: only a point being measured can be taken.
                 if (state_ == State::SdbMeasuring) {
                     SdbSteady();
@@ -320,9 +319,9 @@ std::string SimCalibration::SdbRecord() {
 std::string SimCalibration::DebugLine() {
     const double n = debugLines_++;
     const double linear = kMaxCLinear * (valvesHalf_ ? 0.5 : 1.0) + 3.0 * std::sin(n * 0.7);
-    return FrameLine('H', Printf("%.1f,%.2f,%.1f,%.1f,%.2f,%.2f,%.2f,%.0f,%.0f,%.0f", linear,
-                                 1.2, linear * 0.996, linear * 0.993, 2.4, 1.05, 0.35, 1013.0,
-                                 385.0, 300.0));
+    return FrameLine('H',
+                     Printf("%.1f,%.2f,%.1f,%.1f,%.2f,%.2f,%.2f,%.0f,%.0f,%.0f", linear, 1.2,
+                            linear * 0.996, linear * 0.993, 2.4, 1.05, 0.35, 1013.0, 385.0, 300.0));
 }
 
 std::string SimCalibration::GasLine() {

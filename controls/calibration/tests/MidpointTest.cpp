@@ -127,8 +127,8 @@ TEST(Midpoint, ResultsAndWhatEachButtonFires) {
                 const bool failed = c.status != 0;
                 EXPECT_EQ(d.GetDlgItemText(CMidpointResultsDlg::kIdUseNew),
                           failed ? "&Close" : "Use &New");
-                for (uint32_t id :
-                     {CMidpointResultsDlg::kIdUsePrevious, CMidpointResultsDlg::kIdRestoreDefault}) {
+                for (uint32_t id : {CMidpointResultsDlg::kIdUsePrevious,
+                                    CMidpointResultsDlg::kIdRestoreDefault}) {
                     EXPECT_EQ(Rig::Enabled(*d.GetDlgItem(id)), !failed);
                 }
             });

@@ -145,16 +145,12 @@ TEST(StoredDiffBal, RangesAreCheckedAgainstEachOther) {
             EXPECT_EQ(d.GetDlgItemText(StoredDBEditor::kIdH2OMin), "0.00");
         });
         s.Type(StoredDBEditor::kIdCO2Max, "600").Key(platform::VK_TAB);
-        s.Do([](Dialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(StoredDBEditor::kIdCO2Max), "2000");
-        });
+        s.Do([](Dialog& d) { EXPECT_EQ(d.GetDlgItemText(StoredDBEditor::kIdCO2Max), "2000"); });
         s.Click(StoredDBEditor::kIdHelp);
         // Leaving for OK leaves the check to OK, which checks every value:
         // the H2O minimum fails, and OK in the warning goes back to it.
         s.Type(StoredDBEditor::kIdH2OMin, "97").Click(platform::IDOK);
-        s.Do([](Dialog& d) {
-            EXPECT_EQ(d.GetFocus(), d.GetDlgItem(StoredDBEditor::kIdH2OMin));
-        });
+        s.Do([](Dialog& d) { EXPECT_EQ(d.GetFocus(), d.GetDlgItem(StoredDBEditor::kIdH2OMin)); });
         // Cancel with an invalid value closes without a word.
         s.Click(platform::IDCANCEL);
     });
@@ -196,8 +192,7 @@ TEST(StoredDiffBal, ChangedRangesAreSavedIntoTheSet) {
         {"changed, Yes", false, typed, true, platform::IDYES, {1999, 250, 80.0f, 12.5f}, 200, 2000},
         {"changed, No", false, typed, true, platform::IDNO, {1999, 250, 80.0f, 12.5f}, 200, 2000},
         {"unchanged", false, unchanged, false, 0, {2000, 0, 100.0f, 0.0f}, 0, 2100},
-        {"the set could not be read", true, typed, false, 0, {1999, 250, 80.0f, 12.5f}, 200,
-         2000},
+        {"the set could not be read", true, typed, false, 0, {1999, 250, 80.0f, 12.5f}, 200, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,8 +226,7 @@ TEST(StoredDiffBal, ChangedRangesAreSavedIntoTheSet) {
         EXPECT_EQ(rig.ctrl->GetCO2AxisMax(), c.axisMax);
         std::string expected = before;
         if (c.answer == platform::IDYES) {
-            expected.replace(kRangesAt, 16,
-                             Le32(1999) + Le32(250) + F32(80.0f) + F32(12.5f));
+            expected.replace(kRangesAt, 16, Le32(1999) + Le32(250) + F32(80.0f) + F32(12.5f));
         }
         EXPECT_EQ(testfiles::FirstDifference(expected, testfiles::ReadBytes(rig.path)), -1);
         EXPECT_FALSE(std::filesystem::exists(rig.folder.File("gone.prm")));
@@ -244,20 +238,23 @@ TEST(StoredDiffBal, ChangedRangesAreSavedIntoTheSet) {
 TEST(StoredDiffBal, AFailedSaveIsReported) {
     SdbRig rig;
     const std::string path = rig.path;
-    rig.Start([&path](Script& s) {
-        // Meanwhile another program made the file one of a later version.
-        s.Do([&path](Dialog&) {
-            std::string bytes = testfiles::ReadBytes(path);
-            bytes.replace(0, 4, Le32(7));
-            testfiles::WriteBytes(path, bytes);
+    rig.Start(
+        [&path](Script& s) {
+            // Meanwhile another program made the file one of a later version.
+            s.Do([&path](Dialog&) {
+                std::string bytes = testfiles::ReadBytes(path);
+                bytes.replace(0, 4, Le32(7));
+                testfiles::WriteBytes(path, bytes);
+            });
+            s.Type(StoredDBEditor::kIdCO2Max, "1500").Click(platform::IDOK);
+        },
+        [&rig, &path] {
+            rig.host.ExpectMessageBox(kSaveQuestion, platform::IDYES);
+            rig.host.ExpectMessageBox("Unable to save the Stored Diff Bal values to\r\n'" + path +
+                                          "'\r\nFile Head Error [Ver MAJ]",
+                                      platform::MB_OK | platform::MB_ICONEXCLAMATION,
+                                      platform::IDOK);
         });
-        s.Type(StoredDBEditor::kIdCO2Max, "1500").Click(platform::IDOK);
-    }, [&rig, &path] {
-        rig.host.ExpectMessageBox(kSaveQuestion, platform::IDYES);
-        rig.host.ExpectMessageBox("Unable to save the Stored Diff Bal values to\r\n'" + path +
-                                      "'\r\nFile Head Error [Ver MAJ]",
-                                  platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::IDOK);
-    });
     EXPECT_EQ(rig.TakeEvents(), std::vector<std::string>{"StartStoredDiffBal()"});
     EXPECT_EQ(rig.ctrl->GetRanges().co2Max, 1500);
     EXPECT_EQ(testfiles::ReadBytes(path).substr(kRangesAt, 4), Le32(2000));
@@ -280,9 +277,12 @@ TEST(StoredDiffBal, InformationShowsThePointsSoFar) {
             EXPECT_EQ(d.GetWindowText(), "Stored Diff Bal Information");
             EXPECT_EQ(d.GetDlgItemText(SDBConfirmation::kIdText), "Current Diff Bal Set 3 of 6");
             const std::vector<std::vector<std::string>> rows = {
-                {"1", "0", "1.25", "0", "0.50"},     {"2", "400", "401.50", "20", "4.25"},
-                {"3", "800", "Not Set", "40", "Not Set"}, {"4", "1200", "", "60", ""},
-                {"5", "1600", "", "80", ""},         {"6", "2000", "", "100", ""}};
+                {"1", "0", "1.25", "0", "0.50"},
+                {"2", "400", "401.50", "20", "4.25"},
+                {"3", "800", "Not Set", "40", "Not Set"},
+                {"4", "1200", "", "60", ""},
+                {"5", "1600", "", "80", ""},
+                {"6", "2000", "", "100", ""}};
             EXPECT_EQ(Rows(d), rows);
             auto* list = d.GetDlgItemAs<platform::ListView>(SDBConfirmation::kIdList);
             EXPECT_EQ(list->GetColumnText(3), "H2O Set %");
@@ -299,7 +299,8 @@ TEST(StoredDiffBal, InformationShowsThePointsSoFar) {
 TEST(StoredDiffBal, ConfirmationShowsTheOffsets) {
     SdbRig rig;
     rig.Start();
-    const float refs[6][2] = {{0.5f, 0}, {1000, 10}, {800, 40}, {1200, 60}, {1600, 80}, {2000, 100}};
+    const float refs[6][2] = {{0.5f, 0},  {1000, 10}, {800, 40},
+                              {1200, 60}, {1600, 80}, {2000, 100}};
     for (int16_t i = 0; i < 6; ++i) {
         rig.Point(i);
         rig.Steady(refs[i][0], refs[i][1]);
@@ -313,8 +314,8 @@ TEST(StoredDiffBal, ConfirmationShowsTheOffsets) {
             const std::vector<std::vector<std::string>> rows = Rows(d);
             ASSERT_EQ(rows.size(), 6u);
             // CO2 1000: 1 + 2 x 1 + 3 x 1; H2O 10 mb: 0.5 + 0.25 + 0.125.
-            EXPECT_EQ(rows[1], (std::vector<std::string>{"1000", "2", "6.00", "10.00", "0.25",
-                                                         "0.88"}));
+            EXPECT_EQ(rows[1],
+                      (std::vector<std::string>{"1000", "2", "6.00", "10.00", "0.25", "0.88"}));
             EXPECT_EQ(rows[0][2], "1.00");
         });
         s.Click(platform::IDOK);

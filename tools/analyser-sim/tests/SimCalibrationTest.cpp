@@ -202,8 +202,8 @@ TEST(SimCalibration, StoredDiffBalRunsSixPoints) {
             EXPECT_NEAR(std::atof(body.substr(26, 3).c_str()) / 10, 4.0 * n, 0.1);
         }
         EXPECT_TRUE(p.Send('0').empty());
-        const std::string next = n < 5 ? " X," + std::to_string(n + 1)
-                                       : " X,6,0.512,1.230,-0.105,0.020,0.150,-0.012";
+        const std::string next =
+            n < 5 ? " X," + std::to_string(n + 1) : " X,6,0.512,1.230,-0.105,0.020,0.150,-0.012";
         EXPECT_EQ(p.Ticks(1)[0], next);
     }
     EXPECT_FALSE(p.analyser.Running());
