@@ -88,21 +88,11 @@ bool CalibrationDlg::CheckEdit(uint32_t id) {
         }
         return true;
     }
-    if (result == CValueParser::kWarnedCancel) {
-        ShowValue(id);
-        return false;
-    }
-    ReturnToEdit(id);
-    return false;
+    return Refuse(result, id);
 }
 
 void CalibrationDlg::OnOK() {
-    m_bClosing = true;
-    const bool passed = CheckEdit(m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value);
-    m_bClosing = false;
-    if (passed) {
-        EndDialog(platform::IDOK);
-    }
+    CloseIfChecked({m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value});
 }
 
 bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {

@@ -47,11 +47,11 @@ protected:
         return id == kIdCO2Value || id == kIdH2OValue;
     }
     bool CheckEdit(uint32_t id) override;
+    void ShowValue(uint32_t id) override;
 
 private:
     void UpdateEnabling();
     void OnGasClicked();
-    void ShowValue(uint32_t id);
 
     const res::StringTable& m_strings;
     CValueParser m_parser;

@@ -1,5 +1,7 @@
 #include "controls/calibration/RangeCheckDlg.h"
 
+#include "lib/records/CValueParser.h"
+
 RangeCheckDlg::RangeCheckDlg(const platform::DialogTemplate& tmpl, platform::Window* parent,
                              uint32_t checkMessage)
     : platform::Dialog(tmpl, parent), m_iCheckMessage(checkMessage) {
@@ -34,7 +36,13 @@ bool RangeCheckDlg::FocusOn(uint32_t id) const {
     return focus != nullptr && focus->GetParent() == this && focus->GetDlgCtrlID() == id;
 }
 
-void RangeCheckDlg::ReturnToEdit(uint32_t id) {
+bool RangeCheckDlg::Refuse(int result, uint32_t id) {
+    if (result == CValueParser::kWarnedCancel) {
+        ShowValue(id);
+        return false;
+    }
+    // Back to the edit: the window the focus went to lets it go first; the
+    // edit itself is not told, or it would ask for the check again.
     platform::Window* edit = GetDlgItem(id);
     platform::Window* focus = GetFocus();
     if (focus != nullptr && focus != edit) {
@@ -42,5 +50,21 @@ void RangeCheckDlg::ReturnToEdit(uint32_t id) {
     }
     if (edit != nullptr) {
         GotoDlgCtrl(edit);
+    }
+    return false;
+}
+
+void RangeCheckDlg::CloseIfChecked(std::initializer_list<uint32_t> ids) {
+    m_bClosing = true;
+    bool passed = true;
+    for (const uint32_t id : ids) {
+        if (!FocusOn(platform::IDCANCEL) && !CheckEdit(id)) {
+            passed = false;
+            break;
+        }
+    }
+    m_bClosing = false;
+    if (passed) {
+        EndDialog(platform::IDOK);
     }
 }

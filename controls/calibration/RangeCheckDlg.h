@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/ui/Dialog.h"
 
@@ -17,16 +18,21 @@ protected:
     virtual bool IsCheckedEdit(uint32_t id) const = 0;
     // Checks the edit's text; true when its value may be taken.
     virtual bool CheckEdit(uint32_t id) = 0;
+    // Shows the edit's kept value again.
+    virtual void ShowValue(uint32_t id) = 0;
 
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
     // Cancel takes nothing and checks nothing.
     void OnCancel() override;
     // Whether the focus is on the dialog's control of this id.
     bool FocusOn(uint32_t id) const;
-    // Back to the edit after the warning: the window the focus went to lets
-    // it go first; the edit itself is not told, or it would ask for the
-    // check again.
-    void ReturnToEdit(uint32_t id);
+    // A value the range check refused (the number parser's answer): after
+    // the warning's Cancel the edit shows its kept value again; after its OK
+    // the person goes back to the edit to correct it. Always false.
+    bool Refuse(int result, uint32_t id);
+    // OK: closes when every edit passes its check, in this order (none is
+    // needed with the focus on Cancel, which takes nothing).
+    void CloseIfChecked(std::initializer_list<uint32_t> ids);
 
     // Set while OK or Cancel closes the dialog: leaving an edit then checks
     // nothing.

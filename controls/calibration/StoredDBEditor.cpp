@@ -89,28 +89,11 @@ bool StoredDBEditor::CheckEdit(uint32_t id) {
         }
         return true;
     }
-    if (result == CValueParser::kWarnedCancel) {
-        ShowValue(id);
-        return false;
-    }
-    ReturnToEdit(id);
-    return false;
+    return Refuse(result, id);
 }
 
 void StoredDBEditor::OnOK() {
-    m_bClosing = true;
-    bool passed = true;
-    for (uint32_t id : {kIdCO2Max, kIdH2OMax, kIdCO2Min, kIdH2OMin}) {
-        // With the focus on Cancel nothing is taken, so nothing needs checking.
-        if (!FocusOn(platform::IDCANCEL) && !CheckEdit(id)) {
-            passed = false;
-            break;
-        }
-    }
-    m_bClosing = false;
-    if (passed) {
-        EndDialog(platform::IDOK);
-    }
+    CloseIfChecked({kIdCO2Max, kIdH2OMax, kIdCO2Min, kIdH2OMin});
 }
 
 bool StoredDBEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {

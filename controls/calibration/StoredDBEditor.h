@@ -41,10 +41,9 @@ protected:
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
     bool IsCheckedEdit(uint32_t id) const override { return id >= kIdCO2Max && id <= kIdH2OMin; }
     bool CheckEdit(uint32_t id) override;
+    void ShowValue(uint32_t id) override;
 
 private:
-    void ShowValue(uint32_t id);
-
     const res::StringTable& m_strings;
     CValueParser m_parser;
 };

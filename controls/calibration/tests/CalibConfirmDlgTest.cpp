@@ -10,19 +10,6 @@ namespace {
 using platform::Dialog;
 using Script = platform::ScriptedHost::DialogScript;
 
-std::vector<std::vector<std::string>> Rows(Dialog& d) {
-    auto* list = d.GetDlgItemAs<platform::ListView>(CalibConfirmDlg::kIdList);
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < list->GetItemCount(); ++i) {
-        std::vector<std::string> row;
-        for (int c = 0; c < list->GetColumnCount(); ++c) {
-            row.push_back(list->GetItemText(i, c));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // Visible buttons, by caption.
 std::vector<std::string> Buttons(Dialog& d) {
     std::vector<std::string> shown;
@@ -82,7 +69,7 @@ TEST(CalibConfirmDlg, ResultsAndWhatEachButtonFires) {
                 EXPECT_EQ(d.GetWindowText(), "Calibration Confirmation");
                 EXPECT_EQ(d.GetDlgItemText(CalibConfirmDlg::kIdStatus), c.statusText);
                 EXPECT_EQ(Buttons(d), c.buttons);
-                const auto rows = Rows(d);
+                const auto rows = ListRows(d, CalibConfirmDlg::kIdList);
                 ASSERT_EQ(rows.size(), 3u);
                 EXPECT_EQ(rows[0], fresh);
                 EXPECT_EQ(rows[1], current);
@@ -114,7 +101,7 @@ TEST(CalibConfirmDlg, InfoShowsTheStoredFactors) {
             EXPECT_EQ(d.GetWindowText(), "Stored Calibration Factors");
             EXPECT_EQ(d.GetDlgItemText(CalibConfirmDlg::kIdStatus), "Stored Calibration Factors");
             EXPECT_EQ(Buttons(d), (std::vector<std::string>{"&Close", "&Help"}));
-            const auto rows = Rows(d);
+            const auto rows = ListRows(d, CalibConfirmDlg::kIdList);
             ASSERT_EQ(rows.size(), 2u);
             EXPECT_EQ(rows[0][0], "Current Values");
             EXPECT_EQ(rows[1][0], "Factory Defaults");

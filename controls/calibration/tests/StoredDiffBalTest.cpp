@@ -35,19 +35,6 @@ std::string F32(float f) {
     return Le32(bits);
 }
 
-std::vector<std::vector<std::string>> Rows(Dialog& d) {
-    auto* list = d.GetDlgItemAs<platform::ListView>(SDBConfirmation::kIdList);
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < list->GetItemCount(); ++i) {
-        std::vector<std::string> row;
-        for (int c = 0; c < list->GetColumnCount(); ++c) {
-            row.push_back(list->GetItemText(i, c));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The control with a parameters file of one set whose stored diff bal ranges
 // are given; the main window has told the control where it lies.
 struct SdbRig : Rig {
@@ -283,7 +270,7 @@ TEST(StoredDiffBal, InformationShowsThePointsSoFar) {
                 {"4", "1200", "", "60", ""},
                 {"5", "1600", "", "80", ""},
                 {"6", "2000", "", "100", ""}};
-            EXPECT_EQ(Rows(d), rows);
+            EXPECT_EQ(ListRows(d, SDBConfirmation::kIdList), rows);
             auto* list = d.GetDlgItemAs<platform::ListView>(SDBConfirmation::kIdList);
             EXPECT_EQ(list->GetColumnText(3), "H2O Set %");
         });
@@ -311,7 +298,8 @@ TEST(StoredDiffBal, ConfirmationShowsTheOffsets) {
         s.Do([](Dialog& d) {
             EXPECT_EQ(d.GetWindowText(), "Stored Diff Bal Confirmation");
             EXPECT_FALSE(Rig::Shown(*d.GetDlgItem(SDBConfirmation::kIdText)));
-            const std::vector<std::vector<std::string>> rows = Rows(d);
+            const std::vector<std::vector<std::string>> rows =
+                ListRows(d, SDBConfirmation::kIdList);
             ASSERT_EQ(rows.size(), 6u);
             // CO2 1000: 1 + 2 x 1 + 3 x 1; H2O 10 mb: 0.5 + 0.25 + 0.125.
             EXPECT_EQ(rows[1],

@@ -9,6 +9,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UserInput.h"
@@ -63,6 +64,20 @@ struct MenuHost : platform::ScriptedHost {
         return ScriptedHost::TrackPopupMenu(menu, x, y);
     }
 };
+
+// The texts of a dialog's list, row by row.
+inline std::vector<std::vector<std::string>> ListRows(platform::Dialog& d, uint32_t id) {
+    auto* list = d.GetDlgItemAs<platform::ListView>(id);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i) {
+        std::vector<std::string> row;
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            row.push_back(list->GetItemText(i, c));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 // The control in the main dialog's place, on a manual clock, with the
 // scripted person.
