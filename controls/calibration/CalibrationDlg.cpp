@@ -1,5 +1,6 @@
 #include "controls/calibration/CalibrationDlg.h"
 
+#include "controls/calibration/FieldRefusal.h"
 #include "platform/core/Text.h"
 #include "resources/dialogs/ZerovaDialogs.h"
 
@@ -16,7 +17,8 @@ platform::Host& HostOf(platform::Window* parent) {
 }  // namespace
 
 CalibrationDlg::CalibrationDlg(platform::Window* parent, const res::StringTable& strings)
-    : RangeCheckDlg(res::dialogs::ZerovaCalibrationType(), parent, UM_CHECK_CALIB_VALUE),
+    : CFieldCheckDialog(res::dialogs::ZerovaCalibrationType(), parent, UM_CHECK_CALIB_VALUE,
+                        platform::IDOK, platform::IDCANCEL, {kIdCO2Value, kIdH2OValue}),
       m_strings(strings),
       m_parser(HostOf(parent), strings) {}
 
@@ -30,7 +32,6 @@ bool CalibrationDlg::OnInitDialog() {
     ShowValue(kIdCO2Value);
     ShowValue(kIdH2OValue);
     UpdateEnabling();
-    m_bClosing = false;
     // The enabling put the focus where the person types.
     return false;
 }
@@ -72,7 +73,7 @@ void CalibrationDlg::OnGasClicked() {
     UpdateEnabling();
 }
 
-bool CalibrationDlg::CheckEdit(uint32_t id) {
+int CalibrationDlg::CheckField(uint32_t id, bool /*afterFocusLoss*/) {
     const bool co2 = id == kIdCO2Value;
     if (co2 ? m_bInternal : m_bVapourCalibrator) {
         return true;
@@ -88,11 +89,13 @@ bool CalibrationDlg::CheckEdit(uint32_t id) {
         }
         return true;
     }
-    return Refuse(result, id);
+    return calib::RefuseField(*this, result, id, [this, id] { ShowValue(id); });
 }
 
 void CalibrationDlg::OnOK() {
-    CloseIfChecked({m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value});
+    if (CheckFields({m_iGas == kGasH2O ? kIdH2OValue : kIdCO2Value})) {
+        EndDialog(platform::IDOK);
+    }
 }
 
 bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
@@ -123,5 +126,5 @@ bool CalibrationDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
                 break;
         }
     }
-    return RangeCheckDlg::OnCommandMessage(wParam, lParam);
+    return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/calibration/RangeCheckDlg.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "resources/StringTable.h"
 
@@ -11,7 +11,7 @@
 // CO2 calibration gas in ppm or the internal calibration, the H2O gas in mb
 // or the water vapour calibrator. The caller sets the four values before
 // the modal run and reads them and the gas after OK.
-class CalibrationDlg : public RangeCheckDlg {
+class CalibrationDlg : public CFieldCheckDialog {
 public:
     static constexpr uint32_t kIdCO2 = 204;
     static constexpr uint32_t kIdH2O = 205;
@@ -43,13 +43,10 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
-    bool IsCheckedEdit(uint32_t id) const override {
-        return id == kIdCO2Value || id == kIdH2OValue;
-    }
-    bool CheckEdit(uint32_t id) override;
-    void ShowValue(uint32_t id) override;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
 
 private:
+    void ShowValue(uint32_t id);
     void UpdateEnabling();
     void OnGasClicked();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "controls/calibration/FieldRefusal.h"
 #include "platform/core/Text.h"
 #include "resources/dialogs/ZerovaDialogs.h"
 
@@ -19,7 +20,9 @@ int32_t Offset(int32_t value, int32_t by) {
 }  // namespace
 
 StoredDBEditor::StoredDBEditor(platform::Window* parent, const res::StringTable& strings)
-    : RangeCheckDlg(res::dialogs::ZerovaStoredDBEditor(), parent, UM_CHECK_SDB_RANGE),
+    : CFieldCheckDialog(res::dialogs::ZerovaStoredDBEditor(), parent, UM_CHECK_SDB_RANGE,
+                        platform::IDOK, platform::IDCANCEL,
+                        {kIdCO2Max, kIdCO2Min, kIdH2OMax, kIdH2OMin}),
       m_strings(strings),
       m_parser(parent->GetUi()->GetHost(), strings) {}
 
@@ -29,7 +32,6 @@ bool StoredDBEditor::OnInitDialog() {
         ShowValue(id);
     }
     m_bChanged = false;
-    m_bClosing = false;
     return true;
 }
 
@@ -48,7 +50,13 @@ void StoredDBEditor::ShowValue(uint32_t id) {
     }
 }
 
-bool StoredDBEditor::CheckEdit(uint32_t id) {
+int StoredDBEditor::CheckField(uint32_t id, bool afterFocusLoss) {
+    // OK with the focus on Cancel: Cancel takes nothing, so nothing needs
+    // checking.
+    const platform::Window* focus = GetFocus();
+    if (!afterFocusLoss && focus != nullptr && focus == GetDlgItem(platform::IDCANCEL)) {
+        return 1;
+    }
     SdbRanges& r = m_Ranges;
     const std::string text = GetDlgItemText(id);
     int result = CValueParser::kBad;
@@ -66,7 +74,7 @@ bool StoredDBEditor::CheckEdit(uint32_t id) {
             result = m_parser.CheckFloat(text, r.h2oMax - kH2OMargin, 0.0f, 205, 1);
             break;
         default:
-            return true;
+            return 1;
     }
     if (result == CValueParser::kGood) {
         const SdbRanges before = r;
@@ -87,13 +95,15 @@ bool StoredDBEditor::CheckEdit(uint32_t id) {
         if (!(r == before)) {
             m_bChanged = true;
         }
-        return true;
+        return 1;
     }
-    return Refuse(result, id);
+    return calib::RefuseField(*this, result, id, [this, id] { ShowValue(id); });
 }
 
 void StoredDBEditor::OnOK() {
-    CloseIfChecked({kIdCO2Max, kIdH2OMax, kIdCO2Min, kIdH2OMin});
+    if (CheckFields({kIdCO2Max, kIdH2OMax, kIdCO2Min, kIdH2OMin})) {
+        EndDialog(platform::IDOK);
+    }
 }
 
 bool StoredDBEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
@@ -101,5 +111,5 @@ bool StoredDBEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
         WinHelp(m_szHelpFile, kHelpContext);
         return true;
     }
-    return RangeCheckDlg::OnCommandMessage(wParam, lParam);
+    return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
 }

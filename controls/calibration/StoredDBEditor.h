@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/calibration/RangeCheckDlg.h"
 #include "controls/calibration/SdbRanges.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "resources/StringTable.h"
 
@@ -13,7 +13,7 @@
 // above its minimum (120 ppm, 4.5 % of ambient). The caller sets the ranges
 // and the help path before the modal run and reads the ranges and the
 // changed flag after OK.
-class StoredDBEditor : public RangeCheckDlg {
+class StoredDBEditor : public CFieldCheckDialog {
 public:
     static constexpr uint32_t kIdCO2Max = 201;
     static constexpr uint32_t kIdCO2Min = 202;
@@ -39,11 +39,11 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
-    bool IsCheckedEdit(uint32_t id) const override { return id >= kIdCO2Max && id <= kIdH2OMin; }
-    bool CheckEdit(uint32_t id) override;
-    void ShowValue(uint32_t id) override;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
 
 private:
+    void ShowValue(uint32_t id);
+
     const res::StringTable& m_strings;
     CValueParser m_parser;
 };

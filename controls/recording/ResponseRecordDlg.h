@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/recording/CFieldCheckDialog.h"
 #include "lib/records/CControlTypeCombo.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CH2OControlCombo.h"
 #include "lib/records/CLightUnitCombo.h"
 #include "lib/records/CTempControlCombo.h"

@@ -1,4 +1,4 @@
-#include "controls/recording/CFieldCheckDialog.h"
+#include "lib/records/CFieldCheckDialog.h"
 
 #include <algorithm>
 
