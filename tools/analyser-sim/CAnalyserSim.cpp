@@ -301,7 +301,7 @@ void CAnalyserSim::Run() {
                 line = sim::FrameLine('T', body);
             } else if (calibration_.Running()) {
                 // A calibration function sends its own lines instead.
-                line = calibration_.NextLine();
+                line = calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
             } else if (config_.sendMeasurements && !dumping_) {
                 line = sim::FrameLine(
                     'M', sim::MeasurementBody(config_.liveValues ? NextLiveMeasurement()

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "tools/analyser-sim/SimLines.h"
 
@@ -229,7 +228,7 @@ bool SimCalibration::OnCommand(char command, const std::string& block5Body,
     }
 }
 
-std::string SimCalibration::NextLine() {
+std::string SimCalibration::NextLine(std::time_t clock) {
     if (!pending_.empty()) {
         std::string line = std::move(pending_.front());
         pending_.pop_front();
@@ -240,7 +239,7 @@ std::string SimCalibration::NextLine() {
         case State::SdbWaiting:
             return {};
         case State::SdbMeasuring:
-            return SdbRecord();
+            return SdbRecord(clock);
         case State::MaxC:
             return DebugLine();
         default:
@@ -297,11 +296,10 @@ void SimCalibration::SdbSteady() {
     End();
 }
 
-std::string SimCalibration::SdbRecord() {
+std::string SimCalibration::SdbRecord(std::time_t clock) {
     // The analyser's own clock and readings close to the point's set point.
-    const std::time_t t = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&t, &tm);
+    localtime_r(&clock, &tm);
     const double n = sdbRecords_++;
     Measurement m;
     m.day = tm.tm_mday;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <vector>
@@ -67,8 +68,9 @@ public:
     bool OnParameterLine(const std::string& line);
     // A function runs: the analyser sends its lines instead of measurements.
     bool Running() const { return state_ != State::Idle || !pending_.empty(); }
-    // The whole line (framed) the analyser sends next; empty when none.
-    std::string NextLine();
+    // The whole line (framed) the analyser sends next; empty when none. Its
+    // records carry the analyser's clock.
+    std::string NextLine(std::time_t clock = std::time(nullptr));
     // Block 7: the span factors in use, then the factory ones.
     std::string Block7Body() const;
     // Block 4 while a stored point runs; empty otherwise.
@@ -98,7 +100,7 @@ private:
     void StartSdb();
     void StartSdbPoint(const std::string& block4);
     void SdbSteady();
-    std::string SdbRecord();
+    std::string SdbRecord(std::time_t clock);
     // MaxC determination.
     std::string DebugLine();
 
