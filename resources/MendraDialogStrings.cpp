@@ -73,6 +73,7 @@ std::span<const StringEntry> MendraDialogStrings() {
         {68, "Save Changes to Parameters?"},
         {88, "Settings"},
         {210, "Analysis Flow Error.\nFlow must be between %d and %d"},
+        {211, "Internal Recording Interval Error\nInterval must be between %d and %d"},
         {212, "Averaging Limit Error\nLimit is between %d and %d"},
         {295, "Stomatal Ratio Error\nStomatal Ratio must be between %.2f and %.2f ."},
         {296,

@@ -4,6 +4,7 @@
 
 #include "controls/users/CLoginSplashDlg.h"
 #include "controls/users/CMendraFileRepair.h"
+#include "controls/users/InternalRecordingDlg.h"
 #include "controls/users/ConfirmConnectDlg.h"
 #include "controls/users/Preferences.h"
 #include "controls/users/SettingsEditor.h"
@@ -271,7 +272,28 @@ int CMendraCtrl::DoSplash() {
 }
 
 int CMendraCtrl::DoInternalRecordingOptions() {
-    return 0;
+    if (!m_pInternalRecording) {
+        m_pInternalRecording = std::make_unique<InternalRecordingDlg>(*this);
+    }
+    InternalRecordingDlg& dlg = *m_pInternalRecording;
+    dlg.m_bConnected = m_PelnoConnected;
+    dlg.m_iInterval = m_CurrentParams.iRecTimeStore;
+    dlg.m_bMayAct = 1;
+    dlg.m_HelpFile = GetHelpPath();
+    const ReceivedBlock8& b8 = m_QuickInfo.m_B8;
+    dlg.SetMemoryStatus(CheckMemory(b8.iCheckSum, b8.iRecPtr, b8.iFreeRec), b8.iFreeRec);
+    if (dlg.DoModal() != platform::IDOK) {
+        return 0;
+    }
+    // The parameters file is not written: the next parameter-block transfer
+    // sends the interval.
+    if (dlg.m_bModified == 1) {
+        m_CurrentParams.iRecTimeStore = static_cast<int16_t>(dlg.m_iInterval);
+    }
+    if (dlg.m_bTransfer == 1) {
+        m_events.DoStartDataDump();
+    }
+    return 1;
 }
 
 // Small members.
@@ -361,6 +383,13 @@ void CMendraCtrl::FireSetBLine1(const std::string& szLine) {
     if (m_PelnoConnected) {
         m_events.SetBLine1(szLine);
     }
+}
+
+void CMendraCtrl::SendInternalRecordingBLine1(int32_t iInterval) {
+    const ParamSet& p = m_CurrentParams;
+    FireSetBLine1(platform::Format(Str(30305).c_str(), p.iZType, p.iAVBit, p.iSampleFlow,
+                                   p.iPumpMode,
+                         iInterval));
 }
 
 void CMendraCtrl::FireSetBLine6(const std::string& szLine) {

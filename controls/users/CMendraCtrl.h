@@ -17,6 +17,7 @@
 class CGraphPrefsDlg;
 class CRecordFile;
 class ConfirmConnectDlg;
+class InternalRecordingDlg;
 class SettingsEditor;
 
 // The users, parameters and settings control. It keeps who is logged in,
@@ -187,6 +188,9 @@ public:
     void FireSetBLine6(const std::string& szLine);
     void FireStartParameterBlockTransfer(int16_t iLEDTuneRequired);
     void FireResetPelnoMemory();
+    // Block 1 of the current parameter set with another internal recording
+    // interval, sent at once (when connected); the set keeps its own.
+    void SendInternalRecordingBLine1(int32_t iInterval);
     void FireEnterOfflineWorkMode() { m_events.EnterOfflineWorkMode(); }
     void FireRequestDataUpdate() { m_events.RequestDataUpdate(); }
     void FireDoRecordOptionsForSet(const std::string& szSetFile, int16_t iSetIDX, int16_t iSetID,
@@ -262,6 +266,10 @@ public:
     SettingsEditor* GetSettingsEditor() const { return m_pSettingsEditor.get(); }
     // The connection confirmation while it runs, else nullptr.
     ConfirmConnectDlg* GetConfirmDialog() const { return m_pConfirmDlg.get(); }
+    // The internal recording dialog once it has been run, else nullptr.
+    InternalRecordingDlg* GetInternalRecordingDialog() const {
+        return m_pInternalRecording.get();
+    }
 
 private:
     const std::string& Str(uint32_t id) const { return m_strings.Get(id); }
@@ -283,6 +291,7 @@ private:
     std::unique_ptr<IMendraFileRepair> m_pOwnRepair;
     std::unique_ptr<ConfirmConnectDlg> m_pConfirmDlg;
     std::unique_ptr<SettingsEditor> m_pSettingsEditor;
+    std::unique_ptr<InternalRecordingDlg> m_pInternalRecording;
     IMendraFileRepair* m_pRepair = nullptr;
     res::StringTable m_strings;
     ParamLogBuilder m_paramLogBuilder;

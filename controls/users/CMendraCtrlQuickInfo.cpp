@@ -3,6 +3,7 @@
 #include "controls/users/CAboutPelnoDlg.h"
 #include "controls/users/CAboutProgramDlg.h"
 #include "controls/users/CMendraCtrl.h"
+#include "controls/users/InternalRecordingDlg.h"
 #include "lib/records/CInstrumentTypeTexts.h"
 #include "platform/core/Text.h"
 
@@ -100,6 +101,9 @@ void CMendraCtrl::QInfoB8(int32_t iCheckSum, int32_t iRecPtr, int16_t iFreeRec, 
     m_QuickInfo.SetOnline(1);
     if (m_QuickInfo.IsWindow()) {
         m_QuickInfo.Refresh();
+    }
+    if (m_pInternalRecording) {
+        m_pInternalRecording->SetMemoryStatus(CheckMemory(iCheckSum, iRecPtr, iFreeRec), iFreeRec);
     }
     if (iCheckSum == 0) {
         m_events.OnError(kErrMemoryReset);

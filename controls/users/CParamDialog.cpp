@@ -4,6 +4,7 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Ui.h"
 #include "resources/MendraDialogStrings.h"
 
 namespace {
@@ -20,6 +21,19 @@ CParamDialog::CParamDialog(const platform::DialogTemplate& tmpl, platform::Windo
       m_CheckMessage(checkMessage),
       m_HelpContext(helpContext),
       m_Parser(HostOf(parent), res::MendraDialogStringTable()) {
+    HandleDeferredChecks();
+}
+
+CParamDialog::CParamDialog(const platform::DialogTemplate& tmpl, platform::Ui& ui,
+                           uint32_t checkMessage, int helpContext)
+    : platform::Dialog(tmpl, ui),
+      m_CheckMessage(checkMessage),
+      m_HelpContext(helpContext),
+      m_Parser(ui.GetHost(), res::MendraDialogStringTable()) {
+    HandleDeferredChecks();
+}
+
+void CParamDialog::HandleDeferredChecks() {
     // The deferred check: posted on a field's focus loss, run once the focus
     // change is over.
     On(m_CheckMessage, [this](uintptr_t wParam, intptr_t) {

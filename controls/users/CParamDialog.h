@@ -23,6 +23,9 @@ public:
 
     CParamDialog(const platform::DialogTemplate& tmpl, platform::Window* parent,
                  uint32_t checkMessage, int helpContext);
+    // A dialog of the control itself, without a parent window.
+    CParamDialog(const platform::DialogTemplate& tmpl, platform::Ui& ui, uint32_t checkMessage,
+                 int helpContext);
 
     // Path of the control's help file, given by the caller.
     std::string m_HelpFile;
@@ -90,6 +93,7 @@ protected:
     bool PreTranslateMessage(platform::Msg& msg) override;
 
 private:
+    void HandleDeferredChecks();
     bool IsField(uint32_t id) const;
     // After a refused value: 6 or 2 keep the typed text and give the field
     // the focus back, 7 shows the stored value again.

@@ -27,6 +27,8 @@ public:
     std::vector<int16_t> transfers;
     int overrideCalls = 0;
     int offlineRequests = 0;
+    int memoryResets = 0;
+    int dataDumps = 0;
     // The add-on's own log text.
     std::string pluginLog;
     // "file:index:id" of each recording-options request ("gkq:" first for
@@ -48,8 +50,8 @@ public:
     void SetBLine5(const std::string&) override {}
     void StartParameterBlockTransfer(int16_t i) override { transfers.push_back(i); }
     void GraphModified() override {}
-    void ResetPelnoMemory() override {}
-    void DoStartDataDump() override {}
+    void ResetPelnoMemory() override { ++memoryResets; }
+    void DoStartDataDump() override { ++dataDumps; }
     void DoRecordOptionsForSet(const std::string& file, int16_t idx, int16_t id, int16_t, int16_t,
                                int16_t, const std::string&) override {
         recordOptions.push_back(file + ":" + std::to_string(idx) + ":" + std::to_string(id));
