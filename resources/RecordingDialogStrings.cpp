@@ -1,5 +1,6 @@
 #include "resources/RecordingDialogStrings.h"
 
+#include "resources/RecordingEditorStrings.h"
 #include "resources/RecordingStrings.h"
 #include "resources/ResponseEditorStrings.h"
 #include "resources/SharedStrings.h"
@@ -32,6 +33,7 @@ const StringTable& RecordingDialogStringTable() {
         t.AddBlock(RecordingStrings());
         t.AddBlock(RecordingDialogStrings());
         t.AddBlock(ResponseEditorStrings());
+        t.AddBlock(RecordingEditorStrings());
         return t;
     }();
     return table;

@@ -11,8 +11,9 @@ namespace res {
 // summaries, the data-file dialog).
 std::span<const StringEntry> RecordingDialogStrings();
 
-// The shared blocks, the recording control's own strings, the ones above
-// and the response editor's (built once, never changed).
+// The shared blocks, the recording control's own strings, the ones above,
+// the response editor's and the batch and treatment editors' (built once,
+// never changed).
 const StringTable& RecordingDialogStringTable();
 
 }  // namespace res

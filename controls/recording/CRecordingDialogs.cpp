@@ -1,5 +1,7 @@
 #include "controls/recording/CRecordingDialogs.h"
 
+#include "controls/recording/CBatchResponseEditor.h"
+#include "controls/recording/CBatchTestDlg.h"
 #include "controls/recording/CKeypressOptionsDlg.h"
 #include "controls/recording/CKflFunctionDlg.h"
 #include "controls/recording/CManualParDlg.h"
@@ -9,6 +11,7 @@
 #include "controls/recording/OptionsStart.h"
 #include "controls/recording/ResponseEditor.h"
 #include "controls/recording/ResponseSelectDlg.h"
+#include "controls/recording/TreatmentEditor.h"
 #include "platform/core/Text.h"
 
 CRecordingDialogs::CRecordingDialogs(CRecordingCtrl& control) : m_control(control) {}
@@ -24,12 +27,6 @@ platform::Window* CRecordingDialogs::Owner() const {
 std::unique_ptr<IRecordingOptionsDialog> CRecordingDialogs::CreateOptionsDialog(
     const OptionsDialogSetup& setup) {
     return std::make_unique<OptionsStart>(m_control, setup);
-}
-
-int CRecordingDialogs::NotAvailable(const std::string& what) {
-    m_control.GetUi()->GetHost().MessageBox(platform::Format(kNotAvailable, what.c_str()),
-                                            CRecordingCtrl::kCaption, platform::MB_OK);
-    return platform::IDCANCEL;
 }
 
 int CRecordingDialogs::RunCommentTreatment(CommentTreatmentRequest& request) {
@@ -77,12 +74,15 @@ void CRecordingDialogs::ShowManualPar(const std::string& message) {
     dialog.DoModal();
 }
 
-int CRecordingDialogs::RunBatchTestForRecording(const std::string&, int, int, int, int, int, int,
+int CRecordingDialogs::RunBatchTestForRecording(const std::string& rsbFile, int probeType,
+                                                int chamberType, int lightType, int parControl,
+                                                int tempControl, int addOnType,
                                                 int& enabledLevels) {
-    enabledLevels = 0;
-    NotAvailable("The Batch Response test");
-    // Not tested is not passed: the recording does not start.
-    return 4;
+    CBatchTestDlg dialog(Owner());
+    const int result = dialog.RunForRecording(rsbFile, probeType, chamberType, lightType,
+                                              parControl, tempControl, addOnType);
+    enabledLevels = dialog.iEnabledLevels;
+    return result;
 }
 
 int CRecordingDialogs::ShowAddOnPrompt(const std::string& text, int state) {
@@ -112,8 +112,21 @@ void CRecordingDialogs::ShowRecordingInformation(const std::string& summary) {
     dialog.DoModal();
 }
 
-int CRecordingDialogs::RunTreatmentEditor(EditorRequest&) {
-    return NotAvailable("The Treatment Editor");
+int CRecordingDialogs::RunTreatmentEditor(EditorRequest& request) {
+    TreatmentEditor editor(Owner());
+    editor.m_szTrtFile = request.file;
+    editor.m_iIndex = request.index;
+    editor.m_iId = request.id;
+    editor.m_bUseStoredIndex = 0;
+    editor.m_szHelpFile = request.helpFile;
+    editor.m_szUserDir = request.userDir;
+    if (editor.Run(m_control.GetRepair()) != platform::IDOK) {
+        return platform::IDCANCEL;
+    }
+    request.file = editor.m_szTrtFile;
+    request.index = editor.m_iIndex;
+    request.id = editor.m_iId;
+    return platform::IDOK;
 }
 
 int CRecordingDialogs::RunResponseEditor(EditorRequest& request) {
@@ -134,8 +147,17 @@ int CRecordingDialogs::RunResponseEditor(EditorRequest& request) {
     return platform::IDOK;
 }
 
-int CRecordingDialogs::RunBatchResponseEditor(EditorRequest&) {
-    return NotAvailable("The Batch Response Editor");
+int CRecordingDialogs::RunBatchResponseEditor(EditorRequest& request) {
+    CBatchResponseEditor editor(Owner());
+    editor.szHelpFile = request.helpFile;
+    editor.szUserDir = request.userDir;
+    editor.szRsbFile = request.file;
+    if (editor.RunModal(&m_control, request.pluginType, request.pluginID, request.pluginIDX,
+                        request.pluginFile) != platform::IDOK) {
+        return platform::IDCANCEL;
+    }
+    request.file = editor.szRsbFile;
+    return platform::IDOK;
 }
 
 int CRecordingDialogs::RunKeypressOptions(EditorRequest& request) {

@@ -13,14 +13,12 @@ namespace platform {
 class Window;
 }
 
-// The recording control's own windows: the options, comment and treatment,
-// information, response editor and response selection dialogs and the small
-// recording dialogs. Editors that are not part of the control yet tell the
-// person so and end with Cancel.
+// The recording control's own windows: the options, comment and treatment
+// and information dialogs, the response, batch response and treatment
+// editors, the response selection, the batch test and the small recording
+// dialogs.
 class CRecordingDialogs : public IRecordingDialogs {
 public:
-    static constexpr const char* kNotAvailable = "%s is not available yet.";
-
     explicit CRecordingDialogs(CRecordingCtrl& control);
     ~CRecordingDialogs() override;
 
@@ -46,7 +44,6 @@ public:
     void Beep(int frequency, int durationMs) override;
 
 private:
-    int NotAvailable(const std::string& what);
     // The innermost open dialog (the recording options, an editor), else
     // the control: what a new dialog opens over.
     platform::Window* Owner() const;

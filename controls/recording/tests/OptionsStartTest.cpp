@@ -97,9 +97,13 @@ TEST_F(OptionsStartTest, ChangingTheKindClearsTheFilesOfTheOtherKind) {
         });
         s.Click(315);
     });
-    // Each kind opens its editor: the batch response editor is not part of
-    // the control yet; the response editor opens on no file.
-    host.ExpectMessageBox("The Batch Response Editor is not available yet.", platform::IDOK);
+    // Each kind opens its editor on no file.
+    host.ExpectDialog(227, [](ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Batch Response Editor [UnNamed File] ");
+        });
+        s.Click(331);
+    });
     host.ExpectDialog(204, [](ScriptedHost::DialogScript& s) {
         s.Do([](platform::Dialog& d) {
             EXPECT_EQ(d.GetWindowText(), "Response Editor - UnNamed File ");

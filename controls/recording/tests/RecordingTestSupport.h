@@ -131,12 +131,21 @@ public:
         calls.push_back(platform::Format("MinorFileError %d %d ", fileType, status) + folder);
         return 1;
     }
-    void ShowRsbDetails(const std::string&, const std::string&, int) override {}
+    // The last batch block handed over, and its current level.
+    std::string rsbBlock;
+    int rsbLevel = -1;
+    void ShowRsbDetails(const std::string& path, const std::string& block, int level) override {
+        calls.push_back("ShowRsbDetails " + platform::PathFileName(path));
+        rsbBlock = block;
+        rsbLevel = level;
+    }
     void ShowRspDetails(const std::string& path, const Response& response) override {
         calls.push_back("ShowRspDetails " + platform::PathFileName(path) + " " +
                         response.Name.Get());
     }
-    void ShowTrtDetails(const std::string&, const TreatmentGroup&) override {}
+    void ShowTrtDetails(const std::string& path, const TreatmentGroup& group) override {
+        calls.push_back("ShowTrtDetails " + platform::PathFileName(path) + " " + group.Name.Get());
+    }
 };
 
 // One run of the options dialog.
@@ -204,6 +213,8 @@ public:
     std::vector<std::string> manualPar;
     int batchTestResult = 0;
     int batchTestLevels = 1;
+    // When set, the batch test at a recording's start runs here instead.
+    std::function<int(const std::string&, int addOnType, int& enabledLevels)> batchTest;
     int beeps = 0;
     int fronts = 0;
 
@@ -235,8 +246,11 @@ public:
         return platform::IDCANCEL;
     }
     void ShowManualPar(const std::string& message) override { manualPar.push_back(message); }
-    int RunBatchTestForRecording(const std::string&, int, int, int, int, int, int,
+    int RunBatchTestForRecording(const std::string& file, int, int, int, int, int, int addOnType,
                                  int& enabledLevels) override {
+        if (batchTest) {
+            return batchTest(file, addOnType, enabledLevels);
+        }
         enabledLevels = batchTestLevels;
         return batchTestResult;
     }
