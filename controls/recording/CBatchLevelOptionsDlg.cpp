@@ -8,8 +8,8 @@
 #include "resources/dialogs/BatchEditorDialogs.h"
 
 CBatchLevelOptionsDlg::CBatchLevelOptionsDlg(platform::Window* parent)
-    : CFieldCheckDialog(res::dialogs::BatchLevelOptions(), parent, UM_CHECK_FIELD, kIdOK,
-                        kIdCancel, {kIdRepeat}),
+    : CFieldCheckDialog(res::dialogs::BatchLevelOptions(), parent, UM_CHECK_FIELD, kIdOK, kIdCancel,
+                        {kIdRepeat}),
       m_parser(parent->GetUi()->GetHost(), res::RecordingDialogStringTable(),
                CRecordingCtrl::kCaption) {}
 
@@ -126,9 +126,8 @@ int CBatchLevelOptionsDlg::CheckField(uint32_t id, bool) {
         return 1;
     }
     if (result == CValueParser::kWarnedCancel) {
-        SetDlgItemText(kIdRepeat, level.RepeatCount > 1
-                                      ? platform::Format("%d", level.RepeatCount)
-                                      : std::string());
+        SetDlgItemText(kIdRepeat, level.RepeatCount > 1 ? platform::Format("%d", level.RepeatCount)
+                                                        : std::string());
     } else {
         GotoDlgCtrl(GetDlgItem(kIdRepeat));
     }

@@ -215,11 +215,10 @@ void CBatchResponseEditor::ShowTreatment() {
     const bool shown = level.UseTreatment == 1 && !level.TrtPath.IsEmpty();
     SetDlgItemText(kIdTrtFile, shown ? CFileHelper::GetNameFromPath(level.TrtPath.Get()) : "");
     SetDlgItemText(kIdTrtName, shown ? level.TrtName.Get() : "");
-    SetDlgItemText(kIdTrtItem, shown ? Format("%s [Item %d]\r\n%s",
-                                              level.TrtItemName.Get().c_str(),
-                                              level.TrtItemIndex + 1,
-                                              level.TrtItemDescription.Get().c_str())
-                                     : "");
+    SetDlgItemText(kIdTrtItem,
+                   shown ? Format("%s [Item %d]\r\n%s", level.TrtItemName.Get().c_str(),
+                                  level.TrtItemIndex + 1, level.TrtItemDescription.Get().c_str())
+                         : "");
 }
 
 void CBatchResponseEditor::ShowLevelRow(int index) {
@@ -400,8 +399,8 @@ void CBatchResponseEditor::FixLevelResponse() {
     const std::string name = editor.GetResponse().Name.Get();
     if (Box("Replace all occurences of old Response Details with new?", platform::MB_OKCANCEL) ==
         platform::IDOK) {
-        m_file.ReplaceResponse(m_iCurrentLevel, editor.m_szRspFile, editor.m_iIndex,
-                               editor.m_iId, name);
+        m_file.ReplaceResponse(m_iCurrentLevel, editor.m_szRspFile, editor.m_iIndex, editor.m_iId,
+                               name);
     }
     SetLevelResponse(editor.m_szRspFile, editor.m_iIndex, editor.m_iId, name);
     MarkModified();
@@ -530,8 +529,7 @@ void CBatchResponseEditor::OnOptions() {
 void CBatchResponseEditor::OnPlugin() {
     if (m_iPluginType != 0 && m_pControl != nullptr) {
         // Edit type 10: batch response.
-        m_pControl->EditPluginOptions(m_iPluginType, 10, m_iPluginID, m_iPluginIDX,
-                                      m_szPluginFile);
+        m_pControl->EditPluginOptions(m_iPluginType, 10, m_iPluginID, m_iPluginIDX, m_szPluginFile);
     }
 }
 

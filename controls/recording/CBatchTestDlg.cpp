@@ -147,8 +147,9 @@ int CBatchTestDlg::Test(CBatchResponseFile& file, int clear) {
             if (treatment.LoadOrReport(level.TrtIndex, level.TrtId, 0, 1) != 1) {
                 const int status = treatment.status;
                 AddRow(label, "Treatment",
-                       CTreatmentFile::IsFixableStatus(status) ? CTreatmentFile::GetStatusText(status)
-                                                               : "Errors loading file");
+                       CTreatmentFile::IsFixableStatus(status)
+                           ? CTreatmentFile::GetStatusText(status)
+                           : "Errors loading file");
                 AddRow(label, "Enabled", "Errors");
                 errors = true;
                 continue;

@@ -55,10 +55,10 @@ bool TreatmentEditor::OnInitDialog() {
     SetHelpContext(m_szHelpFile, kHelpContext);
     m_bValidating = 0;
     m_GroupList.SubclassDlgItem(kIdGroups, *this);
-    for (auto [id, limit] : {std::pair{kIdGroupName, kMaxNameChars},
-                             std::pair{kIdItemName, kMaxNameChars},
-                             std::pair{kIdGroupDescription, kMaxDescriptionChars},
-                             std::pair{kIdItemDescription, kMaxDescriptionChars}}) {
+    for (auto [id, limit] :
+         {std::pair{kIdGroupName, kMaxNameChars}, std::pair{kIdItemName, kMaxNameChars},
+          std::pair{kIdGroupDescription, kMaxDescriptionChars},
+          std::pair{kIdItemDescription, kMaxDescriptionChars}}) {
         if (auto* edit = GetDlgItemAs<platform::Edit>(id)) {
             edit->SetLimitText(limit);
         }
@@ -104,8 +104,7 @@ void TreatmentEditor::LoadGroup(int index, int id, int useStoredIndex) {
                 MakeDefaultGroup();
                 std::string repaired;
                 if (m_pRepair != nullptr &&
-                    m_pRepair->FixTrtFile(m_szTrtFile, repaired, m_szUserDir, std::string()) ==
-                        1 &&
+                    m_pRepair->FixTrtFile(m_szTrtFile, repaired, m_szUserDir, std::string()) == 1 &&
                     !repaired.empty()) {
                     m_szTrtFile = repaired;
                     m_File.path = repaired;
@@ -309,7 +308,7 @@ void TreatmentEditor::CommitText(uint32_t id) {
     const std::string text = GetDlgItemText(id);
     const auto k = static_cast<size_t>(m_iItem);
     WideText<25>* name = id == kIdItemName ? &m_group.ItemName[k] : nullptr;
-    WideText<80>* description = id == kIdItemDescription   ? &m_group.ItemDescription[k]
+    WideText<80>* description = id == kIdItemDescription    ? &m_group.ItemDescription[k]
                                 : id == kIdGroupDescription ? &m_group.Description
                                                             : nullptr;
     if (name != nullptr && text != name->Get()) {
@@ -358,8 +357,8 @@ void TreatmentEditor::OnAdd() {
     if (AskSave(1, Purpose::Save) == platform::IDCANCEL) {
         return;
     }
-    const int answer =
-        Box("Add based on Current Treatment?", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    const int answer = Box("Add based on Current Treatment?",
+                           platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL) {
         return;
     }
@@ -560,8 +559,7 @@ bool TreatmentEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
         if (m_bValidating == 0) {
             if (id == kIdGroupName) {
                 PostMessage(UM_CHECK_NAME, id, 0);
-            } else if (id == kIdItemName || id == kIdItemDescription ||
-                       id == kIdGroupDescription) {
+            } else if (id == kIdItemName || id == kIdItemDescription || id == kIdGroupDescription) {
                 CommitText(id);
             }
         }

@@ -4,8 +4,8 @@
 
 #include "controls/users/CLoginSplashDlg.h"
 #include "controls/users/CMendraFileRepair.h"
-#include "controls/users/InternalRecordingDlg.h"
 #include "controls/users/ConfirmConnectDlg.h"
+#include "controls/users/InternalRecordingDlg.h"
 #include "controls/users/Preferences.h"
 #include "controls/users/SettingsEditor.h"
 #include "controls/users/UserLoginDlg.h"
@@ -388,8 +388,7 @@ void CMendraCtrl::FireSetBLine1(const std::string& szLine) {
 void CMendraCtrl::SendInternalRecordingBLine1(int32_t iInterval) {
     const ParamSet& p = m_CurrentParams;
     FireSetBLine1(platform::Format(Str(30305).c_str(), p.iZType, p.iAVBit, p.iSampleFlow,
-                                   p.iPumpMode,
-                         iInterval));
+                                   p.iPumpMode, iInterval));
 }
 
 void CMendraCtrl::FireSetBLine6(const std::string& szLine) {

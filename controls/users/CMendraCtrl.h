@@ -267,9 +267,7 @@ public:
     // The connection confirmation while it runs, else nullptr.
     ConfirmConnectDlg* GetConfirmDialog() const { return m_pConfirmDlg.get(); }
     // The internal recording dialog once it has been run, else nullptr.
-    InternalRecordingDlg* GetInternalRecordingDialog() const {
-        return m_pInternalRecording.get();
-    }
+    InternalRecordingDlg* GetInternalRecordingDialog() const { return m_pInternalRecording.get(); }
 
 private:
     const std::string& Str(uint32_t id) const { return m_strings.Get(id); }

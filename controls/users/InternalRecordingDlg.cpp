@@ -15,8 +15,7 @@ constexpr uint32_t kIdsWholeNumber = 19001;
 }  // namespace
 
 InternalRecordingDlg::InternalRecordingDlg(CMendraCtrl& control)
-    : CParamDialog(res::dialogs::InternalRecording(), control.GetUi(), kCheckMessage,
-                   kHelpContext),
+    : CParamDialog(res::dialogs::InternalRecording(), control.GetUi(), kCheckMessage, kHelpContext),
       m_control(control) {}
 
 const std::vector<uint32_t>& InternalRecordingDlg::CheckOrder() const {
@@ -47,17 +46,16 @@ void InternalRecordingDlg::ShowField(uint32_t id) {
     if (id != kIdInterval || edit == nullptr) {
         return;
     }
-    edit->SetWindowText(m_iInterval == 0 ? std::string()
-                                         : Format(Strings().Get(kIdsWholeNumber).c_str(),
-                                                  m_iInterval));
+    edit->SetWindowText(m_iInterval == 0
+                            ? std::string()
+                            : Format(Strings().Get(kIdsWholeNumber).c_str(), m_iInterval));
     edit->SetModify(false);
 }
 
 void InternalRecordingDlg::ShowGroupCaption() {
-    SetDlgItemText(kIdGroup, m_iInterval != 0
-                                 ? Format("Pelno Internal Recording = %d s intervals",
-                                          m_iInterval * 10)
-                                 : std::string("Pelno Internal Recording = Off"));
+    SetDlgItemText(kIdGroup, m_iInterval != 0 ? Format("Pelno Internal Recording = %d s intervals",
+                                                       m_iInterval * 10)
+                                              : std::string("Pelno Internal Recording = Off"));
 }
 
 void InternalRecordingDlg::SetMemoryStatus(int memoryOK, int freeRecords) {
@@ -132,8 +130,7 @@ void InternalRecordingDlg::OnClearMemory() {
 }
 
 bool InternalRecordingDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
-    if (platform::LoWord(wParam) == kIdEnable &&
-        platform::HiWord(wParam) == platform::BN_CLICKED) {
+    if (platform::LoWord(wParam) == kIdEnable && platform::HiWord(wParam) == platform::BN_CLICKED) {
         OnEnable();
         return true;
     }

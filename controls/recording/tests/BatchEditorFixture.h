@@ -34,7 +34,8 @@ struct TrtGroup {
     std::string itemDescription = "About item";
 
     std::string Bytes() const {
-        std::string b = le32(index) + le32(id) + utf16(name, 25) + utf16(description, 80) + zeros(2);
+        std::string b =
+            le32(index) + le32(id) + utf16(name, 25) + utf16(description, 80) + zeros(2);
         for (int32_t e : enabled) {
             b += le32(e);
         }

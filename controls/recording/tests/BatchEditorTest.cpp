@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/recording/TreatmentEditor.h"
 #include "controls/recording/tests/BatchEditorFixture.h"
 
 namespace {
@@ -269,6 +270,43 @@ TEST_F(BatchEditorTest, SaveAsWritesTheEditsIntoTheTargetOnly) {
     RsbHead renamed;
     renamed.name = "Renamed";
     EXPECT_EQ(rectest::ReadBytes(target), RsbFile(renamed, levels));
+}
+
+TEST_F(BatchEditorTest, UseTreatmentOpensTheTreatmentEditorForTheLevelsItem) {
+    const std::string rsp = Write("curve.rsp", RspFile(0, 101, {Slot(0)}));
+    const std::string trt = Write("plots.trt", TrtFile(0, 201, {TrtSlot(0)}));
+    const std::string file =
+        Write("one.rsb", RsbFile(RsbHead{}, {RunsResponse(rsp, 0, 101, "Curve 1")}));
+    CBatchResponseEditor editor(&control);
+    RunEditor(editor, file, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog&) {
+            host.ExpectDialog(214, [&](ScriptedHost::DialogScript& t) {
+                t.Do([&](platform::Dialog& td) {
+                    EXPECT_EQ(td.GetWindowText(), "Treatment Editor [UnNamed File] ");
+                    host.ExpectFileDialog(trt);
+                });
+                t.Menu(TreatmentEditor::kCmdOpen);
+                t.Select(TreatmentEditor::kIdItems, 1);
+                t.Click(platform::IDOK);
+            });
+        });
+        s.Click(E::kIdUseTreatment);
+        s.Do([&](platform::Dialog& d) {
+            const BatchLevel& level = Editor(d).GetFile().levels[0];
+            EXPECT_EQ(level.UseTreatment, 1);
+            EXPECT_EQ(level.TrtPath.Get(), trt);
+            EXPECT_EQ(level.TrtIndex, 0);
+            EXPECT_EQ(level.TrtId, 201);
+            EXPECT_EQ(level.TrtItemIndex, 1);
+            EXPECT_EQ(level.TrtItemState, 1);
+            EXPECT_EQ(d.GetDlgItemText(E::kIdTrtFile), "plots.trt");
+            EXPECT_EQ(d.GetDlgItemText(E::kIdTrtName), "Group 1");
+            EXPECT_EQ(d.GetDlgItemText(E::kIdTrtItem), "Dry [Item 2]\r\nAbout item 2");
+            EXPECT_EQ(Row(d, 0), (Texts{"1", "ON", "Z, MS, TRT", "OK"}));
+            host.ExpectMessageBox("Save changes to Batch Response?", platform::IDNO);
+        });
+        s.Click(E::kIdCancel);
+    });
 }
 
 TEST_F(BatchEditorTest, DetailsHandOverTheHeadTheLevelsAndTheCurrentLevel) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/recording/CRecordingDialogs.h"
 #include "controls/recording/tests/RecordingTestSupport.h"
 
 namespace rectest {
@@ -119,7 +120,12 @@ TEST_F(RecordingStartTest, BatchLevelPromptBeepsWhileItIsOpen) {
     }
     batch.levels[1].Prompt.Set("Change the leaf");
     ASSERT_EQ(batch.DoSave(0), 1);
-    dialogs.batchTestLevels = 2;
+    // The batch test itself: it finds nothing, shows nothing and counts the
+    // two levels.
+    CRecordingDialogs own(control);
+    dialogs.batchTest = [&own](const std::string& file, int addOnType, int& levels) {
+        return own.RunBatchTestForRecording(file, 1, 2, 1, 0, 25, addOnType, levels);
+    };
     set.m_Set.Response = SetFileLink{0, 0, batch.path};
     SaveSet();
     ASSERT_EQ(Prepare(folder.File("prompt.dat")), 1);

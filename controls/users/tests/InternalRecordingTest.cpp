@@ -18,7 +18,8 @@ using platform::IDOK;
 using platform::ScriptedHost;
 using D = InternalRecordingDlg;
 
-const std::string kRangeError = "Internal Recording Interval Error\nInterval must be between 1 and 360";
+const std::string kRangeError =
+    "Internal Recording Interval Error\nInterval must be between 1 and 360";
 
 // The control with an auto cuvette set whose internal recording interval is
 // 6 (a minute); connected, its block 8 says 100 records are free.
