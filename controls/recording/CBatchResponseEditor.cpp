@@ -5,6 +5,7 @@
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/ISettingsRepair.h"
 #include "controls/recording/ResponseEditor.h"
+#include "controls/recording/SettingsFileDialog.h"
 #include "controls/recording/TreatmentEditor.h"
 #include "lib/settings/ByteFields.h"
 #include "lib/settings/CFileHelper.h"
@@ -318,21 +319,17 @@ int CBatchResponseEditor::SaveFile() {
 }
 
 int CBatchResponseEditor::BrowseBatchFile(int kind) {
-    platform::FileDialogRequest request;
-    request.open = kind == kBrowseOpen;
-    request.title = Text(kind == kBrowseOpen ? 35 : kind == kBrowseNew ? 36 : 37);
-    request.filter = kFilter;
-    request.defaultExt = Text(34);
-    request.initialFolder = CFileHelper::JoinPath(szUserDir, Text(19008));
-    request.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST |
-                    (request.open ? platform::OFN_FILEMUSTEXIST
-                                  : platform::OFN_CREATEPROMPT | platform::OFN_OVERWRITEPROMPT);
     m_szSaveAsFile.clear();
-    const std::optional<std::string> answer = GetUi()->GetHost().FileDialog(request);
-    if (!answer || answer->empty()) {
+    const std::optional<std::string> answer =
+        ChooseSettingsFile(GetUi()->GetHost(), kind == kBrowseOpen,
+                           Text(kind == kBrowseOpen  ? 35
+                                : kind == kBrowseNew ? 36
+                                                     : 37),
+                           kFilter, Text(34), szUserDir);
+    if (!answer) {
         return 0;
     }
-    const std::string chosen = CFileHelper::EnsureExtension(*answer, Text(34));
+    const std::string& chosen = *answer;
     if (kind == kBrowseSaveAs) {
         m_szSaveAsFile = chosen;
     } else {
@@ -381,19 +378,23 @@ void CBatchResponseEditor::OnLevelChanged(int item) {
     RefreshLevel();
 }
 
-void CBatchResponseEditor::FixLevelResponse() {
-    if (m_file.status != kStatusOk || !CIndexedFile::IsIndexError(m_file.iRspCheckStatus)) {
-        return;
-    }
+bool CBatchResponseEditor::RunResponseEditor(ResponseEditor& editor) {
     const BatchLevel& level = Level();
-    ResponseEditor editor(this);
     editor.m_szRspFile = level.RspPath.Get();
     editor.m_iIndex = level.RspIndex;
     editor.m_iId = level.RspId;
     editor.m_szHelpFile = szHelpFile;
     editor.m_szUserDir = szUserDir;
-    if (editor.Run(m_pControl, m_iPluginType, m_iPluginID, m_iPluginIDX, m_szPluginFile, 1) !=
-        platform::IDOK) {
+    return editor.Run(m_pControl, m_iPluginType, m_iPluginID, m_iPluginIDX, m_szPluginFile, 1) ==
+           platform::IDOK;
+}
+
+void CBatchResponseEditor::FixLevelResponse() {
+    if (m_file.status != kStatusOk || !CIndexedFile::IsIndexError(m_file.iRspCheckStatus)) {
+        return;
+    }
+    ResponseEditor editor(this);
+    if (!RunResponseEditor(editor)) {
         return;
     }
     const std::string name = editor.GetResponse().Name.Get();
@@ -434,15 +435,8 @@ void CBatchResponseEditor::SetLevelResponse(const std::string& file, int index, 
 }
 
 void CBatchResponseEditor::OnResponse() {
-    const BatchLevel& level = Level();
     ResponseEditor editor(this);
-    editor.m_szRspFile = level.RspPath.Get();
-    editor.m_iIndex = level.RspIndex;
-    editor.m_iId = level.RspId;
-    editor.m_szHelpFile = szHelpFile;
-    editor.m_szUserDir = szUserDir;
-    if (editor.Run(m_pControl, m_iPluginType, m_iPluginID, m_iPluginIDX, m_szPluginFile, 1) !=
-        platform::IDOK) {
+    if (!RunResponseEditor(editor)) {
         return;
     }
     SetLevelResponse(editor.m_szRspFile, editor.m_iIndex, editor.m_iId,

@@ -8,6 +8,7 @@
 
 class CRecordingCtrl;
 class ISettingsRepair;
+class ResponseEditor;
 
 // The batch response editor: a batch-response file (.rsb) of ten levels,
 // each running one response with its treatment and options. The person
@@ -111,6 +112,8 @@ private:
 
     // The level list and the level's commands.
     void OnLevelChanged(int item);
+    // The response editor on the current level's response; true on OK.
+    bool RunResponseEditor(ResponseEditor& editor);
     void FixLevelResponse();
     void SetLevelResponse(const std::string& file, int index, int id, const std::string& name);
     void OnResponse();

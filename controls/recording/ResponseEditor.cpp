@@ -3,6 +3,7 @@
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/ISettingsRepair.h"
 #include "controls/recording/ResponseRecordDlg.h"
+#include "controls/recording/SettingsFileDialog.h"
 #include "lib/records/ComboNameList.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CIndexedFile.h"
@@ -253,21 +254,17 @@ int ResponseEditor::SaveResponse() {
 }
 
 int ResponseEditor::ChooseFile(FileKind kind, std::string& chosen) {
-    platform::FileDialogRequest request;
-    request.open = kind == FileKind::Open;
-    request.title = Text(kind == FileKind::Open ? 19 : kind == FileKind::New ? 21 : 22);
-    request.filter = kFilter;
-    request.defaultExt = Text(20);
-    request.initialFolder = CFileHelper::JoinPath(m_szUserDir, Text(19008));
-    request.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST |
-                    (request.open ? platform::OFN_FILEMUSTEXIST
-                                  : platform::OFN_CREATEPROMPT | platform::OFN_OVERWRITEPROMPT);
     m_szSaveAsTarget.clear();
-    const std::optional<std::string> answer = GetUi()->GetHost().FileDialog(request);
-    if (!answer || answer->empty()) {
+    const std::optional<std::string> answer =
+        ChooseSettingsFile(GetUi()->GetHost(), kind == FileKind::Open,
+                           Text(kind == FileKind::Open  ? 19
+                                : kind == FileKind::New ? 21
+                                                        : 22),
+                           kFilter, Text(20), m_szUserDir);
+    if (!answer) {
         return 0;
     }
-    chosen = CFileHelper::EnsureExtension(*answer, Text(20));
+    chosen = *answer;
     if (kind == FileKind::SaveAs) {
         m_szSaveAsTarget = chosen;
     }

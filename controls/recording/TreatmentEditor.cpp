@@ -2,6 +2,7 @@
 
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/ISettingsRepair.h"
+#include "controls/recording/SettingsFileDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/records/ComboNameList.h"
 #include "lib/settings/CFileHelper.h"
@@ -240,21 +241,17 @@ int TreatmentEditor::SaveGroup() {
 }
 
 int TreatmentEditor::ChooseFile(FileKind kind, std::string& chosen) {
-    platform::FileDialogRequest request;
-    request.open = kind == FileKind::Open;
-    request.title = Text(kind == FileKind::Open ? 26 : kind == FileKind::New ? 24 : 25);
-    request.filter = kFilter;
-    request.defaultExt = Text(23);
-    request.initialFolder = CFileHelper::JoinPath(m_szUserDir, Text(19008));
-    request.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST |
-                    (request.open ? platform::OFN_FILEMUSTEXIST
-                                  : platform::OFN_CREATEPROMPT | platform::OFN_OVERWRITEPROMPT);
     m_szSaveAsTarget.clear();
-    const std::optional<std::string> answer = GetUi()->GetHost().FileDialog(request);
-    if (!answer || answer->empty()) {
+    const std::optional<std::string> answer =
+        ChooseSettingsFile(GetUi()->GetHost(), kind == FileKind::Open,
+                           Text(kind == FileKind::Open  ? 26
+                                : kind == FileKind::New ? 24
+                                                        : 25),
+                           kFilter, Text(23), m_szUserDir);
+    if (!answer) {
         return 0;
     }
-    chosen = CFileHelper::EnsureExtension(*answer, Text(23));
+    chosen = *answer;
     if (kind == FileKind::SaveAs) {
         m_szSaveAsTarget = chosen;
     }
