@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/recording/CFieldCheckDialog.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CBatchResponseFile.h"
 
