@@ -335,15 +335,32 @@ public:
     int OnTLine(std::string_view body, int& mode, int& status);
     void LockForTuning(int lock);
 
-    // ---- used by the poll, the dump and tuning; owned by the menu and add-on workflows ----
+    // ---- used by the poll, the dump and tuning; owned by the menu workflow ----
     void LockMenus(int lock);
-    void ScheduleAddOnInfoRequest(int countPoll, int status);
-    int StepAddOnTuning(int stepsRemaining, float adValue, float par, float ambientTemperature);
 
     // ---- add-on module ----
     void SetAddOnType(int type);
     void ResetTuningStates(int ledReset, int addOnRequest, int ledUnsupported);
     int ConnectAddOn(int analyserPort, int connect);
+    // Before instrumentMode takes the mode of an accepted line.
+    void UpdateAddOnEnableState(int previousMode, int newMode);
+    // After each measurement line in data mode.
+    void ExchangeAddOnData();
+    void ScheduleAddOnInfoRequest(int countPoll, int status);
+    void SetParInhibit(int on);
+    int StartLedTuning(int ask);
+    int CanLedTune();
+    int StepAddOnTuning(int stepsRemaining, float adValue, float par, float ambientTemperature);
+    void AnswerPluginGraphParams(int16_t iPluginType, int16_t& iVarIdx, int16_t& iMax,
+                                 int16_t& iMin, int16_t& iDefaultMax, int16_t& iDefaultMin,
+                                 std::string& szShort, std::string& szLong, std::string& szUnits);
+    // The analyser's own block 4 queued to go back, the PAR shown as it is.
+    void RestoreBlock4();
+    // A block-4 line queued for the request poll to send.
+    void QueueBlock4(const std::string& line);
+    // Text the module hands over to keep (its test results): appended to
+    // the add-on log in the user's folder; 0 when it could not be written.
+    int AppendAddOnLog(const std::string& text);
 
     // ---- event handlers of the controls ----
     void OnNimbrelDoSendNewControlValues(const std::string& szNewBLine4);

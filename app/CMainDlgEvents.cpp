@@ -6,44 +6,11 @@
 
 #include "platform/core/FileException.h"
 
-void CMainDlg::OnMendraGetPluginGraphParams(int16_t /*iPluginType*/, int16_t& iVarIdx,
-                                            int16_t& iMax, int16_t& iMin, int16_t& iDefaultMax,
-                                            int16_t& iDefaultMin, std::string& szShort,
-                                            std::string& szLong, std::string& szUnits) {
-    // Only a connected fluorescence module describes its variables; 1000 marks
-    // the definition as none.
-    if (addOnType == 1 && glimmetCtrl.Connected() == 1 &&
-        glimmetCtrl.GetGraphingParams(iVarIdx, iMax, iMin, iDefaultMax, iDefaultMin, szShort,
-                                      szLong, szUnits) == 1) {
-        return;
-    }
-    iVarIdx = 1000;
-}
-
 void CMainDlg::OnMendraDoRequestBatchRespEditor(const std::string& /*szRsbFile*/,
                                                 int16_t /*iPluginType*/, int16_t /*iPluginIDX*/,
                                                 int16_t /*iPluginID*/,
                                                 const std::string& /*szPluginFile*/) {
     // Comes with the menu and editor workflows.
-}
-
-void CMainDlg::OnMendraDoEditPluginOptions(int16_t /*iPluginType*/, int16_t /*iEditOption*/,
-                                           std::string& /*bsPluginFile*/, int32_t& /*iID*/,
-                                           int32_t& /*iIDX*/, int32_t& /*iResult*/,
-                                           const std::string& /*szUserDir*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnMendraGetOverRiddenBLineValue(int16_t /*sPluginType*/, int16_t /*sBLine*/,
-                                               int16_t /*sVarIDX*/, float& /*pfVal*/,
-                                               int16_t& /*psResult*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnMendraGetPluginLog(int16_t /*iPluginType*/, const std::string& /*szPluginFile*/,
-                                    int16_t /*iPluginID*/, int16_t /*iPluginIDX*/,
-                                    std::string& /*pszResult*/) {
-    // Comes with the add-on workflow.
 }
 
 void CMainDlg::OnDiagnosticsSetD1Valves(const std::string& /*szValve*/) {
@@ -75,43 +42,9 @@ void CMainDlg::OnDiagnosticsResetStoredZeros(const std::string& /*szResetStr*/) 
     // Comes with the diagnostics workflow.
 }
 
-void CMainDlg::OnGlimmetOnMaxMin(int16_t /*iHeight*/) {
-    Relayout();
-}
-
-void CMainDlg::OnGlimmetFluorRecordDone(const std::string& /*szFluorData*/, int16_t /*iRecordType*/,
-                                        int16_t /*iPhase*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnGlimmetConnectionChange(int16_t /*sOnOff*/, int32_t /*lReason*/) {
-    // Comes with the add-on workflow.
-}
-
 void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iAction*/,
                                          int16_t /*iPhase*/, int16_t /*bAborted*/,
                                          int16_t /*iAbortReason*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnGlimmetFluorLogEvent(int16_t /*iLogType*/, const std::string& /*szLogData*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnGlimmetFluorTakeRecord(int16_t /*iRecordType*/, int16_t /*iPahse*/,
-                                        int32_t& /*lResult*/) {
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnGlimmetRequestEnterWorkMode(int16_t /*iWorkMode*/, int16_t /*bEnter*/,
-                                             int16_t /*iWorkModeType*/, int16_t /*iWorkModePhase*/,
-                                             int32_t& plResult, std::string& /*pszMessage*/) {
-    plResult = 0;  // the control does not preset it
-    // Comes with the add-on workflow.
-}
-
-void CMainDlg::OnGlimmetFunctionFailed(int16_t /*sKFLFunction*/, int16_t /*sKFLAction*/,
-                                       int16_t /*sKFLPhase*/, int32_t& /*psActionTaken*/) {
     // Comes with the add-on workflow.
 }
 

@@ -77,6 +77,9 @@ int CMainDlg::ParseFixedRecord(char letter, std::string_view body) {
         CheckAnalyserBattery(Short(v[22]), v[23], v[24]);
     }
     instrumentMode = letter == 'M' ? 40 : letter == 'P' ? 30 : 50;
+    if (instrumentMode == 40 && addOnType == 1) {
+        ExchangeAddOnData();
+    }
     return 1;
 }
 

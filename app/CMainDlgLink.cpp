@@ -95,8 +95,9 @@ public:
         d_.PostToSelf(UM_ADDON_CONNECT, static_cast<uintptr_t>(connect), 0);
     }
 
-    // ---- not part of the dialog yet ----
-    void UpdateAddOnEnableState(int, int) override {}
+    void UpdateAddOnEnableState(int oldMode, int newMode) override {
+        d_.UpdateAddOnEnableState(oldMode, newMode);
+    }
     int PushMeasuredValues() override { return d_.PushMeasuredValues(); }
     void SendGraphValues() override { d_.SendGraphValues(); }
     void UpdateRecordingOnLine() override { d_.UpdateRecordingOnLine(); }

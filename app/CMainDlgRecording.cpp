@@ -98,12 +98,12 @@ int CMainDlg::BeginRecording() {
             platform::MB_OK);
         return 0;
     }
-    const int canLedTune = firmwareSupportsTuning ? mendraCtrl.CanLEDTune() : -1;
-    if (canLedTune == 2 && ledTuneState != 60) {
-        // The tuning itself is started from its own menu.
-        MessageBox(
-            "LED Tuning required.\r\nUnable to start Recording.\r\n\r\nPerform LED Tuning now?",
-            platform::MB_YESNO | platform::MB_ICONQUESTION);
+    if (CanLedTune() == 2 && ledTuneState != 60) {
+        if (MessageBox(
+                "LED Tuning required.\r\nUnable to start Recording.\r\n\r\nPerform LED Tuning now?",
+                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            StartLedTuning(0);
+        }
         return 0;
     }
     if (addOnType == 1 && glimmetCtrl.KFLTune(3, 0, 0, 0, 0) != 100) {
@@ -691,7 +691,11 @@ int CMainDlg::OnRLine() {
         }
         return 1;
     }
-    // Without a recording the key only concerns the module (add-on workflow).
+    // Without a recording the key asks the module for a record of its own.
+    if (addOnType == 1 && glimmetCtrl.TakeRecord(199, 199) == 1) {
+        SetParInhibit(1);
+        ScheduleAddOnInfoRequest(0, 1);
+    }
     return 1;
 }
 

@@ -134,6 +134,14 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
         case menus::ID_COM_PORT:
             OnComPortCommand();
             break;
+        case menus::ID_LED_TUNING_START:
+            if (mendraCtrl.CanLEDTune() != 0 && firmwareSupportsTuning != 0) {
+                StartLedTuning(1);
+            }
+            break;
+        case menus::ID_LED_TUNING_RESULTS:
+            plotwickCtrl.LEDTuning(102, 0, 0, 0, 0, 0, 0, -1, -1);
+            break;
         case menus::ID_SETUP_SETTINGS:
             OnSettingsCommand();
             break;

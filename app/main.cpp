@@ -1,6 +1,7 @@
 // orvane: the program. Options: --home DIR (application folder; default
 // $XDG_DATA_HOME/orvane, that is ~/.local/share/orvane), --simulate
-// (run against the simulated analyser), --sim-log FILE (the simulated
+// (run against the simulated analyser and the simulated fluorescence module,
+// the module on COM2 unless ORVANE_COM2 names a device), --sim-log FILE (the simulated
 // analyser logs what it receives and sends there), --port N (the page's port;
 // default: a free one). The simulated analyser's calibration can be made to
 // fail: --sim-calibration-status N (the result status it reports),
@@ -19,6 +20,8 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Paths.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/module-sim/CModuleSim.h"
+#include "tools/module-sim/CModuleSimTerminal.h"
 
 int main(int argc, char** argv) {
     CMainApp::Options options;
@@ -81,6 +84,19 @@ int main(int argc, char** argv) {
     // The simulated analyser plays on a pseudo-terminal that every analyser
     // port without a device of its own is pointed at.
     CAnalyserSim sim(simConfig);
+    // The simulated fluorescence module on the add-on's usual port, unless
+    // that port is pointed at a device already.
+    CModuleSim module;
+    CModuleSimTerminal moduleTerminal(module);
+    if (simulate && std::getenv("ORVANE_COM2") == nullptr) {
+        if (!moduleTerminal.Start()) {
+            std::cerr << "orvane: the simulated fluorescence module could not start.\n";
+            return 1;
+        }
+        setenv("ORVANE_COM2", moduleTerminal.DevicePath().c_str(), 1);
+        std::cerr << "orvane: simulated fluorescence module on COM2 ("
+                  << moduleTerminal.DevicePath() << ")\n";
+    }
     if (simulate) {
         if (!sim.Start()) {
             std::cerr << "orvane: the simulated analyser could not start.\n";

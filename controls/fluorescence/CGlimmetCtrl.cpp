@@ -28,6 +28,9 @@ CGlimmetCtrl::CGlimmetCtrl(_DGlimmetEvents& events, platform::Ui& ui, platform::
     // Each button's click comes back to the control as a posted message.
     OnCommandRange(IDC_LAYOUT, IDC_PLOT, platform::BN_CLICKED,
                    [this](uint32_t button) { PostMessage(UM_MODULE_BUTTON, button); });
+    // The context menu's commands, also when they come as command messages.
+    OnCommandRange(ID_TOGGLE_PLOT, ID_RESET_GRAPHS, 0,
+                   [this](uint32_t command) { OnMenuCommand(command); });
 
     // A default definition until the host loads one.
     ResetToDefaultDefinition();

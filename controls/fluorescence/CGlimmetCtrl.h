@@ -42,6 +42,7 @@ public:
     static constexpr uintptr_t kStepLinkLost = 261;
     static constexpr uintptr_t kStepRecord = 262;
     static constexpr uintptr_t kStepTuneFailed = 263;
+    static constexpr uintptr_t kStepNothing = 1579;
 
     // The buttons.
     static constexpr uint32_t IDC_LAYOUT = 1000;
@@ -52,6 +53,21 @@ public:
     static constexpr uint32_t IDC_TRACE_PLOT = 1005;
     static constexpr uint32_t IDC_PLOT = 1006;
     static constexpr int kButtons = 7;
+
+    // The context menu's commands.
+    static constexpr uint32_t ID_TOGGLE_PLOT = 32777;
+    static constexpr uint32_t ID_TOGGLE_AXIS = 32778;
+    static constexpr uint32_t ID_RESET_GRAPHS = 32779;
+    static constexpr uint32_t ID_GRAPH_PREFERENCES = 32780;
+    static constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
+
+    // Bit of the status word set while the last definition load failed.
+    static constexpr int32_t kStatusLoadFailed = 2;
+    // Results of the definition editors.
+    static constexpr int16_t kEditApplied = 100;
+    static constexpr int16_t kEditUnchanged = 200;
+    static constexpr int16_t kEditCancelled = 300;
+    static constexpr int16_t kEditFailed = 400;
 
     // Heights that GetHeight and OnMaxMin give.
     static constexpr int16_t kHeightExpanded = -1;
@@ -144,6 +160,34 @@ public:
 
     // The help file: the application folder's "Help/Glimmet.hlp".
     std::string GetHelpPath() const;
+
+    // The port is open and the module identified.
+    int IsLinkOnline() const { return m_port.IsOpen() && m_module.IsOnline() ? 1 : 0; }
+
+    // Records, work modes and adaptations: a record of a kind asked of the
+    // host, an adaptation started (kinds 3, 4 and 7), the lights an
+    // adaptation runs with, and the "Recd." action with its choice of the
+    // calculation.
+    int RequestRecord(int kind);
+    int StartAdaptation(int kind);
+    int SetAdaptationLights(int which, int start);
+    int OnRecordButton();
+    int RunCalcTypeDialog(int& kind, int& repeat);
+    int GetRecordingMode() const { return m_iRecordingMode; }
+
+    // The definition in use, as the last good load named it.
+    const std::string& GetDefinitionFile() const { return m_szDefinitionFile; }
+    int32_t GetDefinitionIndex() const { return m_iDefinitionIndex; }
+    int32_t GetDefinitionId() const { return m_iDefinitionId; }
+    const std::string& GetUserDir() const { return m_szUserDir; }
+
+    // The graphs start again; the context menu (at x, y of the control, its
+    // centre for 0, 0); the keys; the focus moved among the buttons.
+    void ResetGraphs();
+    void ShowContextMenu(int x, int y);
+    bool PreTranslateMessage(platform::Msg& msg) override;
+    void MoveFocus(int backwards);
+    int PressFocusedButton();
 
     // The link. Connect's results: 10001 link starting, 10002 closed (or
     // already closed), 10003 failed, 10004 already connected on that port,
@@ -277,7 +321,7 @@ private:
     void OnSize();
     void OnSetFocus();
     void OnKillFocus(platform::Window* gaining);
-    void OnMouseMenu();
+    void OnMenuCommand(uint32_t id);
     void OnModuleButton(uintptr_t id);
     void ToggleLayout();
     void OnShowResults();
@@ -294,6 +338,10 @@ private:
     // The measurement the work mode takes next.
     int ResolveRecordKind(int kind, int phase);
     static int MapKindForAdaptation(int type, int kind);
+    // The modulation LED set to a value the module has yet to confirm.
+    void SetLedUnconfirmed(int16_t value);
+    // The definition's graph options to the live trace.
+    void ApplyGraphOptions(const KflDefinition& definition);
 
     // The Pn plot, the results window and the tuning sequence come with the
     // control's later parts.
@@ -311,6 +359,12 @@ private:
     std::string m_szAppPath;
     bool m_bModified = false;
     int32_t m_iStatusWord = 0;
+    // The definition in use: its file, index and id, and the user's folder.
+    std::string m_szDefinitionFile;
+    std::string m_szUserDir;
+    int32_t m_iDefinitionIndex = 0;
+    int32_t m_iDefinitionId = 0;
+    int m_bDefinitionLoaded = 0;
     int m_bStatusPanelShown = 0;
     int m_bExpanded = 1;
     int m_bFocusShown = 0;

@@ -5,6 +5,7 @@
 
 #include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/fluorescence/results/FluorColours.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Ui.h"
 
@@ -82,9 +83,11 @@ intptr_t CGlimmetCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lPara
             return 0;
         case platform::WM_LBUTTONDBLCLK:
         case platform::WM_RBUTTONUP:
-        case platform::WM_CONTEXTMENU:  // a right click as the page delivers it
-            OnMouseMenu();
+        case platform::WM_CONTEXTMENU: {  // a right click as the page delivers it
+            const platform::Point at = platform::ContextMenuPoint(*this, msg, wParam, lParam);
+            ShowContextMenu(at.x, at.y);
             return Window::WindowProc(msg, wParam, lParam);
+        }
         case platform::WM_DESTROY:
             CloseLink();
             m_background.Resize({});
@@ -493,14 +496,6 @@ void CGlimmetCtrl::OnKillFocus(platform::Window* gaining) {
         return;
     }
     m_bFocusShown = 0;
-}
-
-void CGlimmetCtrl::OnMouseMenu() {
-    if (!m_bExpanded || m_module.GetStatusMode() == CKflModule::kStatusTuning ||
-        m_module.GetCode() == CKflModule::kCodeTuning) {
-        return;
-    }
-    NotAvailable("The KFL context menu");
 }
 
 void CGlimmetCtrl::NotAvailable(const std::string& what) {

@@ -68,9 +68,7 @@ int CGlimmetCtrl::CloseLink() {
         m_port.StopWakeUp();
         WaitIdle();
         // The measuring light goes off before the port closes.
-        m_iLed = 0;
-        m_bLedConfirmed = 0;
-        m_module.SetLed(0, 0);
+        SetLedUnconfirmed(0);
         SendLed(1);
         m_port.Pause(kAfterLedOffMs);
     }
@@ -168,12 +166,13 @@ intptr_t CGlimmetCtrl::OnModuleState(uintptr_t step, intptr_t argument) {
         case kStepTuneFailed:
             MessageBox("KFL Tuning Failed.");
             return 1;
+        case kStepAdaptation:
+            StartAdaptation(static_cast<int>(argument));
+            return 1;
         case kStepRecord:
-            // The "Recd." action lets the person choose the calculation.
-            NotAvailable("The calculation type dialog");
-            return 0;
+            OnRecordButton();
+            return 1;
         default:
-            // Adaptations (260) belong to the work modes.
             return 0;
     }
 }

@@ -109,9 +109,7 @@ int CGlimmetCtrl::PollModule() {
                     // Fo needs the measuring light: the dark adaptation
                     // starts again from now, with the light off.
                     m_module.SetAdaptation(CKflModule::kAdaptDark, 1, 0, 0);
-                    m_iLed = 0;
-                    m_bLedConfirmed = 0;
-                    m_module.SetLed(0, 0);
+                    SetLedUnconfirmed(0);
                     resendSettings = 1;
                 }
                 if (m_module.IsAdaptationRunning() &&
@@ -261,9 +259,7 @@ int CGlimmetCtrl::StartMeasurement(int kind, int ensureLed) {
         return kNoReply;
     }
     if (ensureLed == 1 && kind != kFluorTypeTuning && m_module.IsLedOnConfirmed(1) != 0) {
-        m_iLed = 1;
-        m_bLedConfirmed = 0;
-        m_module.SetLed(0, 1);
+        SetLedUnconfirmed(1);
         const int result = SendSettings();
         if (result != kOk) {
             return result;

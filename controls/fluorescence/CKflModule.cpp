@@ -81,6 +81,9 @@ void CKflModule::SetIdentification(int major, int minor, char revision, const st
 
 std::string CKflModule::FirmwareText(int mode) const {
     if (mode == 1) {
+        if (m_bIdentificationNeeded) {
+            return std::string();
+        }
         return platform::Format(";KFLInfo=%d\t%d\t%d\t%c\t%s\r\n", 1, m_iMajor, m_iMinor,
                                 m_cRevision, m_szDate.c_str());
     }
@@ -131,7 +134,7 @@ void CKflModule::MarkResult(int kind, int received) {
     if (index < 0) {
         return;
     }
-    m_resultReceived[static_cast<size_t>(index)] = 1;
+    m_resultReceived[static_cast<size_t>(index)] = received;
     if (received == 1) {
         m_iLastResultKind = kind == 30 ? 3 : kind == 40 ? 4 : kind;
     }
@@ -225,6 +228,14 @@ void CKflModule::StartDefinitionAdaptation(int type) {
             SetAdaptation(kAdaptNone, 0, 0, 0);
             break;
     }
+}
+
+void CKflModule::ResetAdaptationFlags() {
+    m_bAdaptationRunning = 0;
+    m_bAdaptationSatisfied = 0;
+    m_bAdaptationCompleted = 0;
+    m_resultReceived.fill(0);
+    m_iLastResultKind = kCodeNone;
 }
 
 int CKflModule::TakeAdaptationCompleted(int clear) {

@@ -65,6 +65,8 @@ public:
     int GetMinor() const { return m_iMinor; }
     char GetRevision() const { return m_cRevision; }
     const std::string& GetDate() const { return m_szDate; }
+    // Mode 1: the data file's ";KFLInfo=" line, empty while no
+    // identification is held; other modes: the text for a person.
     std::string FirmwareText(int mode) const;
     void SetOnline(int online) { m_bOnline = online; }
     int IsOnline() const { return m_bOnline; }
@@ -106,8 +108,11 @@ public:
     void CountMarked() { ++m_iMarked; }
     int GetPostCount() const { return m_iPost; }
     void SetPostCount(int count) { m_iPost = count; }
+    // Sets the kind's result flag to received; a received result becomes
+    // the last result kind.
     void MarkResult(int kind, int received);
     int IsResultReceived(int kind) const;
+    void ClearResults() { m_resultReceived.fill(0); }
     int GetLastResultKind() const { return m_iLastResultKind; }
 
     void SetStatusMode(int mode);
@@ -123,6 +128,9 @@ public:
     int IsAdaptationRunning() const { return m_bAdaptationRunning; }
     int IsAdaptationSatisfied() const { return m_bAdaptationSatisfied; }
     void StartDefinitionAdaptation(int type);
+    // Running, satisfied and completed cleared, the result flags too, and
+    // no last result kind.
+    void ResetAdaptationFlags();
     int TakeAdaptationCompleted(int clear);
     int ShiftAdaptationClock(int samples);
     std::string AdaptationText() const;

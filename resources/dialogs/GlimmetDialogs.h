@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Menu.h"
 
 // Dialog templates of the fluorescence control; rectangles in dialog units.
 namespace res::dialogs {
@@ -9,6 +10,7 @@ inline constexpr uint32_t IDD_ABOUTBOX_GLIMMET = 1;
 inline constexpr uint32_t IDD_PROPPAGE_GLIMMET = 200;
 inline constexpr uint32_t IDD_ABOUT_KFL = 215;
 inline constexpr uint32_t IDC_KFL_FIRMWARE = 249;
+inline constexpr uint32_t IDR_GLIMMET_CONTEXT_MENU = 219;
 
 // "About Glimmet Control": the control's name and version.
 inline const platform::DialogTemplate& AboutGlimmetControl() {
@@ -55,6 +57,24 @@ inline const platform::DialogTemplate& GlimmetPropPage() {
             LText("No Properties Available", kStatic, {80, 25, 170, 33}),
         },
         {}};
+    return t;
+}
+
+// The control's context menu: the trace area's plot, its axis, and the
+// graphs' reset and options. The control adapts the first two items.
+inline const platform::MenuTemplate& GlimmetContextMenu() {
+    static const platform::MenuTemplate t{IDR_GLIMMET_CONTEXT_MENU,
+                                          {
+                                              {0,
+                                               "Glimmet",
+                                               0,
+                                               {
+                                                   {32777, "Switch to Data Plot", 0, {}},
+                                                   {32778, "Pn/ETR", 0, {}},
+                                                   {32779, "&Reset Graphs", 0, {}},
+                                                   {32780, "&Graph Preferences", 0, {}},
+                                               }},
+                                          }};
     return t;
 }
 
