@@ -144,8 +144,8 @@ void CMainDlg::UpdateAddOnEnableState(int previousMode, int /*newMode*/) {
     }
     // The module may use the analyser only in data mode, and during a
     // recording only once its timing has started.
-    const bool ready = previousMode == kModeData &&
-                       (!recordTimer.IsActive() || recordTimer.timingStarted == 1);
+    const bool ready =
+        previousMode == kModeData && (!recordTimer.IsActive() || recordTimer.timingStarted == 1);
     glimmetCtrl.EnableStatus(static_cast<int16_t>(ready ? kEnableReady : kEnableBusy), 0);
 }
 
@@ -156,8 +156,7 @@ void CMainDlg::ExchangeAddOnData() {
     addOnValue1 = 0.0f;
     addOnValue2 = 0.0f;
     int16_t fs = 0;
-    glimmetCtrl.ExchangeGlmData(measured.par, static_cast<int16_t>(block4.parSet), measured.pn,
-                                fs);
+    glimmetCtrl.ExchangeGlmData(measured.par, static_cast<int16_t>(block4.parSet), measured.pn, fs);
     addOnValue1 = static_cast<float>(fs);
 }
 
@@ -243,9 +242,10 @@ int CMainDlg::StartLedTuning(int ask) {
         text = "Perform LED Tuning?\r\n\r\nAre the Cuvette and Light Unit set up correctly?";
     }
     if (probePresent != 1 && ask == 1) {
-        MessageBox("LED Tuning\r\nCuvette has not been detected.\r\nPlease connect cuvette and "
-                   "'Update Parameters'.",
-                   platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        MessageBox(
+            "LED Tuning\r\nCuvette has not been detected.\r\nPlease connect cuvette and "
+            "'Update Parameters'.",
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
     if (!dataMode && instrumentMode != kModeIdle) {
@@ -308,9 +308,9 @@ int CMainDlg::StepAddOnTuning(int stepsRemaining, float adValue, float par,
         endTuning(kTuneIdle, true);
         return 1;
     }
-    const int r = glimmetCtrl.KFLTune(static_cast<int16_t>(addOnTuneCount > 4 ? 1 : 0),
-                                      static_cast<int16_t>(addOnTuneCount), adValue, par,
-                                      ambientTemperature);
+    const int r =
+        glimmetCtrl.KFLTune(static_cast<int16_t>(addOnTuneCount > 4 ? 1 : 0),
+                            static_cast<int16_t>(addOnTuneCount), adValue, par, ambientTemperature);
     const auto p = static_cast<int16_t>(par);
     nimbrelCtrl.LEDTuning(p);
     measured.par = p;
@@ -340,9 +340,9 @@ void CMainDlg::AnswerPluginGraphParams(int16_t iPluginType, int16_t& iVarIdx, in
                                        int16_t& iMin, int16_t& iDefaultMax, int16_t& iDefaultMin,
                                        std::string& szShort, std::string& szLong,
                                        std::string& szUnits) {
-    if (iPluginType == 1 && glimmetCtrl.GetGraphingParams(iVarIdx, iMax, iMin, iDefaultMax,
-                                                          iDefaultMin, szShort, szLong,
-                                                          szUnits) != 0) {
+    if (iPluginType == 1 &&
+        glimmetCtrl.GetGraphingParams(iVarIdx, iMax, iMin, iDefaultMax, iDefaultMin, szShort,
+                                      szLong, szUnits) != 0) {
         return;
     }
     iVarIdx = kNoVariable;
@@ -367,8 +367,8 @@ void CMainDlg::OnMendraDoEditPluginOptions(int16_t iPluginType, int16_t iEditOpt
     bsPluginFile = file;
 }
 
-void CMainDlg::OnMendraGetOverRiddenBLineValue(int16_t sPluginType, int16_t sBLine,
-                                               int16_t sVarIDX, float& pfVal, int16_t& psResult) {
+void CMainDlg::OnMendraGetOverRiddenBLineValue(int16_t sPluginType, int16_t sBLine, int16_t sVarIDX,
+                                               float& pfVal, int16_t& psResult) {
     if (sPluginType != 1 || addOnType != 1) {
         psResult = 0;
         nimbrelCtrl.DisableControlValue(0, kParIndex, 0, 0, "");
@@ -409,8 +409,7 @@ void CMainDlg::OnMendraGetOverRiddenBLineValue(int16_t sPluginType, int16_t sBLi
 }
 
 void CMainDlg::OnMendraGetPluginLog(int16_t /*iPluginType*/, const std::string& szPluginFile,
-                                    int16_t iPluginID, int16_t iPluginIDX,
-                                    std::string& pszResult) {
+                                    int16_t iPluginID, int16_t iPluginIDX, std::string& pszResult) {
     pszResult = glimmetCtrl.GenerateLogInfo(szPluginFile, iPluginID, iPluginIDX);
 }
 
@@ -482,9 +481,8 @@ void CMainDlg::OnGlimmetFunctionFailed(int16_t /*sKFLFunction*/, int16_t /*sKFLA
 }
 
 void CMainDlg::OnGlimmetRequestEnterWorkMode(int16_t iWorkMode, int16_t bEnter,
-                                             int16_t /*iWorkModeType*/,
-                                             int16_t /*iWorkModePhase*/, int32_t& plResult,
-                                             std::string& pszMessage) {
+                                             int16_t /*iWorkModeType*/, int16_t /*iWorkModePhase*/,
+                                             int32_t& plResult, std::string& pszMessage) {
     plResult = 0;
     pszMessage.clear();
     if (addOnType != 1) {

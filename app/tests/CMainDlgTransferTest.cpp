@@ -555,7 +555,8 @@ TEST_F(CMainDlgTransferTest, TuningLineOutcomes) {
              EXPECT_EQ(d.ledTuneState, 70);
              EXPECT_EQ(d.ledTuneCount, 0);
          }},
-        {"module tuning step", "8,250.0,900,1,125,126,253,4", 0, 0, 1, 102, 71, {}, "", nullptr},
+        // Without a module to tune the analyser leaves its tuning mode.
+        {"module tuning step", "8,250.0,900,1,125,126,253,4", 0, 0, 1, 102, 71, {"Q"}, "", nullptr},
         {"accepted result",
          "255,1200,3400,980",
          5,

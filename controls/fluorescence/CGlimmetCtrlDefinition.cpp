@@ -46,8 +46,7 @@ int16_t CGlimmetCtrl::LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t&
     }
     m_iStatusWord &= ~kStatusLoadFailed;
     KflDefinition loaded = file.current;
-    int changed = m_bDefinitionLoaded == 0 || id != m_iDefinitionId ||
-                          idx != m_iDefinitionIndex ||
+    int changed = m_bDefinitionLoaded == 0 || id != m_iDefinitionId || idx != m_iDefinitionIndex ||
                           !platform::EqualsNoCase(szKFLFile, m_szDefinitionFile)
                       ? 1
                       : 0;
@@ -140,10 +139,9 @@ std::string CGlimmetCtrl::GetFileHeaders(int16_t iType) {
         case 0:
             return m_module.FirmwareText(1) +
                    platform::Format(strings.Get(kIdsKflSettings).c_str(), m_iGain, m_iModulation,
-                                    m_iAdaptationType, d.PromptWhenExpired,
-                                    d.AdaptBeforeRecording, d.AdaptEachBatchLevel,
-                                    d.AfterAdaptationCalc, d.OnRecordCalc, d.CompleteWithCalc,
-                                    m_iTraceFlags);
+                                    m_iAdaptationType, d.PromptWhenExpired, d.AdaptBeforeRecording,
+                                    d.AdaptEachBatchLevel, d.AfterAdaptationCalc, d.OnRecordCalc,
+                                    d.CompleteWithCalc, m_iTraceFlags);
         case 1: {
             const platform::DateTime now = platform::LocalNow(m_ui.Loop().GetClock());
             return platform::Format(strings.Get(kIdsKflAdapt).c_str(), m_iAdaptationType,
@@ -165,11 +163,11 @@ int16_t CGlimmetCtrl::EpromOK(float fPromVer) {
     if (whole > 1 || (whole == 1 && fPromVer - 1.0f >= kMinimumFirmwareMinor)) {
         return 1;
     }
-    MessageBox(platform::Format("PELNO Eprom [%.2f] incompatable with KFL.\r\n\r\nMinimum PELNO "
-                                "Eprom Version %.2f expected\r\nPlease Contact Dravik",
-                                static_cast<double>(fPromVer),
-                                static_cast<double>(kMinimumFirmware)),
-               "Glimmet", platform::MB_OK | platform::MB_ICONWARNING);
+    MessageBox(
+        platform::Format("PELNO Eprom [%.2f] incompatable with KFL.\r\n\r\nMinimum PELNO "
+                         "Eprom Version %.2f expected\r\nPlease Contact Dravik",
+                         static_cast<double>(fPromVer), static_cast<double>(kMinimumFirmware)),
+        "Glimmet", platform::MB_OK | platform::MB_ICONWARNING);
     return 0;
 }
 

@@ -142,8 +142,7 @@ int CGlimmetCtrl::RequestRecord(int kind) {
     if (kind == kFluorTypeFoPrime || kind == kFluorTypeLaFoPrime) {
         // The host prepares the light first; the measurement starts after
         // it reports back (RequestedGLMunctionCompleted).
-        m_events.WorkModeProgress(2, static_cast<int16_t>(kind), static_cast<int16_t>(phase), 0,
-                                  0);
+        m_events.WorkModeProgress(2, static_cast<int16_t>(kind), static_cast<int16_t>(phase), 0, 0);
         if (m_iRecordingMode == -1) {
             m_module.SetStatusMode(CKflModule::kStatusCalc);
         }
@@ -177,10 +176,9 @@ void CGlimmetCtrl::RequestedGLMunctionCompleted(int16_t iRequestedFunction, int1
     if (k == kFluorTypePaired) {
         k = p;
     }
-    const bool lightAdapting =
-        m_module.IsAdaptationRunning() &&
-        m_module.GetAdaptationState() == CKflModule::kAdaptLight &&
-        iRequestedFunction == kHostZeroParPhase;
+    const bool lightAdapting = m_module.IsAdaptationRunning() &&
+                               m_module.GetAdaptationState() == CKflModule::kAdaptLight &&
+                               iRequestedFunction == kHostZeroParPhase;
     if (lightAdapting || k == kFluorTypeFoPrime || k == kFluorTypeLaFoPrime) {
         // The light is off: Fo' starts once the leaf had its seven seconds.
         m_module.SetDelay(kFoPrimeDelayTicks);
@@ -410,8 +408,8 @@ int16_t CGlimmetCtrl::AdaptationOver(int16_t& psAdaptation, int16_t& psFullDisab
     }
 }
 
-double CGlimmetCtrl::GetRecoveryTime(int16_t iKFLAction, int16_t iRecordType,
-                                     int16_t iRecordPhase, int16_t bPre) {
+double CGlimmetCtrl::GetRecoveryTime(int16_t iKFLAction, int16_t iRecordType, int16_t iRecordPhase,
+                                     int16_t bPre) {
     if (iKFLAction == kHostDarkPhase || iKFLAction == kHostLightPhase) {
         if (bPre == 1) {
             return m_definition.AdaptationPeriod;

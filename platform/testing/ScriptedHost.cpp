@@ -428,9 +428,8 @@ void ScriptedHost::DialogClosed(Window& window) {
 }
 
 uint32_t ScriptedHost::TrackPopupMenu(const Menu& menu, int x, int y) {
-    log_.push_back({"menu", {}, {}, 0, 0});
-    (void)x;
-    (void)y;
+    // Where it opened, in screen coordinates.
+    log_.push_back({"menu", std::to_string(x) + "," + std::to_string(y), {}, 0, 0});
     if (expected_.empty() || expected_.front().kind != "menu") {
         ADD_FAILURE() << "unexpected context menu"
                       << (expected_.empty() ? std::string()

@@ -37,7 +37,7 @@ public:
 
     struct Shown {
         std::string kind;  // "message", "file", "help", "dialog", "menu", "beep", "front"
-        std::string text;
+        std::string text;  // a context menu: where it opened, "x,y"
         std::string caption;
         unsigned type = 0;
         uint32_t context = 0;  // help context; a dialog's template id
@@ -142,7 +142,7 @@ public:
 private:
     struct Expectation {
         std::string kind;
-        std::string text;
+        std::string text;  // a context menu: where it opened, "x,y"
         Match match = Match::Exact;
         std::optional<unsigned> type;
         int answer = IDCANCEL;

@@ -274,8 +274,6 @@ TEST_F(GlimmetFace, WhatComesWithLaterPartsSaysSo) {
              f.loop.RunUntilIdle();
          },
          "The calculation type dialog is not available yet."},
-        {"context menu", [](GlimmetFace& f) { platform::UserInput::RightClick(*f.ctrl, 50, 50); },
-         "The KFL context menu is not available yet."},
     };
     Online();
     for (const auto& c : cases) {

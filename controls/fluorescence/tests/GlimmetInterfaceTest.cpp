@@ -170,40 +170,24 @@ TEST_F(GlimmetInterface, ADefaultDefinitionStartsTheControlAfresh) {
     EXPECT_EQ(ctrl->Module().IsOnline(), 0) << "the module state starts afresh";
 }
 
-TEST_F(GlimmetInterface, MembersOfLaterPartsAnswerAsWithNoModuleOnline) {
+TEST_F(GlimmetInterface, EditorsOfLaterPartsSayTheyAreNotThereYet) {
     Online();
-    int16_t a = 5, b = 5, c = 5, d = 5;
-    int32_t e = 5, f = 5;
-    EXPECT_EQ(ctrl->TakeRecord(199, 100), 0);
-    EXPECT_EQ(ctrl->WorkMode(1, 3), 0);
-    EXPECT_EQ(ctrl->EnterTestMode(), 0);
-    EXPECT_EQ(ctrl->EnableStatus(3000, 1), 1);
-    EXPECT_EQ(ctrl->GetEnableState(), CGlimmetCtrl::kEnableBusy);
-    EXPECT_EQ(ctrl->KFLTune(0, 0, 0, 0, 0), 101);
-    EXPECT_EQ(ctrl->RecordingMode(0), 0);
-    EXPECT_EQ(ctrl->ActionRequired(1, 1, a, b), 0);
-    EXPECT_EQ(a, 100);
-    EXPECT_EQ(b, 100);
-    EXPECT_EQ(ctrl->GetDarkAdaptation(1, 0, c, d, e, f), 0);
-    EXPECT_EQ(ctrl->AdaptationOver(c, d), 1);
-    EXPECT_EQ(ctrl->GetRecoveryTime(0, 2, 100, 1), 0.0);
-    EXPECT_EQ(ctrl->CalcNeedsPARInhibit(3, 100), 0);
-    EXPECT_EQ(ctrl->CalcNeedsZeroPAR(2, 100), 0);
-    EXPECT_EQ(ctrl->GetFileHeaders(0), "");
-    EXPECT_EQ(ctrl->PluginStatus(0), 0);
     std::string file = "a.kfl";
     int16_t index = 1;
     int32_t id = 2;
-    EXPECT_EQ(ctrl->LoadKFLFile(file, index, id, 0, "/u"), 0);
-    EXPECT_EQ(file, "a.kfl");
-
-    // The editors a person opens say that they are not there yet.
     host.ExpectMessageBox("The KFL parameters editor is not available yet.", platform::IDOK);
-    EXPECT_EQ(ctrl->LoadKFLFile(file, index, id, 1, "/u"), 0);
-    host.ExpectMessageBox("The KFL options editor is not available yet.", platform::IDOK);
+    EXPECT_EQ(ctrl->LoadKFLFile(file, index, id, 1, "/u"), CGlimmetCtrl::kEditFailed);
+    EXPECT_EQ(file, "a.kfl");
+    host.ExpectMessageBox("The KFL parameters editor is not available yet.", platform::IDOK);
     int32_t id32 = 2, idx32 = 1;
-    EXPECT_EQ(ctrl->EditKFLOptions(51, id32, idx32, file, "/u"), 300);
+    EXPECT_EQ(ctrl->EditKFLOptions(0, id32, idx32, file, "/u"), CGlimmetCtrl::kEditFailed);
+    // A definition that cannot be loaded fails before any editor, quietly
+    // but for the graph options.
+    EXPECT_EQ(ctrl->EditKFLOptions(51, id32, idx32, file, "/u"), CGlimmetCtrl::kEditFailed);
+    host.ExpectMessageBox("Failed to load KFL file.", platform::IDOK);
+    EXPECT_EQ(ctrl->EditKFLOptions(1, id32, idx32, file, "/u"), CGlimmetCtrl::kEditFailed);
     EXPECT_EQ(ctrl->EditKFLOptions(2, id32, idx32, file, "/u"), 0);
+    EXPECT_EQ(ctrl->EditKFLOptions(49, id32, idx32, file, "/u"), 0);
 
     // What the control itself holds it answers.
     float pulse = 0;
