@@ -8,6 +8,8 @@
 // --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator,
 // --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
 // --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
+// --sim-module-unplug-when FILE: the simulated module's cable is pulled once
+// FILE exists.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     CMainApp::Options options;
     WebHostOptions web;
     bool simulate = false;
+    std::string moduleUnplugFile;
     AnalyserConfig simConfig;
     simConfig.liveValues = true;
     simConfig.reportBlocksOnZero = true;
@@ -51,11 +54,14 @@ int main(int argc, char** argv) {
             simConfig.calibration.sdbTimeout = true;
         } else if (std::strcmp(argv[i], "--sim-midpoint-status") == 0 && i + 1 < argc) {
             simConfig.calibration.midpointStatus = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sim-module-unplug-when") == 0 && i + 1 < argc) {
+            moduleUnplugFile = argv[++i];
         } else {
             std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n"
                          "              [--sim-calibration-status N] [--sim-not-warmed-up]\n"
                          "              [--sim-no-h2o-calibrator] [--sim-sdb-unable]\n"
-                         "              [--sim-sdb-timeout] [--sim-midpoint-status N]\n";
+                         "              [--sim-sdb-timeout] [--sim-midpoint-status N]\n"
+                         "              [--sim-module-unplug-when FILE]\n";
             return 2;
         }
     }
@@ -86,9 +92,13 @@ int main(int argc, char** argv) {
     CAnalyserSim sim(simConfig);
     // The simulated fluorescence module on the add-on's usual port, unless
     // that port is pointed at a device already.
-    CModuleSim module;
+    // Asleep as a module left alone is: it answers the fifth wake-up call.
+    ModuleConfig moduleConfig;
+    moduleConfig.wakeOnAttempt = 5;
+    CModuleSim module(moduleConfig);
     CModuleSimTerminal moduleTerminal(module);
     if (simulate && std::getenv("ORVANE_COM2") == nullptr) {
+        moduleTerminal.UnplugWhenFileAppears(moduleUnplugFile);
         if (!moduleTerminal.Start()) {
             std::cerr << "orvane: the simulated fluorescence module could not start.\n";
             return 1;

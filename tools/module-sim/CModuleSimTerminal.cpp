@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -52,6 +53,12 @@ void CModuleSimTerminal::Run() {
             m_module.Receive(reinterpret_cast<const uint8_t*>(input), static_cast<size_t>(n), now);
         }
         m_module.Advance(now);
+        if (!m_unplugFile.empty() && !m_module.IsUnplugged()) {
+            std::error_code ec;
+            if (std::filesystem::exists(m_unplugFile, ec)) {
+                m_module.UnplugOn(0);
+            }
+        }
         if (m_module.IsUnplugged()) {
             m_pty.Close();
             continue;

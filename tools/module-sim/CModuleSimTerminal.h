@@ -20,6 +20,9 @@ public:
     bool Start();
     void Stop();
     const std::string& DevicePath() const { return m_pty.DevicePath(); }
+    // Pulls the cable once a file appears at path (a browser test's hand);
+    // set before Start.
+    void UnplugWhenFileAppears(std::string path) { m_unplugFile = std::move(path); }
 
 private:
     void Run();
@@ -28,4 +31,5 @@ private:
     CPseudoTerminal m_pty;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    std::string m_unplugFile;
 };

@@ -1,0 +1,168 @@
+// The fluorescence module with a user whose set has it as its add-on: orvane
+// is started once to create the user, the user's set is given the module
+// (a KFL definition without adaptation beside it), and at the next start the
+// login connects the simulated module: the control initialises, reads
+// "Fl Data" and draws a moving trace; About Add-On shows the module's
+// firmware; a module that is unplugged brings the connection confirmation.
+import fs from 'node:fs';
+import path from 'node:path';
+import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {pageTools} from './session.mjs';
+
+const program = path.join(build, 'app', 'orvane');
+const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
+const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
+let proc = null;
+function stop(why, code) {
+  console.log(why);
+  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+  process.exit(code);
+}
+setTimeout(() => stop(`FAIL fluorescence browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
+if (!fs.existsSync(program)) {
+  stop(`${strict ? 'FAIL' : 'SKIP'} fluorescence browser test: ${program} is not built`, strict ? 1 : 0);
+}
+
+const home = tempHome('fluorescence');
+const scratch = tempHome('fluorescence-run');
+const unplug = path.join(scratch, 'unplug-module');
+const browser = await openBrowser();
+let page = null;
+let tools = null;
+let output = () => '';
+
+async function start() {
+  const started = await startProgram(program,
+    ['--home', home, '--simulate', '--sim-module-unplug-when', unplug],
+    {env: {XDG_RUNTIME_DIR: scratch}});
+  proc = started.proc;
+  output = started.output;
+  page = await browser.newPage({viewport: {width: 1280, height: 860}});
+  page.setDefaultTimeout(15000);
+  await page.goto(started.url);
+  // Every text the module's control showed, also between two looks.
+  await page.evaluate(() => {
+    window.glimmetTexts = new Set();
+    setInterval(() => {
+      const find = (w) => (w.id === 1031 ? w : (w.children || []).map(find).find((x) => x));
+      const main = window.orvaneState?.state.windows[0];
+      const svg = main && find(main)?.svg;
+      for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
+    }, 10);
+  });
+  tools = pageTools(page);
+}
+async function end() {
+  await page.close();
+  proc.kill('SIGTERM');
+  await exited(proc, 5000);
+}
+
+// A KFL file with one definition (index 0): no adaptation, the usual light
+// unit settings and graph range.
+function kflFile(id) {
+  const r = Buffer.alloc(296);
+  r.writeInt32LE(0, 0);
+  r.writeInt32LE(id, 4);
+  r.write('Field KFL', 8, 'utf16le');
+  r.writeInt16LE(50, 158);  // gain
+  r.writeInt16LE(3, 160);  // modulation level
+  r.writeInt16LE(1, 162);  // modulating beam on
+  r.writeInt16LE(0, 164);  // no adaptation
+  const calc = [[20, 0, 0, 5], [20, 0, 0, 5], [25, 5100, 7, 5], [25, 5100, 7, 5], [100, 0, 0, 7]];
+  calc.forEach((set, k) => set.forEach((v, j) => r.writeInt16LE(v, 166 + 8 * k + 2 * j)));
+  r.writeInt32LE(4000, 212);  // fluorescence maximum
+  r.writeInt32LE(1, 220);  // average shown
+  r.writeInt32LE(100, 232);
+  r.writeFloatLE(0.85, 240);
+  r.writeInt32LE(1000, 248);
+  r.writeInt32LE(1800, 264);
+  r.writeInt32LE(30, 268);
+  r.writeInt32LE(100, 272);
+  r.writeInt32LE(1, 276);  // Fs on record
+  r.writeInt32LE(100, 280);
+  r.writeInt32LE(100, 284);
+  r.writeInt32LE(6, 288);
+  r.writeInt16LE(3, 292);
+  const head = Buffer.alloc(24);
+  [1, 1, 1, 0, 0, id].forEach((v, k) => head.writeInt32LE(v, 4 * k));
+  return Buffer.concat([head, r]);
+}
+
+let failed = null;
+try {
+  await start();
+  let {until, windowNamed, ctl, answerBox} = tools;
+  const newUser = await windowNamed('New User');
+  await ctl(newUser, 250).locator('input').fill('Kim Park');
+  await ctl(newUser, 326).click();
+  await answerBox(path.join(home, 'Users', 'KimPark'), 'OK');
+  await ctl(await windowNamed('Preferences for: Kim Park'), 1).click();
+  await windowNamed('Pelno QVT');
+  await end();
+
+  // The user's set gets the module as its add-on.
+  const settings = path.join(home, 'Users', 'KimPark', 'Settings');
+  const kfl = path.join(settings, 'KimPark.kfl');
+  const id = 4242;
+  fs.writeFileSync(kfl, kflFile(id));
+  const prm = path.join(settings, 'KimPark.prm');
+  const set = fs.readFileSync(prm);
+  set.writeInt32LE(1, 24 + 572);
+  set.writeInt32LE(0, 24 + 576);
+  set.writeInt32LE(id, 24 + 580);
+  set.fill(0, 24 + 584, 24 + 584 + 520);
+  set.write(kfl, 24 + 584, 'utf16le');
+  fs.writeFileSync(prm, set);
+
+  await start();
+  ({until, windowNamed, ctl, answerBox} = tools);
+  // The last user logs in by itself.
+  const main = await windowNamed('Pelno QVT');
+  check(main !== 0, 'the user with the module logs in');
+
+  const seen = new Set(await until('the idle module to read "Fl Data"', () =>
+    window.glimmetTexts.has('Fl Data') && [...window.glimmetTexts], null, 30000));
+  check([...seen].some((t) => t.startsWith('Initializing')),
+    `the control showed "Initializing…" (${[...seen].join(' | ')})`);
+  check(seen.has('Fl Data'), 'the idle module reads "Fl Data"');
+  const traceOf = async () => (await tools.controlSvg(1031) || '').match(/<polyline[^>]*>/g)?.join('') || '';
+  const first = await traceOf();
+  let moved = false;
+  for (let i = 0; i < 60 && !moved; ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    moved = (await traceOf()) !== first;
+  }
+  check(moved, 'the live trace moves');
+  await screenshot(page, 'fluorescence-online.png');
+
+  await page.locator('.menubar .title', {hasText: 'Help'}).click();
+  await page.locator('.menu .item:not(.grayed)', {hasText: 'About Add-On'}).click();
+  const about = await windowNamed('About KFL Module');
+  const firmware = await page.evaluate((h) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    return (w.children.find((c) => c.id === 249) || {}).text || '';
+  }, about);
+  check(firmware.startsWith('KFL EPROM V'), `About Add-On shows the firmware (${firmware})`);
+  await ctl(about, 1).click();
+
+  fs.writeFileSync(unplug, '');
+  const confirmation = await windowNamed('Communications Error', 20000);
+  const said = await page.evaluate((h) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    return w.children.map((c) => c.text || '').join(' | ');
+  }, confirmation);
+  check(said.includes('KFL Connection has Timed Out.'),
+    `unplugging the module brings the connection confirmation (${said})`);
+  await screenshot(page, 'fluorescence-unplugged.png');
+  await end();
+} catch (e) {
+  failed = e;
+  if (page) await screenshot(page, 'fluorescence-failed.png').catch(() => {});
+}
+await browser.close();
+if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+if (failed) {
+  stop('FAIL fluorescence browser test: ' + failed.message + '\nthe program said:\n' + output(), 1);
+}
+console.log('fluorescence browser test passed');
