@@ -120,6 +120,34 @@ TEST_F(CMainDlgAddOnTest, ConnectingTheModule) {
     }
 }
 
+TEST_F(CMainDlgAddOnTest, TheModuleMayUseTheAnalyserOnlyInDataMode) {
+    const struct {
+        const char* name;
+        int previousMode;
+        int recordingType;
+        int timingStarted;
+        const char* told;
+    } cases[] = {
+        {"data mode", 40, -1, 0, "Glimmet.EnableStatus(3000,0)"},
+        {"recording, timing started", 40, 2, 1, "Glimmet.EnableStatus(3000,0)"},
+        {"recording, timing not started", 40, 2, 0, "Glimmet.EnableStatus(2000,0)"},
+        {"tuning", 101, -1, 0, "Glimmet.EnableStatus(2000,0)"},
+    };
+    OnlineWithModule();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        dlg->recordTimer.recordingType = c.recordingType;
+        dlg->recordTimer.timingStarted = c.timingStarted;
+        dlg->UpdateAddOnEnableState(c.previousMode, 40);
+        EXPECT_EQ(JournalOf("Glimmet.EnableStatus"), std::vector<std::string>{c.told});
+    }
+    dlg->addOnType = 0;
+    journal.clear();
+    dlg->UpdateAddOnEnableState(40, 40);
+    EXPECT_TRUE(JournalOf("Glimmet.EnableStatus").empty());
+}
+
 TEST_F(CMainDlgAddOnTest, ALostModuleBringsTheConfirmationAndStopsTheRecording) {
     const struct {
         const char* name;

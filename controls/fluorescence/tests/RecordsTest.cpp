@@ -23,15 +23,6 @@ struct RecordsTest : GlimmetFixture {
         ctrl->SetDefinition(d);
         ctrl->Module().StartDefinitionAdaptation(adaptationType);
     }
-    std::vector<std::string> Starts() {
-        std::vector<std::string> out;
-        for (const std::string& c : TakeCommands()) {
-            if (c.rfind("j ", 0) == 0) {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
 };
 
 TEST_F(RecordsTest, TheKindARecordTakes) {
