@@ -123,8 +123,15 @@ try {
 
   const seen = new Set(await until('the idle module to read "Fl Data"', () =>
     window.glimmetTexts.has('Fl Data') && [...window.glimmetTexts], null, 30000));
-  check([...seen].some((t) => t.startsWith('Initializing')),
-    `the control showed "Initializing…" (${[...seen].join(' | ')})`);
+  // The login may connect the module before the page is open; once the page
+  // saw the control offline, it sees the wake-up too.
+  const texts = [...seen].join(' | ');
+  if (seen.has('Offline')) {
+    check([...seen].some((t) => t.startsWith('Initializing')),
+      `the control showed "Initializing…" (${texts})`);
+  } else {
+    console.log(`note: the module was online before the page opened (${texts})`);
+  }
   check(seen.has('Fl Data'), 'the idle module reads "Fl Data"');
   const traceOf = async () => (await tools.controlSvg(1031) || '').match(/<polyline[^>]*>/g)?.join('') || '';
   const first = await traceOf();
