@@ -295,7 +295,8 @@ void CRecordFileReader::FreeSessions(int resetAll) {
 
 int CRecordFileReader::ReadAndClassifyLine(uint32_t& lineOffset) {
     SetStatus(1);
-    m_body = ReadLine(&lineOffset);
+    // Into the same string every line, so that its storage is reused.
+    ReadLine(m_body, &lineOffset);
     m_fullLine = m_body;
     m_lastLine = m_body;
     m_previousLineType = GetLineType();

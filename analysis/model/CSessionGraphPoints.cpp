@@ -2,6 +2,7 @@
 
 #include <sys/sysinfo.h>
 
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -77,9 +78,32 @@ void Halve(CSharedPointList<GraphPoint>& list) {
     }
 }
 
+// The system's memory status changes slowly against the rate points come in:
+// asking the kernel at every point cost a system call per record.
+constexpr auto kProbeRefresh = std::chrono::milliseconds(100);
+
+CSessionGraphPoints::MemoryProbe CachedProbe(CSessionGraphPoints::PhysicalMemoryStatus (*probe)()) {
+    struct Cache {
+        CSessionGraphPoints::PhysicalMemoryStatus status;
+        std::chrono::steady_clock::time_point taken;
+        bool valid = false;
+    };
+    // Each copy of the probe keeps its own cache: copies of a session may
+    // live on other threads.
+    return [cache = Cache{}, probe]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (!cache.valid || now - cache.taken >= kProbeRefresh) {
+            cache.status = probe();
+            cache.taken = now;
+            cache.valid = true;
+        }
+        return cache.status;
+    };
+}
+
 }  // namespace
 
-CSessionGraphPoints::CSessionGraphPoints() : CSessionGraphPoints(&ProbeSystemMemory) {}
+CSessionGraphPoints::CSessionGraphPoints() : CSessionGraphPoints(CachedProbe(&ProbeSystemMemory)) {}
 
 CSessionGraphPoints::CSessionGraphPoints(MemoryProbe probe) : m_probe(std::move(probe)) {}
 

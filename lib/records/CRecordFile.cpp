@@ -30,7 +30,9 @@ constexpr uint32_t kFirstTypeName = 30350;
 
 // Dump records are written in batches just under this many characters.
 constexpr size_t kDumpBatchChars = 2000;
-constexpr size_t kReadChunk = 64 * 1024;
+// Reads and buffered writes go to the system in blocks of this size.
+constexpr size_t kReadChunk = 1024 * 1024;
+constexpr size_t kWriteBlock = 1024 * 1024;
 
 const std::string& Shared(uint32_t id) {
     return res::SharedStringTable().Get(id);
@@ -64,6 +66,10 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     m_readBuffer.clear();
     m_bufferStart = 0;
     m_position = 0;
+    m_bufferedWrites = 0;
+    m_writeBuffer.clear();
+    m_writeStart = 0;
+    m_writeFailed = 0;
     if (!m_file.Open(fileName, openFlags)) {
         return 0;
     }
@@ -133,6 +139,7 @@ int CRecordFile::CheckOrWriteHead(int major, int minor, int platform, int reserv
     if (!m_file.IsOpen()) {
         return kNotOpen;
     }
+    FlushWrites();
     int64_t length = 0;
     try {
         length = m_file.GetLength();
@@ -201,6 +208,7 @@ int CRecordFile::CheckHeadOnly() {
     if (!m_file.IsOpen()) {
         return kNotOpen;
     }
+    FlushWrites();
     int64_t length = 0;
     try {
         length = m_file.GetLength();
@@ -244,6 +252,9 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
     if (text.empty() && bAddLineEnd == 0) {
         return kWriteFailed;
     }
+    if (m_bufferedWrites != 0) {
+        return AppendToWriteBuffer(text, bAddLineEnd);
+    }
     int64_t end = 0;
     bool writing = false;
     try {
@@ -278,11 +289,77 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
     return kWriteFailed;
 }
 
+void CRecordFile::SetBufferedWrites(int bBuffered) {
+    if (bBuffered == 0) {
+        FlushWrites();
+    }
+    m_bufferedWrites = bBuffered;
+}
+
+int CRecordFile::AppendToWriteBuffer(const std::string& text, int bAddLineEnd) {
+    try {
+        if (m_writeBuffer.empty()) {
+            DropReadBuffer();
+            m_writeStart = m_file.SeekToEnd();
+            m_writeBuffer.reserve(kWriteBlock);
+        }
+        const size_t before = m_writeBuffer.size();
+        try {
+            m_writeBuffer.append(text);
+            if (bAddLineEnd != 0) {
+                m_writeBuffer.append("\r\n");
+            }
+        } catch (const std::bad_alloc&) {
+            m_writeBuffer.resize(before);
+            return kWriteFailed;
+        }
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    } catch (const std::bad_alloc&) {
+        return kWriteFailed;
+    }
+    m_position = m_writeStart + static_cast<int64_t>(m_writeBuffer.size());
+    return m_writeBuffer.size() >= kWriteBlock ? FlushWrites() : kOk;
+}
+
+int CRecordFile::FlushWrites() {
+    if (m_writeBuffer.empty() || !m_file.IsOpen()) {
+        return kOk;
+    }
+    const int64_t start = m_writeStart;
+    try {
+        m_file.Seek(start, platform::File::begin);
+        m_file.Write(m_writeBuffer);
+        m_writeStart += static_cast<int64_t>(m_writeBuffer.size());
+        m_writeBuffer.clear();
+        return kOk;
+    } catch (const platform::FileException&) {
+    }
+    // As with a single line: the file is left as it was before the block.
+    m_writeBuffer.clear();
+    m_writeFailed = 1;
+    try {
+        m_file.SetLength(start);
+        m_file.Seek(start, platform::File::begin);
+    } catch (const platform::FileException&) {
+    }
+    m_position = start;
+    return kWriteFailed;
+}
+
 std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
+    std::string line;
+    ReadLine(line, pLineStart);
+    return line;
+}
+
+bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
     m_readError = 0;
     if (!m_file.IsOpen()) {
-        return {};
+        line.clear();
+        return false;
     }
+    FlushWrites();
     try {
         const int64_t bufferEnd = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
         if (m_position < m_bufferStart || m_position > bufferEnd) {
@@ -308,7 +385,7 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
                 }
                 if (data[cr + 1] == '\n') {
                     const int64_t start = m_bufferStart + static_cast<int64_t>(begin);
-                    std::string line(data + begin, cr - begin);
+                    line.assign(data + begin, cr - begin);
                     m_position = m_bufferStart + static_cast<int64_t>(cr + 2);
                     ++m_lineCount;
                     m_endOfFile = 0;
@@ -317,7 +394,7 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
                     if (pLineStart != nullptr) {
                         *pLineStart = m_currentLineStart;
                     }
-                    return line;
+                    return true;
                 }
                 scan = cr + 1;
             }
@@ -341,7 +418,7 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
                     if (m_readBuffer[end - 1] == '\r') {
                         --end;
                     }
-                    std::string line(m_readBuffer.data() + begin, end - begin);
+                    line.assign(m_readBuffer.data() + begin, end - begin);
                     ++m_lineCount;
                     m_endOfFile = 0;
                     m_currentLineStart =
@@ -350,10 +427,11 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
                     if (pLineStart != nullptr) {
                         *pLineStart = m_currentLineStart;
                     }
-                    return line;
+                    return true;
                 }
                 m_endOfFile = 1;
-                return {};
+                line.clear();
+                return false;
             }
         }
     } catch (const platform::FileException&) {
@@ -363,13 +441,15 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
     }
     DropReadBuffer();
     m_endOfFile = 1;
-    return {};
+    line.clear();
+    return false;
 }
 
 int CRecordFile::WriteSessionLine(uint32_t formatId) {
     if (!m_file.IsOpen()) {
         return kNotOpen;
     }
+    FlushWrites();
     try {
         if (m_file.GetLength() == 0) {
             return kNotOpen;
@@ -413,7 +493,8 @@ int CRecordFile::Close() {
         return 0;
     }
     // Dump records still held back go into the file before it closes.
-    const bool pendingWritten = WritePending() == kOk;
+    const bool pendingWritten = WritePending() == kOk && FlushWrites() == kOk && m_writeFailed == 0;
+    m_bufferedWrites = 0;
     m_pendingText.clear();
     m_lineCount = 0;
     m_currentLineStart = 0;
@@ -613,10 +694,14 @@ int CRecordFile::WriteReceived(int received, int expected) {
 }
 
 int64_t CRecordFile::GetFileLength() const {
+    if (!m_writeBuffer.empty()) {
+        return m_writeStart + static_cast<int64_t>(m_writeBuffer.size());
+    }
     return m_file.GetLength();
 }
 
 void CRecordFile::SeekRead(int64_t position) {
+    FlushWrites();
     m_file.Seek(position, platform::File::begin);
     m_position = position;
 }

@@ -68,8 +68,20 @@ public:
     // empty text without line end is nothing to write and gives 0, so that
     // a refused section or column line stops its writer.
     int WriteLine(const std::string& text, int bAddLineEnd);
+    // For a writer that streams a whole file (a recalculation or an
+    // export): with 1 (until Close), lines collect in one buffer that goes
+    // out in large blocks, before any read or head check, and at Close. A
+    // failed block is taken back whole and reported by the write that sent
+    // it, by FlushWrites or by Close. Files written record by record stay
+    // unbuffered, so that each record reaches the disk when it is closed.
+    void SetBufferedWrites(int bBuffered);
+    // Sends the buffered lines: 1 written (or nothing to write), 0 failed.
+    int FlushWrites();
     // The next line without its CR LF; empty at the end (end flag set).
     std::string ReadLine(uint32_t* pLineStart = nullptr);
+    // The same into a caller's string, whose storage is reused: true for a
+    // line, false at the end or on a read error.
+    bool ReadLine(std::string& line, uint32_t* pLineStart);
     // With 1, the bytes after the last CR LF are read as one more line
     // instead of being dropped (a file whose writer stopped mid-line).
     void SetDeliverLastLine(int bDeliver) { m_deliverLastLine = bDeliver; }
@@ -127,6 +139,7 @@ protected:
 
 private:
     int WriteSessionLine(uint32_t formatId);
+    int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     void DropReadBuffer();
     int WritePending();
 
@@ -148,4 +161,10 @@ private:
     std::string m_readBuffer;
     int64_t m_bufferStart = 0;
     int64_t m_position = 0;
+
+    // Buffered writes: lines not yet sent, to go at m_writeStart.
+    int m_bufferedWrites = 0;
+    std::string m_writeBuffer;
+    int64_t m_writeStart = 0;
+    int m_writeFailed = 0;
 };

@@ -158,9 +158,9 @@ TEST(CRecordFileRead, HeadOnlyCheckKeepsTheReadPosition) {
 }
 
 TEST(CRecordFileRead, LongLinesAndLineEndsAcrossReadChunks) {
-    // Lines around the 64 KiB read-ahead: a CR as the last byte of a chunk,
+    // Lines around the 1 MiB read-ahead: a CR as the last byte of a chunk,
     // a line longer than a chunk, a lone CR at a chunk's end.
-    const size_t chunk = 64 * 1024;
+    const size_t chunk = 1024 * 1024;
     const std::string first(chunk - 1, 'a');  // its CR is the chunk's last byte
     const std::string longLine(3 * chunk + 17, 'b');
     const std::string loneCr = std::string(chunk - 5, 'c') + "\rc";

@@ -322,4 +322,60 @@ TEST(CRecordFileWrite, SessionLineNeedsAHeadFirstAndHeaderLineEndsItsLine) {
                                    Line(";[SESSIONTIME]=12\t31\t2023\t23\t59") + Line(";[HEADER]"));
 }
 
+// A streaming writer's lines go out in blocks; the file must come out the
+// same as line by line, and reads and head checks must see every line.
+TEST(CRecordFileWrite, BufferedWritesGiveTheSameBytesAndAreSeenByReads) {
+    ScratchFolder folder;
+    const std::string head = Line(Head(1, 2, 1, 0));
+    const std::string plainPath = folder.Write("plain.dat", head);
+    const std::string bufferedPath = folder.Write("buffered.dat", head);
+    CRecordFile plain;
+    CRecordFile buffered;
+    ASSERT_EQ(plain.OpenForAppend(plainPath), 1);
+    ASSERT_EQ(buffered.OpenForAppend(bufferedPath), 1);
+    buffered.SetBufferedWrites(1);
+    // Enough to cross the block size several times, lines with and without
+    // their own line end.
+    for (int i = 0; i < 15000; ++i) {
+        const std::string text = RecordLine(i % 60, i * 0.25);
+        const int end = i % 3 == 0 ? 1 : 0;
+        const std::string line = end == 1 ? text.substr(0, text.size() - 2) : text;
+        ASSERT_EQ(plain.WriteLine(line, end), 1);
+        ASSERT_EQ(buffered.WriteLine(line, end), 1);
+    }
+    EXPECT_EQ(buffered.CheckHead(1, 2, 1, 0, 0), 1);
+    EXPECT_EQ(buffered.WriteLine("last", 1), 1);
+    EXPECT_EQ(plain.WriteLine("last", 1), 1);
+    EXPECT_EQ(buffered.Rewind(), 1);
+    EXPECT_EQ(buffered.ReadLine(), head.substr(0, head.size() - 2));
+    EXPECT_EQ(plain.Close(), 1);
+    EXPECT_EQ(buffered.Close(), 1);
+    EXPECT_TRUE(SameBytes(ReadBytes(plainPath), ReadBytes(bufferedPath)));
+}
+
+TEST(CRecordFileWrite, BufferedWriteFailureIsReportedAndTakenBack) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    CRecordFile full;
+    ASSERT_EQ(full.OpenForAppend("/dev/full"), 1);
+    full.SetBufferedWrites(1);
+    // Held in the buffer: the failure shows when the block goes out.
+    EXPECT_EQ(full.WriteLine("no space", 1), 1);
+    EXPECT_EQ(full.FlushWrites(), 0);
+    EXPECT_EQ(full.WriteLine("nor here", 1), 1);
+    EXPECT_EQ(full.Close(), 0);
+
+    // A block that fills up is sent by the write that fills it.
+    CRecordFile large;
+    ASSERT_EQ(large.OpenForAppend("/dev/full"), 1);
+    large.SetBufferedWrites(1);
+    int result = 1;
+    for (int i = 0; i < 2000 && result == 1; ++i) {
+        result = large.WriteLine(std::string(1000, 'x'), 1);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(large.Close(), 0);
+}
+
 }  // namespace
