@@ -257,6 +257,17 @@ int CMainDlg::OnBlock6(std::string_view body) {
     if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 6) {
         return 0;
     }
+    // A clock field outside its range makes the block malformed: day, month,
+    // year within the millennium, hour, minute, second. A clock that was never
+    // set (zero but for the minute) is reported below.
+    static constexpr float kClockMax[6] = {31, 12, 999, 23, 59, 59};
+    const bool unset = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0 && v[5] == 0;
+    for (int i = 0; i < 6; ++i) {
+        const float least = i < 2 && !unset ? 1.0f : 0.0f;
+        if (!(v[i] >= least && v[i] <= kClockMax[i])) {
+            return 0;
+        }
+    }
     ClockValues& a = analyserClock;
     a.day = static_cast<int>(v[0]);
     a.month = static_cast<int>(v[1]);

@@ -7,7 +7,11 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -41,6 +45,58 @@ bool SameSecret(const std::string& a, const std::string& b) {
     }
     return diff == 0;
 }
+
+// One thread for each open connection, up to a limit; connections beyond it
+// wait for one to end. A fixed pool of workers let a few slow or idle clients
+// (or the page's own long polls) take every worker, and then nobody was
+// answered. A connection that waits in the backlog still holds its socket,
+// which the library closes when its task runs.
+class ConnectionThreads : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(int limit) : limit_(limit) {}
+    ~ConnectionThreads() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(mutex_);
+        if (running_ >= limit_) {
+            backlog_.push_back(std::move(fn));
+            return;
+        }
+        Launch(std::move(fn));
+    }
+
+    // Waits until every connection has ended (the library has stopped
+    // accepting): the tasks use the server.
+    void shutdown() override {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return running_ == 0 && backlog_.empty(); });
+    }
+
+private:
+    // With the mutex held.
+    void Launch(std::function<void()> fn) {
+        ++running_;
+        std::thread([this, fn = std::move(fn)]() mutable {
+            for (;;) {
+                fn();
+                std::lock_guard lock(mutex_);
+                if (backlog_.empty()) {
+                    --running_;
+                    ended_.notify_all();
+                    return;
+                }
+                fn = std::move(backlog_.front());
+                backlog_.pop_front();
+            }
+        }).detach();
+    }
+
+    const int limit_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int running_ = 0;
+    std::deque<std::function<void()>> backlog_;
+};
 
 void Refuse(httplib::Response& res, int status, const std::string& why) {
     res.status = status;
@@ -167,18 +223,33 @@ bool CWebServer::Start(std::string* error) {
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_timeout(2);
+    // A client that stops sending in the middle of a request is dropped.
+    server_->set_read_timeout(kReadTimeoutSeconds, 0);
+    // The library owns the queue it makes.
+    server_->new_task_queue = [] { return new ConnectionThreads(kMaxConnections); };
     // Without the library's SO_REUSEPORT: no second process may share the port
     // and receive the page's requests.
-    server_->set_socket_options([](socket_t sock) {
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        listening = sock;
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         // Small state events leave at once (accepted sockets inherit it).
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        // A connection is handed over once its request begins: one that
+        // stays silent takes no thread (the library polls an idle socket).
+        int seconds = kReadTimeoutSeconds;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
     });
     Routes();
     port_ = options_.port == 0
                 ? server_->bind_to_any_port(kLoopback)
                 : (server_->bind_to_port(kLoopback, options_.port) ? options_.port : -1);
+    // The library's backlog of five drops the connections that come while
+    // it is busy, and a dropped one waits a second before it tries again.
+    if (port_ > 0 && listening >= 0) {
+        ::listen(listening, SOMAXCONN);
+    }
     if (port_ <= 0) {
         if (error) {
             *error = "cannot listen on " + kLoopback + ":" + std::to_string(options_.port);
@@ -216,6 +287,11 @@ void CWebServer::Stop() {
 
 void CWebServer::Routes() {
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // Which of two Host headers would count is anybody's guess: neither.
+        if (req.get_header_value_count("Host") > 1) {
+            Refuse(res, 400, "Bad Request: more than one Host");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         Request r;
         r.token = req.has_param("token") ? req.get_param_value("token")
                                          : req.get_header_value(kTokenHeader);
@@ -290,8 +366,30 @@ void CWebServer::Routes() {
             });
     });
 
-    server_->Post("/api/action", [this](const httplib::Request& req, httplib::Response& res) {
-        json action = json::parse(req.body, nullptr, false);
+    // Read here rather than by the library, which takes a chunked body of
+    // any size.
+    server_->Post("/api/action", [this](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& read) {
+        std::string body;
+        // A declared length over the limit the library refuses unread.
+        bool tooLarge =
+            req.has_header("Content-Length") &&
+            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBody;
+        const bool complete = read([&](const char* data, size_t length) {
+            if (body.size() + length > kMaxBody) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge || !complete) {
+            // What is left of the body is not read: the connection ends.
+            res.set_header("Connection", "close");
+            Refuse(res, tooLarge ? 413 : 400, tooLarge ? "Payload Too Large" : "Bad Request");
+            return;
+        }
+        json action = json::parse(body, nullptr, false);
         if (action.is_discarded() || !action.is_object() || !action.contains("type")) {
             Refuse(res, 400, "not an action");
             return;

@@ -17,7 +17,9 @@ class Server;
 // request must carry the token (query "token" or header X-Orvane-Token) and
 // name the server's own loopback address (127.0.0.1 or localhost, with its
 // port) as Host, and as Origin when it sends one; anything else is refused
-// before it reaches a handler. Serves the page,
+// before it reaches a handler, and so is a request with two Host headers.
+// Each connection has a thread of its own, so that slow or idle clients and
+// long polls never keep the page from being answered. Serves the page,
 // streams the host's state as server-sent events (or long polling) and hands
 // the page's actions to the host, which applies them on the user-interface
 // thread.
@@ -47,6 +49,12 @@ public:
     // Page streams at once; each holds a server thread.
     static constexpr int kMaxStreams = 4;
     static constexpr size_t kMaxBody = 64 * 1024;
+    // Connections served at once, each on its own thread (long polls and
+    // event streams included); more wait until one ends. Every client is on
+    // this machine, so there is one limit for all.
+    static constexpr int kMaxConnections = 512;
+    // Longest pause within a request's headers or body.
+    static constexpr int kReadTimeoutSeconds = 3;
 
     CWebServer(CWebHost& host, Options options);
     ~CWebServer();

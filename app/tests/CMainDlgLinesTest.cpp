@@ -497,6 +497,39 @@ TEST_F(CMainDlgLinesTest, AnalyserClockIsSetOnlyWhenHoursApart) {
     EXPECT_EQ(dlg.clockChecked, 1);
 }
 
+// A clock field out of its range is a malformed block: nothing is computed
+// from it, no clock is set and the handshake asks again.
+TEST_F(CMainDlgLinesTest, AClockOutOfRangeIsAMalformedBlock) {
+    mendra->AnswerText("FormatBLine6", "6,1,1,26,12,0\r");
+    const char* bodies[] = {
+        "6,1,1,24,596524,0,0",  // the hour that overflowed the clock difference
+        "6,1,1,24,24,0,0",     "6,1,1,24,-1,0,0",  "6,32,1,24,12,0,0",  "6,0,1,24,12,0,0",
+        "6,1,13,24,12,0,0",    "6,1,0,24,12,0,0",  "6,1,1,1000,12,0,0", "6,1,1,-1,12,0,0",
+        "6,1,1,24,12,60,0",    "6,1,1,24,12,0,60", "6,1,1,24,12,0,-1",  "6,0,0,0,0,0,9999999",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        dlg.connecting = 0;
+        dlg.clockChecked = 0;
+        dlg.storedCommand.clear();
+        analyser->ClearReceived();
+        EXPECT_EQ(dlg.OnBLine(body), 0);
+        EXPECT_EQ(dlg.clockChecked, 0);
+        EXPECT_EQ(dlg.storedCommand, "");
+        EXPECT_EQ(Sent(""), "");
+    }
+    // The line as the analyser frames it, through the dispatcher during the
+    // clock step of the handshake: asked again, not set.
+    dlg.connecting = 0;
+    dlg.clockChecked = 0;
+    dlg.handshakeRetries = 0;
+    analyser->ClearReceived();
+    EXPECT_EQ(dlg.DispatchLine(" B6,1,1,24,596524,0,0"), 0);
+    EXPECT_EQ(dlg.clockChecked, 0);
+    EXPECT_EQ(dlg.storedCommand, "");
+    EXPECT_FALSE(Journaled("Vardle.ErrorMode(1201)"));
+}
+
 TEST_F(CMainDlgLinesTest, SixUnansweredLinesEndTheBlock8StepWithError4) {
     dlg.connecting = 1;
     dlg.handshakeRetries = 0;

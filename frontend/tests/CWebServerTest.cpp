@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "frontend/RunWithWebHost.h"
 #include "frontend/tests/WebTestSupport.h"
+#include "platform/core/Text.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/ui/Button.h"
 
 using nlohmann::json;
@@ -109,6 +116,59 @@ std::vector<std::string> ListeningAddresses(int port) {
     }
     return found;
 }
+
+// A connection of our own to the server, for what the library's client
+// does not send: partial requests, repeated headers, bodies of any shape.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Send(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) {
+                return false;
+            }
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+    // The status of the answer; 0 when the server closed without one.
+    int Status() const {
+        std::string got;
+        char buffer[4096];
+        while (got.find("\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                return 0;
+            }
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        // "HTTP/1.1 200 OK"
+        return got.size() > 12 ? std::atoi(got.c_str() + 9) : 0;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 TEST(CWebServer, ServesOnLoopbackWithTheTokenInItsAddress) {
     ServerRig rig;
@@ -270,6 +330,98 @@ TEST(CWebServer, ReportsAPortItCannotHave) {
     CWebServer noPage(other.host, {"/nonexistent-folder", 0, {}});
     EXPECT_FALSE(noPage.Start(&error));
     EXPECT_NE(error.find("index.html"), std::string::npos);
+}
+
+// Clients that send their headers slowly or not at all hold only their own
+// connections: the page and the person's actions are answered meanwhile.
+TEST(CWebServer, AnswersWhileSlowAndIdleClientsHoldConnections) {
+    ServerRig rig;
+    const int port = rig.server->Port();
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 50; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(held.back()->Send("GET /?token=" + rig.server->Token() +
+                                      " HTTP/1.1\r\nHost: " + rig.Own() + "\r\n"))
+            << "slow client " << i;
+    }
+    for (int i = 0; i < 200; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(held.back()->IsOpen()) << "idle client " << i;
+    }
+    auto c = rig.Client();
+    const auto start = std::chrono::steady_clock::now();
+    auto page = c.Get("/?token=" + rig.server->Token());
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(page) << "the page was not answered";
+    EXPECT_EQ(page->status, 200);
+    std::cout << "page answered in " << took.count() << " ms with " << held.size()
+              << " connections held\n";
+    const httplib::Headers headers{{"X-Orvane-Token", rig.server->Token()},
+                                   {"Origin", "http://" + rig.Own()}};
+    auto action = c.Post("/api/action", headers,
+                         json{{"type", "click"}, {"h", rig.Handle(7)}}.dump(), "application/json");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->status, 202);
+    EXPECT_TRUE(platform::PumpUntil(rig.loop, [&] { return rig.clicks == 1; }));
+}
+
+// What reaches the server is read strictly: one Host, the body up to exactly
+// 64 KiB however it is sent.
+TEST(CWebServer, RefusesDoubleHostsAndBodiesOverTheLimit) {
+    ServerRig rig;
+    const std::string t = rig.server->Token();
+    const std::string own = rig.Own();
+    // A click action padded with spaces to the size.
+    const auto action = [&](size_t size) {
+        std::string body = json{{"type", "click"}, {"h", rig.Handle(7)}}.dump();
+        body.resize(size, ' ');
+        return body;
+    };
+    const auto post = [&](const std::string& extraHeaders, const std::string& body) {
+        return "POST /api/action HTTP/1.1\r\nHost: " + own + "\r\nX-Orvane-Token: " + t +
+               "\r\nContent-Type: application/json\r\n" + extraHeaders +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const auto chunked = [&](const std::string& body) {
+        std::string request = "POST /api/action HTTP/1.1\r\nHost: " + own +
+                              "\r\nX-Orvane-Token: " + t +
+                              "\r\nContent-Type: application/json\r\n"
+                              "Transfer-Encoding: chunked\r\n\r\n";
+        for (size_t at = 0; at < body.size(); at += 4096) {
+            const std::string piece = body.substr(at, 4096);
+            request += platform::Format("%zx\r\n", piece.size()) + piece + "\r\n";
+        }
+        return request + "0\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"a body of exactly 64 KiB", post("", action(65536)), 202},
+        {"one byte more", post("", action(65537)), 413},
+        {"chunked, exactly 64 KiB", chunked(action(65536)), 202},
+        {"chunked, over the limit", chunked(action(65537)), 413},
+        {"chunked, far over the limit", chunked(action(1 << 20)), 413},
+        {"two Host headers",
+         "GET /?token=" + t + " HTTP/1.1\r\nHost: " + own + "\r\nHost: " + own + "\r\n\r\n", 400},
+        {"a second, foreign Host",
+         "GET /?token=" + t + " HTTP/1.1\r\nHost: " + own + "\r\nHost: attacker.example\r\n\r\n",
+         400},
+    };
+    int accepted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection raw(rig.server->Port());
+        ASSERT_TRUE(raw.IsOpen());
+        raw.Send(c.request);
+        EXPECT_EQ(raw.Status(), c.status);
+        accepted += c.status == 202;
+    }
+    EXPECT_TRUE(platform::PumpUntil(rig.loop, [&] { return rig.clicks == accepted; }));
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(rig.clicks, accepted);
 }
 
 }  // namespace

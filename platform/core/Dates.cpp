@@ -22,8 +22,9 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 }
 
 int64_t SecondsOf(const DateTime& dt) {
-    return DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 + dt.minute * 60 +
-           dt.second;
+    // In 64 bits: the fields of a date that was never checked can be far out of range.
+    return DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + int64_t{dt.hour} * 3600 +
+           int64_t{dt.minute} * 60 + dt.second;
 }
 
 }  // namespace

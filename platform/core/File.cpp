@@ -58,7 +58,8 @@ bool File::Open(const std::string& path, unsigned flags, FileException* error) {
         }
         return false;
     }
-    const int fd = ::open(path.c_str(), oflags, 0644);
+    // Never blocks in open: a FIFO without a writer would wait for ever.
+    const int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0644);
     if (fd < 0) {
         const int err = errno;
         if (error != nullptr) {
@@ -67,13 +68,27 @@ bool File::Open(const std::string& path, unsigned flags, FileException* error) {
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
         if (error != nullptr) {
             *error = FileException(FileException::accessDenied, path, EISDIR);
         }
         return false;
     }
+    // What is read is a file on disk; a FIFO, a socket or a device is no file
+    // of ours and is refused as a missing one. (Writing to a device is left
+    // possible: /dev/full shows what a full disk does.)
+    const bool readOnly = !(flags & (modeWrite | modeReadWrite));
+    if (!known || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+        (readOnly && !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        if (error != nullptr) {
+            *error = FileException(FileException::fileNotFound, path, ENOENT);
+        }
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     flags_ = flags;
     path_ = path;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +68,34 @@ TEST(File, ErrorsCarryCauseAndPath) {
     EXPECT_EQ(err.m_cause, FileException::fileNotFound);
     EXPECT_FALSE(missing.Open(dir.path, File::modeRead, &err));
     EXPECT_EQ(err.m_cause, FileException::accessDenied);
+}
+
+// Opening never waits: a FIFO is refused at once, for reading and writing,
+// and only a file on disk is read.
+TEST(File, OnlyAFileOnDiskIsReadAndAFifoIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        unsigned mode;
+    } cases[] = {
+        {fifo, File::modeRead},
+        {fifo, File::modeReadWrite},
+        {fifo, File::modeWrite | File::modeCreate | File::modeNoTruncate},
+        {"/dev/null", File::modeRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.mode));
+        FileException err(FileException::none, "");
+        File f;
+        EXPECT_FALSE(f.Open(c.path, c.mode, &err));
+        EXPECT_NE(err.m_cause, FileException::none);
+    }
+    FileException err(FileException::none, "");
+    File f;
+    EXPECT_FALSE(f.Open(fifo, File::modeRead, &err));
+    EXPECT_EQ(err.m_cause, FileException::fileNotFound) << "refused as a missing file";
 }
 
 TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
@@ -146,6 +175,8 @@ TEST(Dates, OleDates) {
         EXPECT_EQ(back, c.dt);
     }
     EXPECT_EQ(DiffSeconds({2000, 1, 1, 0, 0, 5}, {1999, 12, 31, 23, 59, 0}), 65);
+    // Fields far out of range give the exact difference, without overflow.
+    EXPECT_EQ(DiffSeconds({2024, 1, 1, 596524, 0, 0}, {2024, 1, 1, 0, 0, 0}), int64_t{2147486400});
     EXPECT_FALSE(IsValidDateTime({2001, 2, 29, 0, 0, 0}));
     EXPECT_TRUE(IsValidDateTime({2000, 2, 29, 0, 0, 0}));
     ManualClock clock;
