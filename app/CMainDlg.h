@@ -155,6 +155,9 @@ public:
     intptr_t OnSerialData(uintptr_t wParam, intptr_t lParam);
     // One framed analyser line, routed by its letter.
     int DispatchLine(std::string_view line);
+    // Received bytes as the port's reader hands them over, through the line
+    // reader (for the fuzz target and tests that feed bytes directly).
+    int ReceiveChunk(const char* data, size_t count);
 
     // ---- connection lifecycle ----
     int ConnectInstrument();

@@ -203,6 +203,11 @@ intptr_t CMainDlg::OnSerialData(uintptr_t wParam, intptr_t /*lParam*/) {
     return CLineReader(pendingText, lineCount, sink).OnSerialData(*port, wParam);
 }
 
+int CMainDlg::ReceiveChunk(const char* data, size_t count) {
+    CMainDlgLineSink sink(*this);
+    return CLineReader(pendingText, lineCount, sink).OnChunk(data, count);
+}
+
 int CMainDlg::DispatchLine(std::string_view line) {
     CMainDlgLineSink sink(*this);
     return CLineDispatcher::DispatchLine(line, sink);
