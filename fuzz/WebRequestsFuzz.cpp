@@ -16,6 +16,7 @@
 
 #include "frontend/CWebHost.h"
 #include "frontend/CWebServer.h"
+#include "frontend/RunWithWebHost.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
@@ -40,7 +41,7 @@ struct Rig {
         host.AddWindow(top);
         host.Refresh();
         server = std::make_unique<CWebServer>(
-            host, CWebServer::Options{ORVANE_WEB_ROOT, 0, std::string(32, 'a'), {}});
+            host, CWebServer::Options{DefaultWebRoot(), 0, std::string(32, 'a'), {}});
         server->Start();
     }
 
