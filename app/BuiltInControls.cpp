@@ -9,6 +9,7 @@
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
+#include "controls/soil/CBrevikCtrl.h"
 #include "controls/status/CVardleCtrl.h"
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/CMendraFileRepair.h"
@@ -183,6 +184,17 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
             VacateTemplatePlace(context);
             auto control =
                 std::make_unique<CGlimmetCtrl>(sink, *context.ui, context.parent, context.id);
+            TakeTemplatePlace(*control, context);
+            return control;
+        });
+    registry.Register<_DBrevik>(
+        [](_DBrevikEvents& sink, const ControlContext& context) -> std::unique_ptr<_DBrevik> {
+            if (!context.ui) {
+                return nullptr;
+            }
+            VacateTemplatePlace(context);
+            auto control = std::make_unique<CBrevikCtrl>(
+                sink, CBrevikCtrl::Services{*context.ui, context.parent, context.id});
             TakeTemplatePlace(*control, context);
             return control;
         });

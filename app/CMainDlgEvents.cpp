@@ -48,23 +48,6 @@ void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iActio
     // Comes with the add-on workflow.
 }
 
-void CMainDlg::OnBrevikAlarmLine(int16_t /*iHigh*/) {
-    // Comes with the soil-chamber workflow.
-}
-
-void CMainDlg::OnBrevikForceZero() {
-    // Comes with the soil-chamber workflow.
-}
-
-void CMainDlg::OnBrevikRequestTreatmentEditor(const std::string& /*szTrtFile*/, int16_t /*iIDX*/,
-                                              int16_t /*iID*/) {
-    // Comes with the soil-chamber workflow.
-}
-
-void CMainDlg::OnBrevikGkqCycle(int16_t /*iStart*/) {
-    // Comes with the soil-chamber workflow.
-}
-
 void CMainDlg::OnBrevikGetQuickCheck(int16_t /*iFileType*/, std::string& /*szTabrixName*/,
                                      int32_t& /*iResult*/, int32_t& /*iFileChanged*/,
                                      int16_t /*iEditorType*/, int16_t /*iEditorSpecific*/) {

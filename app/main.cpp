@@ -2,14 +2,16 @@
 // $XDG_DATA_HOME/orvane, that is ~/.local/share/orvane), --simulate
 // (run against the simulated analyser and the simulated fluorescence module,
 // the module on COM2 unless ORVANE_COM2 names a device), --sim-log FILE (the simulated
-// analyser logs what it receives and sends there), --port N (the page's port;
-// default: a free one). The simulated analyser's calibration can be made to
+// analyser logs what it receives and sends there), --sim-rate MS (once
+// connected, its lines come this many ms apart; default 1600), --port N (the
+// page's port; default: a free one). The simulated analyser's calibration can be made to
 // fail: --sim-calibration-status N (the result status it reports),
 // --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator,
 // --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
 // --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
 // --sim-module-unplug-when FILE: the simulated module's cable is pulled once
 // FILE exists.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
             simulate = true;
         } else if (std::strcmp(argv[i], "--sim-log") == 0 && i + 1 < argc) {
             simConfig.logPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--sim-rate") == 0 && i + 1 < argc) {
+            // A quick analyser lets a person (or a browser test) run a soil
+            // chamber cycle in seconds.
+            simConfig.lineIntervalMs = std::max(std::atoi(argv[++i]), 10);
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sim-calibration-status") == 0 && i + 1 < argc) {
@@ -57,11 +63,12 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--sim-module-unplug-when") == 0 && i + 1 < argc) {
             moduleUnplugFile = argv[++i];
         } else {
-            std::cerr << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--port N]\n"
-                         "              [--sim-calibration-status N] [--sim-not-warmed-up]\n"
-                         "              [--sim-no-h2o-calibrator] [--sim-sdb-unable]\n"
-                         "              [--sim-sdb-timeout] [--sim-midpoint-status N]\n"
-                         "              [--sim-module-unplug-when FILE]\n";
+            std::cerr
+                << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--sim-rate MS]\n"
+                   "              [--port N] [--sim-calibration-status N]\n"
+                   "              [--sim-not-warmed-up] [--sim-no-h2o-calibrator]\n"
+                   "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
+                   "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n";
             return 2;
         }
     }

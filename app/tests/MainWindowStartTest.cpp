@@ -56,7 +56,7 @@ TEST(BuiltInControls, TheRealControlsOnlyWhenAskedFor) {
         {"Vardle", none.Has<_DVardle>(), real.Has<_DVardle>()},
         {"recording", none.Has<_DRecording>(), real.Has<_DRecording>()},
         {"diagnostics", none.Has<_DDiagnostics>(), !real.Has<_DDiagnostics>()},
-        {"Brevik", none.Has<_DBrevik>(), !real.Has<_DBrevik>()},
+        {"Brevik", none.Has<_DBrevik>(), real.Has<_DBrevik>()},
         {"Zerova", none.Has<_DZerova>(), real.Has<_DZerova>()},
         {"Glimmet", none.Has<_DGlimmet>(), real.Has<_DGlimmet>()},
     };

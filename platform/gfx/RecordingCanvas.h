@@ -24,6 +24,12 @@ public:
 
 protected:
     void Emit(Primitive primitive) override { primitives_.push_back(std::move(primitive)); }
+    // Drops what was drawn where pred holds (for a surface that forgets what
+    // it no longer shows).
+    template <class Pred>
+    void Forget(Pred pred) {
+        std::erase_if(primitives_, pred);
+    }
 
 private:
     std::vector<Primitive> primitives_;

@@ -67,7 +67,9 @@ std::vector<std::string> SplitFields(const std::string& text) {
 }  // namespace
 
 CAnalyserSim::CAnalyserSim(AnalyserConfig config)
-    : config_(std::move(config)), calibration_(config_.calibration) {
+    : config_(std::move(config)),
+      soil_(config_.soilCurve, config_.soilChamber),
+      calibration_(config_.calibration) {
     blocks_[1] = "1,1,1,300,1,0";
     blocks_[2] = "2,1,1,0,0.70,1.00,0,1,0.50";
     blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
@@ -128,6 +130,16 @@ void CAnalyserSim::SetSendMeasurements(bool on) {
 void CAnalyserSim::SetMeasurement(const sim::Measurement& m) {
     std::lock_guard<std::mutex> lock(mutex_);
     measurement_ = m;
+}
+
+void CAnalyserSim::SetSoilCurve(const sim::SoilCurve& curve) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    soil_.SetCurve(curve);
+}
+
+bool CAnalyserSim::IsSoilChamberOnSoil() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return soil_.OnSoil();
 }
 
 void CAnalyserSim::SetReading(bool on) {
@@ -302,10 +314,14 @@ void CAnalyserSim::Run() {
             } else if (calibration_.Running()) {
                 // A calibration function sends its own lines instead.
                 line = calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
-            } else if (config_.sendMeasurements && !dumping_) {
+            } else if (zeroLeft_ > 0) {
+                --zeroLeft_;
                 line = sim::FrameLine(
-                    'M', sim::MeasurementBody(config_.liveValues ? NextLiveMeasurement()
-                                                                 : measurement_));
+                    'Z', "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
+            } else if (config_.sendMeasurements && !dumping_) {
+                sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
+                soil_.Apply(m);
+                line = sim::FrameLine('M', sim::MeasurementBody(m));
             }
         }
         if (!line.empty()) {
@@ -353,6 +369,7 @@ void CAnalyserSim::OnByte(char c) {
                 if (c == '4' || c == '6') {
                     tuningLeft_ = config_.tuningSteps;
                 }
+                soil_.OnAlarm(c - '0');
                 return;
             }
             break;
@@ -396,8 +413,12 @@ void CAnalyserSim::OnCommand(char c) {
             config_.recordPointer = 0;
             break;
         case 'Z': {
+            // The zero takes a few lines: the first answers at once, the
+            // others come in place of the measurement lines.
             ++zeroCount_;
-            EmitLine('Z', "," + std::to_string(zeroCount_));
+            const int lines = std::max(config_.zeroLines, 1);
+            EmitLine('Z', ",1");
+            zeroLeft_ = lines - 1;
             break;
         }
         case 'P':
@@ -449,9 +470,12 @@ void CAnalyserSim::OnParameterLine(const std::string& line) {
         case 2: {
             // The analyser reports whether a probe is connected after the
             // class; the simulated one has the chamber or cuvette (classes 3
-            // to 5) that the program set, and none for the others.
+            // to 5) or the closed chamber that the program set, and none for
+            // the others.
             const int probeClass = std::atoi(fields[1].c_str());
-            const char* connected = probeClass >= 3 && probeClass <= 5 ? ",1" : ",0";
+            soil_.OnProbeClass(probeClass);
+            const bool present = (probeClass >= 3 && probeClass <= 5) || soil_.Active();
+            const char* connected = present ? ",1" : ",0";
             blocks_[2] = fields[0] + "," + fields[1] + connected +
                          text.substr(fields[0].size() + 1 + fields[1].size());
             break;

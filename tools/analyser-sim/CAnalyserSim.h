@@ -15,6 +15,7 @@
 #include "tools/analyser-sim/CPseudoTerminal.h"
 #include "tools/analyser-sim/SimCalibration.h"
 #include "tools/analyser-sim/SimLines.h"
+#include "tools/analyser-sim/SimSoil.h"
 
 // How the simulated analyser behaves. The defaults are a healthy analyser
 // with firmware 1.81, a consistent record memory and the fast data rate.
@@ -46,6 +47,14 @@ struct AnalyserConfig {
     // M lines carry the PC's time (plus the clock offset) and gas values that
     // wander a little from line to line, as with a leaf in the cuvette.
     bool liveValues = false;
+    // A zero ("Z") runs for this many lines, each a Z line with its count,
+    // before the measurement lines return.
+    int zeroLines = 3;
+    // The soil respiration chamber is the probe from the start (otherwise
+    // it is once the program sets a closed-system probe class), and how its
+    // gases rise on the soil.
+    bool soilChamber = false;
+    sim::SoilCurve soilCurve;
     // Every request of the program (as Commands() lists them) and every
     // transmission of the analyser is appended to this file as it happens,
     // one JSON object a line: {"t":<ms since 1970>,"in":"4,2.50,...\r"} or
@@ -84,6 +93,8 @@ public:
     void SendLine(char letter, std::string_view body);
     void SetSendMeasurements(bool on);
     void SetMeasurement(const sim::Measurement& m);
+    void SetSoilCurve(const sim::SoilCurve& curve);
+    bool IsSoilChamberOnSoil() const;
     // Stops reading what the program writes, so that its writes back up.
     void SetReading(bool on);
 
@@ -139,6 +150,8 @@ private:
     int dumpSent_ = 0;
     int tuningLeft_ = 0;
     int zeroCount_ = 0;
+    int zeroLeft_ = 0;
+    sim::SoilChamber soil_;
     int liveLines_ = 0;
     sim::SimCalibration calibration_;
 

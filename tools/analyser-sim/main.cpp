@@ -25,7 +25,7 @@ void Usage() {
                  "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
                  "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
                  "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
-                 "                    [--sdb-timeout] [--midpoint-status N]\n");
+                 "                    [--sdb-timeout] [--midpoint-status N] [--soil]\n");
 }
 
 }  // namespace
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
             config.sendMeasurements = false;
         } else if (arg == "--report-blocks") {
             config.reportBlocksOnZero = true;
+        } else if (arg == "--soil") {
+            config.soilChamber = true;
         } else if (arg == "--live") {
             config.liveValues = true;
         } else if (arg == "--log" && hasValue) {

@@ -1,0 +1,41 @@
+// The soil chamber control's requests: the analyser's alarm line and zero,
+// the treatment editor of the recording control, and the menus that a
+// running chamber cycle locks.
+#include "app/CMainDlg.h"
+#include "resources/dialogs/OrvaneMenus.h"
+#include "platform/core/Text.h"
+
+void CMainDlg::OnBrevikAlarmLine(int16_t iHigh) {
+    if (soilChamberMode == 0) {
+        return;
+    }
+    // The analyser takes the value when it answers the "A" with its A line.
+    queuedCommand = platform::Format("%d", static_cast<int>(iHigh));
+    SendCommand("A");
+}
+
+void CMainDlg::OnBrevikForceZero() {
+    if (soilChamberMode != 0) {
+        SendCommand("Z");
+    }
+}
+
+void CMainDlg::OnBrevikRequestTreatmentEditor(const std::string& szTrtFile, int16_t iIDX,
+                                              int16_t iID) {
+    recordingCtrl.SetSzUserDir(mendraCtrl.GetSzUserDir());
+    if (recordingCtrl.DoTreatmentEditor(szTrtFile, iIDX, iID) == 1) {
+        brevikCtrl.NewTrtInfo(recordingCtrl.GetSzEditorTrtFile(),
+                              recordingCtrl.GetIEditorTrtFileIDX(),
+                              recordingCtrl.GetIEditorTrtFileID());
+    }
+}
+
+void CMainDlg::OnBrevikGkqCycle(int16_t iStart) {
+    if (soilChamberMode == 0) {
+        return;
+    }
+    // No export or diagnostics report while the chamber measures.
+    const int enable = iStart == 1 ? 0 : 1;
+    SetMenuItemState(res::menus::ID_FILE_EXPORT, enable);
+    SetMenuItemState(res::menus::ID_FILE_DIAGNOSTICS_REPORT, enable);
+}
