@@ -332,8 +332,15 @@ void CBrevikCtrl::DrawValueRows(Canvas& dc) {
         fitted ? Format("%.2f", d(m_fSr)) : std::string(),
         Format("%.1f", d(m_fMaxTime)),
     };
+    // The cells are cleared a column at a time (the line above S stays).
+    dc.FillSolidRect(Rect{ValueCell(0).left, ValueCell(0).top, ValueCell(0).right,
+                          ValueCell(kRowS - 1).bottom},
+                     kWhite);
+    dc.FillSolidRect(ValueCell(kRowS), kWhite);
     for (int row = 0; row <= kRowS; ++row) {
-        Cell(dc, ValueCell(row), texts[row], kLeftLine);
+        if (!texts[row].empty()) {
+            dc.DrawText(texts[row], ValueCell(row), kLeftLine);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,8 +43,28 @@ void CChartPicture::Emit(Primitive primitive) {
     if (bounds.IsEmpty()) {
         return;
     }
-    if (primitive.IsFill()) {
-        Forget([&](const Primitive& q) { return Inside(Bounds(q), bounds); });
+    if (m_bounds.size() != Primitives().size()) {
+        // Cleared or resized through the base: measure again.
+        m_bounds.clear();
+        for (const Primitive& q : Primitives()) {
+            m_bounds.push_back(Bounds(q));
+        }
     }
+    if (primitive.IsFill()) {
+        // Forget visits the drawings once each, in order: their bounds are
+        // compacted alongside.
+        size_t next = 0;
+        size_t kept = 0;
+        Forget([&](const Primitive&) {
+            const Rect r = m_bounds[next++];
+            if (Inside(r, bounds)) {
+                return true;
+            }
+            m_bounds[kept++] = r;
+            return false;
+        });
+        m_bounds.resize(kept);
+    }
+    m_bounds.push_back(bounds);
     OffscreenSurface::Emit(std::move(primitive));
 }

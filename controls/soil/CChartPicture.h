@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/gfx/OffscreenSurface.h"
 
 // The soil chamber control's off-screen picture. The chart runs for hours,
@@ -13,4 +15,8 @@ public:
 
 protected:
     void Emit(platform::Primitive primitive) override;
+
+private:
+    // What each kept drawing can touch, in the order of the drawings.
+    std::vector<platform::Rect> m_bounds;
 };
