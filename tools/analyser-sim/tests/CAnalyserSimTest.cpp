@@ -292,3 +292,62 @@ TEST(CAnalyserSimTest, LiveValuesCarryTheClockAndChangeFromLineToLine) {
 }
 
 }  // namespace
+
+// A zero runs for a few lines, each a Z line with its count, before the
+// measurement lines come back.
+TEST(CAnalyserSimTest, AZeroSendsItsZLinesThenMeasurementsAgain) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    config.zeroLines = 3;
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    ASSERT_GE(peer.ReadLines(1).size(), 1u);
+    peer.Write("Z");
+    std::vector<std::string> zeros;
+    bool measuredAfter = false;
+    for (int i = 0; i < 20 && !measuredAfter; ++i) {
+        for (const auto& l : peer.ReadLines(1)) {
+            if (l.substr(0, 2) == " Z") {
+                zeros.push_back(Trimmed(l));
+            } else if (!zeros.empty() && l.substr(0, 2) == " M") {
+                measuredAfter = true;
+            }
+        }
+    }
+    EXPECT_EQ(zeros, (std::vector<std::string>{" Z,1", " Z,2", " Z,3"}));
+    EXPECT_TRUE(measuredAfter);
+}
+
+// The program sets the soil chamber's probe class; its lines carry probe
+// type 5, and from the alarm line's 2 the CO2 rises.
+TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    config.soilCurve.co2 = {500, 10, 0};
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    peer.Write("S");
+    peer.Write("2,1,0,0.15,0.30,0,0,0.50\r");
+    ASSERT_TRUE(analyser.WaitForCommandCount(2, 2000));
+    EXPECT_EQ(analyser.BlockBody(2).substr(0, 6), "2,1,1,");
+    peer.Write("A");
+    peer.Write("2");
+    ASSERT_TRUE(analyser.WaitForCommandCount(4, 2000));
+    std::vector<std::string> measured;
+    for (int i = 0; i < 20 && measured.size() < 3; ++i) {
+        for (const auto& l : peer.ReadLines(1)) {
+            // On the soil from 500 ppm; lines sent before the "2" are ambient.
+            if (l.substr(0, 2) == " M" && std::stoi(l.substr(14, 5)) >= 5000) {
+                measured.push_back(l.substr(2));
+            }
+        }
+    }
+    ASSERT_GE(measured.size(), 3u);
+    // Probe type at column 10, CO2 at 12 (tenths): 500.0, then 516.0.
+    const std::string& second = measured[measured.size() - 2];
+    const std::string& third = measured.back();
+    EXPECT_EQ(third.substr(10, 2), "05");
+    EXPECT_EQ(std::stoi(third.substr(12, 5)) - std::stoi(second.substr(12, 5)), 160);
+}

@@ -1,0 +1,215 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/tests/MainDlgFixture.h"
+#include "controls/soil/CBrevikCtrl.h"
+#include "controls/soil/CMeasurementResultsDlg.h"
+#include "platform/testing/PumpUntil.h"
+#include "platform/testing/TestFiles.h"
+#include "resources/dialogs/OrvaneMenus.h"
+
+namespace {
+
+namespace menus = res::menus;
+
+// The main window with its menu bar and the controls as doubles.
+class CMainDlgSoilTest : public MainDlgFixture {
+protected:
+    CMainDlg& MakeWindow() {
+        MakeDialog();
+        dlg->appFolder = folder.Path() + "/";
+        EXPECT_TRUE(dlg->Create());
+        dlg->awaitingFirstLogin = 0;
+        scripted.Attach(loop);
+        return *dlg;
+    }
+    // Connected to a simulated analyser with the soil chamber as its probe.
+    void ConnectedToTheSoilChamber(int lineIntervalMs = 20) {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        config.soilChamber = true;
+        config.lineIntervalMs = lineIntervalMs;
+        sim = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(sim->Start());
+        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
+        dlg->port->comPort = 1;
+        // The analyser's batteries are good enough to go on.
+        vardle->Answer("GetBatteryStatus", 1);
+        ASSERT_EQ(dlg->OpenPort(), 1);
+        dlg->connecting = 0;
+        dlg->online = 1;
+        dlg->clockChecked = 1;
+        dlg->rateConfirmed = 1;
+        dlg->brevikCtrl.SetPelnoConnected(1);
+        dlg->SetSoilChamberMode(1);
+    }
+    bool Enabled(uint32_t id) { return dlg->GetMenu()->IsCommandEnabled(id); }
+    // The analyser received these requests, in this order, among others.
+    ::testing::AssertionResult Requested(const std::vector<std::string>& wanted) {
+        const std::vector<std::string> got = sim->Commands();
+        auto at = got.begin();
+        for (const std::string& w : wanted) {
+            at = std::find(at, got.end(), w);
+            if (at == got.end()) {
+                std::string all;
+                for (const std::string& g : got) {
+                    all += "[" + g + "]";
+                }
+                return ::testing::AssertionFailure() << "no " << w << " in order among " << all;
+            }
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    bool Pump(const std::function<bool()>& pred, int64_t timeoutMs = 5000) {
+        return platform::PumpUntil(loop, pred, timeoutMs, 20);
+    }
+
+    testfiles::ScratchFolder folder;
+};
+
+TEST_F(CMainDlgSoilTest, TheAlarmLineIsQueuedBehindAnAAndAZeroIsSentInTheSoilChamberModeOnly) {
+    MakeWindow();
+    OpenPortOnSim();
+    dlg->soilChamberMode = 0;
+    brevik->sink.AlarmLine(1);
+    brevik->sink.ForceZero();
+    EXPECT_TRUE(dlg->queuedCommand.empty());
+
+    dlg->soilChamberMode = 1;
+    brevik->sink.AlarmLine(2);
+    EXPECT_EQ(dlg->queuedCommand, "2");
+    ASSERT_TRUE(sim->WaitForReceived("A", 2000));
+    brevik->sink.ForceZero();
+    ASSERT_TRUE(sim->WaitForReceived("AZ", 2000));
+    EXPECT_EQ(sim->Received(), "AZ");
+}
+
+TEST_F(CMainDlgSoilTest, ARunningCycleGreysExportAndTheDiagnosticsReport) {
+    MakeWindow();
+    dlg->SetSoilChamberMode(1);
+    ASSERT_TRUE(Enabled(menus::ID_FILE_EXPORT));
+    ASSERT_TRUE(Enabled(menus::ID_FILE_DIAGNOSTICS_REPORT));
+    brevik->sink.GkqCycle(1);
+    EXPECT_FALSE(Enabled(menus::ID_FILE_EXPORT));
+    EXPECT_FALSE(Enabled(menus::ID_FILE_DIAGNOSTICS_REPORT));
+    brevik->sink.GkqCycle(0);
+    EXPECT_TRUE(Enabled(menus::ID_FILE_EXPORT));
+    EXPECT_TRUE(Enabled(menus::ID_FILE_DIAGNOSTICS_REPORT));
+}
+
+TEST_F(CMainDlgSoilTest, TheTreatmentEditorOfTheRecordingControlAnswersTheChamber) {
+    MakeWindow();
+    mendra->AnswerText("GetSzUserDir", "/home/orvane/Ann/");
+    recording->AnswerText("GetSzEditorTrtFile", "/home/orvane/Ann/Plots.trt");
+    recording->Answer("GetIEditorTrtFileIDX", 2);
+    recording->Answer("GetIEditorTrtFileID", 417);
+    struct Case {
+        int editorResult;
+        bool told;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.editorResult);
+        recording->Answer("DoTreatmentEditor", c.editorResult);
+        journal.clear();
+        brevik->sink.RequestTreatmentEditor("/home/orvane/Ann/Old.trt", 1, 99);
+        EXPECT_EQ(JournalOf("Recording.SetSzUserDir"),
+                  std::vector<std::string>{"Recording.SetSzUserDir(/home/orvane/Ann/)"});
+        EXPECT_TRUE(recording->Called("DoTreatmentEditor(/home/orvane/Ann/Old.trt,1,99)"));
+        EXPECT_EQ(JournalOf("Brevik.NewTrtInfo"),
+                  c.told ? std::vector<std::string>{"Brevik.NewTrtInfo(/home/orvane/Ann/"
+                                                    "Plots.trt,2,417)"}
+                         : std::vector<std::string>{});
+    }
+}
+
+// The real soil chamber control on the simulated analyser: a whole cycle
+// through the main window, the analyser's alarm line and its zero.
+class CMainDlgSoilCycleTest : public CMainDlgSoilTest {
+protected:
+    CMainDlgSoilCycleTest() {
+        registry.Register<_DBrevik>([this](_DBrevikEvents& sink, const ControlContext& context) {
+            auto c = std::make_unique<CBrevikCtrl>(
+                sink, CBrevikCtrl::Services{*context.ui, nullptr, context.id});
+            c->MoveWindow(0, 0, 800, 480);
+            chamber = c.get();
+            return c;
+        });
+    }
+
+    CBrevikCtrl* chamber = nullptr;
+};
+
+TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
+    MakeWindow();
+    ConnectedToTheSoilChamber();
+    ASSERT_NE(chamber, nullptr);
+    sim->SetSendMeasurements(true);
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
+    EXPECT_FALSE(Enabled(menus::ID_FILE_EXPORT));
+    // The analyser raised its alarm line: an "A", then the queued "1".
+    ASSERT_TRUE(Pump([&] { return Requested({"A", "1"}); }));
+
+    // The flush is over: the alarm line goes down, and Ready waits for the
+    // next data line after the analyser's A line.
+    ASSERT_TRUE(Pump([&] {
+        return Requested({"A", "1", "A", "2"}) && chamber->GetInstrumentMode() == 40 &&
+               chamber->IsWaitingForReady();
+    }));
+    EXPECT_TRUE(sim->IsSoilChamberOnSoil());
+
+    double sr = 0;
+    scripted.ExpectDialog(CMeasurementResultsDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog&) { sr = chamber->GetResult().sr; })
+            .Click(CMeasurementResultsDlg::IDC_CANCEL);
+    });
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
+    ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); }, 10000))
+        << chamber->GetStatusText();
+    scripted.Verify();
+    // The simulated soil breathes: CO2 rises by about 1 ppm/s.
+    EXPECT_GT(sr, 0.5);
+    EXPECT_LT(sr, 2.0);
+    EXPECT_TRUE(Enabled(menus::ID_FILE_EXPORT));
+    EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
+}
+
+TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLines) {
+    MakeWindow();
+    // Slow enough that the person quits well inside the flush's 16 lines.
+    ConnectedToTheSoilChamber(100);
+    sim->SetSendMeasurements(true);
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    chamber->DoCommand(CBrevikCtrl::IDC_START);
+    // The analyser's A line is a mode of its own for a moment: the cycle's
+    // buttons wait for data mode.
+    ASSERT_TRUE(Pump([&] {
+        return Requested({"A", "1"}) && chamber->GetInstrumentMode() == 40 &&
+               chamber->IsFlushing();
+    }));
+    scripted.ExpectMessageBox("End current Closed System measurement?", platform::IDYES);
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_QUIT));
+    ASSERT_TRUE(Pump([&] { return Requested({"A", "1", "A", "2"}); }));
+    const size_t requests = sim->Commands().size();
+    // Twenty more lines: nothing more is asked of the analyser.
+    const int lines = chamber->GetPointIndex();
+    ASSERT_TRUE(Pump([&] { return chamber->GetPointIndex() > lines + 20; }));
+    EXPECT_EQ(sim->Commands().size(), requests);
+
+    // A zero: the analyser answers with its Z lines, the chamber waits, and
+    // data mode comes back.
+    dlg->OnBrevikForceZero();
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 5; }));
+    EXPECT_EQ(chamber->GetStatusText(), "Please Wait...");
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
+}
+
+}  // namespace
