@@ -305,10 +305,17 @@ void CBrevikCtrl::DrawXAxis(Canvas& dc) {
 }
 
 void CBrevikCtrl::DrawChamberRows(Canvas& dc) {
-    Cell(dc, ValueCell(kRowVolume),
-         platform::Format("%.1f cm\xc2\xb3", static_cast<double>(m_fVolume)), kLeftLine);
-    Cell(dc, ValueCell(kRowArea), platform::Format("%.1f cm\xc2\xb2", static_cast<double>(m_fArea)),
-         kLeftLine);
+    // Their values carry units: they start right after the longer label.
+    const int left = 4 + m_font.Width("Area") + 4;
+    for (const int row : {kRowVolume, kRowArea}) {
+        Rect cell = ValueCell(row);
+        dc.FillSolidRect(cell, kWhite);
+        cell.left = left;
+        const bool volume = row == kRowVolume;
+        dc.DrawText(platform::Format(volume ? "%.1f cm\xc2\xb3" : "%.1f cm\xc2\xb2",
+                                     static_cast<double>(volume ? m_fVolume : m_fArea)),
+                    cell, kLeftLine);
+    }
 }
 
 void CBrevikCtrl::DrawTexts(Canvas& dc) {

@@ -470,12 +470,11 @@ void CAnalyserSim::OnParameterLine(const std::string& line) {
         case 2: {
             // The analyser reports whether a probe is connected after the
             // class; the simulated one has the chamber or cuvette (classes 3
-            // to 5) or the closed chamber that the program set, and none for
-            // the others.
+            // to 5) that the program set, and none for the others. Classes 1
+            // and 6 make it the closed soil chamber.
             const int probeClass = std::atoi(fields[1].c_str());
             soil_.OnProbeClass(probeClass);
-            const bool present = (probeClass >= 3 && probeClass <= 5) || soil_.Active();
-            const char* connected = present ? ",1" : ",0";
+            const char* connected = probeClass >= 3 && probeClass <= 5 ? ",1" : ",0";
             blocks_[2] = fields[0] + "," + fields[1] + connected +
                          text.substr(fields[0].size() + 1 + fields[1].size());
             break;

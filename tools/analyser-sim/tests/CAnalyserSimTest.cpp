@@ -331,7 +331,7 @@ TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     peer.Write("S");
     peer.Write("2,1,0,0.15,0.30,0,0,0.50\r");
     ASSERT_TRUE(analyser.WaitForCommandCount(2, 2000));
-    EXPECT_EQ(analyser.BlockBody(2).substr(0, 6), "2,1,1,");
+    EXPECT_EQ(analyser.BlockBody(2).substr(0, 6), "2,1,0,");
     peer.Write("A");
     peer.Write("2");
     ASSERT_TRUE(analyser.WaitForCommandCount(4, 2000));
