@@ -2,8 +2,8 @@
 // the treatment editor of the recording control, and the menus that a
 // running chamber cycle locks.
 #include "app/CMainDlg.h"
-#include "resources/dialogs/OrvaneMenus.h"
 #include "platform/core/Text.h"
+#include "resources/dialogs/OrvaneMenus.h"
 
 void CMainDlg::OnBrevikAlarmLine(int16_t iHigh) {
     if (soilChamberMode == 0) {

@@ -48,7 +48,8 @@ inline constexpr const char* kRecordsTaken =
 inline constexpr const char* kNoRecordsTaken = "No Records Taken";
 
 // The graphing options' range warnings (minimum and maximum).
-inline constexpr const char* kCrRangeError = "Reference CO2 Error\r\nValue must be between %d and %d";
+inline constexpr const char* kCrRangeError =
+    "Reference CO2 Error\r\nValue must be between %d and %d";
 inline constexpr const char* kDcRangeError = "Delta CO2 Error\r\nValue must be between %d and %d";
 inline constexpr const char* kSrRangeError =
     "Soil Respiration Error\r\nValue must be between %d and %d";

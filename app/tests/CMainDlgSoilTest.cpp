@@ -166,10 +166,12 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     EXPECT_TRUE(sim->IsSoilChamberOnSoil());
 
     double sr = 0;
-    scripted.ExpectDialog(CMeasurementResultsDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
-        s.Do([&](platform::Dialog&) { sr = chamber->GetResult().sr; })
-            .Click(CMeasurementResultsDlg::IDC_CANCEL);
-    });
+    scripted.ExpectDialog(CMeasurementResultsDlg::IDD,
+                          [&](platform::ScriptedHost::DialogScript& s) {
+                              s.Do([&](platform::Dialog&) {
+                                   sr = chamber->GetResult().sr;
+                               }).Click(CMeasurementResultsDlg::IDC_CANCEL);
+                          });
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
     ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); }, 10000))
         << chamber->GetStatusText();
@@ -191,8 +193,7 @@ TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLin
     // The analyser's A line is a mode of its own for a moment: the cycle's
     // buttons wait for data mode.
     ASSERT_TRUE(Pump([&] {
-        return Requested({"A", "1"}) && chamber->GetInstrumentMode() == 40 &&
-               chamber->IsFlushing();
+        return Requested({"A", "1"}) && chamber->GetInstrumentMode() == 40 && chamber->IsFlushing();
     }));
     scripted.ExpectMessageBox("End current Closed System measurement?", platform::IDYES);
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_QUIT));

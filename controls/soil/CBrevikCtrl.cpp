@@ -39,9 +39,9 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtonSpecs[] = {
-    {CBrevikCtrl::IDC_VAR, "Var", true},          {CBrevikCtrl::IDC_START, "&Start", true},
-    {CBrevikCtrl::IDC_READY, "&Ready", false},    {CBrevikCtrl::IDC_QUIT, "&Quit", false},
-    {CBrevikCtrl::IDC_SETUP, "Setu&p", false},    {CBrevikCtrl::IDC_INFO, "&?", true},
+    {CBrevikCtrl::IDC_VAR, "Var", true},       {CBrevikCtrl::IDC_START, "&Start", true},
+    {CBrevikCtrl::IDC_READY, "&Ready", false}, {CBrevikCtrl::IDC_QUIT, "&Quit", false},
+    {CBrevikCtrl::IDC_SETUP, "Setu&p", false}, {CBrevikCtrl::IDC_INFO, "&?", true},
     {CBrevikCtrl::IDC_TREATMENT, "&T", false},
 };
 
@@ -164,8 +164,7 @@ void CBrevikCtrl::SetPelnoConnected(int newValue) {
 
 // --- members ----------------------------------------------------------------
 
-void CBrevikCtrl::GetTime(int16_t iDay, int16_t iMonth, int16_t iHour, int16_t iMin,
-                          int16_t iSec) {
+void CBrevikCtrl::GetTime(int16_t iDay, int16_t iMonth, int16_t iHour, int16_t iMin, int16_t iSec) {
     m_iDay = iDay;
     m_iMonth = iMonth;
     m_iHour = iHour;
@@ -351,8 +350,7 @@ int CBrevikCtrl::EnterGKQMode(int16_t /*iEnter*/) {
     return 1;
 }
 
-void CBrevikCtrl::NewTrtInfo(const std::string& /*szTrtFile*/, int16_t /*iIDX*/,
-                             int16_t /*iID*/) {
+void CBrevikCtrl::NewTrtInfo(const std::string& /*szTrtFile*/, int16_t /*iIDX*/, int16_t /*iID*/) {
     // Only an open Setup dialog takes a treatment file; none is open.
 }
 
@@ -658,8 +656,10 @@ void CBrevikCtrl::DoContextMenu(int x, int y) {
         bool takesCaption;
     };
     static constexpr Item kItems[] = {
-        {ID_MENU_START, IDC_START, true},        {ID_MENU_READY, IDC_READY, true},
-        {ID_MENU_QUIT, IDC_QUIT, true},          {ID_MENU_SETUP, IDC_SETUP, true},
+        {ID_MENU_START, IDC_START, true},
+        {ID_MENU_READY, IDC_READY, true},
+        {ID_MENU_QUIT, IDC_QUIT, true},
+        {ID_MENU_SETUP, IDC_SETUP, true},
         {ID_MENU_TREATMENT, IDC_TREATMENT, false},
     };
     for (const Item& item : kItems) {

@@ -48,7 +48,7 @@ public:
     static constexpr int ID_MENU_CR = 32775;
     static constexpr int ID_MENU_DC = 32776;
     static constexpr int ID_MENU_SR = 32777;
-    static constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
+    static constexpr uint32_t kVkApps = 0x5D;      // the context-menu key
     static constexpr uint32_t kVkQuestion = 0xBF;  // the key of '?' and '/'
     static constexpr uint32_t kHelpContext = 25000;
     // The probe mode of the soil chamber.

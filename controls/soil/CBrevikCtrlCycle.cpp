@@ -244,8 +244,8 @@ void CBrevikCtrl::FitPoint() {
     }
     m_fDc = co2.C() * t * t + co2.B() * t;
     m_szLinearity = std::fabs(co2.B()) > std::fabs(co2.C() * t * 0.2f) ? kLinear : kNonLinear;
-    m_fEvap = static_cast<float>(static_cast<double>(h2o.B()) * m_fEvapFactor * m_fK *
-                                 kEvapConversion);
+    m_fEvap =
+        static_cast<float>(static_cast<double>(h2o.B()) * m_fEvapFactor * m_fK * kEvapConversion);
     if (std::fabs(m_fDc) < m_fCO2Change && t < m_fMaxTime) {
         const std::string elapsed =
             platform::Format(kElapsed, static_cast<double>(t), static_cast<double>(m_fMaxTime));
@@ -254,10 +254,9 @@ void CBrevikCtrl::FitPoint() {
     }
 
     SetStatus(kCompleted);
-    m_result = ClosedSystemResult{m_iProbeType, m_fSr,     m_fEvap,   m_fCO2,    m_fDc,
-                                  m_fH2O,       m_fDw,     t,         m_fPAR,    m_fTC,
-                                  m_iDay,       m_iMonth,  m_iHour,   m_iMinute, m_iSecond,
-                                  m_fPressure,  m_iSC};
+    m_result = ClosedSystemResult{m_iProbeType, m_fSr,     m_fEvap,   m_fCO2,      m_fDc,  m_fH2O,
+                                  m_fDw,        t,         m_fPAR,    m_fTC,       m_iDay, m_iMonth,
+                                  m_iHour,      m_iMinute, m_iSecond, m_fPressure, m_iSC};
     m_bIdle = 1;
     ZeroCheck();
     m_bValuesChanged = true;

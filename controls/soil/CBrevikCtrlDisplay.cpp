@@ -186,13 +186,13 @@ void CBrevikCtrl::DrawFrame() {
     // The buttons: the top bar right to left, Setup and T under it.
     const int right = m_client.right;
     const Rect rects[] = {
-        {right - 84, 2, right - 27, 25},                          // Var
-        {right - 170, 2, right - 113, 25},                        // Start
-        {right - 229, 2, right - 172, 25},                        // Ready
-        {right - 288, 2, right - 231, 25},                        // Quit
-        {4, 29, m_panel.right - 27, 52},                          // Setup
-        {right - 25, 2, right - 2, 25},                           // ?
-        {m_panel.right - 25, 29, m_panel.right - 2, 52},          // T
+        {right - 84, 2, right - 27, 25},                  // Var
+        {right - 170, 2, right - 113, 25},                // Start
+        {right - 229, 2, right - 172, 25},                // Ready
+        {right - 288, 2, right - 231, 25},                // Quit
+        {4, 29, m_panel.right - 27, 52},                  // Setup
+        {right - 25, 2, right - 2, 25},                   // ?
+        {m_panel.right - 25, 29, m_panel.right - 2, 52},  // T
     };
     for (size_t k = 0; k < m_buttons.size(); ++k) {
         if (m_buttons[k] && m_buttons[k]->IsWindow()) {
@@ -232,8 +232,8 @@ void CBrevikCtrl::DrawFrame() {
 
     // The chart scrolls: what was its right half is now its left half.
     if (aside) {
-        dc.BitBlt(p.left, m_scrollSource.top, aside->GetSize().cx, aside->GetSize().cy, *aside,
-                  0, 0);
+        dc.BitBlt(p.left, m_scrollSource.top, aside->GetSize().cx, aside->GetSize().cy, *aside, 0,
+                  0);
     }
     DrawYAxis(dc);
     m_bAxis = false;
@@ -340,9 +340,9 @@ void CBrevikCtrl::DrawValueRows(Canvas& dc) {
         Format("%.1f", d(m_fMaxTime)),
     };
     // The cells are cleared a column at a time (the line above S stays).
-    dc.FillSolidRect(Rect{ValueCell(0).left, ValueCell(0).top, ValueCell(0).right,
-                          ValueCell(kRowS - 1).bottom},
-                     kWhite);
+    dc.FillSolidRect(
+        Rect{ValueCell(0).left, ValueCell(0).top, ValueCell(0).right, ValueCell(kRowS - 1).bottom},
+        kWhite);
     dc.FillSolidRect(ValueCell(kRowS), kWhite);
     for (int row = 0; row <= kRowS; ++row) {
         if (!texts[row].empty()) {

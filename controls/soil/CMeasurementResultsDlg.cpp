@@ -18,7 +18,8 @@ std::string CMeasurementResultsDlg::BuildText(const ClosedSystemResult& result, 
     const char* evapUnits = iUnits == 0 ? kUnitsGrams : kUnitsMillimoles;
     std::string text = Format(kResultSr, static_cast<double>(result.sr), srUnits);
     text += Format(kResultEvap, static_cast<double>(result.evap), evapUnits);
-    text += Format(kResultDeltaCO2, static_cast<double>(result.dC), static_cast<double>(fCO2Change));
+    text +=
+        Format(kResultDeltaCO2, static_cast<double>(result.dC), static_cast<double>(fCO2Change));
     text += Format(kResultDeltaMb, static_cast<double>(result.dW));
     text += Format(kResultTime, static_cast<double>(result.elapsed), static_cast<double>(fMaxTime));
     return text;

@@ -41,13 +41,12 @@ inline const platform::DialogTemplate& BrevikMeasurementResults() {
     static const platform::DialogTemplate t{
         203,
         "Measurement Results",
-        {0, 0, 230, 104},
+        {0, 0, 260, 112},
         platform::WS_POPUP,
         {
-            EditText(215, {7, 7, 223, 76},
-                     platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL),
-            DefPushButton("&Record Data", 210, {7, 83, 77, 97}),
-            PushButton("&Cancel", 211, {153, 83, 223, 97}),
+            EditText(215, {7, 7, 253, 84}, platform::ES_MULTILINE | platform::ES_READONLY),
+            DefPushButton("&Record Data", 210, {7, 91, 77, 105}),
+            PushButton("&Cancel", 211, {183, 91, 253, 105}),
         },
         {}};
     return t;

@@ -65,6 +65,8 @@ struct SoilSet {
     std::array<int32_t, 6> ranges{2000, 100, 10, 0, -100, 0};
     float volume = 1171.0f;
     float area = 78.5f;
+    int useTreatments = 0;
+    SetFileLink treatment;
 };
 
 // A soil chamber control in a container window, with the scripted person
@@ -74,8 +76,7 @@ struct BrevikRig {
 
     BrevikRig() {
         main.MoveWindow(0, 0, 1000, 700);
-        ctrl = std::make_unique<CBrevikCtrl>(events,
-                                             CBrevikCtrl::Services{ui, &main, kControlId});
+        ctrl = std::make_unique<CBrevikCtrl>(events, CBrevikCtrl::Services{ui, &main, kControlId});
         ctrl->MoveWindow(0, 0, 800, 480);
     }
     ~BrevikRig() { ctrl.reset(); }
@@ -88,9 +89,7 @@ struct BrevikRig {
         events.Take();
     }
 
-    void Send(const Sample& s) {
-        ctrl->GkqValues(5, s.co2, s.h2o, s.par, s.tc, s.pressure, 0);
-    }
+    void Send(const Sample& s) { ctrl->GkqValues(5, s.co2, s.h2o, s.par, s.tc, s.pressure, 0); }
     void Send(int count, const Sample& s = {}) {
         for (int k = 0; k < count; ++k) {
             Send(s);
@@ -131,6 +130,8 @@ struct BrevikRig {
         set.m_Set.SoilMaxTime = soil.maxTime;
         set.m_Set.SoilDeltaCO2 = soil.co2Change;
         set.m_Ranges = soil.ranges;
+        set.m_Set.SoilUseTreatments = soil.useTreatments;
+        set.m_Set.Treatment = soil.treatment;
         EXPECT_EQ(set.DoSave(), 1);
         setId = set.m_Set.Id;
         return path;

@@ -6,6 +6,7 @@
 #include "controls/soil/CClosedSystemInfoDlg.h"
 #include "controls/soil/CSelectTreatmentDlg.h"
 #include "controls/soil/tests/BrevikTestSupport.h"
+#include "lib/settings/CTreatmentFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 
@@ -32,9 +33,9 @@ TEST(BrevikControl, ActivationMakesTheButtonsAndTheConnectionEnablesThem) {
             const char* caption;
             bool enabled;
         } buttons[] = {
-            {CBrevikCtrl::IDC_VAR, "Cr", true},          {CBrevikCtrl::IDC_START, "&Start", c.start},
-            {CBrevikCtrl::IDC_READY, "&Ready", false},   {CBrevikCtrl::IDC_QUIT, "&Quit", false},
-            {CBrevikCtrl::IDC_SETUP, "Setu&p", true},    {CBrevikCtrl::IDC_INFO, "&?", true},
+            {CBrevikCtrl::IDC_VAR, "Cr", true},        {CBrevikCtrl::IDC_START, "&Start", c.start},
+            {CBrevikCtrl::IDC_READY, "&Ready", false}, {CBrevikCtrl::IDC_QUIT, "&Quit", false},
+            {CBrevikCtrl::IDC_SETUP, "Setu&p", true},  {CBrevikCtrl::IDC_INFO, "&?", true},
             {CBrevikCtrl::IDC_TREATMENT, "&T", false},
         };
         for (const auto& b : buttons) {
@@ -151,10 +152,8 @@ TEST(BrevikControl, TheContextMenuGreysDisabledCommandsAndChecksTheVariable) {
         EXPECT_FALSE(grey(CBrevikCtrl::ID_MENU_SETUP));
         EXPECT_TRUE(grey(CBrevikCtrl::ID_MENU_TREATMENT));
         EXPECT_FALSE(grey(CBrevikCtrl::ID_MENU_INFO));
-        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_START, platform::MF_BYCOMMAND),
-                  "&Start");
-        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_READY, platform::MF_BYCOMMAND),
-                  "&Ready");
+        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_START, platform::MF_BYCOMMAND), "&Start");
+        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_READY, platform::MF_BYCOMMAND), "&Ready");
         EXPECT_TRUE(checked(CBrevikCtrl::ID_MENU_DC));
         EXPECT_FALSE(checked(CBrevikCtrl::ID_MENU_CR));
     });
@@ -167,8 +166,7 @@ TEST(BrevikControl, TheContextMenuGreysDisabledCommandsAndChecksTheVariable) {
         EXPECT_NE(menu.GetMenuState(CBrevikCtrl::ID_MENU_SETUP, platform::MF_BYCOMMAND) &
                       platform::MF_GRAYED,
                   0u);
-        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_SETUP, platform::MF_BYCOMMAND),
-                  "Setu&p");
+        EXPECT_EQ(menu.GetMenuString(CBrevikCtrl::ID_MENU_SETUP, platform::MF_BYCOMMAND), "Setu&p");
         EXPECT_EQ(menu.GetMenuState(CBrevikCtrl::ID_MENU_QUIT, platform::MF_BYCOMMAND) &
                       platform::MF_GRAYED,
                   0u);
@@ -287,6 +285,36 @@ TEST(BrevikControl, ASetGivesTheCriteriaChamberAndRangesAndEqualEndsKeepTheDefau
     // A set that does not load changes nothing.
     rig.ctrl->SetFileInfo(rig.folder.File("missing.set"), 0, 1);
     EXPECT_FLOAT_EQ(c.GetMaxTime(), 90);
+}
+
+// With treatments in use the set's treatment group names the entries; a
+// group that does not load leaves the default plots.
+TEST(BrevikControl, TheSetsTreatmentGroupNamesTheTreatments) {
+    BrevikRig rig;
+    rig.Activate();
+    CTreatmentFile trt(rig.host, rig.clock);
+    trt.path = rig.folder.File("plots.trt");
+    trt.currentIndex = 0;
+    trt.SetDefaultGroup(0);
+    trt.current.ItemEnabled = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    trt.current.ItemName[0].Set("Sun");
+    trt.current.ItemName[2].Set("Shade");
+    ASSERT_EQ(trt.DoSave(1), 1);
+
+    SoilSet soil;
+    soil.useTreatments = 1;
+    soil.treatment = SetFileLink{0, trt.current.Id, trt.path};
+    rig.UseSoilSet(soil);
+    const TreatmentTable& table = rig.ctrl->GetTreatments();
+    EXPECT_EQ(table[0].name, "Sun");
+    EXPECT_EQ(table[0].enabled, 1);
+    EXPECT_EQ(table[1].enabled, 0);
+    EXPECT_EQ(table[2].name, "Shade");
+
+    soil.treatment.Id = trt.current.Id + 1;  // an id the file does not hold
+    rig.UseSoilSet(soil);
+    EXPECT_EQ(rig.ctrl->GetTreatments()[0].name, "Plot 1");
+    EXPECT_EQ(rig.ctrl->GetTreatments()[1].enabled, 1);
 }
 
 }  // namespace

@@ -29,9 +29,8 @@ void CompleteQuickly(BrevikRig& rig) {
 void OneMeasurement(BrevikRig& rig) {
     rig.RunToSampling();
     CompleteQuickly(rig);
-    rig.host.ExpectDialog(CMeasurementResultsDlg::IDD, [](auto& s) {
-        s.Click(CMeasurementResultsDlg::IDC_CANCEL);
-    });
+    rig.host.ExpectDialog(CMeasurementResultsDlg::IDD,
+                          [](auto& s) { s.Click(CMeasurementResultsDlg::IDC_CANCEL); });
     rig.loop.RunUntilIdle();
     rig.host.Verify();
 }
@@ -88,8 +87,8 @@ TEST(BrevikCycle, FlushReadyEquilibrationAndSamplingToTheResults) {
     // The results come once the sample that completed them has returned.
     rig.host.ExpectDialog(CMeasurementResultsDlg::IDD, [&](auto& s) {
         s.Do([&](platform::Dialog& d) {
-             EXPECT_EQ(d.GetDlgItemText(CMeasurementResultsDlg::IDC_TEXT).rfind(
-                           "Soil Respiration\t= ", 0),
+             EXPECT_EQ(d.GetDlgItemText(CMeasurementResultsDlg::IDC_TEXT)
+                           .rfind("Soil Respiration\t= ", 0),
                        0u);
              // (The dialog disables its owner: the buttons' own states.)
              EXPECT_TRUE(c.GetButton(CBrevikCtrl::IDC_START)->IsStoredEnabled());
@@ -128,8 +127,8 @@ TEST(BrevikCycle, RecordDataSaysTheRecordsAreNotAvailableYetAndEndsTheCycle) {
         platform::IDOK);
     rig.loop.RunUntilIdle();
     rig.host.Verify();
-    EXPECT_EQ(rig.events.Take(), (Events{"GkqCycle(1)", "AlarmLine(1)", "AlarmLine(2)",
-                                         "GkqCycle(0)"}));
+    EXPECT_EQ(rig.events.Take(),
+              (Events{"GkqCycle(1)", "AlarmLine(1)", "AlarmLine(2)", "GkqCycle(0)"}));
     EXPECT_FALSE(rig.ctrl->IsCycleRunning());
 }
 

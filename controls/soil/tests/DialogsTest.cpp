@@ -80,7 +80,8 @@ TEST(BrevikGraphOptions, EachRangeKeepsItsGapAndItsOwnWarning) {
         std::string warning;
     };
     const Case cases[] = {
-        {CGraphOptionsDlg::IDC_DC_MAX, "501", "Delta CO2 Error\r\nValue must be between -90 and 500"},
+        {CGraphOptionsDlg::IDC_DC_MAX, "501",
+         "Delta CO2 Error\r\nValue must be between -90 and 500"},
         {CGraphOptionsDlg::IDC_DC_MIN, "abc",
          "Delta CO2 Error\r\nValue must be between -500 and 90"},
         {CGraphOptionsDlg::IDC_SR_MAX, "5",
@@ -92,7 +93,9 @@ TEST(BrevikGraphOptions, EachRangeKeepsItsGapAndItsOwnWarning) {
         SCOPED_TRACE(c.text);
         GraphOptions g;
         g.rig.host.ExpectDialog(CGraphOptionsDlg::IDD, [&](ScriptedHost::DialogScript& s) {
-            s.Type(c.edit, c.text).Click(CGraphOptionsDlg::IDC_OK).Click(CGraphOptionsDlg::IDC_CANCEL);
+            s.Type(c.edit, c.text)
+                .Click(CGraphOptionsDlg::IDC_OK)
+                .Click(CGraphOptionsDlg::IDC_CANCEL);
         });
         g.rig.host.ExpectMessageBox(c.warning, platform::IDOK);
         EXPECT_EQ(g.dlg.DoModal(), platform::IDCANCEL);

@@ -148,8 +148,9 @@ TEST(BrevikDisplay, ThePanelShowsTheValuesTheClockAndTheChamber) {
     rig.Send(Sample{412.34f, 18.5f, 1200, 24.25f, 987});
     const std::vector<std::string> texts = rig.ctrl->GetPicture()->Texts();
     for (const char* text : {"03/05 14:07:09", "412.3", "18.50", "1200", "24.25", "987", "60.0",
-                             "1171.0 cm\xc2\xb3", "78.5 cm\xc2\xb2", "Remove from soil. Press "
-                                                                    "\"Start\" to begin."}) {
+                             "1171.0 cm\xc2\xb3", "78.5 cm\xc2\xb2",
+                             "Remove from soil. Press "
+                             "\"Start\" to begin."}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
     // dC, dH, E and Sr stay blank until sampling has three fit points.

@@ -138,8 +138,8 @@ TEST(FluxFit, SrDcAndEvapFollowAnIndependentLeastSquaresFitAtEveryFitPoint) {
         int checked = 0;
         for (int k = 0; k < 80 && !rig.ctrl->IsResultPending(); ++k) {
             const double time = 1.6 * k;
-            const Sample sample{static_cast<float>(s.co2(time)), static_cast<float>(s.h2o(time)),
-                                0, 25, static_cast<float>(pressure)};
+            const Sample sample{static_cast<float>(s.co2(time)), static_cast<float>(s.h2o(time)), 0,
+                                25, static_cast<float>(pressure)};
             rig.Send(sample);
             if (k % 2 != 0) {
                 continue;
