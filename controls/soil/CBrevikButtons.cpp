@@ -12,24 +12,13 @@ void CBrevikButton::SetRect(const platform::Rect& rect) {
     MoveWindow(rect);
 }
 
-intptr_t CBrevikButton::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    switch (msg) {
-        case platform::WM_SETFOCUS:
-            Button::WindowProc(msg, wParam, lParam);
-            m_ctrl.OnButtonFocus(true);
-            return 0;
-        case platform::WM_KILLFOCUS:
-            Button::WindowProc(msg, wParam, lParam);
-            m_ctrl.OnButtonFocus(false);
-            return 0;
-        case platform::WM_LBUTTONUP:
-            SetState(false);
-            if (IsWindowEnabled()) {
-                OnButtonUp();
-            }
-            return 0;
-        default:
-            return Button::WindowProc(msg, wParam, lParam);
+void CBrevikButton::OnFocusChanged(bool bGained) {
+    m_ctrl.OnButtonFocus(bGained);
+}
+
+void CBrevikButton::OnRelease() {
+    if (IsWindowEnabled()) {
+        OnButtonUp();
     }
 }
 

@@ -3,16 +3,15 @@
 #include <cstdint>
 
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/OwnerButton.h"
 
 class CBrevikCtrl;
 
 // A push button of the soil chamber control. It keeps the control, its
 // rectangle and a stored enable flag: the control can disable the button
 // for a while and later put the stored state back. Its focus shows as the
-// control's focus frame, and releasing the left mouse button over it acts at
-// once, without a notification.
-class CBrevikButton : public platform::Button {
+// control's focus frame.
+class CBrevikButton : public platform::OwnerButton {
 public:
     CBrevikButton(CBrevikCtrl& ctrl, uint32_t iId) : m_ctrl(ctrl), m_iId(iId) {}
 
@@ -27,7 +26,8 @@ public:
     const platform::Rect& GetRect() const { return m_rect; }
 
 protected:
-    intptr_t WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnRelease() override;
+    void OnFocusChanged(bool bGained) override;
     // What releasing the left button over it does.
     virtual void OnButtonUp() = 0;
 

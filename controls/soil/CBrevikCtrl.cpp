@@ -13,6 +13,7 @@
 #include "lib/settings/ProbeDefinition.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "resources/BrevikStrings.h"
@@ -615,9 +616,8 @@ intptr_t CBrevikCtrl::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
         case platform::WM_RBUTTONUP:
         case platform::WM_LBUTTONDBLCLK:
         case platform::WM_CONTEXTMENU: {
-            const auto point = static_cast<uintptr_t>(lParam);
-            DoContextMenu(static_cast<int16_t>(platform::LoWord(point)),
-                          static_cast<int16_t>(platform::HiWord(point)));
+            const platform::Point at = platform::ContextMenuPoint(*this, msg, wParam, lParam);
+            DoContextMenu(at.x, at.y);
             return 0;
         }
         default:
@@ -629,15 +629,6 @@ void CBrevikCtrl::OnTimer(uint32_t id) {
     if (id == ZERO_TIMER_ID) {
         OnZeroTimer();
     }
-}
-
-platform::Point CBrevikCtrl::ScreenOrigin() const {
-    platform::Point origin{0, 0};
-    for (const platform::Window* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
-        origin.x += w->GetWindowRect().left;
-        origin.y += w->GetWindowRect().top;
-    }
-    return origin;
 }
 
 void CBrevikCtrl::DoContextMenu(int x, int y) {
@@ -675,10 +666,7 @@ void CBrevikCtrl::DoContextMenu(int x, int y) {
     }
     popup->CheckMenuItem(static_cast<uint32_t>(ID_MENU_CR + m_iPlotVar),
                          platform::MF_BYCOMMAND | platform::MF_CHECKED);
-    const platform::Point origin = ScreenOrigin();
-    const uint32_t chosen = popup->TrackPopupMenu(
-        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, origin.x + x,
-        origin.y + y, *this);
+    const uint32_t chosen = platform::TrackContextMenu(*popup, *this, {x, y});
     if (chosen != 0) {
         DoCommand(static_cast<int>(chosen));
     }

@@ -207,7 +207,6 @@ private:
     bool IsButtonEnabled(int iId) const;
     int GetFocusedButton() const;
     bool CommandOfKey(uint32_t key, int& iCommand) const;
-    platform::Point ScreenOrigin() const;
 
     // The picture.
     void OnSize();
