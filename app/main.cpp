@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
             // A quick analyser lets a person (or a browser test) run a soil
             // chamber cycle in seconds.
             simConfig.lineIntervalMs = std::max(std::atoi(argv[++i]), 10);
+            simConfig.startIntervalMs = 1600;
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sim-calibration-status") == 0 && i + 1 < argc) {

@@ -74,10 +74,38 @@ const windowNamed = (caption, timeoutMs) => until(`the window "${caption}"`,
   (s) => s.windows.find((w) => w.text.startsWith(caption))?.h, timeoutMs);
 const control = (h, ...ids) => page.locator(`.frame[data-h="${h}"] > .client ` +
   ids.map((id) => `> .ctl[data-id="${id}"]`).join(' '));
+// Presses a button of the main window until done(state) holds. The page
+// redraws with every analyser line, and the program may open a dialog of its
+// own in front of the window just then: the press is dispatched to the
+// button (no pointer that could miss it), and tried again after the dialog
+// is closed.
+async function press(what, done, ...ids) {
+  for (let attempt = 0; attempt < 8; ++attempt) {
+    await until(`nothing in front of ${what}`, (s) => s.windows.length === 1, 30000);
+    await control(...ids).dispatchEvent('click', {}, {timeout: 2000}).catch(() => {});
+    const pressed = await until(`${what} to act`, done, 3000).catch(() => false);
+    if (pressed) return;
+  }
+  throw new Error(`${what} did not act`);
+}
+async function chooseWhenFree(menu, item) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await until(`nothing in front of the ${menu} menu`, (s) => s.windows.length === 1, 40000);
+    try {
+      await page.locator('.menubar .title', {hasText: menu}).click({timeout: 2000});
+      await page.locator('.menu .item:not(.grayed)', {hasText: item}).click({timeout: 2000});
+      return;
+    } catch (e) {
+      await page.keyboard.press('Escape').catch(() => {});
+    }
+  }
+  throw new Error(`could not choose ${menu} / ${item}`);
+}
 async function answer(textPart, button) {
   const box = page.locator('.box', {has: page.locator('.text', {hasText: textPart})});
   await box.waitFor({timeout: 15000});
-  await box.locator('button', {hasText: button}).click();
+  // The program may open a dialog of its own over the box meanwhile.
+  await box.locator('button', {hasText: button}).dispatchEvent('click');
   await box.waitFor({state: 'detached', timeout: 5000});
 }
 
@@ -111,9 +139,7 @@ try {
   });
 
   await step('the soil respiration chamber becomes the accessory', async () => {
-    await until('no dialog over the main window', (s) => s.windows.length === 1, 40000);
-    await page.locator('.menubar .title', {hasText: 'Setup'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings'}).click();
+    await chooseWhenFree('Setup', 'Settings');
     const settings = await windowNamed('Settings - ');
     // A choice from the accessory list, as the browser makes it.
     await control(settings, 422).locator('input').evaluate((input) => {
@@ -134,11 +160,9 @@ try {
   });
 
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
-    await until('nothing in front of the chamber', (s) => s.windows.length === 1, 30000);
     const before = requests().length;
-    await control(main, kChamber, kStart).click();
-    await until('the flush', (s) => texts(chamberOf(s).svg)
-      .some((t) => t.startsWith('Hold Chamber in air to flush [')));
+    await press('Start', (s) => texts(chamberOf(s).svg)
+      .some((t) => t.startsWith('Hold Chamber in air to flush [')), main, kChamber, kStart);
     const sent = requests().slice(before);
     check(sent.indexOf('A') >= 0 && sent.indexOf('1') > sent.indexOf('A'),
       `the analyser got "A" and the queued "1" (${JSON.stringify(sent)})`);
@@ -147,9 +171,8 @@ try {
   await step('Ready after the flush, then equilibration and sampling', async () => {
     await until('Ready', (s) => chamberOf(s).children.some((b) => b.id === kReady && b.enabled), 30000);
     check(requests().includes('2'), 'the flush\'s end lowered the alarm line ("2")');
-    await control(main, kChamber, kReady).click();
-    await until('the equilibration', (s) => texts(chamberOf(s).svg)
-      .some((t) => t.startsWith('Equilibrating [') || t.includes(' s [')));
+    await press('Ready', (s) => texts(chamberOf(s).svg)
+      .some((t) => t.startsWith('Equilibrating [') || t.includes(' s [')), main, kChamber, kReady);
   });
 
   await step('the results show soil respiration above 0', async () => {
@@ -159,7 +182,7 @@ try {
     const sr = Number(/Soil Respiration\t= (-?[\d.]+)/.exec(text)?.[1]);
     check(sr > 0, `Sr ${sr} g/m²/h:\n    ${text.trim().split('\r\n').join('\n    ')}`);
     console.log('screenshot: ' + await screenshot(page, 'soil-results.png'));
-    await control(results, 211).click();  // "&Cancel"
+    await control(results, 211).dispatchEvent('click');  // "&Cancel"
     await until('the chamber ready for the next measurement', (s) =>
       texts(chamberOf(s).svg).includes('Remove from soil. Press "Start" to begin.') &&
       chamberOf(s).children.some((b) => b.id === kStart && b.enabled));

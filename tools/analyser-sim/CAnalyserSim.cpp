@@ -304,7 +304,10 @@ void CAnalyserSim::Run() {
         std::string line;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            nextLine += config_.lineIntervalMs * (config_.dataFrequency == 0 ? 1 : 2);
+            const int interval = clockRead_ || config_.startIntervalMs <= 0
+                                     ? config_.lineIntervalMs
+                                     : config_.startIntervalMs;
+            nextLine += interval * (config_.dataFrequency == 0 ? 1 : 2);
             if (tuningLeft_ > 0) {
                 --tuningLeft_;
                 char body[96];
@@ -353,6 +356,7 @@ void CAnalyserSim::OnByte(char c) {
                 AddCommand(std::string(1, c));
                 expect_ = Expect::Command;
                 if (c != '0') {
+                    clockRead_ = clockRead_ || c == '6';
                     EmitLine('B', BlockBodyLocked(c - '0'));
                 } else if (config_.reportBlocksOnZero) {
                     for (int block : {1, 2, 3, 4, 5, 7}) {

@@ -31,6 +31,10 @@ struct AnalyserConfig {
     int64_t clockOffsetSeconds = 0;
     // M lines every this many ms at data frequency 0, twice as long otherwise.
     int lineIntervalMs = 1600;
+    // Until the program has read the analyser's clock (block 6) the lines
+    // come this many ms apart instead (0: lineIntervalMs): a quick analyser
+    // still gives the connection's handshake its usual pace.
+    int startIntervalMs = 0;
     bool sendMeasurements = true;
     int dumpRecords = 2;
     int tuningSteps = 3;
@@ -151,6 +155,7 @@ private:
     int tuningLeft_ = 0;
     int zeroCount_ = 0;
     int zeroLeft_ = 0;
+    bool clockRead_ = false;
     sim::SoilChamber soil_;
     int liveLines_ = 0;
     sim::SimCalibration calibration_;

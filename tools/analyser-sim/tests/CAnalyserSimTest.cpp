@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -350,4 +351,27 @@ TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     const std::string& third = measured.back();
     EXPECT_EQ(third.substr(10, 2), "05");
     EXPECT_EQ(std::stoi(third.substr(12, 5)) - std::stoi(second.substr(12, 5)), 160);
+}
+
+// A quick analyser keeps the usual pace until the program has read its clock.
+TEST(CAnalyserSimTest, AQuickAnalyserQuickensOnceItsClockWasRead) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    config.startIntervalMs = 400;
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    const auto start = std::chrono::steady_clock::now();
+    peer.Write("B");
+    peer.Write("6");
+    size_t measured = 0;
+    for (int i = 0; i < 20 && measured < 12; ++i) {
+        for (const auto& l : peer.ReadLines(12)) {
+            measured += l.substr(0, 2) == " M" ? 1 : 0;
+        }
+    }
+    ASSERT_GE(measured, 12u);
+    // Twelve lines at the quick pace take well under a second; at the
+    // starting pace they would take five.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
 }
