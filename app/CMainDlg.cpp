@@ -427,7 +427,9 @@ void CMainDlg::SetSoilChamberMode(int on) {
         Relayout();
         focusId_ = IDC_BREVIK;
         UpdateLedTuningMenu(0);
-        ResetTuningStates(1, 0, 0);
+        // The chamber has no LED light unit: a tuning asked for here would be
+        // refused by the request poll, whose refusal would come unasked.
+        ResetTuningStates(1, 0, 1);
     } else {
         SetSoilChamberMenus(0);
         brevikCtrl.ProbeMode(-1);

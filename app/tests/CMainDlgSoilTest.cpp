@@ -90,6 +90,22 @@ TEST_F(CMainDlgSoilTest, TheAlarmLineIsQueuedBehindAnAAndAZeroIsSentInTheSoilCha
     EXPECT_EQ(sim->Received(), "AZ");
 }
 
+TEST_F(CMainDlgSoilTest, TheSoilChamberAsksForNoLedTuning) {
+    MakeWindow();
+    OpenPortOnSim();
+    MarkOnline();
+    dlg->firmwareSupportsTuning = 1;
+    dlg->probePresent = -1;
+    dlg->SetSoilChamberMode(1);
+    sim->ClearReceived();
+    dlg->SendNextRequest();
+    // Neither a tuning started nor its refusal shown.
+    EXPECT_TRUE(dlg->queuedCommand.empty());
+    for (const std::string& call : plotwick->Calls()) {
+        EXPECT_NE(call.rfind("LEDTuning(102,", 0), 0u) << call;
+    }
+}
+
 TEST_F(CMainDlgSoilTest, ARunningCycleGreysExportAndTheDiagnosticsReport) {
     MakeWindow();
     dlg->SetSoilChamberMode(1);
