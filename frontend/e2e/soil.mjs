@@ -4,7 +4,7 @@
 // equilibration to the results, with soil respiration above 0. The simulated
 // analyser runs quickly (--sim-rate) so that the cycle lasts seconds.
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario} from './session.mjs';
+import {connected, newUserLogsIn, runScenario} from './session.mjs';
 
 const kChamber = 1024;
 const kStart = 1002;
@@ -35,7 +35,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   await step('a new user logs in and the analyser connects', async () => {
     await newUserLogsIn(tools, home, 'Sam Soil', 'SamSoil');
     main = await windowNamed('Pelno QVT');
-    await connectedAndTuned(tools);
+    await connected(tools, analyserLog);
   });
 
   await step('the soil respiration chamber becomes the accessory', async () => {
@@ -50,40 +50,23 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await until('the chamber chosen', ([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h)?.children.find((c) => c.id === id)?.text ===
       'GKQ-1 Soil Respiration Chamber', [settings, kAccessory]);
-    // Until dialogs are laid out in dialog units a check box's label lies
-    // over OK: the press goes to the button itself.
-    await ctl(settings, kSettingsOk).dispatchEvent('click');
+    await ctl(settings, kSettingsOk).click();
     await answerBox('Save Changes to Parameters?', 'Yes');
     await chamber('the chamber control in place of the graph, asking to start away from the soil',
       {shows: 'Remove from soil.', enabled: kStart});
   });
 
-  // Until the program shows the tuning results only for a light unit to
-  // tune, they may come in front after the parameters change; a person
-  // closes them.
-  async function closeTuning() {
-    const tuning = await page.evaluate(() => window.orvaneState.state.windows
-      .find((w) => w.text.startsWith('LED Light Unit Tuning Results'))?.h);
-    if (!tuning) return;
-    await ctl(tuning, 1).dispatchEvent('click');
-    await until('the tuning results to close', (h) =>
-      !window.orvaneState.state.windows.some((w) => w.h === h), tuning);
-  }
-  // Presses a button of the chamber until it shows `state`. The page redraws
-  // with every analyser line: the press goes to the button itself rather
-  // than to where it was a moment ago. A button that acted is disabled, so
-  // pressing again does nothing.
+  // Presses a button of the chamber, which then shows `state`. The page
+  // redraws with every analyser line: the press goes to the button itself
+  // rather than to where it was a moment ago.
   async function press(id, what, state) {
-    for (let attempt = 0; attempt < 5; ++attempt) {
-      await closeTuning();
-      await ctl(main, kChamber, id).dispatchEvent('click');
-      if (await chamber(what, state, 3000).then(() => true, () => false)) return;
-    }
-    throw new Error(`pressed five times for ${what}`);
+    await ctl(main, kChamber, id).dispatchEvent('click');
+    await chamber(what, state, 10000);
   }
 
+  let started = 0;
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
-    const before = requests().length;
+    const before = started = requests().length;
     await press(kStart, 'the flush', {shows: 'Hold Chamber in air to flush ['});
     const sent = requests().slice(before);
     check(sent.indexOf('A') >= 0 && sent.indexOf('1') > sent.indexOf('A'),
@@ -101,7 +84,8 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     const text = await page.evaluate(([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h).children.find((c) => c.id === id).text, [results, kResultsText]);
     const sr = Number(/Soil Respiration\t= (-?[\d.]+)/.exec(text)?.[1]);
-    check(sr > 0, `Sr ${sr} g/m²/h:\n    ${text.trim().split('\r\n').join('\n    ')}`);
+    check(sr > 0, `Sr ${sr} g/m²/h:\n    ${text.trim().split('\r\n').join('\n    ')}\n` +
+      `  the analyser got since Start: ${JSON.stringify(requests().slice(started))}`);
     console.log('screenshot: ' + await screenshot(page, 'soil-results.png'));
     await ctl(results, kResultsCancel).click();
     await chamber('the chamber ready for the next measurement',
