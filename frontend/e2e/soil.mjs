@@ -4,7 +4,7 @@
 // equilibration to the results, with soil respiration above 0. The simulated
 // analyser runs quickly (--sim-rate) so that the cycle lasts seconds.
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 const kChamber = 1024;
 const kStart = 1002;
@@ -26,7 +26,7 @@ function chamberIs({id, shows, enabled}) {
 
 await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, home, step,
   analyserLog}) => {
-  const {until, windowNamed, ctl, answerBox} = tools;
+  const {until, windowNamed, ctl} = tools;
   const requests = () => analyserLog().filter((e) => e.in).map((e) => e.in);
   const chamber = (what, state, timeoutMs = 30000) =>
     until(what, chamberIs, {id: kChamber, ...state}, timeoutMs);
@@ -50,15 +50,25 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await until('the chamber chosen', ([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h)?.children.find((c) => c.id === id)?.text ===
       'GKQ-1 Soil Respiration Chamber', [settings, kAccessory]);
-    await ctl(settings, kSettingsOk).click();
-    await answerBox('Save Changes to Parameters?', 'Yes');
+    // The page redraws with every analyser line: presses go to the buttons
+    // themselves rather than to where they were a moment ago.
+    await ctl(settings, kSettingsOk).dispatchEvent('click');
+    const box = page.locator('.box', {has: page.locator('.text', {hasText: 'Save Changes to Parameters?'})});
+    await box.locator('button', {hasText: 'Yes'}).dispatchEvent('click');
+    await box.waitFor({state: 'detached', timeout: 10000});
     await chamber('the chamber control in place of the graph, asking to start away from the soil',
       {shows: 'Remove from soil.', enabled: kStart});
+    // The new parameters go to the analyser line by line; a person starts
+    // once they are there, when the analyser sends its measurements alone.
+    await untilHere('the analyser to send five measurements with no request between', () => {
+      const log = analyserLog();
+      let last = log.length - 1;
+      while (last >= 0 && !log[last].in) --last;
+      return log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 5;
+    }, 20000);
   });
 
-  // Presses a button of the chamber, which then shows `state`. The page
-  // redraws with every analyser line: the press goes to the button itself
-  // rather than to where it was a moment ago.
+  // Presses a button of the chamber, which then shows `state`.
   async function press(id, what, state) {
     await ctl(main, kChamber, id).dispatchEvent('click');
     await chamber(what, state, 10000);
@@ -68,14 +78,18 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
     const before = started = requests().length;
     await press(kStart, 'the flush', {shows: 'Hold Chamber in air to flush ['});
-    const sent = requests().slice(before);
-    check(sent.indexOf('A') >= 0 && sent.indexOf('1') > sent.indexOf('A'),
-      `the analyser got "A" and the queued "1" (${JSON.stringify(sent)})`);
+    // The "1" goes out when the analyser answers the "A".
+    const sent = await untilHere('the analyser to get "A" and the queued "1"', () => {
+      const since = requests().slice(before);
+      return since.indexOf('A') >= 0 && since.indexOf('1') > since.indexOf('A') && since;
+    }, 10000);
+    check(true, `the analyser got "A" and the queued "1" (${JSON.stringify(sent)})`);
   });
 
   await step('Ready after the flush, then equilibration and sampling', async () => {
     await chamber('Ready', {enabled: kReady});
-    check(requests().includes('2'), 'the flush\'s end lowered the alarm line ("2")');
+    await untilHere('the flush\'s end to lower the alarm line ("2")',
+      () => requests().slice(started).includes('2'), 10000);
     await press(kReady, 'the equilibration', {shows: 'Equilibrating ['});
   });
 
@@ -90,6 +104,5 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await ctl(results, kResultsCancel).click();
     await chamber('the chamber ready for the next measurement',
       {shows: 'Remove from soil.', enabled: kStart}, 10000);
-    console.log('screenshot: ' + await screenshot(page, 'soil-main.png'));
   });
 });
