@@ -33,13 +33,13 @@ res::StringTable MakeStrings() {
     return table;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
     int id;
     const char* caption;
     bool enabled;  // at activation, before the connection decides
 };
 
-constexpr ButtonSpec kButtonSpecs[] = {
+constexpr ButtonDef kButtons[] = {
     {CBrevikCtrl::IDC_VAR, "Var", true},       {CBrevikCtrl::IDC_START, "&Start", true},
     {CBrevikCtrl::IDC_READY, "&Ready", false}, {CBrevikCtrl::IDC_QUIT, "&Quit", false},
     {CBrevikCtrl::IDC_SETUP, "Setu&p", false}, {CBrevikCtrl::IDC_INFO, "&?", true},
@@ -95,9 +95,9 @@ CBrevikCtrl::CBrevikCtrl(_DBrevikEvents& events, Services services)
     m_treatments = DefaultPlots(m_ui.GetHost(), m_ui.Loop().GetClock());
     ResetCycleState();
 
-    for (const ButtonSpec& spec : kButtonSpecs) {
+    for (const ButtonDef& def : kButtons) {
         // A button clicked by its mnemonic or by Space notifies as usual.
-        OnCommand(static_cast<uint32_t>(spec.id), platform::BN_CLICKED, [this, id = spec.id] {
+        OnCommand(static_cast<uint32_t>(def.id), platform::BN_CLICKED, [this, id = def.id] {
             if (id == IDC_START) {
                 OnStartButton();
             } else {
@@ -387,19 +387,19 @@ void CBrevikCtrl::AboutBox() {
 void CBrevikCtrl::CreateButtons() {
     DestroyButtons();
     const uint32_t style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP;
-    for (const ButtonSpec& spec : kButtonSpecs) {
+    for (const ButtonDef& def : kButtons) {
         std::unique_ptr<CBrevikButton> button;
-        if (spec.id == IDC_START) {
-            button = std::make_unique<CStartButton>(*this, spec.id);
-        } else if (spec.id == IDC_VAR) {
-            button = std::make_unique<CPlotVarButton>(*this, spec.id);
+        if (def.id == IDC_START) {
+            button = std::make_unique<CStartButton>(*this, def.id);
+        } else if (def.id == IDC_VAR) {
+            button = std::make_unique<CPlotVarButton>(*this, def.id);
         } else {
-            button = std::make_unique<CCommandButton>(*this, spec.id);
+            button = std::make_unique<CCommandButton>(*this, def.id);
         }
-        button->Create(*this, static_cast<uint32_t>(spec.id), platform::Rect{0, 0, 23, 23}, style,
-                       spec.caption);
-        button->SetEnabled(spec.enabled);
-        m_buttons[SlotOf(spec.id)] = std::move(button);
+        button->Create(*this, static_cast<uint32_t>(def.id), platform::Rect{0, 0, 23, 23}, style,
+                       def.caption);
+        button->SetEnabled(def.enabled);
+        m_buttons[SlotOf(def.id)] = std::move(button);
     }
 }
 
