@@ -10,6 +10,7 @@ void ListView::TakeKindState(Window& from) {
     columns_ = l.columns_;
     items_ = l.items_;
     mark_ = l.mark_;
+    smallImages_ = l.smallImages_;
 }
 
 uint32_t ListView::SetExtendedStyle(uint32_t exStyle) {
@@ -40,6 +41,9 @@ bool ListView::DeleteColumn(int column) {
         if (static_cast<size_t>(column) < it.texts.size()) {
             it.texts.erase(it.texts.begin() + column);
         }
+        if (static_cast<size_t>(column) < it.images.size()) {
+            it.images.erase(it.images.begin() + column);
+        }
     }
     return true;
 }
@@ -47,6 +51,14 @@ bool ListView::DeleteColumn(int column) {
 std::string ListView::GetColumnText(int column) const {
     return column >= 0 && column < GetColumnCount() ? columns_[static_cast<size_t>(column)].text
                                                     : std::string();
+}
+
+bool ListView::SetColumnText(int column, const std::string& heading) {
+    if (column < 0 || column >= GetColumnCount()) {
+        return false;
+    }
+    columns_[static_cast<size_t>(column)].text = heading;
+    return true;
 }
 
 int ListView::GetColumnWidth(int column) const {
@@ -134,6 +146,39 @@ bool ListView::SetItemData(int item, intptr_t data) {
 
 intptr_t ListView::GetItemData(int item) const {
     return Valid(item) ? items_[static_cast<size_t>(item)].data : 0;
+}
+
+bool ListView::SetItemImage(int item, int subItem, int image) {
+    if (!Valid(item) || subItem < 0) {
+        return false;
+    }
+    auto& images = items_[static_cast<size_t>(item)].images;
+    if (images.size() <= static_cast<size_t>(subItem)) {
+        images.resize(static_cast<size_t>(subItem) + 1, -1);
+    }
+    images[static_cast<size_t>(subItem)] = image;
+    return true;
+}
+
+int ListView::GetItemImage(int item, int subItem) const {
+    if (!Valid(item) || subItem < 0) {
+        return -1;
+    }
+    const auto& images = items_[static_cast<size_t>(item)].images;
+    return static_cast<size_t>(subItem) < images.size() ? images[static_cast<size_t>(subItem)] : -1;
+}
+
+ImageList* ListView::SetImageList(ImageList* images, int type) {
+    if (type != LVSIL_SMALL) {
+        return nullptr;
+    }
+    ImageList* old = smallImages_;
+    smallImages_ = images;
+    return old;
+}
+
+ImageList* ListView::GetImageList(int type) const {
+    return type == LVSIL_SMALL ? smallImages_ : nullptr;
 }
 
 int ListView::FindItemData(intptr_t data) const {

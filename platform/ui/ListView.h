@@ -7,11 +7,17 @@
 
 namespace platform {
 
+class ImageList;
+
 // A list view in report mode: columns, items with sub-items and item data,
 // selection and focus states, and check boxes (LVS_EX_CHECKBOXES: state image
 // 1 unchecked, 2 checked). Every change of an item's state, by the program or
 // the person, sends LVN_ITEMCHANGING (a non-zero answer refuses it) and
 // LVN_ITEMCHANGED with the old and new state, as the control does.
+//
+// With a small image list, an item shows the image of its index beside its
+// first text; with LVS_EX_SUBITEMIMAGES the other columns show theirs too.
+// The list does not own the image list.
 class ListView : public Window {
 public:
     ListView() { SetKind(ControlKind::ListView); }
@@ -24,6 +30,7 @@ public:
     bool DeleteColumn(int column);
     int GetColumnCount() const { return static_cast<int>(columns_.size()); }
     std::string GetColumnText(int column) const;
+    bool SetColumnText(int column, const std::string& heading);
     int GetColumnWidth(int column) const;
     bool SetColumnWidth(int column, int width);
 
@@ -37,6 +44,12 @@ public:
     std::string GetItemText(int item, int subItem) const;
     bool SetItemData(int item, intptr_t data);
     intptr_t GetItemData(int item) const;
+    // Image index of a column of an item; -1 for none.
+    bool SetItemImage(int item, int subItem, int image);
+    int GetItemImage(int item, int subItem) const;
+    // type LVSIL_SMALL; returns the list set before.
+    ImageList* SetImageList(ImageList* images, int type);
+    ImageList* GetImageList(int type) const;
 
     // item -1: every item.
     bool SetItemState(int item, uint32_t state, uint32_t mask);
@@ -71,6 +84,7 @@ private:
     };
     struct Item {
         std::vector<std::string> texts;
+        std::vector<int> images;
         intptr_t data = 0;
         uint32_t state = 0;
     };
@@ -84,6 +98,7 @@ private:
     std::vector<Item> items_;
     int mark_ = -1;
     int top_ = 0;
+    ImageList* smallImages_ = nullptr;
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ inline constexpr uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr uint32_t WM_ENABLE = 0x000A;
 inline constexpr uint32_t WM_SETTEXT = 0x000C;
+// The font a window draws its text in: the answer is a const Font* (0: the
+// system's font).
+inline constexpr uint32_t WM_GETFONT = 0x0031;
 // Paint: wParam is the Canvas* to draw on (the front end's or a test's).
 inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
@@ -56,6 +59,17 @@ inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
+// Mouse messages carry the point in client coordinates in lParam (x in the
+// low, y in the high 16 bits, both signed) and the buttons held in wParam.
+inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+inline constexpr uintptr_t MK_LBUTTON = 0x0001;
+constexpr intptr_t MakeLParam(int x, int y) {
+    return static_cast<intptr_t>(MakeWParam(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+}
+constexpr Point PointFromLParam(intptr_t lParam) {
+    return {static_cast<int16_t>(LoWord(static_cast<uintptr_t>(lParam))),
+            static_cast<int16_t>(HiWord(static_cast<uintptr_t>(lParam)))};
+}
 inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_APP = 0x8000;
 
@@ -169,6 +183,8 @@ inline constexpr uint32_t SB_THUMBPOSITION = 4;
 inline constexpr uint32_t SB_THUMBTRACK = 5;
 inline constexpr uint32_t SB_ENDSCROLL = 8;
 inline constexpr uint32_t TB_THUMBPOSITION = 4;
+inline constexpr uint32_t TB_TOP = 6;
+inline constexpr uint32_t TB_BOTTOM = 7;
 inline constexpr uint32_t TB_ENDTRACK = 8;
 
 // Notification header of WM_NOTIFY; lParam points at it.
@@ -190,6 +206,7 @@ inline constexpr uint32_t LVS_REPORT = 0x0001;
 inline constexpr uint32_t LVS_SINGLESEL = 0x0004;
 inline constexpr uint32_t LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr uint32_t LVS_EX_GRIDLINES = 0x0001;
+inline constexpr uint32_t LVS_EX_SUBITEMIMAGES = 0x0002;
 inline constexpr uint32_t LVS_EX_CHECKBOXES = 0x0004;
 inline constexpr uint32_t LVS_EX_FULLROWSELECT = 0x0020;
 inline constexpr uint32_t LVIS_FOCUSED = 0x0001;
@@ -198,6 +215,9 @@ inline constexpr uint32_t LVIS_STATEIMAGEMASK = 0xF000;
 inline constexpr uint32_t LVIF_TEXT = 0x0001;
 inline constexpr uint32_t LVIF_STATE = 0x0008;
 inline constexpr uint32_t LVIF_PARAM = 0x0004;
+inline constexpr uint32_t LVIF_IMAGE = 0x0002;
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
 inline constexpr int LVNI_ALL = 0x0000;
 inline constexpr int LVNI_FOCUSED = 0x0001;
 inline constexpr int LVNI_SELECTED = 0x0002;

@@ -12,6 +12,36 @@ void Slider::TakeKindState(Window& from) {
     line_ = s.line_;
     page_ = s.page_;
     ticFreq_ = s.ticFreq_;
+    tics_ = s.tics_;
+}
+
+void Slider::ClearTics(bool redraw) {
+    (void)redraw;
+    tics_.clear();
+}
+
+bool Slider::SetTic(int pos) {
+    if (pos < min_ || pos > max_) {
+        return false;
+    }
+    tics_.push_back(pos);
+    return true;
+}
+
+Rect Slider::GetChannelRect() const {
+    const Rect client = GetClientRect();
+    const int mid = client.Height() / 2;
+    return {kChannelInset, mid - 2, std::max(kChannelInset, client.right - kChannelInset), mid + 2};
+}
+
+Rect Slider::GetThumbRect() const {
+    const Rect channel = GetChannelRect();
+    const int travel = std::max(0, channel.Width() - kThumbWidth);
+    const int span = max_ - min_;
+    const int offset =
+        span > 0 ? static_cast<int>(static_cast<int64_t>(pos_ - min_) * travel / span) : 0;
+    const int left = channel.left + offset;
+    return {left, 0, left + kThumbWidth, GetClientRect().bottom};
 }
 
 void Slider::SetRange(int minimum, int maximum, bool redraw) {
@@ -56,9 +86,20 @@ void Slider::Drag(int pos) {
 
 intptr_t Slider::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     if (msg == WM_KEYDOWN) {
+        if (!IsWindowEnabled()) {
+            return 0;
+        }
         int delta = 0;
         uint32_t code = SB_LINEDOWN;
         switch (wParam) {
+            case VK_HOME:
+                SetPos(min_);
+                Moved(TB_TOP);
+                return 1;
+            case VK_END:
+                SetPos(max_);
+                Moved(TB_BOTTOM);
+                return 1;
             case VK_RIGHT:
             case VK_DOWN:
                 delta = line_;
@@ -82,7 +123,7 @@ intptr_t Slider::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) 
         }
         SetPos(pos_ + delta);
         Moved(code);
-        return 0;
+        return 1;
     }
     return Window::DefWindowProc(msg, wParam, lParam);
 }

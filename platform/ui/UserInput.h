@@ -16,16 +16,20 @@ namespace platform {
 // them into the loop one by one.
 class UserInput {
 public:
-    // The left button pressed over w: w takes the focus (controls that take
-    // it), then WM_LBUTTONDOWN. False when w is hidden or disabled.
-    static bool MouseDown(Window& w);
+    // The left button pressed over w at a point of its client area: w takes
+    // the focus (controls that take it), then WM_LBUTTONDOWN. False when w is
+    // hidden or disabled.
+    static bool MouseDown(Window& w, Point at = {});
     // The button released over w (WM_LBUTTONUP): a button clicks.
-    static bool MouseUp(Window& w);
-    static bool Click(Window& w) { return MouseDown(w) && MouseUp(w); }
+    static bool MouseUp(Window& w, Point at = {});
+    static bool Click(Window& w, Point at = {}) { return MouseDown(w, at) && MouseUp(w, at); }
+    // The pointer moved over w, with the left button held or not.
+    static bool MouseMove(Window& w, Point at, bool leftButtonDown);
 
     // A key with modifier bits (kModShift, kModControl, kModAlt) to the focus
     // window (or the innermost modal window). Backspace and Enter also make
-    // their character when nothing took the key.
+    // their character when nothing took the key, and a letter or digit with
+    // Alt its system character (WM_SYSCHAR).
     static void Key(Ui& ui, uint32_t vk, uint32_t modifiers = 0);
     // Characters typed into the focus window, one WM_CHAR each.
     static void Type(Ui& ui, const std::string& text);

@@ -490,6 +490,10 @@ intptr_t Window::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     }
     switch (msg) {
         case WM_COMMAND:
+            if (Window* child = ChildFromLParam(lParam);
+                child && child->OnChildNotify(msg, wParam, lParam)) {
+                return 0;
+            }
             if (OnCommandMessage(wParam, lParam)) {
                 return 0;
             }
@@ -568,6 +572,19 @@ bool Window::OnNotifyMessage(uintptr_t wParam, intptr_t lParam, intptr_t& result
     auto h = it->second;
     result = h(*hdr);
     return true;
+}
+
+Window* Window::ChildFromLParam(intptr_t lParam) const {
+    if (lParam == 0) {
+        return nullptr;
+    }
+    // Compared, never dereferenced: lParam may be anything a sender chose.
+    for (Window* child : children_) {
+        if (reinterpret_cast<intptr_t>(child) == lParam) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 void Window::NotifyParent(uint32_t code) {

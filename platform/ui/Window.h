@@ -187,6 +187,14 @@ protected:
     }
     // Called once the window exists (kind state set up).
     virtual void OnCreate() {}
+    // A notification this control sent its parent (WM_COMMAND), reflected
+    // back to it before the parent's own handlers; true when it took it.
+    virtual bool OnChildNotify(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+        (void)msg;
+        (void)wParam;
+        (void)lParam;
+        return false;
+    }
     // Copies the kind's own state (items, ranges ...) when this object takes
     // over a template control of the same kind.
     virtual void TakeKindState(Window& from) { (void)from; }
@@ -210,6 +218,8 @@ private:
     void AttachChild(Window& parent, uint32_t id, const Rect& rect, uint32_t style,
                      const std::string& text);
     void RemoveChild(Window* child);
+    // The child a notification names in lParam; nullptr when none does.
+    Window* ChildFromLParam(intptr_t lParam) const;
     void Detach();
     void DestroyImpl(bool notify);
 
