@@ -36,7 +36,10 @@ Rect Slider::GetChannelRect() const {
 
 Rect Slider::GetThumbRect() const {
     const Rect channel = GetChannelRect();
-    const int travel = std::max(0, channel.Width() - kThumbWidth);
+    // The thumb's centre pixel runs from the channel's left plus half the
+    // thumb to its right less half the thumb.
+    const int half = kThumbWidth / 2;
+    const int travel = std::max(0, channel.Width() - 2 * half);
     const int span = max_ - min_;
     const int offset =
         span > 0 ? static_cast<int>(static_cast<int64_t>(pos_ - min_) * travel / span) : 0;

@@ -163,10 +163,12 @@ TEST(SliderTics, TicksKeysAndThumbPlace) {
     const Rect channel = slider.GetChannelRect();
     EXPECT_EQ(channel.left, Slider::kChannelInset);
     EXPECT_EQ(channel.right, 126 - Slider::kChannelInset);
+    const int half = Slider::kThumbWidth / 2;
     slider.SetPos(0);
-    EXPECT_EQ(slider.GetThumbRect().left, channel.left);
+    EXPECT_EQ(slider.GetThumbRect().left + half, channel.left + half);
     slider.SetPos(10);
-    EXPECT_EQ(slider.GetThumbRect().right, channel.right);
+    EXPECT_EQ(slider.GetThumbRect().left + half, channel.right - half);
+    EXPECT_EQ(slider.GetThumbRect().Width(), Slider::kThumbWidth);
 }
 
 TEST(ListViewImages, ColumnsShowTheImagesOfTheirIndex) {
