@@ -29,46 +29,8 @@ constexpr int kProgOffNamed = 0;
 constexpr int kProgOffSpreadsheet = 4;
 constexpr int kProgOffPath = 8;
 
-// Within one view record.
-constexpr int kRowSize = 16;
-constexpr int kViewOffRows2 = ViewLimitRecord::kRows * kRowSize;
-constexpr int kViewOffInts = 2 * ViewLimitRecord::kRows * kRowSize;
-
 constexpr int32_t kLimitLow = -999999;
 constexpr int32_t kLimitHigh = 999999;
-
-void PutRow(uint8_t* p, const ViewLimitRow& row) {
-    le::PutI32(p + 0, row.low);
-    le::PutI32(p + 4, row.high);
-    le::PutI32(p + 8, row.flag);
-    le::PutI32(p + 12, row.value);
-}
-
-ViewLimitRow GetRow(const uint8_t* p) {
-    return {le::GetI32(p + 0), le::GetI32(p + 4), le::GetI32(p + 8), le::GetI32(p + 12)};
-}
-
-void PutView(uint8_t* p, const ViewLimitRecord& v) {
-    for (int i = 0; i < ViewLimitRecord::kRows; ++i) {
-        PutRow(p + i * kRowSize, v.rows[static_cast<size_t>(i)]);
-        PutRow(p + kViewOffRows2 + i * kRowSize, v.rows2[static_cast<size_t>(i)]);
-    }
-    le::PutI32(p + kViewOffInts + 0, v.xVariable);
-    le::PutI32(p + kViewOffInts + 4, v.yVariable);
-    le::PutI32(p + kViewOffInts + 8, v.view);
-}
-
-ViewLimitRecord GetView(const uint8_t* p) {
-    ViewLimitRecord v;
-    for (int i = 0; i < ViewLimitRecord::kRows; ++i) {
-        v.rows[static_cast<size_t>(i)] = GetRow(p + i * kRowSize);
-        v.rows2[static_cast<size_t>(i)] = GetRow(p + kViewOffRows2 + i * kRowSize);
-    }
-    v.xVariable = le::GetI32(p + kViewOffInts + 0);
-    v.yVariable = le::GetI32(p + kViewOffInts + 4);
-    v.view = le::GetI32(p + kViewOffInts + 8);
-    return v;
-}
 
 size_t ReadFully(platform::File& file, uint8_t* buffer, size_t count) {
     size_t total = 0;
@@ -83,6 +45,35 @@ size_t ReadFully(platform::File& file, uint8_t* buffer, size_t count) {
 }
 
 }  // namespace
+
+void ViewLimitRecord::Write(uint8_t* out) const {
+    for (size_t i = 0; i < kRows; ++i) {
+        for (const auto& [table, offset] : {std::pair{&rows, 0}, std::pair{&rows2, kOffRows2}}) {
+            const ViewLimitRow& row = (*table)[i];
+            uint8_t* p = out + offset + static_cast<int>(i) * kRowSize;
+            le::PutI32(p + 0, row.maximum);
+            le::PutI32(p + 4, row.minimum);
+            le::PutI32(p + 8, row.enabled);
+            le::PutI32(p + 12, row.spare);
+        }
+    }
+    le::PutI32(out + kOffXVariable, xVariable);
+    le::PutI32(out + kOffYVariable, yVariable);
+    le::PutI32(out + kOffView, view);
+}
+
+void ViewLimitRecord::Read(const uint8_t* in) {
+    for (size_t i = 0; i < kRows; ++i) {
+        for (const auto& [table, offset] : {std::pair{&rows, 0}, std::pair{&rows2, kOffRows2}}) {
+            const uint8_t* p = in + offset + static_cast<int>(i) * kRowSize;
+            (*table)[i] = {le::GetI32(p + 0), le::GetI32(p + 4), le::GetI32(p + 8),
+                           le::GetI32(p + 12)};
+        }
+    }
+    xVariable = le::GetI32(in + kOffXVariable);
+    yVariable = le::GetI32(in + kOffYVariable);
+    view = le::GetI32(in + kOffView);
+}
 
 CProcessingOptions::CProcessingOptions() {
     SetDefaults();
@@ -153,8 +144,8 @@ std::string CProcessingOptions::EncodeMainBlock() const {
     }
     le::PutI32(p + InBlock(kOffDateLayout), m_dateLayout);
     le::PutI32(p + InBlock(kOffDataFormat), m_dataFormat);
-    PutView(p + InBlock(kOffViewSettings), m_viewSettings[0]);
-    PutView(p + InBlock(kOffViewSettings) + ViewLimitRecord::kSize, m_viewSettings[1]);
+    m_viewSettings[0].Write(p + InBlock(kOffViewSettings));
+    m_viewSettings[1].Write(p + InBlock(kOffViewSettings) + ViewLimitRecord::kSize);
     return bytes;
 }
 
@@ -167,8 +158,8 @@ void CProcessingOptions::DecodeMainBlock(const uint8_t* block) {
     }
     m_dateLayout = le::GetI32(p + InBlock(kOffDateLayout));
     m_dataFormat = le::GetI32(p + InBlock(kOffDataFormat));
-    m_viewSettings[0] = GetView(p + InBlock(kOffViewSettings));
-    m_viewSettings[1] = GetView(p + InBlock(kOffViewSettings) + ViewLimitRecord::kSize);
+    m_viewSettings[0].Read(p + InBlock(kOffViewSettings));
+    m_viewSettings[1].Read(p + InBlock(kOffViewSettings) + ViewLimitRecord::kSize);
 }
 
 std::string CProcessingOptions::EncodeRecalcAndProgram() const {

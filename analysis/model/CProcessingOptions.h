@@ -8,25 +8,37 @@
 #include "platform/core/File.h"
 #include "platform/ui/Host.h"
 
-// One row of the information view's limits.
+// One trace of the session graph's limits: its range, whether it is
+// switched on, and a spare word.
 struct ViewLimitRow {
-    int32_t low = 0;
-    int32_t high = 0;
-    int32_t flag = 0;
-    int32_t value = 0;
+    int32_t maximum = 0;
+    int32_t minimum = 0;
+    int32_t enabled = 0;
+    int32_t spare = 0;
 
     bool operator==(const ViewLimitRow&) const = default;
 };
 
-// The information view's settings for one group of file types.
+// The session graph's settings for one group of file types (the graph
+// limits record): the stored points' table, the recalculated points' table,
+// the X-Y view's variables and the view.
 struct ViewLimitRecord {
     static constexpr int kRows = 11;
     static constexpr int kSize = 364;
+    static constexpr int kRowSize = 16;
+    static constexpr int kOffRows2 = kRows * kRowSize;
+    static constexpr int kOffXVariable = 2 * kRows * kRowSize;
+    static constexpr int kOffYVariable = kOffXVariable + 4;
+    static constexpr int kOffView = kOffXVariable + 8;
     std::array<ViewLimitRow, kRows> rows{};
     std::array<ViewLimitRow, kRows> rows2{};
     int32_t xVariable = 0;
     int32_t yVariable = 0;
     int32_t view = 0;
+
+    // kSize bytes, little-endian.
+    void Write(uint8_t* out) const;
+    void Read(const uint8_t* in);
 
     bool operator==(const ViewLimitRecord&) const = default;
 };

@@ -134,6 +134,8 @@ inline constexpr uint32_t BS_AUTO3STATE = 0x6;
 inline constexpr uint32_t BS_GROUPBOX = 0x7;
 inline constexpr uint32_t BS_AUTORADIOBUTTON = 0x9;
 inline constexpr uint32_t BS_TYPEMASK = 0xF;
+// A check box that looks and behaves like a push button that stays down.
+inline constexpr uint32_t BS_PUSHLIKE = 0x1000;
 inline constexpr uint32_t BS_NOTIFY = 0x4000;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
