@@ -202,16 +202,14 @@ bool CDataSessionGraphWnd::PreTranslateMessage(platform::Msg& msg) {
             default:
                 break;
         }
-    } else if (msg.message == WM_SYSCHAR) {
-        switch (msg.wParam) {
-            case 'd':
-            case 'D':
-            case 'p':
-            case 'P':
-                ToggleView();
-                return true;
-            default:
-                break;
+    } else if (msg.message == WM_SYSCHAR || msg.message == WM_SYSKEYDOWN) {
+        // The layer delivers Alt+letter as the letter's key, with no
+        // character after it.
+        const bool letter = msg.wParam == 'D' || msg.wParam == 'P';
+        const bool lower = msg.message == WM_SYSCHAR && (msg.wParam == 'd' || msg.wParam == 'p');
+        if (letter || lower) {
+            ToggleView();
+            return true;
         }
     }
     return Window::PreTranslateMessage(msg);

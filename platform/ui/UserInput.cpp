@@ -1,6 +1,5 @@
 #include "platform/ui/UserInput.h"
 
-#include <cctype>
 #include <memory>
 
 #include "platform/ui/Button.h"
@@ -91,15 +90,6 @@ void DeliverChar(Window& target, char32_t c) {
     }
 }
 
-// What the window system makes of Alt and a letter that nothing took.
-void DeliverSysChar(Window& target, char c) {
-    Msg m{&target, WM_SYSCHAR, static_cast<uintptr_t>(static_cast<unsigned char>(c)), 0};
-    std::weak_ptr<void> alive = target.AliveToken();
-    if (!UserInput::PreTranslate(m) && !alive.expired() && target.IsWindow()) {
-        target.SendMessage(WM_SYSCHAR, m.wParam, 0);
-    }
-}
-
 }  // namespace
 
 void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
@@ -120,14 +110,6 @@ void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
             if (m.message == WM_KEYDOWN && (vk == VK_BACK || vk == VK_RETURN) && !alive.expired() &&
                 target->IsWindow()) {
                 DeliverChar(*target, vk == VK_BACK ? U'\b' : U'\r');
-            }
-            const bool letterOrDigit = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-            if (m.message == WM_SYSKEYDOWN && letterOrDigit && !alive.expired() &&
-                target->IsWindow()) {
-                const char c = (modifiers & kModShift)
-                                   ? static_cast<char>(vk)
-                                   : static_cast<char>(std::tolower(static_cast<int>(vk)));
-                DeliverSysChar(*target, c);
             }
         }
     }

@@ -28,8 +28,7 @@ public:
 
     // A key with modifier bits (kModShift, kModControl, kModAlt) to the focus
     // window (or the innermost modal window). Backspace and Enter also make
-    // their character when nothing took the key, and a letter or digit with
-    // Alt its system character (WM_SYSCHAR).
+    // their character when nothing took the key.
     static void Key(Ui& ui, uint32_t vk, uint32_t modifiers = 0);
     // Characters typed into the focus window, one WM_CHAR each.
     static void Type(Ui& ui, const std::string& text);

@@ -373,6 +373,13 @@ TEST(SessionGraphWindow, KeysMoveTheSliderAndSwitchTheView) {
     EXPECT_EQ(rig.graph.GetCursor(), 29);
     EXPECT_TRUE(FirstButton(rig, 4)->HasFocus());
     EXPECT_EQ(rig.list.GetColumnText(1), "29");
+    // The system character of Alt and a letter, as the window system sends it.
+    platform::Msg sysChar{FirstButton(rig, 4), platform::WM_SYSCHAR, 'p', 0};
+    EXPECT_TRUE(UserInput::PreTranslate(sysChar));
+    EXPECT_EQ(rig.graph.GetView(), Wnd::kXYView);
+    platform::Msg numpad{FirstButton(rig, 4), platform::WM_SYSKEYDOWN, 'd', 0};  // Alt+Numpad 4
+    EXPECT_FALSE(UserInput::PreTranslate(numpad));
+    EXPECT_EQ(rig.graph.GetView(), Wnd::kXYView);
 }
 
 TEST(SessionGraphWindow, TheValueListShowsTheCursorPoint) {

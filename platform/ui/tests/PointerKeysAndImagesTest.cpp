@@ -1,7 +1,6 @@
 // What the session graph and other painted controls need of the layer:
-// mouse points, notifications reflected to the control that sent them, the
-// system character of Alt and a letter, slider ticks, keys and geometry, and
-// list views with images.
+// mouse points, notifications reflected to the control that sent them,
+// slider ticks, keys and geometry, and list views with images.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -89,36 +88,6 @@ TEST(PointerAndKeys, AChildTakesItsOwnNotificationBeforeTheParent) {
     // A command naming no child (a menu, or any number) is the parent's.
     parent.SendMessage(WM_COMMAND, MakeWParam(5, BN_CLICKED), 12345);
     EXPECT_EQ(parentSaw, 2);
-}
-
-TEST(PointerAndKeys, AltAndALetterNobodyTookBecomesASystemCharacter) {
-    UiFixture f;
-    Window parent(f.ui, "parent");
-    Pad pad;
-    ASSERT_TRUE(pad.Create(parent, 7, {0, 0, 50, 50}));
-    pad.SetFocus();
-    struct Case {
-        uint32_t vk;
-        uint32_t mods;
-        std::vector<std::pair<uint32_t, uintptr_t>> expected;
-    };
-    const Case cases[] = {
-        {'D', kModAlt, {{WM_SYSKEYDOWN, 'D'}, {WM_SYSCHAR, 'd'}}},
-        {'P', kModAlt | kModShift, {{WM_SYSKEYDOWN, 'P'}, {WM_SYSCHAR, 'P'}}},
-        {'7', kModAlt, {{WM_SYSKEYDOWN, '7'}, {WM_SYSCHAR, '7'}}},
-        {VK_F1 + 0, kModAlt, {{WM_HELP, 0}}},  // 0x70 is no letter
-        {'D', 0, {{WM_KEYDOWN, 'D'}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.vk);
-        pad.seen.clear();
-        UserInput::Key(f.ui, c.vk, c.mods);
-        std::vector<std::pair<uint32_t, uintptr_t>> got;
-        for (const Seen& s : pad.seen) {
-            got.emplace_back(s.msg, s.wParam);
-        }
-        EXPECT_EQ(got, c.expected);
-    }
 }
 
 TEST(SliderTics, TicksKeysAndThumbPlace) {
