@@ -761,6 +761,13 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
     int64_t index = -1;
     IntOf(action, "index", index);
     if (type == "click") {
+        // A painted control hears where it was clicked.
+        int64_t x = 0;
+        int64_t y = 0;
+        if (IntOf(action, "x", x) && IntOf(action, "y", y)) {
+            return UserInput::Click(*w, {static_cast<int>(std::clamp<int64_t>(x, -32768, 32767)),
+                                         static_cast<int>(std::clamp<int64_t>(y, -32768, 32767))});
+        }
         return UserInput::Click(*w);
     }
     if (type == "typeover") {

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/ProgressBar.h"
@@ -159,6 +160,9 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
     if (auto* b = dynamic_cast<Button*>(&window)) {
         out["button"] = ButtonType(*b);
         out["checked"] = b->GetCheck();
+        if (b->IsCheckBox() && (b->GetStyle() & BS_PUSHLIKE) != 0) {
+            out["pushlike"] = true;
+        }
         out["pushed"] = (b->GetState() & BST_PUSHED) != 0;
     } else if (auto* e = dynamic_cast<Edit*>(&window)) {
         const uint32_t style = window.GetStyle();
@@ -194,6 +198,18 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
             columns.push_back({{"text", v->GetColumnText(c2)}, {"width", v->GetColumnWidth(c2)}});
         }
         const bool checks = (v->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+        // Images of the first column, and of the others with sub-item
+        // images; each picture is sent once, rows name it by its index.
+        const ImageList* images = v->GetImageList(LVSIL_SMALL);
+        const bool subItemImages = (v->GetExtendedStyle() & LVS_EX_SUBITEMIMAGES) != 0;
+        if (images != nullptr && images->GetImageCount() > 0) {
+            json pictures = json::array();
+            for (int k = 0; k < images->GetImageCount(); ++k) {
+                pictures.push_back(
+                    SvgRenderer::Render(images->GetImage(k), images->GetImageSize()));
+            }
+            out["images"] = std::move(pictures);
+        }
         json rows = json::array();
         const int count = std::min(v->GetItemCount(), kMaxRows);
         for (int i = 0; i < count; ++i) {
@@ -205,6 +221,14 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
                         {"selected", (v->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0}};
             if (checks) {
                 row["checked"] = v->GetCheck(i);
+            }
+            if (out.contains("images")) {
+                json cellImages = json::array();
+                for (int c2 = 0; c2 < std::max(1, v->GetColumnCount()); ++c2) {
+                    const int image = c2 == 0 || subItemImages ? v->GetItemImage(i, c2) : -1;
+                    cellImages.push_back(image < images->GetImageCount() ? image : -1);
+                }
+                row["images"] = std::move(cellImages);
             }
             rows.push_back(std::move(row));
         }

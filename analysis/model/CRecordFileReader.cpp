@@ -835,6 +835,8 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
     session->RestartPass(1);
     session->SetHeaderClosed(0);
     m_trtBlockCounter = 0;
+    // Records carry no year: theirs is the session's, from January on the next.
+    m_tokenizer.SetStartYear(item);
     return Succeed(item.GetLineType());
 }
 
@@ -1339,6 +1341,10 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
     }
     FluorSystemTime local{};
     FluorSystemTime& time = dateTime != nullptr ? *dateTime : local;
+    // A month lower than the last record's starts the session's next year.
+    if (const int month = m_tokenizer.GetDateTime().wMonth; month != 0) {
+        m_tokenizer.CheckMonth(std::to_string(month));
+    }
     time = m_tokenizer.GetDateTime();
     if (mode == kLoaded) {
         session->AddRecord(kLoaded, m_previousLineType, &m_tokenizer, m_fileType, time);

@@ -36,7 +36,8 @@ function icon(name, cls) {
 const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 const KEYS = {
   Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
-  ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20,
+  ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20, Home: 0x24,
+  End: 0x23,
 };
 
 let state = null;
@@ -183,6 +184,14 @@ function button(w) {
     f.append(legend);
     return f;
   }
+  if (w.button === 'check' && w.pushlike) {
+    // A check box that looks like a button staying down while checked.
+    const b = el('button', w.checked ? 'down' : '');
+    b.append(label(w.text));
+    disable(b, w);
+    b.addEventListener('click', () => send({type: 'click', h: w.h}));
+    return b;
+  }
   if (w.button === 'check' || w.button === 'radio') {
     const box = el('label', w.button);
     const input = el('input');
@@ -281,6 +290,13 @@ function listview(w) {
     const tr = el('tr', row.selected ? 'selected' : '');
     row.cells.forEach((text, c) => {
       const td = el('td', '', text);
+      const image = row.images ? row.images[c] : -1;
+      if (image >= 0 && w.images && w.images[image]) {
+        const img = el('img', 'lvimg');
+        img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(w.images[image]);
+        img.alt = '';
+        td.prepend(img);
+      }
       if (c === 0 && w.checkboxes) {
         const box = el('input');
         box.type = 'checkbox';
@@ -411,7 +427,12 @@ function custom(w) {
     img.height = w.rect[3];
     wrap.append(img);
   }
-  wrap.addEventListener('click', (e) => { if (e.target === wrap || e.target.tagName === 'IMG') send({type: 'click', h: w.h}); });
+  wrap.addEventListener('click', (e) => {
+    if (e.target !== wrap && e.target.tagName !== 'IMG') return;
+    // Where in the control, for controls that care (a graph's cursor).
+    const r = wrap.getBoundingClientRect();
+    send({type: 'click', h: w.h, x: Math.round(e.clientX - r.left), y: Math.round(e.clientY - r.top)});
+  });
   return wrap;
 }
 
@@ -797,6 +818,9 @@ document.addEventListener('keydown', (e) => {
     vk = KEYS[e.key];
   } else if (!inText && !inList && KEYS[e.key] !== undefined) {
     vk = KEYS[e.key];
+  } else if (!inText && !inList && !e.ctrlKey && !e.metaKey && /^Key[A-Z]$/.test(e.code)) {
+    // A letter outside a field is a key for the window (a graph's view key).
+    vk = e.code.charCodeAt(3);
   }
   if (!vk) return;
   e.preventDefault();

@@ -1,0 +1,128 @@
+// orvane_graph_demo: the session graph of a data file's first session on the
+// web host, with its value list and the description of its recording, until
+// the analysis library's Information dialog shows it.
+// Options: --port N, --home DIR, --file DATAFILE (a data file, type 8000).
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "analysis/dialogs/CDataSessionGraphWnd.h"
+#include "analysis/dialogs/CRecordingInfo.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "frontend/RunWithWebHost.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t IDC_GRAPH = 1070;
+constexpr uint32_t IDC_VALUES = 1071;
+constexpr uint32_t IDC_RECORDING = 1072;
+constexpr uint32_t IDC_FILE = 1073;
+
+const DialogTemplate& GraphTemplate() {
+    static const DialogTemplate tmpl{
+        950,
+        "Session Graph",
+        {0, 0, 820, 470},
+        WS_POPUP,
+        {dlg::LText("", IDC_FILE, {10, 8, 560, 24}),
+         dlg::Control(ControlKind::Custom, "", IDC_GRAPH, {10, 30, 560, 420}),
+         dlg::Control(ControlKind::ListView, "", IDC_VALUES, {570, 30, 810, 270},
+                      WS_TABSTOP | WS_BORDER | LVS_REPORT),
+         dlg::Control(ControlKind::ListView, "", IDC_RECORDING, {570, 280, 810, 420},
+                      WS_TABSTOP | WS_BORDER | LVS_REPORT),
+         dlg::DefPushButton("OK", IDOK, {730, 432, 810, 456})},
+        std::nullopt};
+    return tmpl;
+}
+
+class GraphDemoDlg : public Dialog {
+public:
+    GraphDemoDlg(Ui& ui, std::string file) : Dialog(GraphTemplate(), ui), file_(std::move(file)) {
+        On(WM_GETFONT, [this](uintptr_t, intptr_t) { return reinterpret_cast<intptr_t>(&font_); });
+    }
+
+protected:
+    bool OnInitDialog() override {
+        graph_.SubclassDlgItem(IDC_GRAPH, *this);
+        auto* values = GetDlgItemAs<ListView>(IDC_VALUES);
+        values->InsertColumn(0, "", LVCFMT_LEFT, 70);
+        values->InsertColumn(1, "0", LVCFMT_LEFT, 150);
+        graph_.SetValueList(values);
+        // Picking a trace's row makes it the current trace.
+        OnNotify(IDC_VALUES, NM_CLICK, [this, values](NMHDR& hdr) {
+            const int row = reinterpret_cast<NMLISTVIEW&>(hdr).iItem;
+            if (row >= 0 && values->GetItemData(row) >= 0) {
+                graph_.SelectTrace(static_cast<int>(values->GetItemData(row)));
+            }
+            return intptr_t{0};
+        });
+        ShowSession();
+        return Dialog::OnInitDialog();
+    }
+
+private:
+    void ShowSession() {
+        CRecordFileReader reader(GetUi()->GetHost());
+        if (reader.Open(file_, 8000) != 1 || reader.Load(nullptr, 0) != 1 ||
+            reader.GetSessionCount() < 1) {
+            SetDlgItemText(IDC_FILE, "Cannot read " + file_);
+            return;
+        }
+        const CDataSession session = reader.GetSession(0, 1, 0);
+        SetDlgItemText(IDC_FILE, reader.GetFileName() + "  " + reader.GetSessionListText(0));
+        graph_.LoadLimits(nullptr);
+        graph_.SetGraphPoints(8000, session.GetGraphPoints());
+        graph_.SetRecalculatedPoints(8000, session.GetGraphPoints());
+        graph_.SetKflMeasurements(8000, session.GetGraphPoints());
+
+        CRecordingInfo recording;
+        recording.LoadFromItem(session.Header().GetRecording());
+        CResponseBlock response = session.GetCurrentResponseBlock();
+        recording.FillRecordingList(GetDlgItemAs<ListView>(IDC_RECORDING), 201,
+                                    response.GetDetails(), session.GetBatchResponse().GetDetails());
+        auto* list = GetDlgItemAs<ListView>(IDC_RECORDING);
+        list->SetColumnWidth(0, 110);
+        list->SetColumnWidth(1, 120);
+    }
+
+    std::string file_;
+    Font font_;
+    CDataSessionGraphWnd graph_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    WebHostOptions web;
+    std::string home = ".";
+    std::string file = ORVANE_GRAPH_DEMO_FILE;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            web.port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
+            home = argv[++i];
+        } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+            file = argv[++i];
+        } else {
+            std::cerr << "usage: orvane_graph_demo [--port N] [--home DIR] [--file DATAFILE]\n";
+            return 2;
+        }
+    }
+    SteadyClock clock;
+    EventLoop loop(clock);
+    const int result = RunWithWebHost(loop, home, web, std::cout, [&](Host& host) {
+        Ui ui(loop, host);
+        GraphDemoDlg dlg(ui, file);
+        return dlg.DoModal();
+    });
+    return result < 0 ? 1 : 0;
+}
