@@ -48,6 +48,42 @@ std::string IntText(int32_t v) {
     return platform::Format("%d", v);
 }
 
+// The pixels of a plot that already carry a marker of one trace's pass:
+// another marker there would draw the same circle again. Beyond consecutive
+// points, a long session's points fall many times on one pixel.
+class MarkedPixels {
+public:
+    explicit MarkedPixels(const Rect& plot) : m_plot(plot) {
+        if (!plot.IsEmpty()) {
+            try {
+                m_bits.assign(
+                    static_cast<size_t>(plot.Width()) * static_cast<size_t>(plot.Height()), false);
+            } catch (const std::bad_alloc&) {
+                m_bits.clear();
+            }
+        }
+    }
+    // True the first time a point inside the plot is offered, and for every
+    // point outside it.
+    bool Mark(Point p) {
+        if (m_bits.empty() || !m_plot.Contains(p)) {
+            return true;
+        }
+        const size_t i =
+            static_cast<size_t>(p.y - m_plot.top) * static_cast<size_t>(m_plot.Width()) +
+            static_cast<size_t>(p.x - m_plot.left);
+        if (m_bits[i]) {
+            return false;
+        }
+        m_bits[i] = true;
+        return true;
+    }
+
+private:
+    Rect m_plot;
+    std::vector<bool> m_bits;
+};
+
 }  // namespace
 
 void CDataSessionGraphWnd::OnDraw(Canvas& dc) {
@@ -133,8 +169,11 @@ void CDataSessionGraphWnd::DrawTrace(Canvas& dc, int trace, bool selected, int o
     dc.LineTo(cursorX, m_plot.bottom + 40);
     dc.Polyline(vertices);
     const Brush oldBrush = dc.SelectBrush(Brush::Solid(selected && overlay == 0 ? colour : kWhite));
+    MarkedPixels marked(m_plot);
     for (const Point& v : vertices) {
-        DrawMarker(dc, v.x, v.y, overlay, false, false);
+        if (marked.Mark(v)) {
+            DrawMarker(dc, v.x, v.y, overlay, false, false);
+        }
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
@@ -172,6 +211,7 @@ void CDataSessionGraphWnd::DrawScatter(Canvas& dc, int kind,
     const float xScale = ScaleOf(m_plot.Width(), xRange);
     const float yScale = ScaleOf(m_plot.Height(), yRange);
     Point previous = kNoPoint;
+    MarkedPixels marked(m_plot);
     std::optional<Point> cursorPoint;
     for (size_t j = 0; j < points.size(); ++j) {
         const float xv = GetTraceValue(points[j], m_fileType, x);
@@ -184,7 +224,7 @@ void CDataSessionGraphWnd::DrawScatter(Canvas& dc, int kind,
         if (static_cast<int>(j) == m_cursor) {
             cursorPoint = p;
         }
-        if (p != previous) {
+        if (p != previous && marked.Mark(p)) {
             DrawMarker(dc, p.x, p.y, kind, false, false);
         }
         previous = p;

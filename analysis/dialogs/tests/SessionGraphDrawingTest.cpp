@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "analysis/dialogs/tests/SessionGraphFixture.h"
@@ -224,6 +226,36 @@ TEST(SessionGraphDrawing, AShorterOverlayLiesOverTheFirstPoints) {
                    p.points[1] == platform::Point{plot.left, plot.bottom + 40};
         });
     EXPECT_TRUE(cursorLine);
+}
+
+// More points than pixels, alternating between two values: the line goes
+// through every one, but each pixel gets one marker.
+TEST(SessionGraphDrawing, PointsOnAMarkedPixelAreMarkedOnce) {
+    GraphRig rig;
+    SessionPoints s;
+    const int n = 2001;
+    for (int i = 0; i < n; ++i) {
+        s.Add(Point({380, 0, 18, 0, i % 2 == 0 ? 1000.0f : 1200.0f}));
+    }
+    rig.Show(s);
+    rig.graph.SelectTrace(4);
+    const auto canvasPainted = Paint(rig);
+    const platform::RecordingCanvas& canvas = *canvasPainted;
+    const platform::Color par = Wnd::GetTraceColour(4);
+    std::set<std::pair<int, int>> pixels;
+    size_t vertices = 0;
+    for (const Primitive& p : canvas.Primitives()) {
+        if (p.kind == Kind::Polyline && p.pen.color == par && p.points.size() > 2) {
+            vertices = p.points.size();
+            for (const platform::Point& v : p.points) {
+                pixels.insert({v.x, v.y});
+            }
+        }
+    }
+    EXPECT_EQ(vertices, static_cast<size_t>(n)) << "consecutive points differ";
+    const std::vector<const Primitive*> markers = Markers(canvas, 6, par);
+    EXPECT_EQ(markers.size(), pixels.size());
+    EXPECT_LT(markers.size(), static_cast<size_t>(n));
 }
 
 TEST(SessionGraphDrawing, TheXYViewHasItsTitleAndACursorRing) {
