@@ -9,21 +9,10 @@
 #include <string>
 
 #include "analysis/model/CRecordFileReader.h"
+#include "bench/NoPersonHost.h"
 #include "platform/core/Text.h"
-#include "platform/ui/Host.h"
 
 namespace {
-
-class NoPersonHost : public platform::Host {
-public:
-    int MessageBox(const std::string&, const std::string&, unsigned) override {
-        return platform::IDOK;
-    }
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    void Help(const std::string&, uint32_t, uint32_t) override {}
-};
 
 // A data file of about `bytes` bytes: sessions of 5,000 records each (at
 // most ten), with a treatment and a comment now and then.

@@ -135,6 +135,8 @@ private:
     CGraphCommandButton* First(int trace) const;
     CGraphCommandButton* Second(int trace) const;
     void SetTraceNameText();
+    // Every paint draws from the state as it stands, so a change has no
+    // picture to invalidate; kept where the window would ask for a repaint.
     void Redraw() {}
 
     // Children, layout and the commands' handler.
