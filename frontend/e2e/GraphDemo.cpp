@@ -31,15 +31,15 @@ const DialogTemplate& GraphTemplate() {
     static const DialogTemplate tmpl{
         950,
         "Session Graph",
-        {0, 0, 820, 470},
+        {0, 0, 547, 294},
         WS_POPUP,
-        {dlg::LText("", IDC_FILE, {10, 8, 560, 24}),
-         dlg::Control(ControlKind::Custom, "", IDC_GRAPH, {10, 30, 560, 420}),
-         dlg::Control(ControlKind::ListView, "", IDC_VALUES, {570, 30, 810, 270},
+        {dlg::LText("", IDC_FILE, {7, 5, 373, 15}),
+         dlg::Control(ControlKind::Custom, "", IDC_GRAPH, {7, 19, 373, 263}),
+         dlg::Control(ControlKind::ListView, "", IDC_VALUES, {380, 19, 540, 169},
                       WS_TABSTOP | WS_BORDER | LVS_REPORT),
-         dlg::Control(ControlKind::ListView, "", IDC_RECORDING, {570, 280, 810, 420},
+         dlg::Control(ControlKind::ListView, "", IDC_RECORDING, {380, 175, 540, 263},
                       WS_TABSTOP | WS_BORDER | LVS_REPORT),
-         dlg::DefPushButton("OK", IDOK, {730, 432, 810, 456})},
+         dlg::DefPushButton("OK", IDOK, {487, 272, 540, 286})},
         std::nullopt};
     return tmpl;
 }
@@ -47,7 +47,9 @@ const DialogTemplate& GraphTemplate() {
 class GraphDemoDlg : public Dialog {
 public:
     GraphDemoDlg(Ui& ui, std::string file) : Dialog(GraphTemplate(), ui), file_(std::move(file)) {
-        On(WM_GETFONT, [this](uintptr_t, intptr_t) { return reinterpret_cast<intptr_t>(&font_); });
+        // The graph draws its texts in the dialog's font.
+        On(WM_GETFONT,
+           [](uintptr_t, intptr_t) { return reinterpret_cast<intptr_t>(&GraphTemplate().font); });
     }
 
 protected:
@@ -95,7 +97,6 @@ private:
     }
 
     std::string file_;
-    Font font_;
     CDataSessionGraphWnd graph_;
 };
 
