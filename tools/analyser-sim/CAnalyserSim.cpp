@@ -69,7 +69,8 @@ std::vector<std::string> SplitFields(const std::string& text) {
 CAnalyserSim::CAnalyserSim(AnalyserConfig config)
     : config_(std::move(config)),
       soil_(config_.soilCurve, config_.soilChamber),
-      calibration_(config_.calibration) {
+      calibration_(config_.calibration),
+      diagnostics_(config_.diagnostics) {
     blocks_[1] = "1,1,1,300,1,0";
     blocks_[2] = "2,1,1,0,0.70,1.00,0,1,0.50";
     blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
@@ -184,6 +185,11 @@ int CAnalyserSim::DataFrequency() const {
     return config_.dataFrequency;
 }
 
+SimDiagnostics CAnalyserSim::Diagnostics() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return diagnostics_;
+}
+
 std::string CAnalyserSim::BlockBodyLocked(int block) const {
     char text[160];
     if (block == 8) {
@@ -279,9 +285,22 @@ sim::Measurement CAnalyserSim::NextLiveMeasurement() {
 void CAnalyserSim::Run() {
     char buffer[256];
     int64_t nextLine = SteadyMs() + config_.lineIntervalMs;
+    int64_t nextDiagnosticsLine = 0;
     while (running_) {
         const int64_t now = SteadyMs();
-        const int waitMs = static_cast<int>(std::clamp<int64_t>(nextLine - now, 0, 50));
+        int64_t due = nextLine;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (diagnostics_.Active()) {
+                if (nextDiagnosticsLine == 0) {
+                    nextDiagnosticsLine = now + diagnostics_.LineIntervalMs();
+                }
+                due = nextDiagnosticsLine;
+            } else {
+                nextDiagnosticsLine = 0;
+            }
+        }
+        const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
         if (reading_) {
             const int n = pty_.Read(buffer, sizeof buffer, waitMs);
             if (n < 0) {
@@ -298,10 +317,23 @@ void CAnalyserSim::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         }
         received_.notify_all();
+        std::string line;
+        {
+            // A diagnostics screen sends its lines instead of measurements.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (diagnostics_.Active() && nextDiagnosticsLine != 0 &&
+                SteadyMs() >= nextDiagnosticsLine) {
+                nextDiagnosticsLine += diagnostics_.LineIntervalMs();
+                line = diagnostics_.NextLine();
+            }
+        }
+        if (!line.empty()) {
+            Emit(line);
+            continue;
+        }
         if (SteadyMs() < nextLine) {
             continue;
         }
-        std::string line;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             const int interval = clockRead_ || config_.startIntervalMs <= 0
@@ -321,7 +353,7 @@ void CAnalyserSim::Run() {
                 --zeroLeft_;
                 line = sim::FrameLine(
                     'Z', "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
-            } else if (config_.sendMeasurements && !dumping_) {
+            } else if (config_.sendMeasurements && !dumping_ && !diagnostics_.Active()) {
                 sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
                 soil_.Apply(m);
                 line = sim::FrameLine('M', sim::MeasurementBody(m));
@@ -336,6 +368,22 @@ void CAnalyserSim::Run() {
 // Runs with mutex_ held; answers go out through Emit, which only takes the
 // write lock.
 void CAnalyserSim::OnByte(char c) {
+    if (expect_ == Expect::Command) {
+        const SimDiagnostics::Answer answer = diagnostics_.OnByte(c);
+        if (answer.taken) {
+            if (!answer.command.empty()) {
+                AddCommand(answer.command);
+            }
+            if (!answer.lines.empty()) {
+                Emit(answer.lines);
+            }
+            if (answer.zero) {
+                ++zeroCount_;
+                EmitLine('Z', "," + std::to_string(zeroCount_));
+            }
+            return;
+        }
+    }
     const bool digit = c >= '0' && c <= '9';
     switch (expect_) {
         case Expect::ParameterLine:

@@ -14,6 +14,7 @@
 
 #include "tools/analyser-sim/CPseudoTerminal.h"
 #include "tools/analyser-sim/SimCalibration.h"
+#include "tools/analyser-sim/SimDiagnostics.h"
 #include "tools/analyser-sim/SimLines.h"
 #include "tools/analyser-sim/SimSoil.h"
 
@@ -59,6 +60,8 @@ struct AnalyserConfig {
     // gases rise on the soil.
     bool soilChamber = false;
     sim::SoilCurve soilCurve;
+    // The diagnostics screens: their line rate and the cuvette.
+    SimDiagnostics::Config diagnostics;
     // Every request of the program (as Commands() lists them) and every
     // transmission of the analyser is appended to this file as it happens,
     // one JSON object a line: {"t":<ms since 1970>,"in":"4,2.50,...\r"} or
@@ -75,8 +78,9 @@ struct AnalyserConfig {
 // whose number follows, "S" with an S line and then takes one parameter line,
 // "A" with an A line and then takes the queued command, "P" with the dump,
 // "M" clears its record memory, "Q" ends a dump or tuning; "C", "G", "X" and
-// "@" run its calibration functions (SimCalibration). In data mode it sends an M
-// line at its data rate. Tests script it further.
+// "@" run its calibration functions (SimCalibration), "D" shows a diagnostics
+// screen (SimDiagnostics). In data mode it sends an M line at its data rate.
+// Tests script it further.
 class CAnalyserSim {
 public:
     explicit CAnalyserSim(AnalyserConfig config = {});
@@ -115,6 +119,8 @@ public:
     // The block line the analyser would send for block n (its body).
     std::string BlockBody(int block) const;
     int DataFrequency() const;
+    // The diagnostics screens as they are now.
+    SimDiagnostics Diagnostics() const;
 
 private:
     enum class Expect { Command, ParameterLine, BlockNumber, QueuedCommand };
@@ -159,6 +165,7 @@ private:
     sim::SoilChamber soil_;
     int liveLines_ = 0;
     sim::SimCalibration calibration_;
+    SimDiagnostics diagnostics_;
 
     std::mutex logMutex_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};

@@ -25,7 +25,8 @@ void Usage() {
                  "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
                  "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
                  "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
-                 "                    [--sdb-timeout] [--midpoint-status N] [--soil]\n");
+                 "                    [--sdb-timeout] [--midpoint-status N] [--soil] [--d-rate MS]\n"
+                 "                    [--no-cuvette]\n");
 }
 
 }  // namespace
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
             config.soilChamber = true;
         } else if (arg == "--live") {
             config.liveValues = true;
+        } else if (arg == "--d-rate" && hasValue) {
+            config.diagnostics.lineIntervalMs = std::atoi(argv[++i]);
+        } else if (arg == "--no-cuvette") {
+            config.diagnostics.noCuvette = true;
         } else if (arg == "--log" && hasValue) {
             config.logPath = argv[++i];
         } else if (arg == "--calibration-status" && hasValue) {
@@ -76,6 +81,9 @@ int main(int argc, char** argv) {
     }
     if (config.lineIntervalMs < 10) {
         config.lineIntervalMs = 10;
+    }
+    if (config.diagnostics.lineIntervalMs < 10) {
+        config.diagnostics.lineIntervalMs = 10;
     }
     CAnalyserSim analyser(config);
     if (!analyser.Start()) {

@@ -1,9 +1,5 @@
 #include "tools/analyser-sim/CAnalyserSim.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,46 +7,9 @@
 #include <ctime>
 #include <fstream>
 
+#include "tools/analyser-sim/tests/SimPeer.h"
+
 namespace {
-
-// The program's end of the line, kept minimal: raw reads and writes.
-class Peer {
-public:
-    explicit Peer(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
-    ~Peer() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool ok() const { return fd_ >= 0; }
-    void Write(const std::string& text) {
-        ASSERT_EQ(::write(fd_, text.data(), text.size()), (ssize_t)text.size());
-    }
-    // Reads until `count` whole lines have arrived or 3 s have passed.
-    std::vector<std::string> ReadLines(size_t count) {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 300 && lines.size() < count; ++i) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) {
-                char buf[256];
-                const ssize_t n = ::read(fd_, buf, sizeof buf);
-                if (n > 0) {
-                    pending_.append(buf, static_cast<size_t>(n));
-                }
-            }
-            size_t cr;
-            while ((cr = pending_.find('\r')) != std::string::npos) {
-                lines.push_back(pending_.substr(0, cr));
-                pending_.erase(0, cr + 1);
-            }
-        }
-        return lines;
-    }
-
-private:
-    int fd_;
-    std::string pending_;
-};
 
 std::string Trimmed(const std::string& line) {
     return line.substr(0, line.find_last_not_of(' ') + 1);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The analyser's diagnostics screens. "D" is answered with an empty D line,
+// and the next digit chooses the screen: 1 to 5 send their D lines (screen 1
+// first its seven stored-zero sets), 0 one line of each screen in turn.
+// While a screen is shown, measurement lines stop. On screen 1 a digit sets
+// the valves, on 2 the probe class; on 3 and 4 a digit chooses an output and
+// an empty D line asks for its value (a text ended by "\n"), which the next
+// lines report. "Q" leaves diagnostics; "R" leaves them to zero.
+class SimDiagnostics {
+public:
+    struct Config {
+        // D lines every this many ms while a screen is shown.
+        int lineIntervalMs = 1600;
+        // No cuvette connected: the three temperatures of screen 2 read 80.
+        bool noCuvette = false;
+    };
+
+    // What a byte of the program did.
+    struct Answer {
+        bool taken = false;   // else it is an ordinary command
+        std::string command;  // the request as the program's requests list it
+        std::string lines;    // framed lines to send at once
+        bool zero = false;    // the analyser zeroes now
+    };
+
+    SimDiagnostics() = default;
+    explicit SimDiagnostics(Config config) : config_(config) {}
+
+    Answer OnByte(char c);
+    // A screen is shown: its lines take the place of the measurement lines.
+    bool Active() const { return screen_ >= 0; }
+    int Screen() const { return screen_; }
+    int LineIntervalMs() const { return config_.lineIntervalMs; }
+    // The next framed D line of the screen.
+    std::string NextLine();
+
+    int Valves() const { return valves_; }
+    int ProbeClass() const { return probeClass_; }
+    // The outputs set on screen 3 (1 to 5) and 4 (1 to 4).
+    float FlowOutput(int n) const { return flows_[static_cast<size_t>(n)]; }
+    float CuvetteOutput(int n) const { return cuvette_[static_cast<size_t>(n)]; }
+
+    // The bodies of each screen's line (without the letter).
+    std::string ScreenBody(int screen);
+    std::string StoredZeroBody(int idx) const;
+
+private:
+    enum class Expect { Command, Screen, Value };
+
+    void ChooseScreen(int screen, Answer& answer);
+
+    Config config_;
+    Expect expect_ = Expect::Command;
+    std::string value_;
+    int screen_ = -1;
+    int nextOfAll_ = 1;  // screen 0: the screen of the next line
+    int output_ = 0;     // the output whose value is asked for
+    int lines_ = 0;      // lines sent: the readings wander a little
+    int valves_ = 3;
+    int probeClass_ = 4;
+    std::array<float, 6> flows_{0, 128, 300, 60, 0, 0};
+    std::array<float, 5> cuvette_{0, 0, 0, 0, 255};
+};

@@ -1,0 +1,189 @@
+#include "tools/analyser-sim/SimDiagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/tests/SimPeer.h"
+
+namespace {
+
+// A quiet analyser whose diagnostics lines come fast.
+AnalyserConfig FastDiagnostics() {
+    AnalyserConfig config;
+    config.sendMeasurements = false;
+    config.diagnostics.lineIntervalMs = 10;
+    return config;
+}
+
+// The next line that begins with prefix, skipping others (at most 60).
+std::string NextWith(Peer& peer, const std::string& prefix) {
+    for (int i = 0; i < 60; ++i) {
+        const std::string line = peer.NextLine();
+        if (line.empty() && prefix != " D") {
+            return {};
+        }
+        if (line.rfind(prefix, 0) == 0 && (prefix != " D" || line == " D")) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// The values of a D line after its screen number.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = line.find(',') + 1;
+    for (;;) {
+        const size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+struct Rig {
+    explicit Rig(AnalyserConfig config = FastDiagnostics()) : analyser(config) {
+        EXPECT_TRUE(analyser.Start());
+        peer = std::make_unique<Peer>(analyser.DevicePath());
+    }
+    // "D", its empty D line, then the screen's digit.
+    void Screen(char screen) {
+        peer->Write("D");
+        EXPECT_EQ(NextWith(*peer, " D"), " D");
+        peer->Write(std::string(1, screen));
+    }
+    CAnalyserSim analyser;
+    std::unique_ptr<Peer> peer;
+};
+
+TEST(SimDiagnostics, ScreenOneSendsTheStoredZerosThenReadingsAndTakesTheValves) {
+    Rig rig;
+    rig.Screen('1');
+    for (int idx = 1; idx <= 7; ++idx) {
+        const std::string line = rig.peer->NextLine();
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.rfind(" D1,", 0), 0u);
+        const auto v = Fields(line);
+        ASSERT_EQ(v.size(), 8u) << "a stored-zero set";
+        EXPECT_EQ(v[0], std::to_string(idx));
+    }
+    const std::string reading = rig.peer->NextLine();
+    ASSERT_EQ(Fields(reading).size(), 10u) << reading;
+    EXPECT_EQ(Fields(reading)[0], "3") << "the valves at zero";
+
+    rig.peer->Write("2");
+    std::string line;
+    for (int i = 0; i < 20 && Fields(line = rig.peer->NextLine())[0] != "2"; ++i) {
+    }
+    EXPECT_EQ(Fields(line)[0], "2") << "the valves at differential balance";
+    ASSERT_TRUE(rig.analyser.WaitForCommandCount(3, 1000));
+    EXPECT_EQ(rig.analyser.Commands(), (std::vector<std::string>{"D", "1", "2"}));
+}
+
+TEST(SimDiagnostics, EachScreenSendsItsLines) {
+    const struct {
+        char screen;
+        size_t values;
+    } cases[] = {{'2', 7}, {'3', 10}, {'4', 6}, {'5', 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Rig rig;
+        rig.Screen(c.screen);
+        for (int i = 0; i < 3; ++i) {
+            const std::string line = rig.peer->NextLine();
+            EXPECT_EQ(line.substr(0, 4), std::string(" D") + c.screen + ",");
+            EXPECT_EQ(Fields(line).size(), c.values) << line;
+        }
+    }
+}
+
+TEST(SimDiagnostics, ScreenZeroSendsOneLineOfEachScreenInTurn) {
+    Rig rig;
+    rig.Screen('0');
+    std::string screens;
+    for (int i = 0; i < 6; ++i) {
+        screens += rig.peer->NextLine().substr(2, 1);
+    }
+    EXPECT_EQ(screens, "123451");
+}
+
+// On screen 2 a digit is the probe class; on 3 and 4 it chooses an output,
+// whose value the analyser then asks for with an empty D line.
+TEST(SimDiagnostics, SettingsReachTheNextLines) {
+    const struct {
+        char screen;
+        std::string digit;
+        std::string value;  // after the empty D line; none on screen 2
+        size_t field;
+        std::string shown;
+    } cases[] = {
+        {'2', "5", "", 6, "5"},         {'3', "2", "123.00\n", 6, "123"},
+        {'3', "1", "77.00\n", 2, "77"}, {'4', "1", "200\n", 2, "200"},
+        {'4', "4", "0\n", 5, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.screen) + "/" + c.digit);
+        Rig rig;
+        rig.Screen(c.screen);
+        rig.peer->Write(c.digit);
+        if (!c.value.empty()) {
+            EXPECT_EQ(NextWith(*rig.peer, " D"), " D") << "the analyser asks for the value";
+            rig.peer->Write(c.value);
+        }
+        std::string line;
+        for (int i = 0; i < 20; ++i) {
+            line = rig.peer->NextLine();
+            if (Fields(line)[c.field] == c.shown) {
+                break;
+            }
+        }
+        EXPECT_EQ(Fields(line)[c.field], c.shown) << line;
+        if (!c.value.empty()) {
+            ASSERT_TRUE(rig.analyser.WaitForCommandCount(4, 1000));
+            EXPECT_EQ(rig.analyser.Commands()[3], c.value) << "the value as one request";
+        }
+    }
+}
+
+TEST(SimDiagnostics, WithoutACuvetteTheTemperaturesRead80) {
+    AnalyserConfig config = FastDiagnostics();
+    config.diagnostics.noCuvette = true;
+    Rig rig(config);
+    rig.Screen('2');
+    const auto v = Fields(rig.peer->NextLine());
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ((std::vector<std::string>{v[0], v[1], v[2]}),
+              (std::vector<std::string>{"80", "80", "80"}));
+}
+
+// Measurement lines stop on a diagnostics screen; "Q" brings them back, and
+// "R" too after a zero.
+TEST(SimDiagnostics, QuitAndResetReturnToMeasurementLines) {
+    for (const char leave : {'Q', 'R'}) {
+        SCOPED_TRACE(leave);
+        AnalyserConfig config = FastDiagnostics();
+        config.sendMeasurements = true;
+        config.lineIntervalMs = 15;
+        Rig rig(config);
+        ASSERT_FALSE(NextWith(*rig.peer, " M").empty());
+        rig.Screen('1');
+        ASSERT_FALSE(NextWith(*rig.peer, " D1,7,").empty());
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(rig.peer->NextLine().substr(0, 2), " D") << "no measurements";
+        }
+        rig.peer->Write(std::string(1, leave));
+        if (leave == 'R') {
+            EXPECT_EQ(NextWith(*rig.peer, " Z"), " Z,1");
+        }
+        EXPECT_FALSE(NextWith(*rig.peer, " M").empty());
+        EXPECT_FALSE(rig.analyser.Diagnostics().Active());
+    }
+}
+
+}  // namespace

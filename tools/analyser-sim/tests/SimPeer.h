@@ -1,0 +1,77 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// The program's end of the line, kept minimal: raw reads and writes.
+class Peer {
+public:
+    explicit Peer(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
+    ~Peer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    void Write(const std::string& text) {
+        ASSERT_EQ(::write(fd_, text.data(), text.size()), (ssize_t)text.size());
+    }
+    // Reads until `count` whole lines have arrived or 3 s have passed; lines
+    // that arrive together come together, so there may be more.
+    std::vector<std::string> ReadLines(size_t count) {
+        std::vector<std::string> lines(queued_.begin(), queued_.end());
+        queued_.clear();
+        for (int i = 0; i < 300 && lines.size() < count; ++i) {
+            Poll(10);
+            size_t cr;
+            while ((cr = pending_.find('\r')) != std::string::npos) {
+                lines.push_back(pending_.substr(0, cr));
+                pending_.erase(0, cr + 1);
+            }
+        }
+        return lines;
+    }
+    // The next whole line, trailing spaces removed; empty after 3 s.
+    std::string NextLine() {
+        for (int i = 0; i < 300 && queued_.empty(); ++i) {
+            Poll(10);
+            size_t cr;
+            while ((cr = pending_.find('\r')) != std::string::npos) {
+                queued_.push_back(pending_.substr(0, cr));
+                pending_.erase(0, cr + 1);
+            }
+        }
+        if (queued_.empty()) {
+            return {};
+        }
+        std::string line = queued_.front();
+        queued_.pop_front();
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+
+private:
+    void Poll(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, ms) > 0) {
+            char buf[256];
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n > 0) {
+                pending_.append(buf, static_cast<size_t>(n));
+            }
+        }
+    }
+
+    int fd_;
+    std::string pending_;
+    std::deque<std::string> queued_;
+};
