@@ -843,7 +843,11 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         }
         if (auto* tab = dynamic_cast<TabCtrl*>(w);
             tab && index >= 0 && index < tab->GetItemCount()) {
-            tab->ClickTab(static_cast<int>(index));
+            if (twice) {
+                tab->DoubleClickTab(static_cast<int>(index));
+            } else {
+                tab->ClickTab(static_cast<int>(index));
+            }
             return true;
         }
         int64_t item = 0;

@@ -322,6 +322,7 @@ function tabs(w) {
     b.append(label(text));
     disable(b, w);
     b.addEventListener('click', () => send({type: 'choose', h: w.h, index: i}));
+    b.addEventListener('dblclick', () => send({type: 'choose', h: w.h, index: i, double: true}));
     bar.append(b);
   });
   wrap.append(bar);

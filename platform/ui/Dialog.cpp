@@ -69,8 +69,14 @@ bool Dialog::CreateFromTemplate() {
     if (!dlgUi_ || IsWindow()) {
         return false;
     }
-    CreateTopLevel(*dlgUi_, tmpl_.caption, tmpl_.style | WS_VISIBLE, owner_);
-    MoveWindow(MapDialogRect(tmpl_.rect));
+    if ((tmpl_.style & WS_CHILD) && owner_ && owner_->IsWindow()) {
+        // A child dialog (a page on a tab control): a control of its parent,
+        // shown as its template says.
+        AttachChild(*owner_, tmpl_.id, MapDialogRect(tmpl_.rect), tmpl_.style, tmpl_.caption);
+    } else {
+        CreateTopLevel(*dlgUi_, tmpl_.caption, tmpl_.style | WS_VISIBLE, owner_);
+        MoveWindow(MapDialogRect(tmpl_.rect));
+    }
     frame_ = RunFrame();
     defId_ = IDOK;
     for (const ControlTemplate& c : tmpl_.controls) {
@@ -336,6 +342,9 @@ bool Dialog::IsDialogMessage(Msg& msg) {
             if (b && b->GetParent() == this && b->IsPushButton()) {
                 id = b->GetDlgCtrlID();
                 control = b;
+            } else if (!IsTopLevel()) {
+                // A child dialog's default button is its top-level dialog's.
+                return false;
             }
             if (control && !control->IsWindowEnabled()) {
                 return true;
@@ -345,6 +354,9 @@ bool Dialog::IsDialogMessage(Msg& msg) {
             return true;
         }
         case VK_ESCAPE: {
+            if (!IsTopLevel()) {
+                return false;
+            }
             Window* cancel = GetDlgItem(static_cast<uint32_t>(IDCANCEL));
             if (cancel && !cancel->IsWindowEnabled()) {
                 return true;

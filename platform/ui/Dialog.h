@@ -34,7 +34,9 @@ public:
     // not be created (no Ui).
     int DoModal();
     // Modeless: creates and initialises the dialog; it stays until
-    // DestroyWindow.
+    // DestroyWindow. A WS_CHILD template makes it a child control of its
+    // parent (a page): Enter and Escape then go on to the top-level dialog,
+    // unless Enter lands on one of the page's own push buttons.
     bool Create();
     void EndDialog(int result);
     bool IsModalRunning() const { return modal_; }

@@ -1,5 +1,7 @@
 #include "platform/ui/TabCtrl.h"
 
+#include <memory>
+
 namespace platform {
 
 void TabCtrl::TakeKindState(Window& from) {
@@ -76,6 +78,19 @@ void TabCtrl::ClickTab(int index) {
     cur_ = index;
     NMHDR changed;
     NotifyParent(changed, TCN_SELCHANGE);
+}
+
+void TabCtrl::DoubleClickTab(int index) {
+    if (!Valid(index) || !IsWindowEnabled()) {
+        return;
+    }
+    std::weak_ptr<void> alive = AliveToken();
+    ClickTab(index);
+    if (alive.expired() || !IsWindow()) {
+        return;
+    }
+    NMHDR hdr;
+    NotifyParent(hdr, NM_DBLCLK);
 }
 
 intptr_t TabCtrl::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {

@@ -9,7 +9,7 @@ namespace platform {
 
 // A tab control: tabs with text and item data, one selected. The person's
 // choice of a tab sends TCN_SELCHANGING (non-zero refuses) and TCN_SELCHANGE;
-// SetCurSel notifies nothing.
+// SetCurSel notifies nothing. A double click also sends NM_DBLCLK.
 class TabCtrl : public Window {
 public:
     TabCtrl() { SetKind(ControlKind::Tab); }
@@ -26,6 +26,8 @@ public:
     int SetCurSel(int index);
 
     void ClickTab(int index);
+    // A double click on a tab: the first click chooses it, then NM_DBLCLK.
+    void DoubleClickTab(int index);
 
 protected:
     intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
