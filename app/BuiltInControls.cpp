@@ -5,6 +5,7 @@
 #include "app/CControlRegistry.h"
 #include "app/CRecordingSettingsRepair.h"
 #include "controls/calibration/CZerovaCtrl.h"
+#include "controls/diagnostics/CDiagnosticsCtrl.h"
 #include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
@@ -197,6 +198,16 @@ void RegisterBuiltInControls(CControlRegistry& registry, const BuiltInControlOpt
                 sink, CBrevikCtrl::Services{*context.ui, context.parent, context.id});
             TakeTemplatePlace(*control, context);
             return control;
+        });
+    // The diagnostics control draws nothing at run time; its window in the
+    // template's place only runs its dialog.
+    registry.Register<_DDiagnostics>(
+        [](_DDiagnosticsEvents& sink,
+           const ControlContext& context) -> std::unique_ptr<_DDiagnostics> {
+            if (!context.ui) {
+                return nullptr;
+            }
+            return MakeAtTemplatePlace<CDiagnosticsCtrl>(sink, context);
         });
     // The users control has no face at run time: the template's place stays.
     registry.Register<_DMendra>(

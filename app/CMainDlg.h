@@ -324,6 +324,9 @@ public:
     // A calibration's block 5, announced with "S" and read back.
     void SendBlock5(const std::string& line);
     void EndSetupOperation(int sendQuit);
+    // The "&Diagnostics" command: the diagnostics control's dialog, while the
+    // analyser shows its diagnostics screens.
+    void OnDiagnosticsCommand();
     void EndDataDump(int cancelled);
 
     // ---- request poll and parameter-block transfer ----

@@ -13,35 +13,6 @@ void CMainDlg::OnMendraDoRequestBatchRespEditor(const std::string& /*szRsbFile*/
     // Comes with the menu and editor workflows.
 }
 
-void CMainDlg::OnDiagnosticsSetD1Valves(const std::string& /*szValve*/) {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsGetDiagScreen(const std::string& /*szScreen*/) {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsSetD3Flows(const std::string& /*szVar*/, const std::string& /*szVal*/) {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsSetD4Values(const std::string& /*szAction*/,
-                                        const std::string& /*szVal*/) {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsQuitDiagnostics() {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsSetD2Probe(const std::string& /*szProbe*/) {
-    // Comes with the diagnostics workflow.
-}
-
-void CMainDlg::OnDiagnosticsResetStoredZeros(const std::string& /*szResetStr*/) {
-    // Comes with the diagnostics workflow.
-}
-
 void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iAction*/,
                                          int16_t /*iPhase*/, int16_t /*bAborted*/,
                                          int16_t /*iAbortReason*/) {

@@ -115,6 +115,9 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
                 diagnosticsCtrl.ReadDiagnosticsFile(-100);
             }
             break;
+        case menus::ID_UTILITIES_DIAGNOSTICS:
+            OnDiagnosticsCommand();
+            break;
         case menus::ID_CONNECT:
             OnConnectCommand();
             break;

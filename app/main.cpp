@@ -10,7 +10,9 @@
 // --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
 // --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
 // --sim-module-unplug-when FILE: the simulated module's cable is pulled once
-// FILE exists.
+// FILE exists. Its diagnostics: --sim-d-rate MS (the interval of its
+// diagnostics lines), --sim-no-cuvette (no cuvette on its diagnostics
+// screens); --sim-firmware V (its firmware version).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,12 @@ int main(int argc, char** argv) {
             // chamber cycle in seconds.
             simConfig.lineIntervalMs = std::max(std::atoi(argv[++i]), 10);
             simConfig.startIntervalMs = 1600;
+        } else if (std::strcmp(argv[i], "--sim-d-rate") == 0 && i + 1 < argc) {
+            simConfig.diagnostics.lineIntervalMs = std::max(10, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--sim-no-cuvette") == 0) {
+            simConfig.diagnostics.noCuvette = true;
+        } else if (std::strcmp(argv[i], "--sim-firmware") == 0 && i + 1 < argc) {
+            simConfig.firmwareVersion = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             web.port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sim-calibration-status") == 0 && i + 1 < argc) {
@@ -69,7 +77,8 @@ int main(int argc, char** argv) {
                    "              [--port N] [--sim-calibration-status N]\n"
                    "              [--sim-not-warmed-up] [--sim-no-h2o-calibrator]\n"
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
-                   "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n";
+                   "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"
+                   "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n";
             return 2;
         }
     }
