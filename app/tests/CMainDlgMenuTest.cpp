@@ -57,19 +57,6 @@ protected:
         ASSERT_EQ(dlg->online, 1);
         dlg->instrumentMode = 40;
     }
-    // Everything the program wrote since the last look, up to a marker the
-    // analyser ignores: proves that nothing else was sent.
-    std::string SentSoFar() {
-        EXPECT_EQ(dlg->SendCommand("W"), 1);
-        EXPECT_TRUE(sim->WaitForReceived("W", platform::kRealTimeBoundMs));
-        std::string out = sim->Received();
-        sim->ClearReceived();
-        if (!out.empty() && out.back() == 'W') {
-            out.pop_back();
-        }
-        return out;
-    }
-
     platform::Menu& Bar() { return *dlg->GetMenu(); }
     bool Enabled(uint32_t id) { return Bar().IsCommandEnabled(id); }
     bool Checked(uint32_t id) { return dlg->IsMenuItemChecked(id) == 1; }

@@ -142,6 +142,19 @@ protected:
         dlg->instrumentMode = 40;
     }
 
+    // Everything the program wrote since the last look, up to a marker the
+    // analyser ignores: proves that nothing else was sent.
+    std::string SentSoFar() {
+        EXPECT_EQ(dlg->SendCommand("W"), 1);
+        EXPECT_TRUE(sim->WaitForReceived("W", 2000));
+        std::string out = sim->Received();
+        sim->ClearReceived();
+        if (!out.empty() && out.back() == 'W') {
+            out.pop_back();
+        }
+        return out;
+    }
+
     // Answers that let a login go through: a user logs in and the PC battery
     // cannot be judged (no battery status), so the connection is attempted.
     void AnswerSuccessfulLogin() {

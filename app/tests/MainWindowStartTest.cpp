@@ -14,6 +14,7 @@
 #include "app/CMainDlg.h"
 #include "app/CMendraEventSink.h"
 #include "app/CVardleEventSink.h"
+#include "controls/diagnostics/CDiagnosticsCtrl.h"
 #include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
@@ -55,7 +56,7 @@ TEST(BuiltInControls, TheRealControlsOnlyWhenAskedFor) {
         {"Mendra", none.Has<_DMendra>(), real.Has<_DMendra>()},
         {"Vardle", none.Has<_DVardle>(), real.Has<_DVardle>()},
         {"recording", none.Has<_DRecording>(), real.Has<_DRecording>()},
-        {"diagnostics", none.Has<_DDiagnostics>(), !real.Has<_DDiagnostics>()},
+        {"diagnostics", none.Has<_DDiagnostics>(), real.Has<_DDiagnostics>()},
         {"Brevik", none.Has<_DBrevik>(), real.Has<_DBrevik>()},
         {"Zerova", none.Has<_DZerova>(), real.Has<_DZerova>()},
         {"Glimmet", none.Has<_DGlimmet>(), real.Has<_DGlimmet>()},
@@ -158,7 +159,11 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(d.GetDlgItem(IDC_PLOTWICK), plotwick);
              EXPECT_EQ(d.GetDlgItem(IDC_VARDLE), vardle);
              EXPECT_EQ(d.GetDlgItem(IDC_RECORDING), recording);
-             EXPECT_EQ(dlg.diagnosticsCtrl.GetControl(), nullptr);
+             // The diagnostics control is a window of its own in its place,
+             // which shows nothing.
+             auto* diagnostics = Real<CDiagnosticsCtrl>(dlg.diagnosticsCtrl);
+             ASSERT_NE(diagnostics, nullptr);
+             EXPECT_EQ(d.GetDlgItem(IDC_DIAGNOSTICS), diagnostics);
              // The fluorescence control is there, hidden for a user without
              // the module, and knows the application folder.
              auto* glimmet = Real<CGlimmetCtrl>(dlg.glimmetCtrl);

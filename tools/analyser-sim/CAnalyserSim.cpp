@@ -185,6 +185,30 @@ int CAnalyserSim::DataFrequency() const {
     return config_.dataFrequency;
 }
 
+std::string CAnalyserSim::NextDiagnosticsLine(int64_t& nextDue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!diagnostics_.Active()) {
+        return {};
+    }
+    if (diagnostics_.LineIntervalMs() == 0) {
+        if (diagnosticsAllowed_ <= 0) {
+            return {};
+        }
+        --diagnosticsAllowed_;
+        return diagnostics_.NextLine();
+    }
+    if (nextDue == 0 || SteadyMs() < nextDue) {
+        return {};
+    }
+    nextDue += diagnostics_.LineIntervalMs();
+    return diagnostics_.NextLine();
+}
+
+void CAnalyserSim::AllowDiagnosticsLines(int n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    diagnosticsAllowed_ += n;
+}
+
 SimDiagnostics CAnalyserSim::Diagnostics() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return diagnostics_;
@@ -291,13 +315,15 @@ void CAnalyserSim::Run() {
         int64_t due = nextLine;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (diagnostics_.Active()) {
+            if (!diagnostics_.Active()) {
+                nextDiagnosticsLine = 0;
+            } else if (diagnostics_.LineIntervalMs() == 0) {
+                due = diagnosticsAllowed_ > 0 ? now : now + 5;
+            } else {
                 if (nextDiagnosticsLine == 0) {
                     nextDiagnosticsLine = now + diagnostics_.LineIntervalMs();
                 }
                 due = nextDiagnosticsLine;
-            } else {
-                nextDiagnosticsLine = 0;
             }
         }
         const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
@@ -317,16 +343,8 @@ void CAnalyserSim::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         }
         received_.notify_all();
-        std::string line;
-        {
-            // A diagnostics screen sends its lines instead of measurements.
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (diagnostics_.Active() && nextDiagnosticsLine != 0 &&
-                SteadyMs() >= nextDiagnosticsLine) {
-                nextDiagnosticsLine += diagnostics_.LineIntervalMs();
-                line = diagnostics_.NextLine();
-            }
-        }
+        // A diagnostics screen sends its lines instead of measurements.
+        std::string line = NextDiagnosticsLine(nextDiagnosticsLine);
         if (!line.empty()) {
             Emit(line);
             continue;

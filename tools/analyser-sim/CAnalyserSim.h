@@ -121,11 +121,16 @@ public:
     int DataFrequency() const;
     // The diagnostics screens as they are now.
     SimDiagnostics Diagnostics() const;
+    // With a D-line interval of 0: lets the screen send n more lines, each
+    // as soon as it can.
+    void AllowDiagnosticsLines(int n);
 
 private:
     enum class Expect { Command, ParameterLine, BlockNumber, QueuedCommand };
 
     void Run();
+    // The next D line when one is due (or allowed); empty otherwise.
+    std::string NextDiagnosticsLine(int64_t& nextDue);
     void OnByte(char c);
     void OnCommand(char c);
     void OnParameterLine(const std::string& line);
@@ -166,6 +171,7 @@ private:
     int liveLines_ = 0;
     sim::SimCalibration calibration_;
     SimDiagnostics diagnostics_;
+    int diagnosticsAllowed_ = 0;
 
     std::mutex logMutex_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};

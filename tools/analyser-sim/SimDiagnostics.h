@@ -13,7 +13,8 @@
 class SimDiagnostics {
 public:
     struct Config {
-        // D lines every this many ms while a screen is shown.
+        // D lines every this many ms while a screen is shown; 0: only the
+        // lines a test allows (CAnalyserSim::AllowDiagnosticsLines).
         int lineIntervalMs = 1600;
         // No cuvette connected: the three temperatures of screen 2 read 80.
         bool noCuvette = false;

@@ -41,16 +41,19 @@ protected:
                                static_cast<int16_t>(8 + idx));
             note();
         }
+        // The readings wander by a count or two, as the simulated analyser's.
+        int line = 0;
         for (int valves : {3, 2, 1}) {
-            for (int i = 1; i <= CDiagDlg::kPhaseLines; ++i) {
-                ctrl.DLine1Std(static_cast<int16_t>(valves), 1234, 1240 + valves, 3050, 3045 + i,
-                               550, 1013, 2500, 100, 99);
+            for (int i = 1; i <= CDiagDlg::kPhaseLines; ++i, ++line) {
+                const auto w = static_cast<float>(line % 3);
+                ctrl.DLine1Std(static_cast<int16_t>(valves), 1234 + w, 1240 - w, 3050 + w,
+                               3045 + 2 * w, 550, 1013, 2500, 100, 99);
                 note();
             }
         }
         Line1(1);
         note();
-        ctrl.DLine2(235, 240, 245, 250, 512, 0, 4);
+        ctrl.DLine2(235, 240, 245, 250, 513, 0, 4);
         note();
         ctrl.DLine3(100, 99, 128, 200, 300, 300, 300, 60, 0, 0);
         note();
