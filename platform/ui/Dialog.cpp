@@ -66,6 +66,10 @@ std::unique_ptr<Window> Dialog::MakeControl(ControlKind kind) {
 }
 
 bool Dialog::CreateFromTemplate() {
+    if (!dlgUi_ && owner_) {
+        // The parent became a window after this dialog was made.
+        dlgUi_ = owner_->GetUi();
+    }
     if (!dlgUi_ || IsWindow()) {
         return false;
     }

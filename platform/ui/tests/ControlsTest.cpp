@@ -315,6 +315,13 @@ TEST(Controls, SpinSliderTabTreeProgressAndGrid) {
     rec.refuse = false;
     tab.ClickTab(1);
     EXPECT_EQ(tab.GetCurSel(), 1);
+    const auto before = static_cast<long>(rec.notifies.size());
+    tab.DoubleClickTab(0);
+    tab.DoubleClickTab(0);
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    EXPECT_EQ(std::vector<uint32_t>(rec.notifies.begin() + before, rec.notifies.end()),
+              (std::vector<uint32_t>{TCN_SELCHANGING, TCN_SELCHANGE, NM_DBLCLK, NM_DBLCLK}))
+        << "the first click of a double click chooses the tab";
 
     TreeView tree;
     ASSERT_TRUE(tree.Create(parent, 5, {}));

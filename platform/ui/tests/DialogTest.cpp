@@ -200,6 +200,63 @@ TEST(Dialog, EscapeCancelsAModalDialogWithoutAFocusableControl) {
     EXPECT_EQ(innerResult, IDCANCEL);
 }
 
+// A page: a child dialog inside another dialog, with a button of its own.
+class PageDlg : public Dialog {
+public:
+    static const DialogTemplate& Template() {
+        static const DialogTemplate t{
+            20,
+            "",
+            {0, 0, 80, 40},
+            WS_CHILD,
+            {EditText(200, {5, 5, 60, 15}), PushButton("&Do", 201, {5, 20, 40, 35})},
+            {}};
+        return t;
+    }
+    explicit PageDlg(Window& parent) : Dialog(Template(), &parent) {
+        OnCommand(201, BN_CLICKED, [this] { ++done; });
+    }
+    int done = 0;
+};
+
+// Enter and Escape in a page are the top-level dialog's, except Enter on the
+// page's own push button, which clicks it.
+TEST(Dialog, APageLeavesEnterAndEscapeToItsDialog) {
+    const struct {
+        const char* name;
+        uint32_t focus;
+        uint32_t key;
+        int result;  // 0: still open
+        int done;
+    } cases[] = {
+        {"enter in the page's edit", 200, VK_RETURN, IDOK, 0},
+        {"enter on the page's button", 201, VK_RETURN, 0, 1},
+        {"escape in the page", 200, VK_ESCAPE, IDCANCEL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture f;
+        ValueDlg d(f.ui);
+        PageDlg page(d);
+        f.host.ExpectDialog(10, [&](ScriptedHost::DialogScript& s) {
+            s.Do([&](Dialog&) {
+                ASSERT_TRUE(page.Create());
+                EXPECT_FALSE(page.IsTopLevel());
+                EXPECT_EQ(page.GetParent(), &d);
+                EXPECT_FALSE(page.IsWindowVisible()) << "shown as its template says";
+                page.ShowWindow(SW_SHOW);
+                page.GetDlgItem(c.focus)->SetFocus();
+                UserInput::Key(f.ui, c.key);
+            });
+            if (c.result == 0) {
+                s.Do([](Dialog& d) { d.EndDialog(99); });
+            }
+        });
+        EXPECT_EQ(d.DoModal(), c.result == 0 ? 99 : c.result);
+        EXPECT_EQ(page.done, c.done);
+    }
+}
+
 // A dialog's own key hook: F1 opens help, Enter on Help opens help, Escape in
 // a changed edit restores the stored text, a second Escape cancels.
 class HookDlg : public ValueDlg {
