@@ -238,18 +238,8 @@ protected:
         AnalyserConfig config;
         config.sendMeasurements = false;
         config.diagnostics.lineIntervalMs = 0;
-        sim = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(sim->Start());
-        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
-        dlg->port->comPort = 1;
-        ASSERT_EQ(dlg->OpenPort(), 1);
-        // Past the handshake.
-        dlg->connecting = 0;
-        dlg->clockChecked = 1;
-        dlg->rateConfirmed = 1;
-        dlg->online = 1;
-        dlg->awaitingFirstLogin = 0;
-        dlg->instrumentMode = 40;
+        OpenPortOnSim(config);
+        MarkOnline();
         mendra->AnswerText("GetSzUserDir", folder.Path());
         spy->BLine8(123456, 544, 1006, 1.81f, 212, 2, 0);
     }

@@ -15,21 +15,8 @@ int VoltageState(float volts) {
 }  // namespace
 
 CDiagDlgFive::CDiagDlgFive(platform::Window& parent, CDiagDlg& owner)
-    : CDiagPage(res::dialogs::DiagnosticsPageFive(), parent, owner, IDC_STATUS, kHelpContext) {}
-
-CValueStatic& CDiagDlgFive::Value(int id) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (kValueIds[i] == id) {
-            return m_values[i];
-        }
-    }
-    return m_values[0];
-}
-
-void CDiagDlgFive::DoDataExchange(platform::DataExchange& dx) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        platform::DDX_Control(dx, static_cast<uint32_t>(kValueIds[i]), m_values[i]);
-    }
+    : CDiagPage(res::dialogs::DiagnosticsPageFive(), parent, owner, IDC_STATUS, kHelpContext) {
+    SetValues(m_values, kValueIds);
 }
 
 bool CDiagDlgFive::OnInitDialog() {

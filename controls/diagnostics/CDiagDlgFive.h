@@ -23,11 +23,9 @@ public:
     void DLine5(float fBOARDV, float fHQVV, float fLBATV, float fRBATV, int iGKQBAT);
 
     int GetPageState() const { return m_iState; }
-    CValueStatic& Value(int id);
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(platform::DataExchange& dx) override;
     void OnShowPage(bool bShow) override;
 
 private:

@@ -37,22 +37,8 @@ constexpr int kHeatAction = 4;
 
 CDiagDlgFour::CDiagDlgFour(platform::Window& parent, CDiagDlg& owner)
     : CDiagEntryPage(res::dialogs::DiagnosticsPageFour(), parent, owner, IDC_STATUS, kHelpContext,
-                     IDC_APPLY, kOutputs, UM_CHECK_CUVETTE_EDIT) {}
-
-CValueStatic& CDiagDlgFour::Value(int id) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (kValueIds[i] == id) {
-            return m_values[i];
-        }
-    }
-    return m_values[0];
-}
-
-void CDiagDlgFour::DoDataExchange(platform::DataExchange& dx) {
-    CDiagEntryPage::DoDataExchange(dx);
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        platform::DDX_Control(dx, static_cast<uint32_t>(kValueIds[i]), m_values[i]);
-    }
+                     IDC_APPLY, kOutputs, UM_CHECK_CUVETTE_EDIT) {
+    SetValues(m_values, kValueIds);
 }
 
 bool CDiagDlgFour::OnInitDialog() {
@@ -70,9 +56,7 @@ void CDiagDlgFour::Reset() {
     m_iLastProbe = -1;
     SetDlgItemText(IDC_PAR_LABEL, "");
     SetDlgItemText(IDC_HEAT_COOL_TEXT, "");
-    for (CValueStatic& v : m_values) {
-        v.Clear();
-    }
+    ClearValues();
 }
 
 void CDiagDlgFour::OnShowPage(bool bShow) {

@@ -43,11 +43,9 @@ public:
 
     int GetPageState() const { return m_iState; }
     int GetLastProbeClass() const { return m_iLastProbe; }
-    CValueStatic& Value(int id);
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(platform::DataExchange& dx) override;
     void Send(int iSelection) override;
     bool CancelPasses(bool bLeaving) const override;
     void OnShowPage(bool bShow) override;

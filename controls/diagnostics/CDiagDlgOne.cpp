@@ -20,7 +20,8 @@ constexpr int kPageButtons[] = {CDiagDlgOne::IDC_APPLY, CDiagDlgOne::IDC_STORED_
 CDiagDlgOne::CDiagDlgOne(platform::Window& parent, CDiagDlg& owner)
     : CDiagPage(res::dialogs::DiagnosticsPageOne(), parent, owner, IDC_STATUS, kHelpContext),
       m_storedZeroDlg(&owner, owner) {
-    SetApplyButton(m_apply);
+    SetValues(m_values, kValueIds);
+    SetApplyButton(m_apply, IDC_APPLY);
     OnCommand(IDC_APPLY, platform::BN_CLICKED, [this] { PressApply(); });
     OnCommandRange(IDC_MEASURE, IDC_ZERO, platform::BN_CLICKED,
                    [this](uint32_t) { ReadValveChoice(); });
@@ -37,22 +38,6 @@ CDiagDlgOne::~CDiagDlgOne() {
     CloseDialogs();
 }
 
-CValueStatic& CDiagDlgOne::Value(int id) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (kValueIds[i] == id) {
-            return m_values[i];
-        }
-    }
-    return m_values[0];
-}
-
-void CDiagDlgOne::DoDataExchange(platform::DataExchange& dx) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        platform::DDX_Control(dx, static_cast<uint32_t>(kValueIds[i]), m_values[i]);
-    }
-    platform::DDX_Control(dx, IDC_APPLY, m_apply);
-}
-
 bool CDiagDlgOne::OnInitDialog() {
     CDiagPage::OnInitDialog();
     Reset();
@@ -62,9 +47,7 @@ bool CDiagDlgOne::OnInitDialog() {
 void CDiagDlgOne::Reset() {
     m_iState = kStateWaiting;
     m_iShownMode = 0;
-    for (CValueStatic& v : m_values) {
-        v.Clear();
-    }
+    ClearValues();
     SetDlgItemText(IDC_VALVES_GROUP, Str(281));
     m_apply.EnableWindow(false);
 }

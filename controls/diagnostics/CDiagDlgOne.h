@@ -59,13 +59,11 @@ public:
     int GetShownMode() const { return m_iShownMode; }
     int GetValveChoice() const { return m_iValveChoice; }
     const StoredZeroSet& GetZeroSet(int idx) const { return m_storedZeroDlg.GetZeroSet(idx); }
-    CValueStatic& Value(int id);
     CStoredZeroDlg& GetStoredZeroDlg() { return m_storedZeroDlg; }
     CLogAnRefDlg* GetLogDlg() const { return m_pLogDlg.get(); }
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(platform::DataExchange& dx) override;
     bool Apply() override;
     void OnShowPage(bool bShow) override;
 

@@ -42,22 +42,8 @@ int ForwardingState(float fForwarding, float fCuvette) {
 
 CDiagDlgThree::CDiagDlgThree(platform::Window& parent, CDiagDlg& owner)
     : CDiagEntryPage(res::dialogs::DiagnosticsPageThree(), parent, owner, IDC_STATUS, kHelpContext,
-                     IDC_APPLY, kOutputs, UM_CHECK_FLOW_EDIT) {}
-
-CValueStatic& CDiagDlgThree::Value(int id) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (kValueIds[i] == id) {
-            return m_values[i];
-        }
-    }
-    return m_values[0];
-}
-
-void CDiagDlgThree::DoDataExchange(platform::DataExchange& dx) {
-    CDiagEntryPage::DoDataExchange(dx);
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        platform::DDX_Control(dx, static_cast<uint32_t>(kValueIds[i]), m_values[i]);
-    }
+                     IDC_APPLY, kOutputs, UM_CHECK_FLOW_EDIT) {
+    SetValues(m_values, kValueIds);
 }
 
 bool CDiagDlgThree::OnInitDialog() {
@@ -70,9 +56,7 @@ bool CDiagDlgThree::OnInitDialog() {
 void CDiagDlgThree::Reset() {
     ResetEntries();
     m_iState = 0;
-    for (CValueStatic& v : m_values) {
-        v.Clear();
-    }
+    ClearValues();
     ApplyButton().EnableWindow(false);
 }
 

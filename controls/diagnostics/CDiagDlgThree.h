@@ -42,11 +42,9 @@ public:
                 float fFlowSet, float fFlowCN, float fCO2CN, float fMBCN);
 
     int GetPageState() const { return m_iState; }
-    CValueStatic& Value(int id);
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(platform::DataExchange& dx) override;
     void Send(int iSelection) override;
     bool CancelPasses(bool bLeaving) const override;
     void OnShowPage(bool bShow) override;

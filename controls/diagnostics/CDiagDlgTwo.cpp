@@ -21,26 +21,11 @@ int TemperatureState(float value) {
 
 CDiagDlgTwo::CDiagDlgTwo(platform::Window& parent, CDiagDlg& owner)
     : CDiagPage(res::dialogs::DiagnosticsPageTwo(), parent, owner, IDC_STATUS, kHelpContext) {
-    SetApplyButton(m_apply);
+    SetValues(m_values, kValueIds);
+    SetApplyButton(m_apply, IDC_APPLY);
     OnCommand(IDC_APPLY, platform::BN_CLICKED, [this] { PressApply(); });
     OnCommandRange(IDC_FIRST_PROBE, IDC_LAST_PROBE, platform::BN_CLICKED,
                    [this](uint32_t) { ReadProbeChoice(); });
-}
-
-CValueStatic& CDiagDlgTwo::Value(int id) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (kValueIds[i] == id) {
-            return m_values[i];
-        }
-    }
-    return m_values[0];
-}
-
-void CDiagDlgTwo::DoDataExchange(platform::DataExchange& dx) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        platform::DDX_Control(dx, static_cast<uint32_t>(kValueIds[i]), m_values[i]);
-    }
-    platform::DDX_Control(dx, IDC_APPLY, m_apply);
 }
 
 bool CDiagDlgTwo::OnInitDialog() {
@@ -54,9 +39,7 @@ void CDiagDlgTwo::Reset() {
     m_iProbeChoice = 4;
     m_iLastCuvetteState = -1;
     m_iLastProbe = -1;
-    for (CValueStatic& v : m_values) {
-        v.Clear();
-    }
+    ClearValues();
     SetDlgItemText(IDC_RADIATION_LABEL, "");
     SetDlgItemText(IDC_CUVETTE_STATE, "");
     m_apply.EnableWindow(false);

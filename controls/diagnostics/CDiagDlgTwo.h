@@ -36,11 +36,9 @@ public:
     int GetPageState() const { return m_iState; }
     int GetLastProbeClass() const { return m_iLastProbe; }
     int GetProbeChoice() const { return m_iProbeChoice; }
-    CValueStatic& Value(int id);
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(platform::DataExchange& dx) override;
     bool Apply() override;
     void OnShowPage(bool bShow) override;
 

@@ -13,9 +13,8 @@ CDiagEntryPage::CDiagEntryPage(const platform::DialogTemplate& tmpl, platform::W
     : CDiagPage(tmpl, parent, owner, iStatusId, iHelpContext),
       m_selections(selections),
       m_iCheckMessage(iCheckMessage),
-      m_iApplyId(iApplyId),
       m_parser(parent.GetUi()->GetHost(), owner.Strings()) {
-    SetApplyButton(m_apply);
+    SetApplyButton(m_apply, iApplyId);
     OnCommand(iApplyId, platform::BN_CLICKED, [this] { PressApply(); });
     for (int k = 1; k <= kSelections; ++k) {
         const EntrySelection& e = Entry(k);
@@ -29,10 +28,6 @@ CDiagEntryPage::CDiagEntryPage(const platform::DialogTemplate& tmpl, platform::W
         OnCheckMessage(static_cast<uint32_t>(wParam));
         return intptr_t{1};
     });
-}
-
-void CDiagEntryPage::DoDataExchange(platform::DataExchange& dx) {
-    platform::DDX_Control(dx, m_iApplyId, m_apply);
 }
 
 const EntrySelection& CDiagEntryPage::Entry(int iSelection) const {

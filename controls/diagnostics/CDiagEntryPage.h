@@ -36,7 +36,6 @@ protected:
                    const std::array<EntrySelection, kSelections>& selections,
                    uint32_t iCheckMessage);
 
-    void DoDataExchange(platform::DataExchange& dx) override;
     bool Apply() override;
     // Sends the selection's command with its stored value.
     virtual void Send(int iSelection) = 0;
@@ -70,7 +69,6 @@ private:
 
     std::array<EntrySelection, kSelections> m_selections;
     uint32_t m_iCheckMessage;
-    uint32_t m_iApplyId;
     CApplyButton m_apply;
     CValueParser m_parser;
     std::array<int, kSelections> m_values{};

@@ -14,6 +14,37 @@ CDiagPage::CDiagPage(const platform::DialogTemplate& tmpl, platform::Window& par
     });
 }
 
+void CDiagPage::SetValues(std::span<CValueStatic> values, std::span<const int> ids) {
+    m_values.clear();
+    for (size_t i = 0; i < values.size() && i < ids.size(); ++i) {
+        m_values.emplace_back(ids[i], &values[i]);
+    }
+}
+
+void CDiagPage::DoDataExchange(platform::DataExchange& dx) {
+    for (const auto& [id, value] : m_values) {
+        platform::DDX_Control(dx, static_cast<uint32_t>(id), *value);
+    }
+    if (m_pApply) {
+        platform::DDX_Control(dx, m_iApplyId, *m_pApply);
+    }
+}
+
+CValueStatic& CDiagPage::Value(int id) {
+    for (const auto& [valueId, value] : m_values) {
+        if (valueId == id) {
+            return *value;
+        }
+    }
+    return *m_values.front().second;
+}
+
+void CDiagPage::ClearValues() {
+    for (const auto& entry : m_values) {
+        entry.second->Clear();
+    }
+}
+
 const res::StringTable& CDiagPage::Strings() const {
     return m_owner.Strings();
 }

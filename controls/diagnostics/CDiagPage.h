@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/diagnostics/CApplyButton.h"
+#include "controls/diagnostics/CValueStatic.h"
 #include "platform/ui/Dialog.h"
 #include "resources/StringTable.h"
 
@@ -25,6 +29,9 @@ public:
 
     std::string GetStatusText() const { return GetDlgItemText(m_iStatusId); }
     CApplyButton* GetApplyButton() const { return m_pApply; }
+    // The value shown in the static id (the page's first value for an id it
+    // does not have).
+    CValueStatic& Value(int id);
 
     // Enter (a first key-down) anywhere on a page with an Apply button acts
     // as Apply.
@@ -32,14 +39,21 @@ public:
 
 protected:
     CDiagDlg& Owner() const { return m_owner; }
+    // The page's values take over the template statics of these ids.
+    void SetValues(std::span<CValueStatic> values, std::span<const int> ids);
+    void DoDataExchange(platform::DataExchange& dx) override;
+    void ClearValues();
     const res::StringTable& Strings() const;
     const std::string& Str(uint32_t id) const { return Strings().Get(id); }
 
     // The status line shows the text; when it already does, one more dot.
     void ShowStatus(uint32_t iTextId);
 
-    // The page's Apply button (a template control the page took over).
-    void SetApplyButton(CApplyButton& button) { m_pApply = &button; }
+    // The page's Apply button, which takes over the template control id.
+    void SetApplyButton(CApplyButton& button, uint32_t id) {
+        m_pApply = &button;
+        m_iApplyId = id;
+    }
     // Apply by the button or the Enter key: refused while the button is
     // disabled or latched; latched when the page sent its command.
     void PressApply();
@@ -62,5 +76,7 @@ private:
     uint32_t m_iStatusId;
     uint32_t m_iHelpContext;
     CApplyButton* m_pApply = nullptr;
+    uint32_t m_iApplyId = 0;
     bool m_bEnterKey = false;
+    std::vector<std::pair<int, CValueStatic*>> m_values;
 };
