@@ -23,9 +23,12 @@ namespace {
 
 constexpr size_t kPathBuffer = 260;
 
-// The library's module state: the user interface of the calling thread.
+// The library's module state: the user interface it is called on (only
+// ever from the user-interface thread). Not thread_local: the leak checker
+// of the test build crashes scanning the thread storage of a library loaded
+// at run time.
 platform::Ui*& CurrentUi() {
-    thread_local platform::Ui* ui = nullptr;
+    static platform::Ui* ui = nullptr;
     return ui;
 }
 
