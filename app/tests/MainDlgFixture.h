@@ -20,6 +20,7 @@
 #include "app/tests/CZerovaDouble.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
@@ -146,7 +147,7 @@ protected:
     // analyser ignores: proves that nothing else was sent.
     std::string SentSoFar() {
         EXPECT_EQ(dlg->SendCommand("W"), 1);
-        EXPECT_TRUE(sim->WaitForReceived("W", 2000));
+        EXPECT_TRUE(sim->WaitForReceived("W", platform::kRealTimeBoundMs));
         std::string out = sim->Received();
         sim->ClearReceived();
         if (!out.empty() && out.back() == 'W') {

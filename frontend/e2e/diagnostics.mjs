@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
 
 const userFolderName = 'DanaLee';
 
@@ -36,7 +36,7 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
 
     await step('a new user logs in and the analyser is in data mode', async () => {
       await newUserLogsIn(tools, home, 'Dana Lee', userFolderName);
-      await connectedAndTuned(tools);
+      await connected(tools, analyserLog);
     });
 
     let dlg = 0;

@@ -65,7 +65,7 @@ std::unique_ptr<Window> Dialog::MakeControl(ControlKind kind) {
     return w;
 }
 
-bool Dialog::CreateFromTemplate() {
+bool Dialog::CreateFromTemplate(bool modeless) {
     if (!dlgUi_ && owner_) {
         // The parent became a window after this dialog was made.
         dlgUi_ = owner_->GetUi();
@@ -73,7 +73,7 @@ bool Dialog::CreateFromTemplate() {
     if (!dlgUi_ || IsWindow()) {
         return false;
     }
-    if ((tmpl_.style & WS_CHILD) && owner_ && owner_->IsWindow()) {
+    if (modeless && (tmpl_.style & WS_CHILD) && owner_ && owner_->IsWindow()) {
         // A child dialog (a page on a tab control): a control of its parent,
         // shown as its template says.
         AttachChild(*owner_, tmpl_.id, MapDialogRect(tmpl_.rect), tmpl_.style, tmpl_.caption);
@@ -106,14 +106,14 @@ Rect Dialog::MapDialogRect(const Rect& dialogUnits) const {
 }
 
 bool Dialog::Create() {
-    return CreateFromTemplate();
+    return CreateFromTemplate(true);
 }
 
 int Dialog::DoModal() {
     Window* focusBefore = dlgUi_ ? dlgUi_->GetFocus() : nullptr;
     std::weak_ptr<void> focusAlive =
         focusBefore ? focusBefore->AliveToken() : std::weak_ptr<void>();
-    if (!CreateFromTemplate()) {
+    if (!CreateFromTemplate(false)) {
         return -1;
     }
     const bool disableOwner = owner_ && owner_->IsWindow() && owner_->IsWindowEnabled();

@@ -81,7 +81,9 @@ protected:
     intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
 private:
-    bool CreateFromTemplate();
+    // modeless: a child template makes a page of the owner; run modally it
+    // is a dialog of its own all the same (a property page shown alone).
+    bool CreateFromTemplate(bool modeless);
     bool HandleMnemonic(char c);
     static std::unique_ptr<Window> MakeControl(ControlKind kind);
 

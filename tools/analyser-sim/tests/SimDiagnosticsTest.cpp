@@ -82,7 +82,7 @@ TEST(SimDiagnostics, ScreenOneSendsTheStoredZerosThenReadingsAndTakesTheValves) 
     for (int i = 0; i < 20 && Fields(line = rig.peer->NextLine())[0] != "2"; ++i) {
     }
     EXPECT_EQ(Fields(line)[0], "2") << "the valves at differential balance";
-    ASSERT_TRUE(rig.analyser.WaitForCommandCount(3, 1000));
+    ASSERT_TRUE(rig.analyser.WaitForCommandCount(3, kPeerBoundMs));
     EXPECT_EQ(rig.analyser.Commands(), (std::vector<std::string>{"D", "1", "2"}));
 }
 
@@ -145,7 +145,7 @@ TEST(SimDiagnostics, SettingsReachTheNextLines) {
         }
         EXPECT_EQ(Fields(line)[c.field], c.shown) << line;
         if (!c.value.empty()) {
-            ASSERT_TRUE(rig.analyser.WaitForCommandCount(4, 1000));
+            ASSERT_TRUE(rig.analyser.WaitForCommandCount(4, kPeerBoundMs));
             EXPECT_EQ(rig.analyser.Commands()[3], c.value) << "the value as one request";
         }
     }

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
+
+// How long a test waits at most for the analyser's thread: only a failing
+// test waits that long, so the bound is generous for a loaded machine.
+inline constexpr int kPeerBoundMs = 30000;
 
 // The program's end of the line, kept minimal: raw reads and writes.
 class Peer {
@@ -41,9 +46,11 @@ public:
         }
         return lines;
     }
-    // The next whole line, trailing spaces removed; empty after 3 s.
+    // The next whole line, trailing spaces removed; empty when none came
+    // within kPeerBoundMs.
     std::string NextLine() {
-        for (int i = 0; i < 300 && queued_.empty(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerBoundMs);
+        while (queued_.empty() && std::chrono::steady_clock::now() < end) {
             Poll(10);
             size_t cr;
             while ((cr = pending_.find('\r')) != std::string::npos) {
