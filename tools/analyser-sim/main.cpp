@@ -25,8 +25,8 @@ void Usage() {
                  "                    [--broken-first-line] [--split N] [--quiet] [--live]\n"
                  "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
                  "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
-                 "                    [--sdb-timeout] [--midpoint-status N] [--soil] [--d-rate MS]\n"
-                 "                    [--no-cuvette]\n");
+                 "                    [--sdb-timeout] [--midpoint-status N] [--soil]\n"
+                 "                    [--d-rate MS] [--no-cuvette]\n");
 }
 
 }  // namespace
