@@ -29,6 +29,7 @@
 #include "app/CZerovaEventSink.h"
 #include "app/CommPortInfo.h"
 #include "app/LinkValues.h"
+#include "lib/records/CFileRepairer.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
@@ -178,6 +179,8 @@ public:
     void OnDumpSaveError();
     void OnPowerCritical();
     void OnShowParameterDetails();
+    // Setup > View Setup Details: the details view of the user's file.
+    void OnViewSetupDetails();
     void OnAddOnConnect(int connect, int reason);
     void BringWindowUp();
     // Disconnects and connects again on the port the user chose.
@@ -573,6 +576,8 @@ public:
     // The add-on module's two values for the graph.
     float addOnValue1 = 0.0f;
     float addOnValue2 = 0.0f;
+    // The details view of the repair library, loaded when first used.
+    SorvikRepairExports sorvik;
 
 private:
     // Delivers posted messages to the dialog's handlers.

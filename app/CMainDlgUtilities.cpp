@@ -151,6 +151,9 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
         case menus::ID_SETUP_SETTINGS_EDITOR:
             OnSettingsEditorCommand();
             break;
+        case menus::ID_SETUP_DETAILS:
+            OnViewSetupDetails();
+            break;
         case menus::ID_GRAPH_PREFERENCES:
             OnGraphPreferences();
             break;
@@ -246,6 +249,19 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
         default:
             OnCalibrationMenuCommand(id);
             break;
+    }
+}
+
+void CMainDlg::OnViewSetupDetails() {
+    if (!sorvik.ShowUsrDetails) {
+        sorvik = SorvikRepairExports::Load();
+    }
+    platform::Ui* ui = GetUi() ? GetUi() : ownUi.get();
+    const std::string userFile = mendraCtrl.GetSzUserFileName();
+    if (ui == nullptr ||
+        !CFileRepairer(*ui, appFolder, 0, sorvik).ShowUsrDetails(userFile, appFolder)) {
+        MessageBox(platform::Format("The details of\r\n'%s'\r\ncannot be shown.", userFile.c_str()),
+                   platform::MB_OK | platform::MB_ICONINFORMATION);
     }
 }
 

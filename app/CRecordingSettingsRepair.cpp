@@ -1,5 +1,7 @@
 #include "app/CRecordingSettingsRepair.h"
 
+#include "lib/settings/CResponseFile.h"
+#include "lib/settings/CTreatmentFile.h"
 #include "platform/core/Text.h"
 
 CRecordingSettingsRepair::CRecordingSettingsRepair(platform::Ui& ui, SorvikRepairExports exports)
@@ -30,14 +32,24 @@ void CRecordingSettingsRepair::NoDetails(const std::string& path) {
         m_ui.AppTitle(), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void CRecordingSettingsRepair::ShowRsbDetails(const std::string& path, const std::string&, int) {
-    NoDetails(path);
+void CRecordingSettingsRepair::ShowRsbDetails(const std::string& path, const std::string& block,
+                                              int currentLevel) {
+    if (!Repairer({}).ShowRsbDetails(path, CFileRepairer::AsRecord(block), currentLevel)) {
+        NoDetails(path);
+    }
 }
 
-void CRecordingSettingsRepair::ShowRspDetails(const std::string& path, const Response&) {
-    NoDetails(path);
+void CRecordingSettingsRepair::ShowRspDetails(const std::string& path, const Response& response) {
+    if (!Repairer({}).ShowRspDetails(path, CFileRepairer::AsRecord(response.ToBytes()))) {
+        NoDetails(path);
+    }
 }
 
-void CRecordingSettingsRepair::ShowTrtDetails(const std::string& path, const TreatmentGroup&) {
-    NoDetails(path);
+void CRecordingSettingsRepair::ShowTrtDetails(const std::string& path, const TreatmentGroup& group) {
+    const std::string bytes = group.ToBytes();
+    const std::span<const uint8_t> all = CFileRepairer::AsRecord(bytes);
+    if (!Repairer({}).ShowTrtDetails(path, all.first(TreatmentGroup::kHeadSize),
+                                     all.subspan(TreatmentGroup::kHeadSize))) {
+        NoDetails(path);
+    }
 }

@@ -8,8 +8,9 @@
 
 // The recording control's way to the repair library: response and treatment
 // files that fail to load, and minor file errors, go through the file-repair
-// dispatcher on the control's user interface. The detail views are not part
-// of the library yet; until they are, they say so.
+// dispatcher on the control's user interface, and so do the details views of
+// the response, batch-response and treatment editors (which say that they
+// cannot be shown when the library has none).
 class CRecordingSettingsRepair : public ISettingsRepair {
 public:
     explicit CRecordingSettingsRepair(platform::Ui& ui,

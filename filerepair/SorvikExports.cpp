@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "filerepair/CFileDetailsDlg.h"
 #include "filerepair/CFileErrorDlg.h"
 #include "filerepair/CHqvFileRepair.h"
 #include "filerepair/CMinorFileErrorDlg.h"
@@ -83,6 +84,18 @@ int RunErrorDialog(platform::Ui& ui, const char* szFile, char* szNewFile, const 
         return 0;
     }
     return CopyPath(ui, dlg.m_szResultPath, szNewFile);
+}
+
+// Runs a details view filled by `set`; nothing without a user interface.
+template <class Set>
+void ShowDetails(Set set) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr) {
+        return;
+    }
+    CFileDetailsDlg dlg(*ui);
+    set(dlg);
+    dlg.DoModal();
 }
 
 }  // namespace
@@ -221,6 +234,37 @@ int SorvikDll_FixHqvFile(const char* szFile, const char* szDefaultDir) {
         return CFileHelper::FileExists(file, 0) == 0 ? 1 : 0;
     }
     return CHqvFileRepair(*ui).FixHqvFile(file, Text(szDefaultDir));
+}
+
+void SorvikDll_ShowTrtDetails(const char* szFile, const uint8_t* pHead, const uint8_t* pItems) {
+    ShowDetails([&](CFileDetailsDlg& dlg) { dlg.SetTreatment(Text(szFile), pHead, pItems); });
+}
+
+void SorvikDll_ShowRspDetails(const char* szFile, const uint8_t* pResponse) {
+    ShowDetails([&](CFileDetailsDlg& dlg) { dlg.SetResponse(Text(szFile), pResponse); });
+}
+
+void SorvikDll_ShowRsbDetails(const char* szFile, const uint8_t* pBatchResponse,
+                              const uint8_t* pLevel) {
+    ShowDetails(
+        [&](CFileDetailsDlg& dlg) { dlg.SetBatchResponse(Text(szFile), pBatchResponse, pLevel); });
+}
+
+void SorvikDll_ShowPrmDetails(const char* szFile, const uint8_t* pParamSet, const char* szAppDir) {
+    ShowDetails(
+        [&](CFileDetailsDlg& dlg) { dlg.SetParameters(Text(szFile), pParamSet, Text(szAppDir)); });
+}
+
+void SorvikDll_ShowSetDetails(const char* szFile, const uint8_t* pSetMain,
+                              const uint8_t* pSetBlock2, const uint8_t* pSetBlock3,
+                              const char* szAppDir) {
+    ShowDetails([&](CFileDetailsDlg& dlg) {
+        dlg.SetSettings(Text(szFile), pSetMain, pSetBlock2, pSetBlock3, Text(szAppDir));
+    });
+}
+
+void SorvikDll_ShowUsrDetails(const char* szFile, const char* szAppDir) {
+    ShowDetails([&](CFileDetailsDlg& dlg) { dlg.SetUser(Text(szFile), Text(szAppDir)); });
 }
 
 void SorvikDll_UseUi(platform::Ui* ui) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The exported functions of the settings-file repair library, with C
 // linkage. Strings are zero-terminated 8-bit strings owned by the caller; a
 // path buffer is 260 bytes, zero-filled by the caller, and written only when
@@ -48,5 +50,29 @@ int SorvikDll_FixHqvFile(const char* szFile, const char* szDefaultDir);
 // there), and the minor file error only fills its text.
 void SorvikDll_UseUi(platform::Ui* ui);
 
-// Places for the details views (ordinals 7 to 12) follow here.
+// The details views: each shows its file and the files it refers to as a
+// read-only tree in a modal dialog and returns when the person closes it.
+// Records are the caller's bytes as the files store them, read only during
+// the call; null records show nothing of the caller's. Without a user
+// interface (SorvikDll_UseUi) nothing is shown.
+//
+// Ordinal 7: a treatment file, with the current group's 220-byte head and
+// its 2140 bytes of items.
+void SorvikDll_ShowTrtDetails(const char* szFile, const uint8_t* pHead, const uint8_t* pItems);
+// Ordinal 8: a response file, with the current 932-byte response.
+void SorvikDll_ShowRspDetails(const char* szFile, const uint8_t* pResponse);
+// Ordinal 9: a batch-response file, with the batch response as 16,096
+// bytes (head, ten levels, the current level index) and the current level.
+void SorvikDll_ShowRsbDetails(const char* szFile, const uint8_t* pBatchResponse,
+                              const uint8_t* pLevel);
+// Ordinal 10: a parameters file, with the current 1104-byte set; szAppDir
+// holds the probe and chamber file.
+void SorvikDll_ShowPrmDetails(const char* szFile, const uint8_t* pParamSet, const char* szAppDir);
+// Ordinal 11: a settings file, with the current set's three blocks (only
+// the 2848-byte main block is shown).
+void SorvikDll_ShowSetDetails(const char* szFile, const uint8_t* pSetMain,
+                              const uint8_t* pSetBlock2, const uint8_t* pSetBlock3,
+                              const char* szAppDir);
+// Ordinal 12: a user file and its whole setup.
+void SorvikDll_ShowUsrDetails(const char* szFile, const char* szAppDir);
 }

@@ -854,7 +854,7 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         if (auto* tree = dynamic_cast<TreeView*>(w);
             tree && IntOf(action, "item", item) &&
             TreeHasItem(*tree, tree->GetRootItem(), static_cast<HTREEITEM>(item))) {
-            tree->ClickItem(static_cast<HTREEITEM>(item));
+            tree->ClickItem(static_cast<HTREEITEM>(item), twice);
             return true;
         }
         error = "no such item";

@@ -74,6 +74,8 @@ public:
     // its controls out for the page.
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth_; }
+    // The page's room is the work area.
+    int WorkAreaWidth() const override { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
 
     // Rebuilds the page's state and publishes it when it changed.

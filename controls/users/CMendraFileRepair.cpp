@@ -1,7 +1,6 @@
 #include "controls/users/CMendraFileRepair.h"
 
-#include "lib/settings/CFileHelper.h"
-#include "platform/core/Text.h"
+#include "lib/settings/CParamFile.h"
 
 CMendraFileRepair::CMendraFileRepair(platform::Ui& ui, std::function<std::string()> appFolder,
                                      SorvikRepairExports exports)
@@ -32,20 +31,23 @@ int CMendraFileRepair::MinorFileError(int fileType, int error, std::string& text
 
 void CMendraFileRepair::ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
                                        const std::string& appFolder) {
-    m_fallback.ShowPrmDetails(prmFile, set, appFolder);
+    const std::string bytes = set.ToBytes();
+    if (!Repairer().ShowPrmDetails(prmFile, CFileRepairer::AsRecord(bytes), appFolder)) {
+        m_fallback.ShowPrmDetails(prmFile, set, appFolder);
+    }
 }
 
-void CMendraFileRepair::ShowUsrDetails(const std::string& usrFile,
-                                       const std::string& /*appFolder*/) {
-    m_host.MessageBox(
-        platform::Format("The details of\r\n'%s'\r\ncannot be shown.", usrFile.c_str()),
-        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+void CMendraFileRepair::ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) {
+    if (!Repairer().ShowUsrDetails(usrFile, appFolder)) {
+        m_fallback.ShowUsrDetails(usrFile, appFolder);
+    }
 }
 
-void CMendraFileRepair::ShowSetDetails(const std::string& setFile, std::span<const uint8_t>,
-                                       std::span<const uint8_t>, std::span<const uint8_t>,
-                                       const std::string& /*appFolder*/) {
-    m_host.MessageBox(
-        platform::Format("The details of\r\n'%s'\r\ncannot be shown.", setFile.c_str()),
-        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+void CMendraFileRepair::ShowSetDetails(const std::string& setFile, std::span<const uint8_t> record,
+                                       std::span<const uint8_t> graph,
+                                       std::span<const uint8_t> ranges,
+                                       const std::string& appFolder) {
+    if (!Repairer().ShowSetDetails(setFile, record, graph, ranges, appFolder)) {
+        m_fallback.ShowSetDetails(setFile, record, graph, ranges, appFolder);
+    }
 }

@@ -9,8 +9,8 @@
 
 // The users control's way to the repair library: files that failed to load
 // go through the file-repair dispatcher when the library can be loaded, and
-// are reported as not repairable when it cannot. The detail views are not
-// part of the library yet.
+// are reported as not repairable when it cannot; the details views are the
+// library's too, and cannot be shown without it.
 class CMendraFileRepair : public IMendraFileRepair {
 public:
     // appFolder gives the application folder at the time of each call: the

@@ -30,9 +30,23 @@ int CUnrepairableFiles::MinorFileError(int fileType, int error, std::string& tex
     return 1;
 }
 
+void CUnrepairableFiles::NoDetails(const std::string& file) {
+    m_host.MessageBox(platform::Format("The details of\r\n'%s'\r\ncannot be shown.", file.c_str()),
+                      CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
 void CUnrepairableFiles::ShowPrmDetails(const std::string& prmFile, const ParamSet& /*set*/,
                                         const std::string& /*appFolder*/) {
-    m_host.MessageBox(
-        platform::Format("The details of\r\n'%s'\r\ncannot be shown.", prmFile.c_str()),
-        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+    NoDetails(prmFile);
+}
+
+void CUnrepairableFiles::ShowUsrDetails(const std::string& usrFile,
+                                        const std::string& /*appFolder*/) {
+    NoDetails(usrFile);
+}
+
+void CUnrepairableFiles::ShowSetDetails(const std::string& setFile, std::span<const uint8_t>,
+                                        std::span<const uint8_t>, std::span<const uint8_t>,
+                                        const std::string& /*appFolder*/) {
+    NoDetails(setFile);
 }

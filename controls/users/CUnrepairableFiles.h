@@ -16,7 +16,14 @@ public:
     int MinorFileError(int fileType, int error, std::string& text) override;
     void ShowPrmDetails(const std::string& prmFile, const ParamSet& set,
                         const std::string& appFolder) override;
+    void ShowUsrDetails(const std::string& usrFile, const std::string& appFolder) override;
+    void ShowSetDetails(const std::string& setFile, std::span<const uint8_t> record,
+                        std::span<const uint8_t> graph, std::span<const uint8_t> ranges,
+                        const std::string& appFolder) override;
 
 private:
+    // Says that the details of the file cannot be shown.
+    void NoDetails(const std::string& file);
+
     platform::Host& m_host;
 };

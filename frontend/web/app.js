@@ -366,6 +366,7 @@ function tree(w) {
       tog.addEventListener('click', () => item.children && send({type: 'expand', h: w.h, item: item.item}));
       const text = el('span', item.item === w.selectedItem ? 'sel' : '', item.text);
       text.addEventListener('click', () => send({type: 'choose', h: w.h, item: item.item}));
+      text.addEventListener('dblclick', () => send({type: 'choose', h: w.h, item: item.item, double: true}));
       li.append(tog, text);
       if (item.children && item.expanded) li.append(build(item.children));
       ul.append(li);

@@ -2,8 +2,15 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <vector>
 
+#include "lib/settings/ByteFields.h"
+#include "lib/settings/CBatchResponseFile.h"
+#include "lib/settings/CParamFile.h"
+#include "lib/settings/CResponseFile.h"
+#include "lib/settings/CSetFile.h"
+#include "lib/settings/CTreatmentFile.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -77,6 +84,28 @@ SorvikRepairExports SorvikRepairExports::Load() {
     exports.FixHqvFile = hqv;
     if (useUi != nullptr) {
         exports.UseUi = useUi;
+    }
+    // The details views are optional: a library without them still repairs.
+    using Record = SorvikRepairExports::Record;
+    if (auto* trt = Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowTrtDetails")) {
+        exports.ShowTrtDetails = trt;
+    }
+    if (auto* rsp = Symbol<void(const char*, Record)>(library, "SorvikDll_ShowRspDetails")) {
+        exports.ShowRspDetails = rsp;
+    }
+    if (auto* rsb = Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowRsbDetails")) {
+        exports.ShowRsbDetails = rsb;
+    }
+    if (auto* prm =
+            Symbol<void(const char*, Record, const char*)>(library, "SorvikDll_ShowPrmDetails")) {
+        exports.ShowPrmDetails = prm;
+    }
+    if (auto* set = Symbol<void(const char*, Record, Record, Record, const char*)>(
+            library, "SorvikDll_ShowSetDetails")) {
+        exports.ShowSetDetails = set;
+    }
+    if (auto* usr = Symbol<void(const char*, const char*)>(library, "SorvikDll_ShowUsrDetails")) {
+        exports.ShowUsrDetails = usr;
     }
     return exports;
 }
@@ -174,4 +203,77 @@ int CFileRepairer::MinorFileError(int fileType, int errorCode, std::string& text
     buffer.back() = '\0';
     text = buffer.data();
     return result;
+}
+
+bool CFileRepairer::ShowTrtDetails(const std::string& file, std::span<const uint8_t> head,
+                                   std::span<const uint8_t> items) {
+    if (!m_exports.ShowTrtDetails || head.size() != TreatmentGroup::kHeadSize ||
+        items.size() != TreatmentGroup::kSize - TreatmentGroup::kHeadSize) {
+        return false;
+    }
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowTrtDetails(file.c_str(), head.data(), items.data());
+    return true;
+}
+
+bool CFileRepairer::ShowRspDetails(const std::string& file, std::span<const uint8_t> response) {
+    if (!m_exports.ShowRspDetails || response.size() != Response::kSize) {
+        return false;
+    }
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowRspDetails(file.c_str(), response.data());
+    return true;
+}
+
+bool CFileRepairer::ShowRsbDetails(const std::string& file, std::span<const uint8_t> batch,
+                                   int currentLevel) {
+    constexpr size_t kLevelsEnd =
+        BatchHead::kSize + CBatchResponseFile::kLevels * BatchLevel::kSize;  // 16,092
+    if (!m_exports.ShowRsbDetails || batch.size() < kLevelsEnd || batch.size() > kBatchBlock) {
+        return false;
+    }
+    // The library reads the current level index after the levels.
+    std::vector<uint8_t> block(kBatchBlock, 0);
+    std::memcpy(block.data(), batch.data(), kLevelsEnd);
+    le::PutI32(block.data() + kLevelsEnd, currentLevel);
+    const uint8_t* level =
+        CBatchResponseFile::IsValidLevel(currentLevel)
+            ? block.data() + BatchHead::kSize + static_cast<size_t>(currentLevel) * BatchLevel::kSize
+            : nullptr;
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowRsbDetails(file.c_str(), block.data(), level);
+    return true;
+}
+
+bool CFileRepairer::ShowPrmDetails(const std::string& file, std::span<const uint8_t> set,
+                                   const std::string& appFolder) {
+    if (!m_exports.ShowPrmDetails || set.size() != ParamSet::kSize) {
+        return false;
+    }
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowPrmDetails(file.c_str(), set.data(), appFolder.c_str());
+    return true;
+}
+
+bool CFileRepairer::ShowSetDetails(const std::string& file, std::span<const uint8_t> main,
+                                   std::span<const uint8_t> graph,
+                                   std::span<const uint8_t> ranges,
+                                   const std::string& appFolder) {
+    if (!m_exports.ShowSetDetails || main.size() != CSetFile::kMainSize ||
+        graph.size() != CSetFile::kGraphSize || ranges.size() != CSetFile::kRangeSize) {
+        return false;
+    }
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowSetDetails(file.c_str(), main.data(), graph.data(), ranges.data(),
+                             appFolder.c_str());
+    return true;
+}
+
+bool CFileRepairer::ShowUsrDetails(const std::string& file, const std::string& appFolder) {
+    if (!m_exports.ShowUsrDetails) {
+        return false;
+    }
+    UiForCall scope(m_exports, m_ui);
+    m_exports.ShowUsrDetails(file.c_str(), appFolder.c_str());
+    return true;
 }

@@ -127,6 +127,9 @@ public:
         log_.push_back({"beep", std::to_string(frequencyHz), std::to_string(durationMs), 0, 0});
     }
     void BringToFront() override { log_.push_back({"front", {}, {}, 0, 0}); }
+    // The work area the person's screen offers; the default until set.
+    int WorkAreaWidth() const override { return workAreaWidth_; }
+    void SetWorkAreaWidth(int width) { workAreaWidth_ = width; }
     void BeginWaitCursor() override { ++waitDepth_; }
     void EndWaitCursor() override { --waitDepth_; }
 
@@ -171,6 +174,7 @@ private:
     EventLoop* loop_ = nullptr;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     int waitDepth_ = 0;
+    int workAreaWidth_ = kDefaultWorkAreaWidth;
 };
 
 }  // namespace platform

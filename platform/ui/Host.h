@@ -104,6 +104,10 @@ public:
     }
     // Brings the program's main window in front of other programs.
     virtual void BringToFront() {}
+    // The width in pixels of the desktop's work area (the screen without the
+    // task bar), where a window that fills the screen would go.
+    virtual int WorkAreaWidth() const { return kDefaultWorkAreaWidth; }
+    static constexpr int kDefaultWorkAreaWidth = 1024;
 
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}

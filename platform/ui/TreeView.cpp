@@ -16,7 +16,8 @@ const std::vector<HTREEITEM>* TreeView::SiblingsOf(HTREEITEM parent) const {
     return it == nodes_.end() ? nullptr : &it->second.children;
 }
 
-HTREEITEM TreeView::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM insertAfter) {
+HTREEITEM TreeView::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM insertAfter,
+                               bool hasChildren) {
     if (parent != TVI_ROOT && parent != 0 && nodes_.count(parent) == 0) {
         return 0;
     }
@@ -24,6 +25,7 @@ HTREEITEM TreeView::InsertItem(const std::string& text, HTREEITEM parent, HTREEI
     Node node;
     node.text = text;
     node.parent = parent == TVI_ROOT ? 0 : parent;
+    node.hasChildren = hasChildren;
     nodes_[handle] = node;
     std::vector<HTREEITEM>& siblings = SiblingsOf(parent);
     if (insertAfter == TVI_FIRST) {
@@ -99,6 +101,11 @@ bool TreeView::SetItemData(HTREEITEM item, intptr_t data) {
 HTREEITEM TreeView::GetChildItem(HTREEITEM item) const {
     const auto* children = SiblingsOf(item);
     return children && !children->empty() ? children->front() : 0;
+}
+
+bool TreeView::ItemHasChildren(HTREEITEM item) const {
+    auto it = nodes_.find(item);
+    return it != nodes_.end() && (it->second.hasChildren || !it->second.children.empty());
 }
 
 HTREEITEM TreeView::GetNextSiblingItem(HTREEITEM item) const {
@@ -191,7 +198,7 @@ bool TreeView::SelectItem(HTREEITEM item) {
     return Select(item, TVC_UNKNOWN);
 }
 
-void TreeView::ClickItem(HTREEITEM item) {
+void TreeView::ClickItem(HTREEITEM item, bool doubleClick) {
     if (!IsWindowEnabled()) {
         return;
     }
@@ -199,6 +206,13 @@ void TreeView::ClickItem(HTREEITEM item) {
     Select(item, TVC_BYMOUSE);
     NMHDR hdr;
     NotifyParent(hdr, NM_CLICK);
+    if (!doubleClick || nodes_.count(item) == 0) {
+        return;
+    }
+    NMHDR twice;
+    if (NotifyParent(twice, NM_DBLCLK) == 0 && ItemHasChildren(item)) {
+        Expand(item, TVE_TOGGLE);
+    }
 }
 
 intptr_t TreeView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {

@@ -11,14 +11,18 @@ namespace platform {
 // A tree view: items (handles that stay valid until deleted) with text, item
 // data, children, expanded and selected states. Selecting (by the program or
 // the person) sends TVN_SELCHANGING (non-zero refuses) and TVN_SELCHANGED;
-// expanding sends TVN_ITEMEXPANDING and TVN_ITEMEXPANDED.
+// expanding sends TVN_ITEMEXPANDING and TVN_ITEMEXPANDED. A double click
+// sends NM_DBLCLK; unless the parent answers non-zero, it then expands or
+// collapses an item that has children.
 class TreeView : public Window {
 public:
     TreeView() { SetKind(ControlKind::TreeView); }
 
     // parent TVI_ROOT for a top item; after TVI_FIRST, TVI_LAST or a sibling.
+    // hasChildren marks the item as having children before any is added (a
+    // branch head shows its button at once).
     HTREEITEM InsertItem(const std::string& text, HTREEITEM parent = TVI_ROOT,
-                         HTREEITEM insertAfter = TVI_LAST);
+                         HTREEITEM insertAfter = TVI_LAST, bool hasChildren = false);
     bool DeleteItem(HTREEITEM item);
     bool DeleteAllItems();
     int GetCount() const { return static_cast<int>(nodes_.size()); }
@@ -33,15 +37,15 @@ public:
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
     HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
     HTREEITEM GetParentItem(HTREEITEM item) const;
-    bool ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != 0; }
+    bool ItemHasChildren(HTREEITEM item) const;
 
     bool Expand(HTREEITEM item, uint32_t code);
     uint32_t GetItemState(HTREEITEM item, uint32_t mask) const;
     bool SelectItem(HTREEITEM item);
     HTREEITEM GetSelectedItem() const { return selected_; }
 
-    // The person's click on an item.
-    void ClickItem(HTREEITEM item);
+    // The person's click (or double click) on an item.
+    void ClickItem(HTREEITEM item, bool doubleClick = false);
 
 protected:
     intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
@@ -54,6 +58,7 @@ private:
         HTREEITEM parent = 0;
         std::vector<HTREEITEM> children;
         bool expanded = false;
+        bool hasChildren = false;
     };
     std::vector<HTREEITEM>& SiblingsOf(HTREEITEM parent);
     const std::vector<HTREEITEM>* SiblingsOf(HTREEITEM parent) const;

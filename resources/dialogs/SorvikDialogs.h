@@ -147,4 +147,21 @@ inline const platform::DialogTemplate& MinorFileError() {
     return t;
 }
 
+// The read-only details tree of a settings file; the caption is replaced
+// when it opens and the tree then fills the client area.
+inline const platform::DialogTemplate& FileDetails() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        2007,
+        "Dialog",
+        {0, 0, 426, 263},
+        platform::WS_POPUP,
+        {
+            Control(platform::ControlKind::TreeView, "", 2024, {7, 7, 419, 235},
+                    platform::WS_TABSTOP | platform::WS_BORDER),
+        },
+        {}};
+    return t;
+}
+
 }  // namespace res::dialogs
