@@ -45,7 +45,8 @@ void CRecordingSettingsRepair::ShowRspDetails(const std::string& path, const Res
     }
 }
 
-void CRecordingSettingsRepair::ShowTrtDetails(const std::string& path, const TreatmentGroup& group) {
+void CRecordingSettingsRepair::ShowTrtDetails(const std::string& path,
+                                              const TreatmentGroup& group) {
     const std::string bytes = group.ToBytes();
     const std::span<const uint8_t> all = CFileRepairer::AsRecord(bytes);
     if (!Repairer({}).ShowTrtDetails(path, all.first(TreatmentGroup::kHeadSize),

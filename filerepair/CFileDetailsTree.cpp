@@ -224,8 +224,7 @@ std::string CFileDetailsTree::RecordFailureText(int status) {
 }
 
 std::string CFileDetailsTree::SettingsFailureText(int status) {
-    return "Unable to load the settings file: " +
-           OneLine(CFileHelper::GetStatusText(status), " ");
+    return "Unable to load the settings file: " + OneLine(CFileHelper::GetStatusText(status), " ");
 }
 
 bool CFileDetailsTree::AddFileRoot(Node& root) {
@@ -241,8 +240,8 @@ void CFileDetailsTree::BuildUserTree() {
         AddTextItem(root, "Failed to load user file");
         return;
     }
-    const Node details =
-        AddGroupItem(root, platform::Format("User Details for: %s", user.m_Block1.UserName.c_str()));
+    const Node details = AddGroupItem(
+        root, platform::Format("User Details for: %s", user.m_Block1.UserName.c_str()));
     AddTextItem(details, platform::Format("ID = %d", user.m_Block1.UserId));
     AddTextItem(details, platform::Format("Email = %s", user.m_Block1.Email.c_str()));
     const Node port = AddTextItem(
@@ -286,8 +285,8 @@ void CFileDetailsTree::BuildSettingsTree() {
         }
         ++n;
         const Node node = AddGroupItem(
-            root, platform::Format(entry.Index == currentIndex ? "Setting %d [Current]" : "Setting %d",
-                                   n));
+            root, platform::Format(
+                      entry.Index == currentIndex ? "Setting %d [Current]" : "Setting %d", n));
         if (file.GetDetails(m_szFile, entry.Index, 0, 0, 1) == 1) {
             AddSettingsSet(node, file.m_Set, nullptr);
         } else {
@@ -298,17 +297,30 @@ void CFileDetailsTree::BuildSettingsTree() {
     Expand(root);
 }
 
-namespace {
-
 // The shared shape of the parameters, treatment and response trees: the
 // caller's record under its own node, then every record of the file.
-template <class File, class Load, class Show>
-void ListIndexedFile(CFileDetailsTree& tree, CDetailsTreeModel& model, Node root, File& file,
-                     int32_t currentIndex,
-                     const char* entryText, const char* currentEntryText, Load load, Show show) {
+template <class File, class Record, class Load, class Show>
+void CFileDetailsTree::BuildListedTree(const char* currentText, bool currentIsGroup,
+                                       const std::optional<Record>& record, int32_t currentIndex,
+                                       const char* entryText, const char* currentEntryText,
+                                       Load load, Show show) {
+    Node root = kTop;
+    const bool present = AddFileRoot(root);
+    const Node current =
+        currentIsGroup ? AddGroupItem(root, currentText) : AddTextItem(root, currentText);
+    if (record) {
+        show(current, *record);
+    }
+    Expand(current);
+    if (!present) {
+        Expand(root);
+        return;
+    }
+    File file(m_Quiet, CFileHelper::SystemClock());
+    file.path = m_szFile;
     load(file, 0, 0, 1);
     if (file.count == 1) {
-        model.Expand(root);
+        Expand(root);
         return;
     }
     const CIndexedFile::IndexTable table = file.indexTable;
@@ -318,37 +330,22 @@ void ListIndexedFile(CFileDetailsTree& tree, CDetailsTreeModel& model, Node root
             continue;
         }
         ++n;
-        const Node node = tree.AddGroupItem(
+        const Node node = AddGroupItem(
             root, platform::Format(entry.index == currentIndex ? currentEntryText : entryText, n));
         if (load(file, entry.index, 0, 0)) {
             show(node, file.current);
         } else {
-            tree.AddTextItem(node, CFileDetailsTree::RecordFailureText(file.status));
+            AddTextItem(node, RecordFailureText(file.status));
         }
-        model.Expand(node);
+        Expand(node);
     }
-    model.Expand(root);
+    Expand(root);
 }
 
-}  // namespace
-
 void CFileDetailsTree::BuildParametersTree() {
-    Node root = kTop;
-    const bool present = AddFileRoot(root);
-    const Node current = AddGroupItem(root, "Current Parameter");
-    if (m_ParamSet) {
-        AddParameterSet(current, *m_ParamSet);
-    }
-    Expand(current);
-    if (!present) {
-        Expand(root);
-        return;
-    }
-    CParamFile file(m_Quiet, CFileHelper::SystemClock());
-    file.path = m_szFile;
-    ListIndexedFile(
-        *this, m_Model, root, file, m_ParamSet ? m_ParamSet->index : -1,
-        "Parameter %d", "Parameter %d [Current]",
+    BuildListedTree<CParamFile>(
+        "Current Parameter", true, m_ParamSet, m_ParamSet ? m_ParamSet->index : -1, "Parameter %d",
+        "Parameter %d [Current]",
         [](CParamFile& f, int32_t index, int32_t id, int stored) {
             return f.LoadOrDefault(index, id, stored, 1) == 1;
         },
@@ -356,21 +353,8 @@ void CFileDetailsTree::BuildParametersTree() {
 }
 
 void CFileDetailsTree::BuildTreatmentTree() {
-    Node root = kTop;
-    const bool present = AddFileRoot(root);
-    const Node current = AddTextItem(root, "Current Treatment");
-    if (m_Treatment) {
-        AddTreatmentGroup(current, *m_Treatment);
-    }
-    Expand(current);
-    if (!present) {
-        Expand(root);
-        return;
-    }
-    CTreatmentFile file(m_Quiet, CFileHelper::SystemClock());
-    file.path = m_szFile;
-    ListIndexedFile(
-        *this, m_Model, root, file, m_Treatment ? m_Treatment->Index : -1,
+    BuildListedTree<CTreatmentFile>(
+        "Current Treatment", false, m_Treatment, m_Treatment ? m_Treatment->Index : -1,
         "Treatment Group %d", "Treatment Group %d [Current]",
         [](CTreatmentFile& f, int32_t index, int32_t id, int stored) {
             return f.LoadOrReport(index, id, stored, 1) == 1;
@@ -379,22 +363,9 @@ void CFileDetailsTree::BuildTreatmentTree() {
 }
 
 void CFileDetailsTree::BuildResponseTree() {
-    Node root = kTop;
-    const bool present = AddFileRoot(root);
-    const Node current = AddTextItem(root, "Current Response");
-    if (m_Response) {
-        AddResponse(current, *m_Response);
-    }
-    Expand(current);
-    if (!present) {
-        Expand(root);
-        return;
-    }
-    CResponseFile file(m_Quiet, CFileHelper::SystemClock());
-    file.path = m_szFile;
-    ListIndexedFile(
-        *this, m_Model, root, file, m_Response ? m_Response->Index : -1,
-        "Response %d", "Response %d [Current]",
+    BuildListedTree<CResponseFile>(
+        "Current Response", false, m_Response, m_Response ? m_Response->Index : -1, "Response %d",
+        "Response %d [Current]",
         [](CResponseFile& f, int32_t index, int32_t id, int stored) {
             // A response whose values fail the check was still read: it is
             // shown as stored.
@@ -461,10 +432,11 @@ void CFileDetailsTree::AddLinkedParameterSet(Node parent, const ParamSet& set) {
     hqv.SetChamberType(def.ProbeBaseType, def.ChamberType, def.LightType, 1);
     AddTextItem(parent, hqv.m_ProbeName);
     AddTextItem(parent, hqv.m_ChamberName);
-    AddTextItem(parent, IsLeafCuvette(def.ProbeBaseType) && def.LightType != -1
-                            ? platform::Format(" [%s]",
-                                               CBLine2Texts().GetLightTypeText(def.LightType, 1).c_str())
-                            : std::string());
+    AddTextItem(
+        parent,
+        IsLeafCuvette(def.ProbeBaseType) && def.LightType != -1
+            ? platform::Format(" [%s]", CBLine2Texts().GetLightTypeText(def.LightType, 1).c_str())
+            : std::string());
     Expand(parent);
     AddParameterSet(parent, set);
     if (set.addOnType != 0) {
@@ -481,10 +453,9 @@ void CFileDetailsTree::AddAddOn(Node parent, const ParamSet& set) {
         return;
     }
     const CPluginTexts texts;
-    const Node addOn =
-        AddGroupItem(parent, platform::Format("Add-In = %s [%s]",
-                                              texts.GetPluginName(set.addOnType, 0).c_str(),
-                                              texts.GetPluginName(set.addOnType, 1).c_str()));
+    const Node addOn = AddGroupItem(
+        parent, platform::Format("Add-In = %s [%s]", texts.GetPluginName(set.addOnType, 0).c_str(),
+                                 texts.GetPluginName(set.addOnType, 1).c_str()));
     const std::string path = set.addOnFile.Get();
     AddTextItem(addOn, path);
     CKflFile file(m_Quiet, CFileHelper::SystemClock());
@@ -493,7 +464,8 @@ void CFileDetailsTree::AddAddOn(Node parent, const ParamSet& set) {
         const KflDefinition& def = file.current;
         const Node name = AddGroupItem(addOn, def.Name.Get());
         AddTextItem(name, def.Description.Get());
-        const Node idx = AddGroupItem(name, platform::Format("IDX= %d [ID = %d]", def.Index, def.Id));
+        const Node idx =
+            AddGroupItem(name, platform::Format("IDX= %d [ID = %d]", def.Index, def.Id));
         AddTextItem(idx, platform::Format("Mod Level = %d", def.ModulationLevel));
         AddTextItem(idx, platform::Format("Gain = %d", def.Gain));
     } else {
@@ -589,7 +561,8 @@ void CFileDetailsTree::AddSystemSetup(Node parent, const ParamSet& set) {
     AddTextItem(chamber, platform::Format("Boundary Layer Resistance = %.2f m²/s/mol", D(set.fRB)));
 
     const Node air = AddGroupItem(
-        setup, platform::Format("Air Supply [%s]", CBLine1Texts().GetPumpModeText(set.iPumpMode).c_str()));
+        setup,
+        platform::Format("Air Supply [%s]", CBLine1Texts().GetPumpModeText(set.iPumpMode).c_str()));
     const Node flow = AddGroupItem(air, "Cuvette Flow");
     AddTextItem(flow, platform::Format("%.0f ml/min", D(set.fFlow)));
 
@@ -621,10 +594,9 @@ void CFileDetailsTree::AddAnalyserSettings(Node parent, const ParamSet& set) {
     AddTextItem(flow, platform::Format("%d ml/min", set.iSampleFlow));
     const Node averaging = AddGroupItem(analyser, "Averaging Limit");
     // The limit is stored in tenths of a ppm.
-    AddTextItem(averaging, set.iAVBit == 1
-                               ? std::string("Disabled")
-                               : platform::Format("%.2f ppm [Set to %d]", set.iAVBit / 10.0,
-                                                  set.iAVBit));
+    AddTextItem(averaging, set.iAVBit == 1 ? std::string("Disabled")
+                                           : platform::Format("%.2f ppm [Set to %d]",
+                                                              set.iAVBit / 10.0, set.iAVBit));
 }
 
 void CFileDetailsTree::AddCuvetteEnvironment(Node parent, const ParamSet& set) {
@@ -649,9 +621,8 @@ void CFileDetailsTree::AddCuvetteEnvironment(Node parent, const ParamSet& set) {
     if (texts.IsControlAvailable(probeClass, 0, 0, 1, CBLine4Texts::kTemperature, 0) == 1) {
         const int v = set.iControlT;
         const std::string text = texts.GetTempControlText(static_cast<float>(v));
-        AddTextItem(temperature, v == 0 || v == 50
-                                     ? text
-                                     : platform::Format("%s = %d °C", text.c_str(), v));
+        AddTextItem(temperature,
+                    v == 0 || v == 50 ? text : platform::Format("%s = %d °C", text.c_str(), v));
     } else {
         AddTextItem(temperature, "Temperature Control Unavailable");
     }
@@ -737,8 +708,8 @@ void CFileDetailsTree::AddResponse(Node parent, const Response& r) {
     AddTextItem(name, platform::Format("IDX = %d [ID = %d]", r.Index, r.Id));
     const Node details = AddGroupItem(name, "Details");
     AddTextItem(details, r.Automatic == 1 ? "Automatic Response" : "Manual Response");
-    std::string records = platform::Format("%d Records every %.2f seconds", r.RepeatsPerLevel,
-                                           D(r.RecordInterval));
+    std::string records =
+        platform::Format("%d Records every %.2f seconds", r.RepeatsPerLevel, D(r.RecordInterval));
     if (r.UseSteadyPn == 1) {
         records += platform::Format(" [Steady PN = %.2f]", D(r.SteadyPnValue));
     }
@@ -751,8 +722,7 @@ void CFileDetailsTree::AddResponse(Node parent, const Response& r) {
         const Node node = AddGroupItem(
             levels, platform::Format("Level %d [Settle= %.1f] ", k + 1, D(level.Settle)) +
                         (level.Enabled == 1.0f ? "[Enabled]" : "[Disabled]"));
-        AddTextItem(node,
-                    platform::Format("CO2= %04.0f,H2O= %04.0f", D(level.CO2), D(level.H2O)));
+        AddTextItem(node, platform::Format("CO2= %04.0f,H2O= %04.0f", D(level.CO2), D(level.H2O)));
     }
     Expand(parent);
     Expand(name);
@@ -799,7 +769,8 @@ Node CFileDetailsTree::AddBatchHead(Node parent, const BatchHead& head) {
 }
 
 void CFileDetailsTree::AddBatchLevel(Node parent, const BatchLevel& level) {
-    const Node options = AddGroupItem(parent, level.Enabled != 0 ? "Level Options" : "Level Disabled");
+    const Node options =
+        AddGroupItem(parent, level.Enabled != 0 ? "Level Options" : "Level Disabled");
     AddTextItem(options, level.AutoSettle == 1 ? "Auto Zeroing" : "No Auto Zero");
     AddTextItem(options, level.RepeatCount >= 2
                              ? platform::Format("Level Repeat = %d", level.RepeatCount)
@@ -815,9 +786,8 @@ void CFileDetailsTree::AddBatchLevel(Node parent, const BatchLevel& level) {
     AddTextItem(treatment, level.TrtPath.Get());
     AddTextItem(treatment, platform::Format("IDX = %d [ID=%d]", level.TrtIndex, level.TrtId));
     const Node item = AddGroupItem(treatment, "Referenced Treatment Item");
-    AddTextItem(item, platform::Format("Item %lld [%s (%s)]",
-                                       static_cast<long long>(level.TrtItemIndex) + 1,
-                                       level.TrtItemName.Get().c_str(),
-                                       level.TrtItemDescription.Get().c_str()));
+    AddTextItem(item, platform::Format(
+                          "Item %lld [%s (%s)]", static_cast<long long>(level.TrtItemIndex) + 1,
+                          level.TrtItemName.Get().c_str(), level.TrtItemDescription.Get().c_str()));
     Expand(parent);
 }

@@ -103,6 +103,11 @@ private:
     void BuildResponseTree();
     void BuildBatchResponseTree();
 
+    template <class File, class Record, class Load, class Show>
+    void BuildListedTree(const char* currentText, bool currentIsGroup,
+                         const std::optional<Record>& record, int32_t currentIndex,
+                         const char* entryText, const char* currentEntryText, Load load, Show show);
+
     void Expand(Node node) { m_Model.Expand(node); }
     // Adds the root of a file tree: the path, or "Unnamed File"; true when
     // the file is there to be listed.

@@ -18,5 +18,5 @@ std::optional<std::string> CQuietHost::FileDialog(const platform::FileDialogRequ
     return std::nullopt;
 }
 
-void CQuietHost::Help(const std::string& /*helpFile*/, uint32_t /*command*/,
-                      uint32_t /*context*/) {}
+void CQuietHost::Help(const std::string& /*helpFile*/, uint32_t /*command*/, uint32_t /*context*/) {
+}

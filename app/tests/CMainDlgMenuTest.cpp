@@ -578,3 +578,30 @@ TEST_F(CMainDlgMenuTest, GraphPreferencesFromTheMenuOrTheGraphReloadTheGraph) {
 }
 
 }  // namespace
+
+namespace {
+
+// View Setup Details shows the user's file, read with the probe and chamber
+// file of the application folder, in the repair library's details view.
+TEST_F(CMainDlgMenuTest, ViewSetupDetailsShowsTheUsersFile) {
+    MakeWindow();
+    mendra->AnswerText("GetSzUserFileName", "/u/anna.usr");
+    std::vector<std::string> calls;
+    dlg->sorvik.ShowUsrDetails = [&calls](const char* file, const char* folder) {
+        calls.push_back(std::string(file) + "|" + folder);
+    };
+    dlg->OnCommand(menus::ID_SETUP_DETAILS);
+    EXPECT_EQ(calls, std::vector<std::string>{"/u/anna.usr|" + folder.Path() + "/"});
+
+    // The library beside the program opens its view on the caller's person.
+    dlg->sorvik = {};
+    scripted.ExpectDialog(2007, [](platform::ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& view) {
+             EXPECT_EQ(view.GetWindowText(), "User Details");
+         }).Key(platform::VK_ESCAPE);
+    });
+    dlg->OnCommand(menus::ID_SETUP_DETAILS);
+    scripted.Verify();
+}
+
+}  // namespace

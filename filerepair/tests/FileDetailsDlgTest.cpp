@@ -37,8 +37,8 @@ TEST(FileDetailsDlg, AnUnreadableUserFileOpensAndEscapeClosesIt) {
         caller.host.ExpectDialog(CFileDetailsDlg::IDD, [width](Script& s) {
             s.Do([width](platform::Dialog& dlg) {
                  EXPECT_EQ(dlg.GetWindowText(), "User Details");
-                 EXPECT_EQ(dlg.GetShowState(), width > 640 ? platform::SW_SHOWNORMAL
-                                                           : platform::SW_SHOWMAXIMIZED);
+                 EXPECT_EQ(dlg.GetShowState(),
+                           width > 640 ? platform::SW_SHOWNORMAL : platform::SW_SHOWMAXIMIZED);
                  platform::TreeView& tree = TreeOf(dlg);
                  EXPECT_EQ(tree.GetWindowRect().Width(), dlg.GetClientRect().Width());
                  EXPECT_EQ(tree.GetWindowRect().Height(), dlg.GetClientRect().Height());

@@ -79,9 +79,10 @@ TEST(FileDetailsTree, TheAddOnTypeDecidesTheAddOnLineAndBranch) {
         CFileDetailsTree tree;
         const CDetailsTreeModel& model = setup.Build(tree);
         const std::vector<std::string> user = ChildrenOf(model, "User Details for: Anna Smith");
-        const size_t lines = static_cast<size_t>(
-            std::count_if(user.begin(), user.end(),
-                          [](const std::string& t) { return t.rfind("Connect to ", 0) == 0; }));
+        const size_t lines =
+            static_cast<size_t>(std::count_if(user.begin(), user.end(), [](const std::string& t) {
+                return t.rfind("Connect to ", 0) == 0;
+            }));
         EXPECT_EQ(lines, c.line[0] == '\0' ? 1u : 2u);
         if (c.line[0] != '\0') {
             EXPECT_EQ(IndexOf(user, c.line), IndexOf(user, "Connect to PELNO on Com Port 1") + 1);
@@ -95,16 +96,17 @@ TEST(FileDetailsTree, AnUnreadableUserFileSaysSoAndNothingElse) {
     const std::string user = folder.Write("broken.usr", "not a user file");
     CFileDetailsTree tree;
     tree.SetUser(user, folder.Path());
-    EXPECT_EQ(tree.BuildModel().Dump(), "+ Current User Settings\n    " + user +
-                                            "\n    Failed to load user file\n");
+    EXPECT_EQ(tree.BuildModel().Dump(),
+              "+ Current User Settings\n    " + user + "\n    Failed to load user file\n");
 }
 
 TEST(FileDetailsTree, AUserWhoseSettingsCannotBeReadGetsTheStatusNotADefaultSet) {
     UserSetup setup(0, /*namesSet=*/false);
     CFileDetailsTree tree;
     const CDetailsTreeModel& model = setup.Build(tree);
-    EXPECT_EQ(ChildrenOf(model, "Settings File"),
-              std::vector<std::string>{CFileDetailsTree::SettingsFailureText(kStatusIndexNotFound)});
+    EXPECT_EQ(
+        ChildrenOf(model, "Settings File"),
+        std::vector<std::string>{CFileDetailsTree::SettingsFailureText(kStatusIndexNotFound)});
     EXPECT_FALSE(HasText(model, "Parameters"));
 }
 
@@ -127,8 +129,8 @@ TEST(FileDetailsTree, OneRecordFilesStopAfterTheCurrentBranchButSettingsAreListe
     ScratchFolder folder;
     const std::string prm = folder.Write("p.prm", ParamFile(4, {MakeParamSet(4, 41, "Only")}));
     const std::string set = folder.Write("s.set", SetFile(0, {MakeSet(0, 5, "Only", prm, 4)}));
-    const std::string rsp = folder.Write(
-        "r.rsp", IndexedFile(1, 1, 0, {MakeResponse(0, 5, "Curve").ToBytes()}));
+    const std::string rsp =
+        folder.Write("r.rsp", IndexedFile(1, 1, 0, {MakeResponse(0, 5, "Curve").ToBytes()}));
     const std::string trt =
         folder.Write("t.trt", IndexedFile(1, 0, 0, {MakeGroup(0, 5, "Plots").ToBytes()}));
 
@@ -146,9 +148,7 @@ TEST(FileDetailsTree, OneRecordFilesStopAfterTheCurrentBranchButSettingsAreListe
         {rsp, {"Current Response"}, [&](auto& t) { t.SetResponse(rsp, U8(response)); }},
         {trt,
          {"Current Treatment"},
-         [&](auto& t) {
-             t.SetTreatment(trt, U8(group), U8(group) + TreatmentGroup::kHeadSize);
-         }},
+         [&](auto& t) { t.SetTreatment(trt, U8(group), U8(group) + TreatmentGroup::kHeadSize); }},
         {set,
          {"Current Setting", "Setting 1 [Current]"},
          [&](auto& t) { t.SetSettings(set, U8(main), nullptr, nullptr, folder.Path()); }},
@@ -190,9 +190,9 @@ TEST(FileDetailsTree, ASettingsRecordThatFailsToLoadShowsItsStatusNotAnotherSet)
     ASSERT_GE(root.size(), 2u);
     EXPECT_EQ(root[1], "Setting 1 [Current]");
     for (size_t k = 1; k < root.size(); ++k) {
-        EXPECT_EQ(ChildrenOf(model, root[k]),
-                  std::vector<std::string>{
-                      CFileDetailsTree::RecordFailureText(kStatusUnexpectedSize)});
+        EXPECT_EQ(
+            ChildrenOf(model, root[k]),
+            std::vector<std::string>{CFileDetailsTree::RecordFailureText(kStatusUnexpectedSize)});
     }
     const std::vector<std::string> texts = Texts(model);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Parameters"), 1);  // the caller's set
@@ -347,33 +347,54 @@ TEST(FileDetailsTreeTexts, ParameterSetControls) {
         {"temperature 25", temperature(25), "Temperature Control", {"Entered Values = 25 °C"}},
         {"temperature 50", temperature(50), "Temperature Control", {"Track Ambient"}},
         {"temperature 0", temperature(0), "Temperature Control", {"None"}},
-        {"temperature 60", temperature(60), "Temperature Control",
-         {"TType Error [60.00] = 60 °C"}},
-        {"not an auto cuvette", probe(3, 1), "Temperature Control",
+        {"temperature 60", temperature(60), "Temperature Control", {"TType Error [60.00] = 60 °C"}},
+        {"not an auto cuvette",
+         probe(3, 1),
+         "Temperature Control",
          {"Temperature Control Unavailable"}},
         {"PAR not available", probe(3, 1), "Light Control", {"PAR Control Unavailable"}},
         {"PAR available", [](ParamSet&) {}, "Light Control", {"PAR Control = 1500 µmol/m²/s"}},
         {"light control 0", [](ParamSet&) {}, "PAR Control Value", {"1500 µmol/m²/s"}},
-        {"light control 1200", [](ParamSet& s) { s.iPARType = 1200; }, "PAR Control Value",
+        {"light control 1200",
+         [](ParamSet& s) { s.iPARType = 1200; },
+         "PAR Control Value",
          {"1200 µmol/m²/s"}},
-        {"pump off, CO2", [](ParamSet& s) { s.iPumpMode = 0; }, "CO2 Control",
+        {"pump off, CO2",
+         [](ParamSet& s) { s.iPumpMode = 0; },
+         "CO2 Control",
          {"CO2 Control Unavailable"}},
-        {"pump off, H2O", [](ParamSet& s) { s.iPumpMode = 0; }, "H2O Control",
+        {"pump off, H2O",
+         [](ParamSet& s) { s.iPumpMode = 0; },
+         "H2O Control",
          {"H2O Control Unavailable"}},
-        {"pump on", [](ParamSet&) {}, "H2O Control",
+        {"pump on",
+         [](ParamSet&) {},
+         "H2O Control",
          {"Supply (Ref) % Ambient", "H2O Control Value = 80 %"}},
-        {"averaging 25", [](ParamSet& s) { s.iAVBit = 25; }, "Averaging Limit",
+        {"averaging 25",
+         [](ParamSet& s) { s.iAVBit = 25; },
+         "Averaging Limit",
          {"2.50 ppm [Set to 25]"}},
-        {"averaging 7", [](ParamSet& s) { s.iAVBit = 7; }, "Averaging Limit",
+        {"averaging 7",
+         [](ParamSet& s) { s.iAVBit = 7; },
+         "Averaging Limit",
          {"0.70 ppm [Set to 7]"}},
         {"averaging off", [](ParamSet& s) { s.iAVBit = 1; }, "Averaging Limit", {"Disabled"}},
-        {"internal recording 6", [](ParamSet& s) { s.iRecTimeStore = 6; }, "Internal Recording",
+        {"internal recording 6",
+         [](ParamSet& s) { s.iRecTimeStore = 6; },
+         "Internal Recording",
          {"Internal Recording every 60 s [Set To 6]"}},
-        {"internal recording off", [](ParamSet&) {}, "Internal Recording",
+        {"internal recording off",
+         [](ParamSet&) {},
+         "Internal Recording",
          {"Internal Recording Disabled"}},
-        {"chamber 4", probe(1, 4), "Cuvette \\ Probe Information",
+        {"chamber 4",
+         probe(1, 4),
+         "Cuvette \\ Probe Information",
          {"Name = Broad", "Description = Broad leaf", "Standard Probe Type"}},
-        {"chamber 5", probe(1, 5, 2), "Custom Probe Type",
+        {"chamber 5",
+         probe(1, 5, 2),
+         "Custom Probe Type",
          {"Probe Base Type = Auto HQV (Temp. and Light)", "Chamber Base Type = HQV6 (U) Narrow"}},
         {"stomatal ratio", [](ParamSet&) {}, "Stomatal Ratio (Upper Surface)", {"50 %"}},
     };

@@ -87,13 +87,15 @@ SorvikRepairExports SorvikRepairExports::Load() {
     }
     // The details views are optional: a library without them still repairs.
     using Record = SorvikRepairExports::Record;
-    if (auto* trt = Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowTrtDetails")) {
+    if (auto* trt =
+            Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowTrtDetails")) {
         exports.ShowTrtDetails = trt;
     }
     if (auto* rsp = Symbol<void(const char*, Record)>(library, "SorvikDll_ShowRspDetails")) {
         exports.ShowRspDetails = rsp;
     }
-    if (auto* rsb = Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowRsbDetails")) {
+    if (auto* rsb =
+            Symbol<void(const char*, Record, Record)>(library, "SorvikDll_ShowRsbDetails")) {
         exports.ShowRsbDetails = rsb;
     }
     if (auto* prm =
@@ -236,10 +238,10 @@ bool CFileRepairer::ShowRsbDetails(const std::string& file, std::span<const uint
     std::vector<uint8_t> block(kBatchBlock, 0);
     std::memcpy(block.data(), batch.data(), kLevelsEnd);
     le::PutI32(block.data() + kLevelsEnd, currentLevel);
-    const uint8_t* level =
-        CBatchResponseFile::IsValidLevel(currentLevel)
-            ? block.data() + BatchHead::kSize + static_cast<size_t>(currentLevel) * BatchLevel::kSize
-            : nullptr;
+    const uint8_t* level = CBatchResponseFile::IsValidLevel(currentLevel)
+                               ? block.data() + BatchHead::kSize +
+                                     static_cast<size_t>(currentLevel) * BatchLevel::kSize
+                               : nullptr;
     UiForCall scope(m_exports, m_ui);
     m_exports.ShowRsbDetails(file.c_str(), block.data(), level);
     return true;
@@ -256,8 +258,7 @@ bool CFileRepairer::ShowPrmDetails(const std::string& file, std::span<const uint
 }
 
 bool CFileRepairer::ShowSetDetails(const std::string& file, std::span<const uint8_t> main,
-                                   std::span<const uint8_t> graph,
-                                   std::span<const uint8_t> ranges,
+                                   std::span<const uint8_t> graph, std::span<const uint8_t> ranges,
                                    const std::string& appFolder) {
     if (!m_exports.ShowSetDetails || main.size() != CSetFile::kMainSize ||
         graph.size() != CSetFile::kGraphSize || ranges.size() != CSetFile::kRangeSize) {

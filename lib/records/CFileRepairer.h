@@ -84,8 +84,7 @@ public:
     bool ShowRspDetails(const std::string& file, std::span<const uint8_t> response);
     // batch: the head and the ten levels, with or without the current level
     // index after them; currentLevel is written there and names the level.
-    bool ShowRsbDetails(const std::string& file, std::span<const uint8_t> batch,
-                        int currentLevel);
+    bool ShowRsbDetails(const std::string& file, std::span<const uint8_t> batch, int currentLevel);
     bool ShowPrmDetails(const std::string& file, std::span<const uint8_t> set,
                         const std::string& appFolder);
     bool ShowSetDetails(const std::string& file, std::span<const uint8_t> main,

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "lib/settings/ByteFields.h"
+#include "lib/settings/CBatchResponseFile.h"
+#include "lib/settings/CParamFile.h"
+#include "lib/settings/CResponseFile.h"
+#include "lib/settings/CSetFile.h"
+#include "lib/settings/CTreatmentFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
@@ -188,6 +194,111 @@ TEST(CFileRepairer, WithoutTheLibraryNothingIsRepaired) {
     EXPECT_EQ(repairer.MinorFileError(2000, 90, text), 0);
     EXPECT_EQ(newPath, "");
     EXPECT_EQ(text, "");
+}
+
+// One details call as the library saw it: the texts and each record's bytes
+// (the sizes the view reads).
+struct DetailsCall {
+    int ordinal = 0;
+    std::string file;
+    std::string folder;
+    std::vector<std::string> records;
+};
+
+SorvikRepairExports DetailsExports(std::vector<DetailsCall>& calls) {
+    SorvikRepairExports e;
+    auto bytes = [](const uint8_t* p, size_t n) {
+        return p == nullptr ? std::string("null")
+                            : std::string(reinterpret_cast<const char*>(p), n);
+    };
+    e.ShowTrtDetails = [&calls, bytes](const char* f, const uint8_t* head, const uint8_t* items) {
+        calls.push_back({7, f, "", {bytes(head, 220), bytes(items, 2140)}});
+    };
+    e.ShowRspDetails = [&calls, bytes](const char* f, const uint8_t* r) {
+        calls.push_back({8, f, "", {bytes(r, 932)}});
+    };
+    e.ShowRsbDetails = [&calls, bytes](const char* f, const uint8_t* batch, const uint8_t* level) {
+        calls.push_back({9, f, "", {bytes(batch, 16096), bytes(level, 1580)}});
+    };
+    e.ShowPrmDetails = [&calls, bytes](const char* f, const uint8_t* set, const char* dir) {
+        calls.push_back({10, f, dir, {bytes(set, 1104)}});
+    };
+    e.ShowSetDetails = [&calls, bytes](const char* f, const uint8_t* main, const uint8_t* graph,
+                                       const uint8_t* ranges, const char* dir) {
+        calls.push_back({11, f, dir, {bytes(main, 2848), bytes(graph, 116), bytes(ranges, 24)}});
+    };
+    e.ShowUsrDetails = [&calls](const char* f, const char* dir) {
+        calls.push_back({12, f, dir, {}});
+    };
+    return e;
+}
+
+std::string Pattern(size_t n, char seed) {
+    std::string s(n, '\0');
+    for (size_t k = 0; k < n; ++k) {
+        s[k] = static_cast<char>(seed + static_cast<char>(k % 97));
+    }
+    return s;
+}
+
+TEST(CFileRepairer, EachDetailsViewGetsItsFileAndRecords) {
+    CallerUi caller;
+    std::vector<DetailsCall> calls;
+    CFileRepairer repairer(caller.ui, "/app", 0, DetailsExports(calls));
+    const std::string group = Pattern(TreatmentGroup::kSize, 'a');
+    const std::string response = Pattern(Response::kSize, 'b');
+    const std::string set = Pattern(ParamSet::kSize, 'c');
+    const std::string main = Pattern(CSetFile::kMainSize, 'd');
+    const std::string graph = Pattern(CSetFile::kGraphSize, 'e');
+    const std::string ranges = Pattern(CSetFile::kRangeSize, 'f');
+    constexpr size_t kLevels = BatchHead::kSize + 10 * BatchLevel::kSize;
+    const std::string batch = Pattern(kLevels, 'g');
+
+    EXPECT_TRUE(repairer.ShowTrtDetails("/u/t.trt", CFileRepairer::AsRecord(group).first(220),
+                                        CFileRepairer::AsRecord(group).subspan(220)));
+    EXPECT_TRUE(repairer.ShowRspDetails("/u/r.rsp", CFileRepairer::AsRecord(response)));
+    EXPECT_TRUE(repairer.ShowRsbDetails("/u/b.rsb", CFileRepairer::AsRecord(batch), 3));
+    EXPECT_TRUE(repairer.ShowPrmDetails("/u/p.prm", CFileRepairer::AsRecord(set), "/app"));
+    EXPECT_TRUE(repairer.ShowSetDetails("/u/s.set", CFileRepairer::AsRecord(main),
+                                        CFileRepairer::AsRecord(graph),
+                                        CFileRepairer::AsRecord(ranges), "/app"));
+    EXPECT_TRUE(repairer.ShowUsrDetails("/u/anna.usr", "/app"));
+
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].ordinal, 7);
+    EXPECT_EQ(calls[0].records,
+              (std::vector<std::string>{group.substr(0, 220), group.substr(220)}));
+    EXPECT_EQ(calls[1].records, std::vector<std::string>{response});
+    EXPECT_EQ(calls[2].file, "/u/b.rsb");
+    // The block is the batch with the current level index after its levels;
+    // the level given beside it is that level.
+    ASSERT_EQ(calls[2].records[0].size(), CFileRepairer::kBatchBlock);
+    EXPECT_EQ(calls[2].records[0].substr(0, kLevels), batch);
+    EXPECT_EQ(le::GetI32(reinterpret_cast<const uint8_t*>(calls[2].records[0].data()) + 16092), 3);
+    EXPECT_EQ(calls[2].records[1],
+              batch.substr(BatchHead::kSize + 3 * BatchLevel::kSize, BatchLevel::kSize));
+    EXPECT_EQ(calls[3].records, std::vector<std::string>{set});
+    EXPECT_EQ(calls[3].folder, "/app");
+    EXPECT_EQ(calls[4].records, (std::vector<std::string>{main, graph, ranges}));
+    EXPECT_EQ(calls[5].file, "/u/anna.usr");
+    EXPECT_EQ(calls[5].folder, "/app");
+}
+
+TEST(CFileRepairer, ADetailsViewIsNotCalledWithoutItOrWithARecordOfAnotherSize) {
+    CallerUi caller;
+    std::vector<DetailsCall> calls;
+    CFileRepairer repairer(caller.ui, "/app", 0, DetailsExports(calls));
+    const std::string shortRecord(100, 'x');
+    const std::string batch(BatchHead::kSize + 10 * BatchLevel::kSize, 'x');
+    EXPECT_FALSE(repairer.ShowRspDetails("/u/r.rsp", CFileRepairer::AsRecord(shortRecord)));
+    EXPECT_FALSE(repairer.ShowPrmDetails("/u/p.prm", CFileRepairer::AsRecord(shortRecord), "/a"));
+    EXPECT_FALSE(repairer.ShowRsbDetails("/u/b.rsb", CFileRepairer::AsRecord(shortRecord), 0));
+    EXPECT_TRUE(calls.empty());
+    // A current level outside the ten names no level.
+    EXPECT_TRUE(repairer.ShowRsbDetails("/u/b.rsb", CFileRepairer::AsRecord(batch), 10));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].records[1], "null");
+    EXPECT_FALSE(CFileRepairer(caller.ui, "/app", 0, {}).ShowUsrDetails("/u/anna.usr", "/app"));
 }
 
 }  // namespace
