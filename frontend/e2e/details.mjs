@@ -4,7 +4,7 @@
 // branch's button opens it; Escape closes the view. A screenshot of the view
 // goes into the build folder.
 import {check, screenshot} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario} from './session.mjs';
+import {connected, newUserLogsIn, runScenario} from './session.mjs';
 
 const userName = 'Cara Lind';
 const userFolderName = 'CaraLind';
@@ -26,13 +26,13 @@ function treeItems(page, h) {
   }, h);
 }
 
-await runScenario('details', {}, async ({page, tools, home, step}) => {
+await runScenario('details', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl} = tools;
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, userName, userFolderName));
   await step('the program is online with the simulated analyser', async () => {
     await windowNamed('Pelno QVT');
-    await connectedAndTuned(tools);
+    await connected(tools, analyserLog);
   });
 
   let view = 0;
