@@ -12,13 +12,7 @@
 
 namespace platform {
 
-void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write) {
-    ReplaceFileAtomically(path, write, File::Rename);
-}
-
-void ReplaceFileAtomically(
-    const std::string& path, const std::function<void(File&)>& write,
-    const std::function<void(const std::string& from, const std::string& to)>& rename) {
+AtomicReplacement::AtomicReplacement(const std::string& path) : path_(path) {
     const std::string folder = PathParent(path);
     std::string tempName(".");
     tempName += PathFileName(path);
@@ -32,20 +26,51 @@ void ReplaceFileAtomically(
         throw FileException(FileException::CauseFromErrno(err), path, err);
     }
     ::close(fd);
-    const std::string temp(name.data());
+    temp_ = name.data();
     // Keep the permissions of the file being replaced.
     struct stat st {};
-    ::chmod(temp.c_str(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    ::chmod(temp_.c_str(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    FileException error(FileException::none, temp_);
+    if (!out_.Open(temp_, File::modeWrite | File::modeCreate, &error)) {
+        ::unlink(temp_.c_str());
+        throw error;
+    }
+}
+
+AtomicReplacement::~AtomicReplacement() {
+    Abandon();
+}
+
+void AtomicReplacement::Commit(const RenameFn& rename) {
     try {
-        File out(temp, File::modeWrite | File::modeCreate);
-        write(out);
-        out.Flush();
-        out.Close();
-        rename(temp, path);
+        out_.Flush();
+        out_.Close();
+        rename(temp_, path_);
+        done_ = true;
     } catch (...) {
-        ::unlink(temp.c_str());
+        Abandon();
         throw;
     }
+}
+
+void AtomicReplacement::Abandon() noexcept {
+    if (done_) {
+        return;
+    }
+    done_ = true;
+    out_.Abort();
+    ::unlink(temp_.c_str());
+}
+
+void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write) {
+    ReplaceFileAtomically(path, write, File::Rename);
+}
+
+void ReplaceFileAtomically(const std::string& path, const std::function<void(File&)>& write,
+                           const AtomicReplacement::RenameFn& rename) {
+    AtomicReplacement replacement(path);
+    write(replacement.Out());
+    replacement.Commit(rename);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

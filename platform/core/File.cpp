@@ -46,7 +46,9 @@ bool File::Open(const std::string& path, unsigned flags, FileException* error) {
     } else {
         oflags |= O_RDONLY;
     }
-    if (flags & modeCreate) {
+    if (flags & modeCreateNew) {
+        oflags |= O_CREAT | O_EXCL;
+    } else if (flags & modeCreate) {
         oflags |= O_CREAT;
         if (!(flags & modeNoTruncate)) {
             oflags |= O_TRUNC;

@@ -121,6 +121,62 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(File::ReadAll(p), "new content");
 }
 
+TEST(File, CreateNewNeverWritesOverAFile) {
+    TempDir dir;
+    const std::string p = dir / "copy.tmp";
+    {
+        File f(p, File::modeCreateNew | File::modeWrite);
+        f.Write("first", 5);
+    }
+    FileException err(FileException::none, "");
+    File again;
+    EXPECT_FALSE(again.Open(p, File::modeCreateNew | File::modeWrite, &err));
+    EXPECT_EQ(err.m_cause, FileException::accessDenied);
+    EXPECT_EQ(File::ReadAll(p), "first");
+}
+
+// New content written in steps: the old file stays as it was until Commit,
+// and nothing is left behind when the replacement is dropped or fails.
+TEST(AtomicFile, ReplacementInStepsCommitsOrLeavesTheOldFile) {
+    TempDir dir;
+    const std::string p = dir / "data.dat";
+    WriteFileAtomically(p, "old content");
+    const auto entries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    };
+    {
+        AtomicReplacement dropped(p);
+        dropped.Out().Write("half", 4);
+        EXPECT_EQ(PathParent(dropped.TemporaryPath()), dir.path);
+        EXPECT_EQ(File::ReadAll(p), "old content");
+    }
+    EXPECT_EQ(File::ReadAll(p), "old content");
+    EXPECT_EQ(entries(), 1);
+
+    {
+        AtomicReplacement failing(p);
+        failing.Out().Write("new", 3);
+        // The temporary file is gone by the time of the rename: Commit fails.
+        std::filesystem::remove(failing.TemporaryPath());
+        EXPECT_THROW(failing.Commit(), FileException);
+    }
+    EXPECT_EQ(File::ReadAll(p), "old content");
+    EXPECT_EQ(entries(), 1);
+
+    AtomicReplacement replacement(p);
+    replacement.Out().Write("new ", 4);
+    replacement.Out().Write("content", 7);
+    EXPECT_EQ(File::ReadAll(p), "old content");
+    replacement.Commit();
+    EXPECT_EQ(File::ReadAll(p), "new content");
+    EXPECT_EQ(entries(), 1);
+}
+
 TEST(Paths, JoinSplitAndContainment) {
     EXPECT_EQ(PathJoin("/a/b", "c.dat"), "/a/b/c.dat");
     EXPECT_EQ(PathJoin("/a/b/", "/c.dat"), "/a/b/c.dat");
