@@ -171,6 +171,10 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["password"] = (style & ES_PASSWORD) != 0;
         out["number"] = (style & ES_NUMBER) != 0;
         out["limit"] = e->GetLimitText();
+        if (CtlColors colors; e->GetCtlColors(colors)) {
+            out["color"] = HexColor(colors.text);
+            out["background"] = HexColor(colors.background);
+        }
     } else if (auto* c = dynamic_cast<ComboBox*>(&window)) {
         json items = json::array();
         for (int i = 0; i < c->GetCount(); ++i) {

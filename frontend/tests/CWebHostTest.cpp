@@ -184,6 +184,15 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
     view.SetItemText(0, 1, "412");
     PaintedCtrl painted;
     ASSERT_TRUE(painted.Create(top, 9, {100, 0, 180, 20}));
+    // An edit that asks for its own colours, and one that keeps the system's.
+    Edit marked;
+    Edit plain;
+    ASSERT_TRUE(marked.Create(top, 10, {0, 210, 80, 230}));
+    ASSERT_TRUE(plain.Create(top, 11, {0, 240, 80, 260}));
+    marked.On(WM_CTLCOLOREDIT, [](uintptr_t w, intptr_t) -> intptr_t {
+        *reinterpret_cast<CtlColors*>(w) = {Rgb(255, 0, 0), Rgb(175, 0, 0)};
+        return 1;
+    });
     rig.host.AddWindow(top);
 
     const json state = rig.State();
@@ -209,6 +218,9 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
     const std::string svg = (*p)["svg"];
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("CO2 412.5"), std::string::npos);
+    EXPECT_EQ((*WebRig::Find(main, 10))["color"], "#ff0000");
+    EXPECT_EQ((*WebRig::Find(main, 10))["background"], "#af0000");
+    EXPECT_FALSE(WebRig::Find(main, 11)->contains("color"));
 }
 
 TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndShowsWindowsText) {

@@ -216,6 +216,9 @@ function edit(w) {
   if (!w.multiline) input.type = w.password ? 'password' : 'text';
   input.value = w.text;
   input.readOnly = w.readonly;
+  // The colours the edit asks for (an invalid value in red, say).
+  if (w.color) input.style.color = w.color;
+  if (w.background) input.style.background = w.background;
   input.dataset.key = 'e' + w.h;
   disable(input, w);
   input.addEventListener('focus', () => { if (state.focus !== w.h) send({type: 'click', h: w.h}); });

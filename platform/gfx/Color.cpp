@@ -1,6 +1,12 @@
 #include "platform/gfx/Color.h"
 
+#include "platform/core/Text.h"
+
 namespace platform {
+
+std::string HexColor(Color c) {
+    return Format("#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 Color GetSysColor(int index) {
     switch (index) {

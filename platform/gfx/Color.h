@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ constexpr uint8_t GreenOf(Color c) {
 constexpr uint8_t BlueOf(Color c) {
     return (c >> 16) & 0xFF;
 }
+
+// "#rrggbb", as SVG and the page write colours.
+std::string HexColor(Color c);
 
 // System colour indexes with the framework's numbers, because the Parts name
 // them. One fixed scheme, so pictures are the same on every machine.

@@ -10,10 +10,6 @@ namespace platform {
 
 namespace {
 
-std::string Hex(Color c) {
-    return Format("#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 std::string Escape(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -59,7 +55,7 @@ std::string Stroke(const Pen& pen) {
     if (pen.IsNull()) {
         return " stroke=\"none\"";
     }
-    std::string s = " stroke=\"" + Hex(pen.color) + "\" stroke-width=\"" +
+    std::string s = " stroke=\"" + HexColor(pen.color) + "\" stroke-width=\"" +
                     std::to_string(pen.EffectiveWidth()) + "\"";
     if (pen.style == PS_DASH) {
         s += " stroke-dasharray=\"6,2\"";
@@ -70,7 +66,7 @@ std::string Stroke(const Pen& pen) {
 }
 
 std::string Fill(const Brush& brush) {
-    return brush.hollow ? " fill=\"none\"" : " fill=\"" + Hex(brush.color) + "\"";
+    return brush.hollow ? " fill=\"none\"" : " fill=\"" + HexColor(brush.color) + "\"";
 }
 
 std::string PointList(const std::vector<Point>& points, double shift) {
@@ -127,11 +123,11 @@ std::string Shape(const Primitive& p) {
             if (p.opaque) {
                 s += "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(r.top) + "\" width=\"" +
                      Num(r.Width()) + "\" height=\"" + Num(r.Height()) + "\" fill=\"" +
-                     Hex(p.bkColor) + "\"/>";
+                     HexColor(p.bkColor) + "\"/>";
             }
             s += "<text x=\"" + Num(r.left) + "\" y=\"" + Num(r.top + p.font.Metrics().ascent) +
                  "\" font-family=\"" + FontFamily(p.font) + "\" font-size=\"" +
-                 std::to_string(p.font.height) + "px\" fill=\"" + Hex(p.textColor) + "\"";
+                 std::to_string(p.font.height) + "px\" fill=\"" + HexColor(p.textColor) + "\"";
             if (p.font.weight >= 600) {
                 s += " font-weight=\"bold\"";
             }

@@ -18,6 +18,11 @@ void Edit::SetReadOnly(bool readOnly) {
     }
 }
 
+bool Edit::GetCtlColors(CtlColors& colors) {
+    const uint32_t kind = IsWindowEnabled() && !IsReadOnly() ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    return SendMessage(kind, reinterpret_cast<uintptr_t>(&colors), 0) != 0;
+}
+
 void Edit::TakeKindState(Window& from) {
     auto& e = static_cast<Edit&>(from);
     limit_ = e.limit_;

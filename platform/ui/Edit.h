@@ -36,6 +36,9 @@ public:
     int GetLineCount() const;
     // Length in characters.
     int GetTextLength() const;
+    // The colours the edit asks to be drawn in (the control-colour request of
+    // its state: enabled, or disabled and read-only); false for the system's.
+    bool GetCtlColors(CtlColors& colors);
 
     static constexpr int kDefaultLimit = 30000;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
 // Window messages, styles, notification codes and keys with the framework's
@@ -54,6 +55,12 @@ inline constexpr uint32_t WM_TIMER = 0x0113;
 inline constexpr uint32_t WM_HSCROLL = 0x0114;
 inline constexpr uint32_t WM_VSCROLL = 0x0115;
 inline constexpr uint32_t WM_INITMENUPOPUP = 0x0117;
+// Control colours: an edit is asked which colours it is drawn in, as the
+// framework reflects the parent's request to the control (WM_CTLCOLOREDIT for
+// an enabled edit, WM_CTLCOLORSTATIC for a disabled or read-only one). wParam
+// is the CtlColors* to fill; a non-zero result means the control set them.
+inline constexpr uint32_t WM_CTLCOLOREDIT = 0x0133;
+inline constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
@@ -72,6 +79,11 @@ constexpr Point PointFromLParam(intptr_t lParam) {
 }
 inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_APP = 0x8000;
+
+struct CtlColors {
+    Color text = 0;
+    Color background = 0;
+};
 
 inline constexpr uint32_t DM_GETDEFID = WM_USER + 0;
 inline constexpr uint32_t DM_SETDEFID = WM_USER + 1;

@@ -115,6 +115,41 @@ TEST(Edit, NotifiesChangesAndMaxText) {
                                             {5, EN_CHANGE}}));
 }
 
+// The colour request goes to the edit with the kind its state calls for; an
+// edit that answers none keeps the system's colours.
+TEST(Edit, AsksForItsColoursByItsState) {
+    UiFixture f;
+    Window parent(f.ui, "parent");
+    Edit edit;
+    ASSERT_TRUE(edit.Create(parent, 5, {}));
+    CtlColors colors;
+    EXPECT_FALSE(edit.GetCtlColors(colors));
+
+    std::vector<uint32_t> asked;
+    const auto answer = [&](uint32_t kind) {
+        edit.On(kind, [&, kind](uintptr_t w, intptr_t) -> intptr_t {
+            asked.push_back(kind);
+            auto* c = reinterpret_cast<CtlColors*>(w);
+            c->text = Rgb(255, 0, 0);
+            c->background = kind == WM_CTLCOLOREDIT ? Rgb(175, 0, 0) : Rgb(1, 2, 3);
+            return 1;
+        });
+    };
+    answer(WM_CTLCOLOREDIT);
+    answer(WM_CTLCOLORSTATIC);
+    ASSERT_TRUE(edit.GetCtlColors(colors));
+    EXPECT_EQ(colors.background, Rgb(175, 0, 0));
+    edit.SetReadOnly(true);
+    ASSERT_TRUE(edit.GetCtlColors(colors));
+    edit.SetReadOnly(false);
+    parent.EnableWindow(false);
+    ASSERT_TRUE(edit.GetCtlColors(colors));
+    EXPECT_EQ(colors.text, Rgb(255, 0, 0));
+    EXPECT_EQ(colors.background, Rgb(1, 2, 3));
+    EXPECT_EQ(asked,
+              (std::vector<uint32_t>{WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC, WM_CTLCOLORSTATIC}));
+}
+
 TEST(Button, ClicksToggleChecksAndRadioGroups) {
     UiFixture f;
     Window parent(f.ui, "parent");
