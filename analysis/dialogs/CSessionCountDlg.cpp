@@ -1,0 +1,404 @@
+// The quick check's dialog, its count of the sessions and its decision; the
+// clean-up and split are in CSessionCountRewrite.cpp.
+#include "analysis/dialogs/CSessionCountDlg.h"
+
+#include "analysis/dialogs/CFileActionDlg.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/DataFileKeys.h"
+#include "analysis/model/DataLineType.h"
+#include "lib/settings/CFileHelper.h"
+#include "platform/core/Text.h"
+#include "resources/SharedStrings.h"
+#include "resources/dialogs/TabrixDialogs.h"
+
+namespace {
+
+// Lines read between two turns of the loop.
+constexpr int kSliceLines = 4096;
+// The count shows its line every 50 lines.
+constexpr int kCountProgressEvery = 50;
+constexpr uint32_t kFileHeadFormat = 30801;
+
+constexpr const char* kCancelLater =
+    "Cancelling will result in the file needing to be 'Cleaned up' later.";
+constexpr const char* kCancelUnprocessable = "Cancelling will leave the file 'un-processable'.";
+constexpr const char* kAllowProcessing =
+    "Removing 'empty' Sessions from the file will allow processing of the file.\r\n"
+    "Delete them from the file?";
+
+}  // namespace
+
+CSessionCountDlg::CSessionCountDlg(platform::Window* owner)
+    : platform::Dialog(res::dialogs::SessionCount(), owner) {
+    Bind();
+}
+
+CSessionCountDlg::CSessionCountDlg(platform::Ui& ui)
+    : platform::Dialog(res::dialogs::SessionCount(), ui) {
+    Bind();
+}
+
+CSessionCountDlg::~CSessionCountDlg() {
+    // Ended from outside while it wrote: nothing half-made is left.
+    AbandonRewrite();
+}
+
+void CSessionCountDlg::Bind() {
+    OnCommand(kIdCancel, platform::BN_CLICKED, [this] {
+        m_iResult = kResultCancelled;
+        EndDialog(platform::IDCANCEL);
+    });
+    On(UM_CHECK_SLICE, [this](uintptr_t, intptr_t) -> intptr_t {
+        OnSlice();
+        return 0;
+    });
+}
+
+int CSessionCountDlg::Run(const std::string& helpFile, int fileType, const std::string& fileName,
+                          int editorType, int editorSpecific) {
+    m_szHelpFile = helpFile;
+    m_iFileType = fileType;
+    m_szFileName = fileName;
+    m_iEditorType = editorType;
+    m_iEditorSpecific = editorSpecific;
+    m_szOutputFile = fileName;
+    return DoModal();
+}
+
+void CSessionCountDlg::DoDataExchange(platform::DataExchange& dx) {
+    platform::DDX_Text(dx, kIdProgress, m_szProgress);
+    platform::DDX_Text(dx, kIdReport, m_szReport);
+}
+
+bool CSessionCountDlg::IsRecordingAsker() const {
+    return m_iEditorType == kAskerRecording || m_iEditorType == kAskerSoilChamber;
+}
+
+bool CSessionCountDlg::OnInitDialog() {
+    m_szProgress.clear();
+    m_szReport.clear();
+    platform::Dialog::OnInitDialog();
+    const bool dataFile = m_iFileType == kFileTypeDataFile;
+    const bool closedSystem = m_iFileType == kFileTypeClosedSystem;
+    if (!dataFile && !closedSystem) {
+        MessageBox("Unable to Process file.", {}, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        EndDialog(platform::IDCANCEL);
+        return false;
+    }
+    const bool accepted = dataFile
+                              ? m_iEditorType == kAskerRecording || m_iEditorType == kAskerExport ||
+                                    m_iEditorType == kAskerRecalculation
+                              : m_iEditorType == kAskerSoilChamber || m_iEditorType == kAskerExport;
+    if (!accepted) {
+        MessageBox("Unknown 'configuration' for FileChecking.", {},
+                   platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        EndDialog(platform::IDCANCEL);
+        return false;
+    }
+    if (Window* cancel = GetDlgItem(kIdCancel)) {
+        cancel->EnableWindow(false);
+    }
+    // The check begins once the dialog shows.
+    m_phase = Phase::Start;
+    PostSlice();
+    return true;
+}
+
+void CSessionCountDlg::PostSlice() {
+    PostMessage(UM_CHECK_SLICE);
+}
+
+void CSessionCountDlg::OnSlice() {
+    bool done = false;
+    switch (m_phase) {
+        case Phase::Start:
+            if (const int opened = StartCount(); opened != 1) {
+                Fail(opened);
+            }
+            break;
+        case Phase::Count:
+            done = CountSlice();
+            if (done && m_phase == Phase::Count) {
+                FinishCount();
+                Decide();
+            }
+            break;
+        case Phase::Copy:
+            if (CopySlice() && m_phase == Phase::Copy) {
+                StartRewrite();
+            }
+            break;
+        case Phase::Rewrite:
+            if (RewriteSlice() && m_phase == Phase::Rewrite) {
+                FinishRewrite();
+            }
+            break;
+        case Phase::Idle:
+            return;
+    }
+    Refresh();
+    if (m_phase != Phase::Idle) {
+        PostSlice();
+    }
+}
+
+void CSessionCountDlg::Refresh() {
+    // The report can grow long: it goes to the window once a slice.
+    if (m_bReportChanged) {
+        SetDlgItemText(kIdReport, m_szReport);
+        m_bReportChanged = false;
+    }
+}
+
+void CSessionCountDlg::SetProgress(int line) {
+    m_szProgress = platform::Format("Line %d", line);
+    SetDlgItemText(kIdProgress, m_szProgress);
+}
+
+// ---- the count ----
+
+int CSessionCountDlg::StartCount() {
+    m_iResult = 0;
+    m_iSessions = 0;
+    m_iEmptySessions = 0;
+    m_OutputFiles.clear();
+    m_szExtension = m_iFileType == kFileTypeClosedSystem ? "csc" : "dat";
+    m_reader = std::make_unique<CRecordFileReader>(GetUi()->GetHost());
+    m_reader->SetMode(ReaderMode::kCheck, 0);
+    if (m_reader->Open(m_szFileName, m_iFileType) != 1) {
+        const int status = m_reader->GetStatusCode();
+        switch (status) {
+            case 1:
+                return 32;
+            case 2:
+                return 2;
+            case 3:
+                // An older minor version is read all the same.
+                if (m_reader->GetHeadValue(1) > 2) {
+                    return 3;
+                }
+                break;
+            default:
+                return 13;
+        }
+    }
+    m_action = std::make_unique<CFileActionDlg>(this);
+    if (m_reader->CheckHasData() == kResultHeadOnly) {
+        m_reader.reset();
+        if (!IsRecordingAsker()) {
+            m_szReport = "'Empty File'";
+            m_bReportChanged = true;
+            Refresh();
+            Ask("This file has had all sessions erased (contains no information).\r\n"
+                "It can however be 'recorded' into, or deleted.",
+                {}, 1, 0);
+        }
+        Finish(kResultHeadOnly);
+        return 1;
+    }
+    m_szHeadLine = platform::Format(res::SharedStringTable().Get(kFileHeadFormat).c_str(),
+                                    m_reader->GetHeadValue(0), m_reader->GetHeadValue(1),
+                                    m_reader->GetHeadValue(2), m_reader->GetHeadValue(3));
+    m_iLine = 0;
+    m_bSessionOpen = false;
+    m_phase = Phase::Count;
+    return 1;
+}
+
+bool CSessionCountDlg::CountSlice() {
+    using namespace DataLineType;
+    for (int n = 0; n < kSliceLines; ++n) {
+        const int type =
+            m_reader->ProcessNextLine(ReaderMode::kCheck, &m_line, nullptr, nullptr, nullptr);
+        if (type == CRecordFileReader::kEndOfFile) {
+            return true;
+        }
+        if (type == CRecordFileReader::kLineFailed) {
+            // A line the reader could not read or classify (it said which).
+            Fail(m_reader->GetStatusCode());
+            return false;
+        }
+        ++m_iLine;
+        if (type == kSessionTime || type == kNewSession) {
+            EndCountedSession();
+            const std::string_view key =
+                type == kSessionTime ? datakeys::kSessionTime : datakeys::kNewSession;
+            CSessionTimeItem time;
+            time.Parse(std::string_view(m_line).substr(key.size()), type, &m_iLine);
+            m_szSessionTime = time.FormatTime(0, 0);
+            ++m_iSessions;
+            m_iDataLines = 0;
+            m_bSessionOpen = true;
+        } else if (type == kDataLine && m_bSessionOpen) {
+            ++m_iDataLines;
+        }
+        if (m_iLine % kCountProgressEvery == 0) {
+            SetProgress(m_iLine);
+        }
+    }
+    return false;
+}
+
+void CSessionCountDlg::EndCountedSession() {
+    if (!m_bSessionOpen) {
+        return;
+    }
+    m_szReport += platform::Format("Session %2d\t%s\tRecords = %d\r\n", m_iSessions,
+                                   m_szSessionTime.c_str(), m_iDataLines);
+    m_bReportChanged = true;
+    if (m_iDataLines == 0) {
+        ++m_iEmptySessions;
+    }
+    m_bSessionOpen = false;
+}
+
+void CSessionCountDlg::FinishCount() {
+    EndCountedSession();
+    m_szReport += platform::Format(
+        "----------------\t----------------\t----------------\r\n\t%d Sessions [%d Empty]\r\n",
+        m_iSessions, m_iEmptySessions);
+    m_bReportChanged = true;
+    Refresh();
+    m_reader.reset();
+    m_phase = Phase::Idle;
+}
+
+int CSessionCountDlg::Ask(const std::string& question, const std::string& cancelText, int ok,
+                          int cancel) {
+    m_action->m_szQuestion = question;
+    m_action->m_szCancelText = cancelText;
+    m_action->SetButtons(ok, cancel);
+    return m_action->Run(m_szHelpFile, m_iFileType, m_szFileName, m_iSessions, m_iEmptySessions,
+                         m_szReport);
+}
+
+std::string CSessionCountDlg::ReplaceCancelText() const {
+    return std::string("Cancelling will leave the empty session(s) in place.\r\n") +
+           (IsRecordingAsker()
+                ? "However this prompt will be shown again the next time data is appended to "
+                  "this file."
+                : "However this prompt will be shown again the next time the file is loaded.");
+}
+
+void CSessionCountDlg::Decide() {
+    const int sessions = m_iSessions;
+    const int empty = m_iEmptySessions;
+    const int withData = sessions - empty;
+    const bool recording = IsRecordingAsker();
+    if (sessions == kMaxSessions && empty == 0) {
+        Ask(platform::Format("This file contains %d Sessions.\r\nThe Export and Recalculation "
+                             "functions will only allow %d Sessions.\r\nPlease select another "
+                             "file.",
+                             kMaxSessions, kMaxSessions),
+            {}, 1, 0);
+        Finish(kResultFull);
+        return;
+    }
+    if (empty == sessions) {
+        std::string question = "Data file contains only 'emtpy' Session(s).";
+        if (!recording) {
+            question += "\r\nThis file can be safely deleted (by the user).";
+            Ask(question, {}, 0, 1);
+            Finish(kResultUsable);
+            return;
+        }
+        int onOk = 0;
+        if (m_iEditorSpecific == kMayRemoveEmpty) {
+            question += "\r\nRemove Empty Session(s)?";
+        } else if (m_iEditorSpecific == kMayOverwrite) {
+            question += "\r\nOverwrite File?";
+            onOk = kResultOverwrite;
+        } else {
+            question += "\r\nFile should be deleted or overwritten.";
+        }
+        if (Ask(question, "Cancelling will leave an 'empty' file on disk.", 1, 1) !=
+            platform::IDOK) {
+            Finish(kResultUsable);
+        } else if (m_iEditorSpecific == kMayRemoveEmpty) {
+            Prepare(0, 0, kResultHeadOnly);
+        } else {
+            Finish(onOk);
+        }
+        return;
+    }
+    if (sessions < kMaxSessions) {
+        if (empty == 0) {
+            Finish(kResultUsable);
+            return;
+        }
+        if (Ask(platform::Format("File contains %d 'emtpy' Session(s).\r\nDelete them from the "
+                                 "file?",
+                                 empty),
+                ReplaceCancelText(), 1, 1) == platform::IDOK) {
+            Prepare(0, 0, kResultUsable);
+        } else {
+            Finish(kResultCancelled);
+        }
+        return;
+    }
+    if (withData < kMaxSessions) {
+        const int answer =
+            recording ? Ask("Removing 'empty' Sessions from the file will allow more data to be "
+                            "saved into it.\r\nDelete them from the file?",
+                            "Cancelling will result in a new file needing to be specified.", 1, 1)
+                      : Ask(kAllowProcessing, kCancelUnprocessable, 1, 1);
+        if (answer == platform::IDOK) {
+            Prepare(0, 0, kResultUsable);
+        } else {
+            Finish(kResultFull);
+        }
+        return;
+    }
+    if (withData == kMaxSessions) {
+        const int answer =
+            recording ? Ask("Even removing empty sessions form this file will leave it 'full'\r\n"
+                            "'Clean up' the file?\r\n\r\nYou will still have to select another "
+                            "file.",
+                            kCancelLater, 1, 1)
+                      : Ask(kAllowProcessing, kCancelUnprocessable, 1, 1);
+        if (answer == platform::IDOK) {
+            Prepare(0, 0, kResultFull);
+        } else {
+            Finish(kResultFull);
+        }
+        return;
+    }
+    const int full = withData / kMaxSessions;
+    const int remainder = withData % kMaxSessions;
+    std::string question = platform::Format(
+        "This file contains %d Sessions.\r\nThe Export and Recalculation functions will only "
+        "allow %d Sessions.\r\nSplit file into correct sizes?.",
+        sessions, kMaxSessions);
+    if (recording) {
+        question += remainder == 0 ? "\r\n\t(All resulting files will be full.)"
+                                   : "\r\n\t(Data may be saved into the last file.)";
+    }
+    if (Ask(question, recording ? kCancelLater : kCancelUnprocessable, 1, 1) == platform::IDOK) {
+        Prepare(full, remainder, remainder > 0 ? kResultUsable : kResultFull);
+    } else {
+        Finish(kResultFull);
+    }
+}
+
+// ---- the end of a check ----
+
+void CSessionCountDlg::Finish(int result) {
+    m_iResult = result;
+    m_phase = Phase::Idle;
+    m_reader.reset();
+    EndDialog(platform::IDOK);
+}
+
+void CSessionCountDlg::Fail(int code) {
+    m_iResult = code;
+    m_phase = Phase::Idle;
+    m_reader.reset();
+    if (Window* cancel = GetDlgItem(kIdCancel)) {
+        cancel->EnableWindow(true);
+    }
+    m_szReport = platform::Format("An Error has occured.\r\n\r\n%s",
+                                  CFileHelper::GetStatusText(code).c_str());
+    m_bReportChanged = true;
+    Refresh();
+}

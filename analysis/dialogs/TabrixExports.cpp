@@ -1,0 +1,75 @@
+#include "analysis/dialogs/TabrixExports.h"
+
+#include <memory>
+
+#include "analysis/dialogs/CSessionCountDlg.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The library's module state: the user interface of the calling thread.
+// Only user-interface threads call in, so the state is per thread.
+platform::Ui*& CurrentUi() {
+    thread_local platform::Ui* ui = nullptr;
+    return ui;
+}
+
+// Whether a quick check runs on this thread: its dialog is modal over the
+// program, and a second one meanwhile would read the file being rewritten.
+bool& CheckRunning() {
+    thread_local bool running = false;
+    return running;
+}
+
+void NotAvailable(const char* what) {
+    if (platform::Ui* ui = CurrentUi()) {
+        ui->GetHost().MessageBox(std::string(what) + " is not available yet.", ui->AppTitle(),
+                                 platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void TabrixDll_DoRecalculation(const char* /*szUserDir*/, std::string* /*strOptionsFile*/,
+                               const char* /*szHelpFile*/) {
+    // The recalculation dialog comes later; the options file stays as given.
+    NotAvailable("Recalculation");
+}
+
+void TabrixDll_DoExport(const char* /*szUserDir*/, std::string* /*strOptionsFile*/,
+                        const char* /*szHelpFile*/, int /*iFileType*/,
+                        const char* /*szInitialFile*/) {
+    // The export dialog comes later; the options file stays as given.
+    NotAvailable("Export");
+}
+
+void TabrixDll_DoQuickCheck(std::string* /*strNotRead*/, const char* szHelpFile, int iFileType,
+                            std::string* strFileName, int* iResult, int* iFileChanged,
+                            int iEditorType, int iEditorSpecific) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr || strFileName == nullptr || iResult == nullptr || iFileChanged == nullptr ||
+        CheckRunning()) {
+        return;
+    }
+    CheckRunning() = true;
+    struct Running {
+        ~Running() { CheckRunning() = false; }
+    } running;
+    platform::Window* owner = ui->ActiveModal();
+    auto dialog = owner != nullptr ? std::make_unique<CSessionCountDlg>(owner)
+                                   : std::make_unique<CSessionCountDlg>(*ui);
+    dialog->Run(szHelpFile != nullptr ? szHelpFile : "", iFileType, *strFileName, iEditorType,
+                iEditorSpecific);
+    *iResult = dialog->GetResultCode();
+    *iFileChanged = dialog->GetChangedCode();
+    *strFileName = dialog->GetOutputFileName();
+}
+
+void TabrixDll_UseUi(platform::Ui* ui) {
+    CurrentUi() = ui;
+}
+}
