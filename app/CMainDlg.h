@@ -29,6 +29,7 @@
 #include "app/CZerovaEventSink.h"
 #include "app/CommPortInfo.h"
 #include "app/LinkValues.h"
+#include "app/TabrixCalls.h"
 #include "lib/records/CFileRepairer.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/EventLoop.h"
@@ -318,6 +319,17 @@ public:
     // neither write nor queue a second stop.
     void PostStopRecording(int reason);
     int stopRecordingPending = 0;
+
+    // ---- analysis calls ----
+    void OnRecalculateCommand();
+    void OnExportCommand();
+    // The quick check that the recording control and the soil chamber ask
+    // for: the control's request relayed, the library's answer handed back.
+    void RunQuickCheck(int16_t iFileType, std::string& szTabrixName, int32_t& iResult,
+                       int32_t& iFileChanged, int16_t iEditorType, int16_t iEditorSpecific);
+    // The help file of the three calls: Help/Recording.hlp in the program's folder.
+    std::string RecordingHelpFile() const;
+    TabrixCalls tabrix;
 
     // ---- calibration, diagnostics and data dump ----
     // The calibration menu's commands; false for any other id.

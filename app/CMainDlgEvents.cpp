@@ -19,12 +19,6 @@ void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iActio
     // Comes with the add-on workflow.
 }
 
-void CMainDlg::OnBrevikGetQuickCheck(int16_t /*iFileType*/, std::string& /*szTabrixName*/,
-                                     int32_t& /*iResult*/, int32_t& /*iFileChanged*/,
-                                     int16_t /*iEditorType*/, int16_t /*iEditorSpecific*/) {
-    // Comes with the soil-chamber workflow.
-}
-
 void CMainDlg::OnVardleOnBatteryTimeOutDisabled(int16_t /*iSecondsLeft*/) {
     DisconnectInstrument(1);
     vardleCtrl.DoMessageBox(101);

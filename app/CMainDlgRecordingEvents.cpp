@@ -266,9 +266,3 @@ void CMainDlg::OnRecordingCheckMaxMin(int16_t sContext, int16_t& psResult, int16
     glimmetCtrl.GetMaxSaturatingPulse(maxPulse);
     psResult = maxPulse + 100.0f >= fMax ? 1 : 0;
 }
-
-void CMainDlg::OnRecordingGetQuickCheck(int16_t /*iFileType*/, std::string& /*szTabrixName*/,
-                                        int32_t& /*iResult*/, int32_t& /*iFileChanged*/,
-                                        int16_t /*iEditorType*/, int16_t /*iEditorSpecific*/) {
-    // Comes with the analysis calls; the control's presets stand meanwhile.
-}

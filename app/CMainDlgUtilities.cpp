@@ -118,6 +118,12 @@ void CMainDlg::OnMenuCommand(uint32_t id) {
         case menus::ID_UTILITIES_DIAGNOSTICS:
             OnDiagnosticsCommand();
             break;
+        case menus::ID_FILE_RECALCULATE:
+            OnRecalculateCommand();
+            break;
+        case menus::ID_FILE_EXPORT:
+            OnExportCommand();
+            break;
         case menus::ID_CONNECT:
             OnConnectCommand();
             break;
