@@ -210,7 +210,7 @@ bool CSessionCountDlg::CountSlice() {
     using namespace DataLineType;
     for (int n = 0; n < kSliceLines; ++n) {
         const int type =
-            m_reader->ProcessNextLine(ReaderMode::kCheck, &m_line, nullptr, nullptr, nullptr);
+            m_reader->ProcessNextLine(ReaderMode::kCheck, nullptr, nullptr, nullptr, nullptr);
         if (type == CRecordFileReader::kEndOfFile) {
             return true;
         }
@@ -222,14 +222,8 @@ bool CSessionCountDlg::CountSlice() {
         ++m_iLine;
         if (type == kSessionTime || type == kNewSession) {
             EndCountedSession();
-            const std::string_view key =
-                type == kSessionTime ? datakeys::kSessionTime : datakeys::kNewSession;
-            CSessionTimeItem time;
-            time.Parse(std::string_view(m_line).substr(key.size()), type, &m_iLine);
-            m_szSessionTime = time.FormatTime(0, 0);
             ++m_iSessions;
-            m_iDataLines = 0;
-            m_bSessionOpen = true;
+            BeginSession(type, m_reader->GetLastLine());
         } else if (type == kDataLine && m_bSessionOpen) {
             ++m_iDataLines;
         }
@@ -238,6 +232,16 @@ bool CSessionCountDlg::CountSlice() {
         }
     }
     return false;
+}
+
+void CSessionCountDlg::BeginSession(int type, std::string_view line) {
+    const std::string_view key =
+        type == DataLineType::kSessionTime ? datakeys::kSessionTime : datakeys::kNewSession;
+    CSessionTimeItem time;
+    time.Parse(line.substr(key.size()), type, &m_iLine);
+    m_szSessionTime = time.FormatTime(0, 0);
+    m_iDataLines = 0;
+    m_bSessionOpen = true;
 }
 
 void CSessionCountDlg::EndCountedSession() {

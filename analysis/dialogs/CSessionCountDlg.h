@@ -95,6 +95,8 @@ private:
     // The count.
     int StartCount();
     bool CountSlice();
+    // A session line read: its time for the report, no data lines yet.
+    void BeginSession(int type, std::string_view line);
     void EndCountedSession();
     void FinishCount();
     void Decide();
@@ -140,7 +142,6 @@ private:
     std::unique_ptr<CRecordFileReader> m_reader;
     std::string m_szHeadLine;
     std::string m_szExtension;
-    std::string m_line;
     int m_iLine = 0;
     bool m_bReportChanged = false;
 

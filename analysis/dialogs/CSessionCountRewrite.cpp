@@ -4,7 +4,6 @@
 
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "analysis/model/CRecordFileReader.h"
-#include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "lib/settings/CFileHelper.h"
@@ -229,14 +228,8 @@ bool CSessionCountDlg::RewriteSlice() {
             }
             if (type == kSessionTime || type == kNewSession) {
                 EndRewrittenSession();
-                const std::string_view key =
-                    type == kSessionTime ? datakeys::kSessionTime : datakeys::kNewSession;
-                CSessionTimeItem time;
-                time.Parse(std::string_view(line).substr(key.size()), type, &m_iLine);
-                m_szSessionTime = time.FormatTime(0, 0);
                 ++m_iSessionInCopy;
-                m_iDataLines = 0;
-                m_bSessionOpen = true;
+                BeginSession(type, line);
                 m_bHolding = true;
                 m_bCopying = false;
                 m_heldOffset = offset;

@@ -161,18 +161,7 @@ TEST_F(CMainDlgAnalysisTest, TheQuickCheckIsModalOverTheMainWindow) {
         "leaf.dat",
         ";[FILEHEAD]=1\t2\t1\t0\r\n;[SESSIONTIME]=3\t14\t2024\t9\t1\r\n1\t2\r\n"
         ";[NEWSESSION]=3\t14\t2024\t9\t2\r\n;[NEWSESSION]=3\t14\t2024\t9\t3\r\n3\t4\r\n");
-    registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
-        auto c = std::make_unique<CMendraDouble>(sink, &journal);
-        c->Answer("DoUserLoginEx", 1);
-        mendra = c.get();
-        return c;
-    });
-    registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
-        auto c = std::make_unique<CVardleDouble>(sink, &journal);
-        c->Answer("GetPCBatteryProperties", 0.5);
-        vardle = c.get();
-        return c;
-    });
+    RegisterLoggingInDoubles();
     dlg = std::make_unique<CMainDlg>(loop, host, registry, strings);
     std::string name = data;
     int32_t result = 0;

@@ -61,18 +61,7 @@ TEST_F(CMainDlgTest, ARefusedFirstLoginEndsTheDialogWithOk) {
 
 TEST_F(CMainDlgTest, EnterAndEscapeDoNotCloseTheDialogButExitDoes) {
     dlg = std::make_unique<CMainDlg>(loop, host, registry, strings);
-    registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
-        auto c = std::make_unique<CMendraDouble>(sink, &journal);
-        c->Answer("DoUserLoginEx", 1);
-        mendra = c.get();
-        return c;
-    });
-    registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
-        auto c = std::make_unique<CVardleDouble>(sink, &journal);
-        c->Answer("GetPCBatteryProperties", 0.5);
-        vardle = c.get();
-        return c;
-    });
+    RegisterLoggingInDoubles();
     bool runningAfterKeys = false;
     scripted.ExpectDialog(IDD_MAIN_DIALOG, [&](platform::ScriptedHost::DialogScript& script) {
         script.Key(platform::VK_RETURN)

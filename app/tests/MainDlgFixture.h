@@ -156,6 +156,23 @@ protected:
         return out;
     }
 
+    // Users and status controls made with the answers that let the first
+    // login go through, for a dialog that runs modally from its start.
+    void RegisterLoggingInDoubles() {
+        registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CMendraDouble>(sink, &journal);
+            c->Answer("DoUserLoginEx", 1);
+            mendra = c.get();
+            return c;
+        });
+        registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
+            auto c = std::make_unique<CVardleDouble>(sink, &journal);
+            c->Answer("GetPCBatteryProperties", 0.5);
+            vardle = c.get();
+            return c;
+        });
+    }
+
     // Answers that let a login go through: a user logs in and the PC battery
     // cannot be judged (no battery status), so the connection is attempted.
     void AnswerSuccessfulLogin() {
