@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -218,6 +220,33 @@ void File::Flush() {
     if ((flags_ & (modeWrite | modeReadWrite)) != 0 && ::fdatasync(fd_) != 0 && errno != EINVAL) {
         ThrowErrno(errno);
     }
+}
+
+size_t File::CopyFrom(File& source, size_t count) {
+    if (fd_ < 0 || source.fd_ < 0) {
+        throw FileException(FileException::invalidFile, fd_ < 0 ? path_ : source.path_);
+    }
+    if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
+        throw FileException(FileException::accessDenied, path_, EBADF);
+    }
+    for (;;) {
+        const ssize_t n = ::copy_file_range(source.fd_, nullptr, fd_, nullptr, count, 0);
+        if (n >= 0) {
+            return static_cast<size_t>(n);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+            ThrowErrno(errno);
+        }
+        break;
+    }
+    // Files the system cannot copy between: through a buffer.
+    std::string buffer(std::min<size_t>(count, 1 << 20), '\0');
+    const size_t got = source.Read(buffer.data(), buffer.size());
+    Write(buffer.data(), got);
+    return got;
 }
 
 void File::Remove(const std::string& path) {

@@ -56,6 +56,9 @@ public:
     void SetLength(int64_t length);
     // Makes what was written durable.
     void Flush();
+    // Copies up to count bytes from source's position to this file's, inside
+    // the system where it can; the bytes copied, 0 at the end of source.
+    size_t CopyFrom(File& source, size_t count);
 
     static void Remove(const std::string& path);
     static void Rename(const std::string& from, const std::string& to);

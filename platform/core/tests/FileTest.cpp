@@ -135,6 +135,28 @@ TEST(File, CreateNewNeverWritesOverAFile) {
     EXPECT_EQ(File::ReadAll(p), "first");
 }
 
+TEST(File, CopyFromCopiesToTheEndOfTheSource) {
+    TempDir dir;
+    const std::string from = dir / "from.dat";
+    std::string bytes(300000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>('a' + i % 26);
+    }
+    WriteFileAtomically(from, bytes);
+    File source(from, File::modeRead);
+    File target(dir / "to.dat", File::modeCreateNew | File::modeWrite);
+    size_t copied = 0;
+    while (const size_t n = target.CopyFrom(source, 65536)) {
+        EXPECT_LE(n, 65536u);
+        copied += n;
+    }
+    target.Close();
+    EXPECT_EQ(copied, bytes.size());
+    EXPECT_EQ(File::ReadAll(dir / "to.dat"), bytes);
+    File readOnly(from, File::modeRead);
+    EXPECT_THROW(readOnly.CopyFrom(source, 10), FileException);
+}
+
 // New content written in steps: the old file stays as it was until Commit,
 // and nothing is left behind when the replacement is dropped or fails.
 TEST(AtomicFile, ReplacementInStepsCommitsOrLeavesTheOldFile) {
