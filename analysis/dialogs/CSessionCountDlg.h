@@ -78,8 +78,10 @@ protected:
     void OnCancel() override {}
     void DoDataExchange(platform::DataExchange& dx) override;
 
-    // Every byte that the check writes (the temporary copy, the cleaned and
-    // the split files) passes here; throws platform::FileException.
+    // Every byte that the check writes passes one of these: the temporary
+    // copy (up to count bytes of from, 0 at its end), the cleaned and the
+    // split files. Both throw platform::FileException.
+    virtual size_t CopyBlock(platform::File& from, platform::File& to, size_t count);
     virtual void WriteBlock(platform::File& file, std::string_view bytes);
 
 private:

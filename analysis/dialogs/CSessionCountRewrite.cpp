@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kCopyChunk = 1 << 20;
+constexpr size_t kCopyChunk = 4 << 20;
 constexpr int kCopyChunksPerSlice = 8;
 constexpr size_t kOutputBuffer = 1 << 20;
 constexpr int kSliceLines = 4096;
@@ -38,6 +38,10 @@ std::string CSessionCountDlg::SplitName(int k) const {
         platform::Format("%s_Split%d.%s",
                          SplitBaseName(CFileHelper::GetNameFromPath(m_szFileName)).c_str(), k,
                          m_szExtension.c_str()));
+}
+
+size_t CSessionCountDlg::CopyBlock(platform::File& from, platform::File& to, size_t count) {
+    return to.CopyFrom(from, count);
 }
 
 void CSessionCountDlg::WriteBlock(platform::File& file, std::string_view bytes) {
@@ -94,13 +98,8 @@ void CSessionCountDlg::Prepare(int splitFiles, int remainder, int outcome) {
 
 bool CSessionCountDlg::CopySlice() {
     try {
-        std::string chunk(kCopyChunk, '\0');
         for (int n = 0; n < kCopyChunksPerSlice; ++n) {
-            const size_t got = m_copySource.Read(chunk.data(), chunk.size());
-            if (got > 0) {
-                WriteBlock(m_copyTarget, std::string_view(chunk.data(), got));
-            }
-            if (got < chunk.size()) {
+            if (CopyBlock(m_copySource, m_copyTarget, kCopyChunk) == 0) {
                 m_copyTarget.Close();
                 m_copySource.Close();
                 return true;

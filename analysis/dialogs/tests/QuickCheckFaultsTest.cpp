@@ -31,13 +31,18 @@ public:
     bool refuseAll = false;
 
 protected:
-    void WriteBlock(platform::File& file, std::string_view bytes) override {
-        const bool copy = file.GetFilePath().ends_with("~.tmp");
+    size_t CopyBlock(platform::File& from, platform::File& to, size_t count) override {
         if (refuseAll) {
-            throw platform::FileException(platform::FileException::accessDenied, file.GetFilePath(),
-                                          EACCES);
+            Refuse(to);
         }
-        if (!copy && outputBudget >= 0) {
+        return CSessionCountDlg::CopyBlock(from, to, count);
+    }
+    // Only the rewritten files are written block by block.
+    void WriteBlock(platform::File& file, std::string_view bytes) override {
+        if (refuseAll) {
+            Refuse(file);
+        }
+        if (outputBudget >= 0) {
             if (static_cast<int64_t>(bytes.size()) > outputBudget) {
                 CSessionCountDlg::WriteBlock(file,
                                              bytes.substr(0, static_cast<size_t>(outputBudget)));
@@ -48,6 +53,12 @@ protected:
             outputBudget -= static_cast<int64_t>(bytes.size());
         }
         CSessionCountDlg::WriteBlock(file, bytes);
+    }
+
+private:
+    [[noreturn]] static void Refuse(const platform::File& file) {
+        throw platform::FileException(platform::FileException::accessDenied, file.GetFilePath(),
+                                      EACCES);
     }
 };
 
