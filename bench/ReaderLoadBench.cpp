@@ -5,53 +5,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "analysis/model/CRecordFileReader.h"
+#include "bench/DataFileGenerator.h"
 #include "bench/NoPersonHost.h"
 #include "platform/core/Text.h"
 
 namespace {
 
-// A data file of about `bytes` bytes: sessions of 5,000 records each (at
-// most ten), with a treatment and a comment now and then.
+// A data file of about `bytes` bytes: ten sessions (at most what the reader
+// keeps), with a treatment and a comment now and then.
 std::string MakeFile(int64_t bytes) {
-    const std::string path = "/tmp/orvane-reader-bench-" + std::to_string(getpid()) + "-" +
-                             std::to_string(bytes) + ".dat";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << ";[FILEHEAD]=1\t2\t1\t0\r\n";
-    int64_t written = 0;
-    int session = 0;
-    const int64_t perSession = bytes / 10 + 1;
-    while (written < bytes && session < 10) {
-        out << (session == 0 ? ";[SESSIONTIME]=" : ";[NEWSESSION]=") << "3\t14\t2024\t9\t"
-            << session << "\r\n;[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n"
-            << ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n"
-            << ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n"
-            << ";Recording=2\t1.00\t0.00\t0\t0.00\r\n"
-            << ";[TRTBLOCK]=3\tPlots\tNorth\r\n;[TRTBLOCKINFO]=3\t1\tPlot 1\td\r\n"
-            << ";[TRTBLOCKINFO]=3\t2\tPlot 2\td\r\n;[CURRENTDATA]\r\n"
-            << ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLT"
-               "C"
-               "\tTL\tPN\tCI\tATMP\tSC\r\n";
-        int64_t inSession = 0;
-        for (int i = 0; inSession < perSession; ++i) {
-            std::string line;
-            if (i % 100 == 0) {
-                line =
-                    platform::Format(";Treatment=3\t%d\t0\r\n;Comment=note %d\r\n", 1 + i % 2, i);
-            }
-            line += platform::Format(
-                "3\t14\t%d\t%d\t%d\t4\t%.2f\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
-                "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n",
-                (i / 3600) % 24, (i / 60) % 60, i % 60, 360.0 + i % 40);
-            out << line;
-            inSession += static_cast<int64_t>(line.size());
-        }
-        written += inSession;
-        ++session;
-    }
+    const std::string path = BenchDataPath("reader-" + std::to_string(bytes) + ".dat");
+    GenerateDataFile(path, DataFileSpec{bytes, 10, {}});
     return path;
 }
 
