@@ -273,8 +273,10 @@ int CSessionCountDlg::Ask(const std::string& question, const std::string& cancel
     m_action->m_szQuestion = question;
     m_action->m_szCancelText = cancelText;
     m_action->SetButtons(ok, cancel);
-    return m_action->Run(m_szHelpFile, m_iFileType, m_szFileName, m_iSessions, m_iEmptySessions,
-                         m_szReport);
+    const int answer = m_action->Run(m_szHelpFile, m_iFileType, m_szFileName, m_iSessions,
+                                     m_iEmptySessions, m_szReport);
+    // Ended from outside meanwhile (the program closing): nothing is done.
+    return HasEnded() ? platform::IDCANCEL : answer;
 }
 
 std::string CSessionCountDlg::ReplaceCancelText() const {
