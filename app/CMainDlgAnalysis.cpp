@@ -3,31 +3,11 @@
 // and the soil chamber ask for before they record into it.
 #include "app/CMainDlg.h"
 #include "lib/settings/CFileHelper.h"
+#include "platform/ui/UiForCall.h"
 
 namespace {
 
 constexpr int kFileChangedNone = 1000;
-
-// The library shows its dialogs in the main window's user interface for the
-// length of one call.
-class TabrixUiScope {
-public:
-    TabrixUiScope(const TabrixCalls& calls, platform::Ui* ui) : calls_(calls) {
-        if (calls_.UseUi) {
-            calls_.UseUi(ui);
-        }
-    }
-    ~TabrixUiScope() {
-        if (calls_.UseUi) {
-            calls_.UseUi(nullptr);
-        }
-    }
-    TabrixUiScope(const TabrixUiScope&) = delete;
-    TabrixUiScope& operator=(const TabrixUiScope&) = delete;
-
-private:
-    const TabrixCalls& calls_;
-};
 
 }  // namespace
 
@@ -42,7 +22,7 @@ void CMainDlg::OnRecalculateCommand() {
     std::string name = mendraCtrl.GetSzExportFile();
     const std::string before = name;
     {
-        TabrixUiScope scope(tabrix, GetUi());
+        platform::UiForCall scope(tabrix.UseUi, GetUi());
         tabrix.DoRecalculation(mendraCtrl.GetSzUserDir().c_str(), &name,
                                RecordingHelpFile().c_str());
     }
@@ -58,7 +38,7 @@ void CMainDlg::OnExportCommand() {
     std::string name = mendraCtrl.GetSzExportFile();
     const std::string before = name;
     {
-        TabrixUiScope scope(tabrix, GetUi());
+        platform::UiForCall scope(tabrix.UseUi, GetUi());
         tabrix.DoExport(mendraCtrl.GetSzUserDir().c_str(), &name, RecordingHelpFile().c_str(),
                         soilChamberMode != 0 ? kFileTypeClosedSystem : kFileTypeDataFile, "");
     }
@@ -78,7 +58,7 @@ void CMainDlg::RunQuickCheck(int16_t iFileType, std::string& szTabrixName, int32
     std::string exportName = mendraCtrl.GetSzExportFile();
     std::string file = szTabrixName;
     {
-        TabrixUiScope scope(tabrix, GetUi());
+        platform::UiForCall scope(tabrix.UseUi, GetUi());
         tabrix.DoQuickCheck(&exportName, RecordingHelpFile().c_str(), iFileType, &file, &result,
                             &changed, iEditorType, iEditorSpecific);
     }

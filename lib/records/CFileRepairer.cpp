@@ -12,31 +12,11 @@
 #include "lib/settings/CSetFile.h"
 #include "lib/settings/CTreatmentFile.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/UiForCall.h"
 
 namespace {
 
 constexpr const char* kLibraryName = "libsorvik.so";
-
-// The library runs its dialogs on the caller's user interface only for the
-// duration of one call.
-class UiForCall {
-public:
-    UiForCall(const SorvikRepairExports& exports, platform::Ui& ui) : m_exports(exports) {
-        if (m_exports.UseUi) {
-            m_exports.UseUi(&ui);
-        }
-    }
-    ~UiForCall() {
-        if (m_exports.UseUi) {
-            m_exports.UseUi(nullptr);
-        }
-    }
-    UiForCall(const UiForCall&) = delete;
-    UiForCall& operator=(const UiForCall&) = delete;
-
-private:
-    const SorvikRepairExports& m_exports;
-};
 
 template <class Fn>
 Fn* Symbol(void* library, const char* name) {
@@ -150,7 +130,7 @@ int CFileRepairer::FixFile(int fileType, const std::string& file, std::string& n
             if (!m_exports.FixHqvFile) {
                 return 0;
             }
-            UiForCall scope(m_exports, m_ui);
+            platform::UiForCall scope(m_exports.UseUi, &m_ui);
             const int result = m_exports.FixHqvFile(file.c_str(), userDir.c_str());
             // No path comes back, so nothing was named to use.
             return result == 1 ? 0 : result;
@@ -164,7 +144,7 @@ int CFileRepairer::FixFile(int fileType, const std::string& file, std::string& n
     std::vector<char> buffer(kPathBuffer, '\0');
     int result = 0;
     {
-        UiForCall scope(m_exports, m_ui);
+        platform::UiForCall scope(m_exports.UseUi, &m_ui);
         result = (*fix)(file.c_str(), buffer.data(), userDir.c_str(), userName.c_str());
     }
     // The library writes at most 259 characters; never read past the buffer.
@@ -198,7 +178,7 @@ int CFileRepairer::MinorFileError(int fileType, int errorCode, std::string& text
     std::vector<char> buffer(kPathBuffer, '\0');
     int result = 0;
     {
-        UiForCall scope(m_exports, m_ui);
+        platform::UiForCall scope(m_exports.UseUi, &m_ui);
         result =
             m_exports.MinorFileError(fileType, errorCode, buffer.data(), m_szHelpFolder.c_str());
     }
