@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, shots} from './harness.mjs';
-import {connectedAndTuned, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 // The data file as recordings wrote it: sessions 2, 6 and 11 hold no record.
 const empty = new Set([2, 6, 11]);
@@ -28,12 +28,12 @@ const sessionsOf = (text) => text.split(/(?=;\[(?:SESSIONTIME|NEWSESSION)\]=)/).
 const recordsOf = (text) => text.split('\r\n').filter((l) => l && !l.startsWith(';'));
 const childText = (w, id) => w.children.find((c) => c.id === id)?.text;
 
-await runScenario('quickcheck', {}, async ({page, tools, home, step}) => {
+await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl, answerBox} = tools;
   const dataFile = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs', 'leaf1.dat');
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, 'Anna Smith', 'AnnaSmith'));
-  await step('the program connects to the simulated analyser', () => connectedAndTuned(tools));
+  await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
 
   await step('a data file of twelve sessions, three empty, waits in the Tabrixs folder', async () => {
     fs.mkdirSync(path.dirname(dataFile), {recursive: true});
