@@ -37,7 +37,9 @@ TEST(AllDialogTemplates, ListsEveryTemplateOfTheDialogHeadersOnce) {
         EXPECT_TRUE(names.insert(listed.name).second);
         const platform::DialogTemplate& t = listed.get();
         EXPECT_TRUE(templates.insert(&t).second);
-        EXPECT_FALSE(t.controls.empty());
+        // Only a popup that paints its own face (the loading popup) has no
+        // controls.
+        EXPECT_EQ(t.controls.empty(), std::string(listed.name) == "LoadingFile");
         EXPECT_GT(t.rect.Width(), 0);
         EXPECT_GT(t.rect.Height(), 0);
     }
