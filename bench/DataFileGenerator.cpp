@@ -7,13 +7,13 @@
 
 #include "platform/core/Text.h"
 
-int64_t GenerateDataFile(const std::string& path, const DataFileSpec& spec) {
+int64_t GenerateDataFile(const std::string& path, const DataFileShape& shape) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << ";[FILEHEAD]=1\t2\t1\t0\r\n";
-    const int withData = spec.sessions - static_cast<int>(spec.emptySessions.size());
-    const int64_t perSession = withData > 0 ? spec.bytes / withData + 1 : 0;
+    const int withData = shape.sessions - static_cast<int>(shape.emptySessions.size());
+    const int64_t perSession = withData > 0 ? shape.bytes / withData + 1 : 0;
     int64_t records = 0;
-    for (int session = 1; session <= spec.sessions; ++session) {
+    for (int session = 1; session <= shape.sessions; ++session) {
         out << (session == 1 ? ";[SESSIONTIME]=" : ";[NEWSESSION]=") << "3\t14\t2024\t9\t"
             << session % 60 << "\r\n;[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n"
             << ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n"
@@ -23,7 +23,7 @@ int64_t GenerateDataFile(const std::string& path, const DataFileSpec& spec) {
             << ";[TRTBLOCKINFO]=3\t2\tPlot 2\td\r\n;[CURRENTDATA]\r\n"
             << ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS"
                "\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n";
-        if (spec.emptySessions.count(session) != 0) {
+        if (shape.emptySessions.count(session) != 0) {
             continue;
         }
         int64_t inSession = 0;

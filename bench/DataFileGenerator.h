@@ -7,7 +7,7 @@
 // Data files of a given size for the benchmarks, as a key-press recording
 // writes them: a head line, then sessions with their header lines and
 // records, a treatment and a comment every hundred records.
-struct DataFileSpec {
+struct DataFileShape {
     // About this many bytes of records in all, shared by the sessions that
     // hold data.
     int64_t bytes = 1 << 20;
@@ -17,7 +17,7 @@ struct DataFileSpec {
 };
 
 // Writes the file at path (replacing it) and returns the number of records.
-int64_t GenerateDataFile(const std::string& path, const DataFileSpec& spec);
+int64_t GenerateDataFile(const std::string& path, const DataFileShape& shape);
 
 // A path for a benchmark's file in the temporary folder, unique to this run.
 std::string BenchDataPath(const std::string& name);

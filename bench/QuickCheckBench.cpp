@@ -23,7 +23,7 @@ constexpr int64_t kFileBytes = 100LL << 20;
 // Nine sessions with data: the check counts them and asks nothing.
 std::string CountFile() {
     const std::string path = BenchDataPath("count.dat");
-    GenerateDataFile(path, DataFileSpec{kFileBytes, 9, {}});
+    GenerateDataFile(path, DataFileShape{kFileBytes, 9, {}});
     return path;
 }
 
@@ -67,7 +67,7 @@ BENCHMARK(BM_QuickCheckCount)->Unit(benchmark::kMillisecond);
 void BM_QuickCheckCleanUp(benchmark::State& state) {
     // Twelve sessions, three of them empty: the check removes those.
     const std::string source = BenchDataPath("cleanup-source.dat");
-    GenerateDataFile(source, DataFileSpec{kFileBytes, 12, {2, 6, 11}});
+    GenerateDataFile(source, DataFileShape{kFileBytes, 12, {2, 6, 11}});
     const std::string path = BenchDataPath("cleanup.dat");
     for (auto _ : state) {
         state.PauseTiming();

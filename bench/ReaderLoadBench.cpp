@@ -18,7 +18,7 @@ namespace {
 // keeps), with a treatment and a comment now and then.
 std::string MakeFile(int64_t bytes) {
     const std::string path = BenchDataPath("reader-" + std::to_string(bytes) + ".dat");
-    GenerateDataFile(path, DataFileSpec{bytes, 10, {}});
+    GenerateDataFile(path, DataFileShape{bytes, 10, {}});
     return path;
 }
 
