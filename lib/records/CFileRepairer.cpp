@@ -193,7 +193,7 @@ bool CFileRepairer::ShowTrtDetails(const std::string& file, std::span<const uint
         items.size() != TreatmentGroup::kSize - TreatmentGroup::kHeadSize) {
         return false;
     }
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowTrtDetails(file.c_str(), head.data(), items.data());
     return true;
 }
@@ -202,7 +202,7 @@ bool CFileRepairer::ShowRspDetails(const std::string& file, std::span<const uint
     if (!m_exports.ShowRspDetails || response.size() != Response::kSize) {
         return false;
     }
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowRspDetails(file.c_str(), response.data());
     return true;
 }
@@ -222,7 +222,7 @@ bool CFileRepairer::ShowRsbDetails(const std::string& file, std::span<const uint
                                ? block.data() + BatchHead::kSize +
                                      static_cast<size_t>(currentLevel) * BatchLevel::kSize
                                : nullptr;
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowRsbDetails(file.c_str(), block.data(), level);
     return true;
 }
@@ -232,7 +232,7 @@ bool CFileRepairer::ShowPrmDetails(const std::string& file, std::span<const uint
     if (!m_exports.ShowPrmDetails || set.size() != ParamSet::kSize) {
         return false;
     }
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowPrmDetails(file.c_str(), set.data(), appFolder.c_str());
     return true;
 }
@@ -244,7 +244,7 @@ bool CFileRepairer::ShowSetDetails(const std::string& file, std::span<const uint
         graph.size() != CSetFile::kGraphSize || ranges.size() != CSetFile::kRangeSize) {
         return false;
     }
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowSetDetails(file.c_str(), main.data(), graph.data(), ranges.data(),
                              appFolder.c_str());
     return true;
@@ -254,7 +254,7 @@ bool CFileRepairer::ShowUsrDetails(const std::string& file, const std::string& a
     if (!m_exports.ShowUsrDetails) {
         return false;
     }
-    platform::UiForCall scope(m_exports, m_ui);
+    platform::UiForCall scope(m_exports.UseUi, &m_ui);
     m_exports.ShowUsrDetails(file.c_str(), appFolder.c_str());
     return true;
 }
