@@ -1,6 +1,6 @@
 #include "analysis/dialogs/CFileActionDlg.h"
 
-#include "analysis/model/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ListView.h"

@@ -1,8 +1,8 @@
 #include "analysis/model/CBatchResponseDetailsItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
+#include "lib/records/CStringSplitter.h"
 
 void CBatchResponseDetailsItem::Reset() {
     ResetItem();

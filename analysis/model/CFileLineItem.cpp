@@ -1,6 +1,6 @@
 #include "analysis/model/CFileLineItem.h"
 
-#include "analysis/model/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 namespace {

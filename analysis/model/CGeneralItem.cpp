@@ -1,10 +1,10 @@
 #include "analysis/model/CGeneralItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
 #include "lib/records/CInstrumentTypeTexts.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 void CGeneralItem::Reset() {

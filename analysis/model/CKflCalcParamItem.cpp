@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 
 void CKflCalcParamItem::Reset() {
     ResetItem();

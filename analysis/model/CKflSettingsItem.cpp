@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
 #include "analysis/model/KflListColumns.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 void CKflSettingsItem::Reset() {

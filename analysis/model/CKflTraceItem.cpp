@@ -3,10 +3,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 namespace {

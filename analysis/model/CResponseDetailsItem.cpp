@@ -1,9 +1,9 @@
 #include "analysis/model/CResponseDetailsItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 
 int CResponseDetailsItem::Parse(std::string_view line, int lineType, const int* pLineNumber) {
     using itemfields::ToFloat;

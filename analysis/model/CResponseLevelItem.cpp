@@ -1,9 +1,9 @@
 #include "analysis/model/CResponseLevelItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 
 void CResponseLevelItem::Reset() {
     ResetItem();

@@ -1,8 +1,8 @@
 #include "analysis/model/CSystemSettingsItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Text.h"
 
 void CSystemSettingsItem::Reset() {

@@ -1,9 +1,9 @@
 #include "analysis/model/CTreatmentItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ItemFields.h"
+#include "lib/records/CStringSplitter.h"
 
 int CTreatmentItem::Parse(std::string_view line, int lineType, const int* pLineNumber) {
     Reset();

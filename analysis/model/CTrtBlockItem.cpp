@@ -1,8 +1,8 @@
 #include "analysis/model/CTrtBlockItem.h"
 
-#include "analysis/model/CStringSplitter.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
+#include "lib/records/CStringSplitter.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "controls/diagnostics/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Font.h"
@@ -106,9 +106,9 @@ void CAnRefListCtrl::FillFromLines(const std::vector<std::string>& lines) {
     CStringSplitter splitter;
     for (const std::string& line : lines) {
         splitter.Split(line, "\t");
-        const int row = InsertItem(m_iRowCount, splitter.GetPart(0));
-        for (int i = 1; i < splitter.GetCount(); ++i) {
-            SetItemText(row, i, splitter.GetPart(i));
+        const int row = InsertItem(m_iRowCount, splitter.GetAt(0));
+        for (int i = 1; i < splitter.GetSize(); ++i) {
+            SetItemText(row, i, splitter.GetAt(i));
         }
         ++m_iRowCount;
     }

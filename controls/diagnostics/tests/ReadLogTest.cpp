@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/diagnostics/CStringSplitter.h"
 #include "controls/diagnostics/tests/DiagnosticsRig.h"
 #include "platform/testing/ScopedTimeZone.h"
 
@@ -151,32 +150,6 @@ TEST_F(DiagnosticsReadLogTest, StoppingClosesTheLog) {
         s.WaitUntilClosed();
     });
     EXPECT_EQ(events.Take(), (Strings{"GetDiagScreen(1)", "QuitDiagnostics()"}));
-}
-
-TEST(CStringSplitter, SplitsAndJoins) {
-    const struct {
-        std::string text;
-        std::string separator;
-        int count;
-        Strings parts;
-    } cases[] = {
-        {"a\tb\t", "\t", 3, {"a", "b", ""}},
-        {"abc", "\t", 1, {"abc"}},
-        {"", "\t", -1, {}},
-        {"a,b", "", -1, {}},
-        {"x::y::z", "::", 3, {"x", "y", "z"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        CStringSplitter splitter;
-        EXPECT_EQ(splitter.Split(c.text, c.separator), c.count);
-        EXPECT_EQ(splitter.Parts(), c.parts);
-    }
-    CStringSplitter joined;
-    joined.SetParts({"a", "b"});
-    EXPECT_EQ(joined.Join(","), "a,b");
-    joined.SetParts({});
-    EXPECT_EQ(joined.Join(","), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "analysis/model/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,16 @@ TEST(CStringSplitterTest, EachSplitStartsAfresh) {
     EXPECT_EQ(splitter.GetAt(0), "x");
     EXPECT_EQ(splitter.GetAt(1), "");
     EXPECT_EQ(splitter.GetAt(-1), "");
+}
+
+TEST(CStringSplitterTest, JoinPutsTheDelimiterBetweenParts) {
+    CStringSplitter joined;
+    joined.SetParts({"a", "b"});
+    EXPECT_EQ(joined.Join(","), "a,b");
+    joined.Split("x\t\ty", "\t");
+    EXPECT_EQ(joined.Join("\t"), "x\t\ty");
+    joined.SetParts({});
+    EXPECT_EQ(joined.Join(","), "");
 }
 
 }  // namespace

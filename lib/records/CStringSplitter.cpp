@@ -1,4 +1,4 @@
-#include "analysis/model/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 
 int CStringSplitter::Split(std::string_view text, std::string_view delimiter) {
     m_parts.clear();
@@ -21,4 +21,15 @@ const std::string& CStringSplitter::GetAt(int index) const {
         return empty;
     }
     return m_parts[static_cast<size_t>(index)];
+}
+
+std::string CStringSplitter::Join(std::string_view delimiter) const {
+    std::string out;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        if (i > 0) {
+            out += delimiter;
+        }
+        out += m_parts[i];
+    }
+    return out;
 }
