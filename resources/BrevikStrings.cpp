@@ -9,6 +9,11 @@ std::span<const StringEntry> BrevikStrings() {
         {brevik::kIdCrRangeError, brevik::kCrRangeError},
         {brevik::kIdDcRangeError, brevik::kDcRangeError},
         {brevik::kIdSrRangeError, brevik::kSrRangeError},
+        {brevik::kIdVolumeError, brevik::kVolumeError},
+        {brevik::kIdAreaError, brevik::kAreaError},
+        {brevik::kIdTemperatureError, brevik::kTemperatureError},
+        {brevik::kIdTimeError, brevik::kTimeError},
+        {brevik::kIdCO2ChangeError, brevik::kCO2ChangeError},
     };
     return kStrings;
 }

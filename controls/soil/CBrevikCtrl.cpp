@@ -72,17 +72,6 @@ int ButtonOfCommand(int iId) {
     }
 }
 
-// The default plots of the treatment library: "Plot 1" to "Plot 10".
-TreatmentTable DefaultPlots(platform::Host& host, const platform::Clock& clock) {
-    CTreatmentFile file(host, clock);
-    file.SetDefaultPlots();
-    TreatmentTable table;
-    for (size_t k = 0; k < table.size(); ++k) {
-        table[k] = TreatmentSlot{0, file.plots[k].name, file.plots[k].enabled};
-    }
-    return table;
-}
-
 }  // namespace
 
 CBrevikCtrl::CBrevikCtrl(_DBrevikEvents& events, Services services)
@@ -90,9 +79,10 @@ CBrevikCtrl::CBrevikCtrl(_DBrevikEvents& events, Services services)
       m_services(services),
       m_ui(services.ui),
       m_strings(MakeStrings()),
+      m_writer(services.ui.Loop().GetClock()),
       m_font(platform::Font::FromPoints("Arial", 8)) {
     m_colours = {platform::Rgb(255, 0, 0), platform::Rgb(0, 0, 255), platform::Rgb(0, 160, 0)};
-    m_treatments = DefaultPlots(m_ui.GetHost(), m_ui.Loop().GetClock());
+    LoadTreatments(1);
     ResetCycleState();
 
     for (const ButtonDef& def : kButtons) {
@@ -287,26 +277,6 @@ void CBrevikCtrl::SetFileInfo(const std::string& szSetFile, int16_t iIDX, int16_
     Render(true);
 }
 
-void CBrevikCtrl::LoadTreatments(int bResetCounts) {
-    if (m_bUseTreatments) {
-        CTreatmentFile file(m_ui.GetHost(), m_ui.Loop().GetClock());
-        file.path = m_szTrtFile;
-        if (file.LoadOrReport(m_iTrtIndex, m_iTrtId, 0, 1)) {
-            for (size_t k = 0; k < m_treatments.size(); ++k) {
-                TreatmentSlot& slot = m_treatments[k];
-                const int32_t enabled = file.current.ItemEnabled[k];
-                if (bResetCounts || enabled != slot.enabled) {
-                    slot.recordsTaken = 0;
-                }
-                slot.name = file.current.ItemName[k].Get();
-                slot.enabled = enabled;
-            }
-            return;
-        }
-    }
-    m_treatments = DefaultPlots(m_ui.GetHost(), m_ui.Loop().GetClock());
-}
-
 void CBrevikCtrl::ProbeMode(int16_t iProbeMode) {
     m_iProbeMode = iProbeMode;
     if (iProbeMode == kSoilChamber) {
@@ -349,28 +319,6 @@ int CBrevikCtrl::PelnoInfoGeneral(int16_t iPlnType, int16_t iSN, float fPromVer,
 
 int CBrevikCtrl::EnterGKQMode(int16_t /*iEnter*/) {
     return 1;
-}
-
-void CBrevikCtrl::NewTrtInfo(const std::string& /*szTrtFile*/, int16_t /*iIDX*/, int16_t /*iID*/) {
-    // Only an open Setup dialog takes a treatment file; none is open.
-}
-
-int CBrevikCtrl::GkqRecordOptionsForSet(const std::string& /*szSetFile*/, int16_t /*iIDX*/,
-                                        int16_t /*iID*/) {
-    MessageBox(kSetupNotAvailable, Str(1), platform::MB_OK | platform::MB_ICONINFORMATION);
-    return 0;
-}
-
-int CBrevikCtrl::RunSetupDialog() {
-    MessageBox(kSetupNotAvailable, Str(1), platform::MB_OK | platform::MB_ICONINFORMATION);
-    return -1;
-}
-
-int CBrevikCtrl::WriteResultRecord() {
-    // Until the closed-system data file is built, the person must know that
-    // the result was not kept.
-    MessageBox(kRecordingNotAvailable, Str(1), platform::MB_OK | platform::MB_ICONWARNING);
-    return 0;
 }
 
 void CBrevikCtrl::GetHelp(int16_t iMode) {

@@ -10,6 +10,7 @@
 #include "controls/soil/CQuadraticFit.h"
 #include "controls/soil/ClosedSystemTypes.h"
 #include "controls/soil/_DBrevik.h"
+#include "lib/records/CRecordFile.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,8 @@
 // (Sr) and evaporation (Evap) follow. It shows the live and fitted values
 // and a strip chart of CO2, the CO2 change and Sr, and asks the main window
 // to zero the analyser every 30 minutes or after 8 measurements.
+class CClosedSystemSetupDlg;
+
 class CBrevikCtrl : public _DBrevik, public platform::Window {
 public:
     // Private window message: a measurement completed, run the results.
@@ -65,6 +68,16 @@ public:
     static constexpr int kMeasurementsPerZero = 8;
     static constexpr float kFitStep = 3.2f;
     static constexpr float kDensityTemperature = 25.0f;
+    // File modes of the closed-system data file.
+    static constexpr int kAppendMode = 0;
+    static constexpr int kPromptMode = 1;
+    static constexpr int kOverwriteMode = 2;
+    static constexpr int kCscFileType = 11000;
+    // The quick check's answers.
+    static constexpr int32_t kQuickCheckUsable = 1;
+    static constexpr int32_t kFileUnchanged = 1000;
+    static constexpr int32_t kFileRenamed = 1001;
+    static constexpr int32_t kFileLastSplit = 1002;
 
     struct Services {
         platform::Ui& ui;
@@ -116,8 +129,27 @@ public:
     void OnMeasurementCompleted();
     // Records the completed measurement; 1 when the data file took it.
     int WriteResultRecord();
+    // Opens a file session (head, session and header lines) unless one is
+    // open; true when the file is ready for records.
+    int WriteFileHeader();
+    // Chooses, asks about and opens the data file: 1 ready, 0 not.
+    int PrepareCscFile();
+    // The save-as dialog; the data file name becomes the choice (empty when
+    // cancelled). 1 when a name was chosen.
+    int ChooseCscFile();
+    // The main window's quick check of a data file; may rename it. 1 usable.
+    int QuickCheckCscFile(std::string& szName, int bExisting);
+    // The Setup dialog's Data File button: a chosen and checked name, the
+    // control's own name left as it was. 1 with the name.
+    int SelectCscFileForSetup(std::string& szName, int bExisting);
+    // The treatment block of the header.
+    std::string BuildTreatmentBlock();
+    // Refreshes the treatment table from the treatment file in use.
+    void LoadTreatments(int bResetCounts);
     // The Setup button: the dialog's result, -1 when it cannot run.
     int RunSetupDialog();
+    // Asks the main window for the treatment editor on these values.
+    void RequestTreatmentEditor(const std::string& szTrtFile, int iIndex, int iId);
     // The zero timer's tick.
     void OnZeroTimer();
 
@@ -165,6 +197,14 @@ public:
     const std::string& GetComment() const { return m_szComment; }
     bool IsCommentPending() const { return m_bCommentPending != 0; }
     bool IsFileReady() const { return m_bFileReady != 0; }
+    const std::string& GetDataFile() const { return m_szDataFile; }
+    int GetFileMode() const { return m_iFileMode; }
+    bool UsesTreatments() const { return m_bUseTreatments != 0; }
+    const std::string& GetTreatmentFile() const { return m_szTrtFile; }
+    int GetTreatmentIndex() const { return m_iTrtIndex; }
+    int GetTreatmentId() const { return m_iTrtId; }
+    float GetSystemTemperature() const { return m_fSystemTemperature; }
+    CClosedSystemSetupDlg* GetSetupDialog() const { return m_pSetupDlg; }
     void SetFileReady(bool bReady) { m_bFileReady = bReady ? 1 : 0; }
     std::string GetHelpFile() const;
     CBrevikButton* GetButton(int iId) const;
@@ -181,8 +221,14 @@ protected:
 
 private:
     const std::string& Str(uint32_t id) const;
-    // Refreshes the treatment table from the treatment file in use.
-    void LoadTreatments(int bResetCounts);
+    int Ask(const std::string& question);
+    // Opens the data file to add lines; a failure is reported. 1 open.
+    int OpenCscForAppend();
+    // Keeps the chosen data file name in the control's settings set.
+    void SaveDataFileToSet();
+    // Loads the Setup dialog with the control's values, or takes them back.
+    void LoadSetupFromControl(CClosedSystemSetupDlg& dlg) const;
+    void TakeSetupIntoControl(const CClosedSystemSetupDlg& dlg);
 
     // The cycle.
     void ResetMeasurement();
@@ -281,6 +327,9 @@ private:
     std::string m_szComment;
     int m_bCommentPending = 0;
     int m_bFileReady = 0;
+    CRecordFile m_writer;
+    // The Setup dialog while it runs, for NewTrtInfo.
+    CClosedSystemSetupDlg* m_pSetupDlg = nullptr;
 
     // The cycle.
     int m_bCycleRunning = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls/users/CParamDialog.h"
-#include "controls/users/CProbeTypeCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 #include "lib/records/CLightUnitCombo.h"
 #include "lib/settings/ProbeDefinition.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/users/CLeafTempMethodCombo.h"
 #include "controls/users/CProbeListCombo.h"
-#include "controls/users/CProbeTypeCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 #include "controls/users/CZeroModeCombo.h"
 #include "lib/records/CEntryNameCombo.h"
 #include "lib/records/CLightUnitCombo.h"

@@ -1,4 +1,4 @@
-#include "controls/users/CProbeTypeCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 
 #include "lib/settings/CHqvFile.h"
 #include "platform/core/Text.h"

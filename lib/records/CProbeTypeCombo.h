@@ -5,8 +5,8 @@
 
 #include "platform/ui/ComboBox.h"
 
-// The chamber list of the parameters editor and the cuvette constants
-// dialog: the built-in chambers the probe type accepts, optionally followed
+// The chamber list of the parameters editor, the cuvette constants dialog
+// and the soil chamber setup: the built-in chambers the probe type accepts, optionally followed
 // by the user's custom cuvettes from the probe and chamber file and the
 // undefined custom cuvette (1000). Item data are chamber type ids.
 class CProbeTypeCombo : public platform::ComboBox {

@@ -7,6 +7,51 @@
 // rectangles in dialog units.
 namespace res::dialogs {
 
+// "Closed System Setup": the chamber, the measurement criteria and the
+// recording options of a settings set.
+inline const platform::DialogTemplate& BrevikClosedSystemSetup() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        201,
+        "Closed System Setup",
+        {0, 0, 290, 236},
+        platform::WS_POPUP,
+        {
+            GroupBox("Chamber Properties", kStatic, {7, 4, 283, 58}),
+            LText("Volume (ml)", kStatic, {14, 18, 80, 26}),
+            EditText(201, {84, 16, 134, 28}),
+            LText("Area (cm\xc2\xb2)", kStatic, {146, 18, 210, 26}),
+            EditText(202, {214, 16, 276, 28}),
+            LText("System Type", kStatic, {14, 38, 80, 46}),
+            Combo(203, {84, 36, 276, 120}),
+            GroupBox("Recording Parameters", kStatic, {7, 62, 283, 122}),
+            LText("CO2 Change", kStatic, {14, 76, 80, 84}),
+            EditText(204, {84, 74, 134, 86}),
+            LText("Maximum Time", kStatic, {146, 76, 210, 84}),
+            EditText(205, {214, 74, 276, 86}),
+            LText("System Temperature", kStatic, {14, 92, 80, 100}),
+            EditText(206, {84, 90, 134, 102}),
+            AutoRadio("Results in g/m\xc2\xb2/h", 213, {146, 90, 276, 100}),
+            AutoRadio("Results in \xc2\xb5mol/m\xc2\xb2/s (Sr) and mmol/m\xc2\xb2/s (Evap)", 214,
+                      {14, 106, 276, 116}),
+            GroupBox("Recording Options", kStatic, {7, 126, 283, 208}),
+            LText("", 208, {14, 140, 210, 148}),
+            PushButton("&Data File", 209, {214, 137, 276, 151}),
+            LText("Select File Mode", kStatic, {14, 158, 80, 166}),
+            Combo(207, {84, 156, 276, 220}),
+            LText("", 225, {14, 176, 150, 184}),
+            PushButton("Treatment", 224, {154, 173, 210, 187}),
+            CheckBox("Use Treaments", 223, {214, 174, 276, 186}),
+            PushButton("&New Measurement", 231, {14, 190, 100, 204}),
+            DefPushButton("&OK", 210, {7, 215, 57, 229}),
+            PushButton("&Cancel", 211, {65, 215, 115, 229}),
+            PushButton("&Graphing Options", 212, {123, 215, 218, 229}),
+            PushButton("&Help", 228, {226, 215, 283, 229}),
+        },
+        {}};
+    return t;
+}
+
 // "Closed System Graphing Options": the axis range of each of the three traces.
 inline const platform::DialogTemplate& BrevikGraphOptions() {
     using namespace platform::dlg;

@@ -32,10 +32,19 @@ public:
     void GkqCycle(int16_t iStart) override {
         fired.push_back("GkqCycle(" + std::to_string(iStart) + ")");
     }
-    void GetQuickCheck(int16_t iFileType, std::string& szTabrixName, int32_t& /*iResult*/,
-                       int32_t& /*iFileChanged*/, int16_t /*iEditorType*/,
-                       int16_t /*iEditorSpecific*/) override {
-        fired.push_back("GetQuickCheck(" + std::to_string(iFileType) + "," + szTabrixName + ")");
+    // The quick check answers with quickResult and quickChanged, and
+    // renames the file to quickName when one is given.
+    void GetQuickCheck(int16_t iFileType, std::string& szTabrixName, int32_t& iResult,
+                       int32_t& iFileChanged, int16_t iEditorType,
+                       int16_t iEditorSpecific) override {
+        fired.push_back("GetQuickCheck(" + std::to_string(iFileType) + "," + szTabrixName + "," +
+                        std::to_string(iResult) + "," + std::to_string(iFileChanged) + "," +
+                        std::to_string(iEditorType) + "," + std::to_string(iEditorSpecific) + ")");
+        iResult = quickResult;
+        iFileChanged = quickChanged;
+        if (!quickName.empty()) {
+            szTabrixName = quickName;
+        }
     }
 
     // The events fired since the last call.
@@ -46,6 +55,9 @@ public:
     }
 
     std::vector<std::string> fired;
+    int32_t quickResult = 1;
+    int32_t quickChanged = 1000;
+    std::string quickName;
 };
 
 // One analyser sample.
@@ -67,6 +79,8 @@ struct SoilSet {
     float area = 78.5f;
     int useTreatments = 0;
     SetFileLink treatment;
+    std::string dataFile;
+    int fileMode = 0;
 };
 
 // A soil chamber control in a container window, with the scripted person
@@ -105,6 +119,19 @@ struct BrevikRig {
         Send(8, air);
     }
 
+    // A cycle of the worked example (1171 ml, 78.5 cm², 1000 mb, CO2
+    // 400 + t + 0.01 t², H2O 20 + 0.02 t) up to its results, at 14:07:09 on
+    // 5 March by the analyser's clock.
+    void RunWorkedExample() {
+        ctrl->GetTime(5, 3, 14, 7, 9);
+        RunToSampling();
+        for (int k = 0; k < 40 && !ctrl->IsResultPending(); ++k) {
+            const double t = 1.6 * k;
+            Send(Sample{static_cast<float>(400 + t + 0.01 * t * t),
+                        static_cast<float>(20 + 0.02 * t), 0, 25, 1000});
+        }
+    }
+
     bool Enabled(int id) const {
         const CBrevikButton* b = ctrl->GetButton(id);
         return b && b->IsWindowEnabled();
@@ -132,6 +159,8 @@ struct BrevikRig {
         set.m_Ranges = soil.ranges;
         set.m_Set.SoilUseTreatments = soil.useTreatments;
         set.m_Set.Treatment = soil.treatment;
+        set.m_Set.SoilDataFile = soil.dataFile;
+        set.m_Set.SoilDataFileMode = soil.fileMode;
         EXPECT_EQ(set.DoSave(), 1);
         setId = set.m_Set.Id;
         return path;

@@ -189,10 +189,8 @@ TEST(BrevikControl, SetupAndHelpAndInformation) {
     BrevikRig rig;
     rig.Activate();
     rig.ctrl->SetSzAppPath("/opt/orvane");
-    rig.host.ExpectMessageBox("The Closed System Setup is not available yet.", platform::IDOK);
+    rig.host.ExpectDialog(201, [](auto& s) { s.Click(211); });
     rig.ctrl->DoCommand(CBrevikCtrl::IDC_SETUP);
-    rig.host.ExpectMessageBox("The Closed System Setup is not available yet.", platform::IDOK);
-    EXPECT_EQ(rig.ctrl->GkqRecordOptionsForSet("/u/a.set", 0, 1), 0);
     rig.host.ExpectHelp("/opt/orvane/Help/ClosedSys.hlp", 25000);
     rig.ctrl->DoCommand(CBrevikCtrl::ID_MENU_HELP);
     rig.host.ExpectHelp("/opt/orvane/Help/ClosedSys.hlp", 25003);

@@ -11,6 +11,7 @@ namespace {
 
 using brevik_test::BrevikRig;
 using brevik_test::Sample;
+using brevik_test::SoilSet;
 using Events = std::vector<std::string>;
 
 constexpr const char* kEndQuestion = "End current Closed System measurement?";
@@ -114,22 +115,25 @@ TEST(BrevikCycle, FlushReadyEquilibrationAndSamplingToTheResults) {
     EXPECT_TRUE(c.GetButton(CBrevikCtrl::IDC_START)->HasFocus());
 }
 
-TEST(BrevikCycle, RecordDataSaysTheRecordsAreNotAvailableYetAndEndsTheCycle) {
+TEST(BrevikCycle, RecordDataWritesTheRecordAndEndsTheCycle) {
     BrevikRig rig;
     rig.Activate();
+    SoilSet soil;
+    soil.dataFile = rig.folder.File("cycle.csc");
+    rig.UseSoilSet(soil);
     rig.RunToSampling();
     CompleteQuickly(rig);
     rig.host.ExpectDialog(CMeasurementResultsDlg::IDD,
                           [](auto& s) { s.Click(CMeasurementResultsDlg::IDC_RECORD); });
-    rig.host.ExpectMessageBox(
-        "Recording closed-system measurements is not available yet.\r\nThe result has not been "
-        "saved.",
-        platform::IDOK);
+    rig.host.ExpectMessageBox("Create\r\n\"" + soil.dataFile + "\" ?", platform::IDYES);
     rig.loop.RunUntilIdle();
     rig.host.Verify();
     EXPECT_EQ(rig.events.Take(),
               (Events{"GkqCycle(1)", "AlarmLine(1)", "AlarmLine(2)", "GkqCycle(0)"}));
     EXPECT_FALSE(rig.ctrl->IsCycleRunning());
+    EXPECT_TRUE(rig.ctrl->IsFileReady());
+    EXPECT_NE(testfiles::ReadBytes(soil.dataFile).find(";ClosedSystemSettings="),
+              std::string::npos);
 }
 
 TEST(BrevikCycle, QuitAsksAndLowersTheAlarmOnlyDuringTheFlush) {

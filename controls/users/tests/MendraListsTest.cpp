@@ -11,7 +11,7 @@
 #include "controls/users/CLeafTempMethodCombo.h"
 #include "controls/users/CMenuItemHelper.h"
 #include "controls/users/CProbeListCombo.h"
-#include "controls/users/CProbeTypeCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 #include "controls/users/CZeroModeCombo.h"
 #include "lib/settings/ProbeDefinition.h"
 #include "platform/core/Clock.h"
