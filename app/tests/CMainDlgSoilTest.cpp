@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/model/CRecordFileReader.h"
 #include "app/tests/MainDlgFixture.h"
 #include "controls/soil/CBrevikCtrl.h"
 #include "controls/soil/CMeasurementResultsDlg.h"
@@ -227,6 +228,45 @@ TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLin
     EXPECT_EQ(chamber->GetStatusText(), "Please Wait...");
     ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
     EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
+}
+
+// Two recorded measurements go into a new closed-system file, which the
+// data-file reader loads back as one session with both records.
+TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
+    MakeWindow();
+    ConnectedToTheSoilChamber();
+    ASSERT_NE(chamber, nullptr);
+    sim->SetSendMeasurements(true);
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    const std::string path = folder.File("field.csc");
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
+        ASSERT_TRUE(Pump(
+            [&] {
+                const CBrevikButton* ready = chamber->GetButton(CBrevikCtrl::IDC_READY);
+                return chamber->IsWaitingForReady() && chamber->GetInstrumentMode() == 40 &&
+                       ready && ready->IsWindowEnabled();
+            },
+            10000));
+        scripted.ExpectDialog(CMeasurementResultsDlg::IDD,
+                              [](auto& s) { s.Click(CMeasurementResultsDlg::IDC_RECORD); });
+        if (k == 0) {
+            scripted.ExpectFileDialog(folder.File("field"));
+            scripted.ExpectMessageBox("Create\r\n\"" + path + "\" ?", platform::IDYES);
+        }
+        ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
+        ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); }, 10000))
+            << chamber->GetStatusText();
+        scripted.Verify();
+    }
+    CRecordFileReader reader(scripted);
+    ASSERT_EQ(reader.Open(path, 11000), 1);
+    ASSERT_EQ(reader.Load(nullptr, 0), 1)
+        << reader.GetStatusCode() << " at line " << reader.GetLineCount();
+    ASSERT_EQ(reader.GetSessionCount(), 1);
+    EXPECT_EQ(reader.GetSession(0, 0, 0).GetRecordCount(), 2);
+    EXPECT_EQ(reader.GetTotalRecordCount(), 2);
 }
 
 }  // namespace
