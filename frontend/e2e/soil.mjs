@@ -1,8 +1,13 @@
 // A soil-chamber user on orvane --simulate: a new user picks the soil
 // respiration chamber as the accessory, the chamber control replaces the
 // graph, and one measurement runs from Start through the flush, Ready and the
-// equilibration to the results, with soil respiration above 0. The simulated
-// analyser runs quickly (--sim-rate) so that the cycle lasts seconds.
+// equilibration to the results, with soil respiration above 0. Then the
+// Setup changes the CO2 change and saves it in the set, and two measurements
+// are recorded into a new closed-system file: the first with the file's head
+// and header, the second with its record lines only. The simulated analyser
+// runs quickly (--sim-rate) so that the cycle lasts seconds.
+import fs from 'node:fs';
+import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
@@ -13,6 +18,16 @@ const kAccessory = 422;
 const kSettingsOk = 326;
 const kResultsText = 215;
 const kResultsCancel = 211;
+const kResultsRecord = 210;
+const kSetup = 1005;
+const kSetupCO2Change = 204;
+const kSetupOk = 210;
+
+// Every closed-system file below a folder.
+function cscFiles(folder) {
+  return fs.readdirSync(folder, {recursive: true}).map((f) => path.join(folder, f))
+    .filter((f) => f.endsWith('.csc'));
+}
 
 // In the page: the chamber control shows a text starting with `shows` (when
 // given) and its button `enabled` is enabled (when given).
@@ -26,7 +41,7 @@ function chamberIs({id, shows, enabled}) {
 
 await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, home, step,
   analyserLog}) => {
-  const {until, windowNamed, ctl} = tools;
+  const {until, windowNamed, ctl, answerBox} = tools;
   const requests = () => analyserLog().filter((e) => e.in).map((e) => e.in);
   const chamber = (what, state, timeoutMs = 30000) =>
     until(what, chamberIs, {id: kChamber, ...state}, timeoutMs);
@@ -104,5 +119,62 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await ctl(results, kResultsCancel).click();
     await chamber('the chamber ready for the next measurement',
       {shows: 'Remove from soil.', enabled: kStart}, 10000);
+  });
+
+  await step('Setup: the CO2 change becomes 30 and the set keeps it', async () => {
+    await ctl(main, kChamber, kSetup).dispatchEvent('click');
+    const setup = await windowNamed('Closed System Setup');
+    await ctl(setup, kSetupCO2Change).locator('input').fill('30');
+    await ctl(setup, kSetupOk).click();
+    await answerBox('Save Changes to Recording Options', 'Yes');
+    await until('the Setup to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h),
+      setup);
+  });
+
+  // One measurement from Start to its results, which the person records.
+  async function recordedCycle(afterRecord) {
+    await chamber('the chamber ready to start', {shows: 'Remove from soil.', enabled: kStart}, 10000);
+    await press(kStart, 'the flush', {shows: 'Hold Chamber in air to flush ['});
+    await chamber('Ready', {enabled: kReady}, 20000);
+    await press(kReady, 'the equilibration', {shows: 'Equilibrating ['});
+    const results = await windowNamed('Measurement Results', 60000);
+    await ctl(results, kResultsRecord).click();
+    await afterRecord();
+  }
+  const lines = (file) => fs.readFileSync(file, 'latin1').split('\r\n').filter((l) => l);
+
+  let csc = '';
+  await step('Record Data into a new closed-system file: head, header and the record', async () => {
+    await recordedCycle(async () => {
+      const chooser = page.locator('.chooser', {hasText: 'Open New Data File'});
+      await chooser.waitFor({timeout: 10000});
+      await chooser.locator('input[type=text]').fill('soil1');
+      await chooser.locator('button', {hasText: 'Save'}).click();
+      await answerBox('soil1.csc', 'Yes');
+    });
+    csc = await untilHere('the closed-system file', () => cscFiles(home)[0], 10000);
+    const got = await untilHere('its record', () => {
+      const l = lines(csc);
+      return l.some((x) => /^\d/.test(x)) && l;
+    });
+    check(got[0] === ';[FILEHEAD]=1\t2\t1\t0' && got[1].startsWith(';[SESSIONTIME]=') &&
+      got[2] === ';[HEADER]' && got.includes(';[CLOSEDSYSTEMMEASUREMENT]'),
+    `${csc} starts with its head, session and header lines`);
+    check(got.includes(';ClosedSystemSettings=30.00\t60.00\t25.00\t0') &&
+      got.includes(';Treatment=0\t1\t0'), 'the record has the new CO2 change and its treatment');
+  });
+
+  await step('a second record adds only its lines', async () => {
+    const before = lines(csc);
+    await recordedCycle(async () => {});
+    const after = await untilHere('the second record', () => {
+      const l = lines(csc);
+      return l.length > before.length && l;
+    });
+    const added = after.slice(before.length);
+    check(after.slice(0, before.length).join() === before.join() && added.length === 3 &&
+      added[0].startsWith(';ClosedSystemSettings=') && added[1] === ';Treatment=0\t1\t1' &&
+      /^\d/.test(added[2]), `the second record's lines: ${JSON.stringify(added)}`);
+    console.log('screenshot: ' + await screenshot(page, 'soil-recorded.png'));
   });
 });
