@@ -121,10 +121,11 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
       {shows: 'Remove from soil.', enabled: kStart}, 10000);
   });
 
-  await step('Setup: the CO2 change becomes 30 and the set keeps it', async () => {
+  await step('Setup: the CO2 change becomes 30, saved in the set', async () => {
     await ctl(main, kChamber, kSetup).dispatchEvent('click');
     const setup = await windowNamed('Closed System Setup');
     await ctl(setup, kSetupCO2Change).locator('input').fill('30');
+    console.log('screenshot: ' + await screenshot(page, 'soil-setup.png'));
     await ctl(setup, kSetupOk).click();
     await answerBox('Save Changes to Recording Options', 'Yes');
     await until('the Setup to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h),
