@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "controls/users/CParamDialog.h"
-#include "lib/records/CProbeTypeCombo.h"
 #include "lib/records/CLightUnitCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 #include "lib/settings/ProbeDefinition.h"
 
 // "Chamber Parameters": the probe and chamber definition of a parameter set.

@@ -5,10 +5,10 @@
 
 #include "controls/users/CLeafTempMethodCombo.h"
 #include "controls/users/CProbeListCombo.h"
-#include "lib/records/CProbeTypeCombo.h"
 #include "controls/users/CZeroModeCombo.h"
 #include "lib/records/CEntryNameCombo.h"
 #include "lib/records/CLightUnitCombo.h"
+#include "lib/records/CProbeTypeCombo.h"
 #include "lib/settings/CParamFile.h"
 #include "lib/settings/CSetFile.h"
 #include "lib/settings/ProbeDefinition.h"
