@@ -20,12 +20,6 @@ constexpr uint32_t kEdits[] = {CClosedSystemSetupDlg::IDC_VOLUME, CClosedSystemS
                                CClosedSystemSetupDlg::IDC_MAX_TIME,
                                CClosedSystemSetupDlg::IDC_TEMPERATURE};
 
-// The order in which OK checks the edits.
-constexpr uint32_t kOkOrder[] = {CClosedSystemSetupDlg::IDC_VOLUME, CClosedSystemSetupDlg::IDC_AREA,
-                                 CClosedSystemSetupDlg::IDC_TEMPERATURE,
-                                 CClosedSystemSetupDlg::IDC_MAX_TIME,
-                                 CClosedSystemSetupDlg::IDC_CO2_CHANGE};
-
 // The soil chamber as the probe of the chamber list.
 constexpr int kSoilProbe = 5;
 
@@ -33,11 +27,11 @@ constexpr int kSoilProbe = 5;
 
 CClosedSystemSetupDlg::CClosedSystemSetupDlg(platform::Window* parent, CBrevikCtrl& owner,
                                              const res::StringTable& strings)
-    : platform::Dialog(res::dialogs::BrevikClosedSystemSetup(), parent),
+    : CFieldCheckDialog(res::dialogs::BrevikClosedSystemSetup(), parent, UM_VALIDATE_SETUP_EDIT,
+                        IDC_OK, IDC_CANCEL,
+                        {IDC_VOLUME, IDC_AREA, IDC_CO2_CHANGE, IDC_MAX_TIME, IDC_TEMPERATURE}),
       m_owner(owner),
       m_strings(strings) {
-    OnCommand(IDC_OK, platform::BN_CLICKED, [this] { OnOK(); });
-    OnCommand(IDC_CANCEL, platform::BN_CLICKED, [this] { OnCancel(); });
     OnCommand(IDC_HELP, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
     OnCommand(IDC_FILE_MODE, platform::CBN_SELCHANGE, [this] { OnFileModeChanged(); });
     OnCommand(IDC_UNITS_GRAMS, platform::BN_CLICKED, [this] { OnUnits(0); });
@@ -47,17 +41,6 @@ CClosedSystemSetupDlg::CClosedSystemSetupDlg(platform::Window* parent, CBrevikCt
     OnCommand(IDC_DATA_FILE, platform::BN_CLICKED, [this] { OnDataFile(); });
     OnCommand(IDC_NEW_MEASUREMENT, platform::BN_CLICKED, [this] { OnNewMeasurement(); });
     OnCommand(IDC_GRAPHING, platform::BN_CLICKED, [this] { OnGraphingOptions(); });
-    for (uint32_t id : kEdits) {
-        OnCommand(id, platform::EN_KILLFOCUS, [this, id] {
-            if (m_bValidating == 0 && IsWindow()) {
-                PostMessage(UM_VALIDATE_SETUP_EDIT, id, 0);
-            }
-        });
-    }
-    On(UM_VALIDATE_SETUP_EDIT, [this](uintptr_t wParam, intptr_t) -> intptr_t {
-        ValidateEdit(static_cast<uint32_t>(wParam), true);
-        return 0;
-    });
 }
 
 bool CClosedSystemSetupDlg::OnInitDialog() {
@@ -77,7 +60,6 @@ bool CClosedSystemSetupDlg::OnInitDialog() {
     }
     m_bGraphOptionsChanged = 0;
     m_bChanged = 0;
-    m_bValidating = 0;
     for (uint32_t id : kEdits) {
         ShowValue(id);
     }
@@ -280,12 +262,11 @@ void CClosedSystemSetupDlg::ShowValue(uint32_t id) {
     }
 }
 
-bool CClosedSystemSetupDlg::ValidateEdit(uint32_t id, bool bFromFocusChange) {
-    const Window* focus = GetFocus();
-    const uint32_t focusId = focus ? focus->GetDlgCtrlID() : 0;
-    if (focusId == IDC_CANCEL || (focusId == IDC_OK && bFromFocusChange)) {
-        return true;
-    }
+int CClosedSystemSetupDlg::CheckField(uint32_t id, bool /*afterFocusLoss*/) {
+    return ValidateEdit(id) ? 1 : 0;
+}
+
+bool CClosedSystemSetupDlg::ValidateEdit(uint32_t id) {
     Window* edit = GetDlgItem(id);
     if (!edit) {
         return true;
@@ -316,14 +297,9 @@ bool CClosedSystemSetupDlg::ValidateEdit(uint32_t id, bool bFromFocusChange) {
 
 void CClosedSystemSetupDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(IDC_OK));
-    m_bValidating = 1;
-    for (uint32_t id : kOkOrder) {
-        if (!ValidateEdit(id, false)) {
-            m_bValidating = 0;
-            return;
-        }
+    if (!CheckFields({IDC_VOLUME, IDC_AREA, IDC_TEMPERATURE, IDC_MAX_TIME, IDC_CO2_CHANGE})) {
+        return;
     }
-    m_bValidating = 0;
     if (!m_bUseTreatments) {
         EndDialog(platform::IDOK);
         return;
@@ -353,7 +329,6 @@ void CClosedSystemSetupDlg::OnOK() {
 }
 
 void CClosedSystemSetupDlg::OnCancel() {
-    m_bValidating = 1;  // leaving for Cancel never warns
     GotoDlgCtrl(GetDlgItem(IDC_CANCEL));
     EndDialog(platform::IDCANCEL);
 }

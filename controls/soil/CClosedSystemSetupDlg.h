@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CProbeTypeCombo.h"
-#include "platform/ui/Dialog.h"
 #include "resources/StringTable.h"
 
 class CBrevikCtrl;
@@ -15,7 +15,7 @@ class CBrevikCtrl;
 // edited). Each number is checked when the person leaves its edit and all
 // of them again on OK. The runner loads the members before DoModal and
 // reads them back after OK when m_bChanged is set.
-class CClosedSystemSetupDlg : public platform::Dialog {
+class CClosedSystemSetupDlg : public CFieldCheckDialog {
 public:
     static constexpr uint32_t IDD = 201;
     // Posted to the dialog when an edit lost the focus; wParam its id.
@@ -68,13 +68,14 @@ public:
     // A treatment file saved in the treatment editor while the dialog runs.
     void NewTrtInfo(const std::string& szTrtFile, int iIndex, int iId);
     // Checks one edit (warning on a bad entry); true when it is good.
-    bool ValidateEdit(uint32_t id, bool bFromFocusChange);
+    bool ValidateEdit(uint32_t id);
     // The texts of the file name and the treatment file as shown.
     std::string FileNameText() const;
     std::string TreatmentText() const;
 
 protected:
     bool OnInitDialog() override;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
     void OnOK() override;
     void OnCancel() override;
     bool PreTranslateMessage(platform::Msg& msg) override;
@@ -102,5 +103,4 @@ private:
     CBrevikCtrl& m_owner;
     const res::StringTable& m_strings;
     CProbeTypeCombo m_systemType;
-    int m_bValidating = 0;
 };
