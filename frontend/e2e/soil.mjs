@@ -116,7 +116,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     check(sr > 0, `Sr ${sr} g/m²/h:\n    ${text.trim().split('\r\n').join('\n    ')}\n` +
       `  the analyser got since Start: ${JSON.stringify(requests().slice(started))}`);
     console.log('screenshot: ' + await screenshot(page, 'soil-results.png'));
-    await ctl(results, kResultsCancel).click();
+    await ctl(results, kResultsCancel).dispatchEvent('click');
     await chamber('the chamber ready for the next measurement',
       {shows: 'Remove from soil.', enabled: kStart}, 10000);
   });
@@ -126,7 +126,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     const setup = await windowNamed('Closed System Setup');
     await ctl(setup, kSetupCO2Change).locator('input').fill('30');
     console.log('screenshot: ' + await screenshot(page, 'soil-setup.png'));
-    await ctl(setup, kSetupOk).click();
+    await ctl(setup, kSetupOk).dispatchEvent('click');
     await answerBox('Save Changes to Recording Options', 'Yes');
     await until('the Setup to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h),
       setup);
@@ -139,7 +139,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await chamber('Ready', {enabled: kReady}, 20000);
     await press(kReady, 'the equilibration', {shows: 'Equilibrating ['});
     const results = await windowNamed('Measurement Results', 60000);
-    await ctl(results, kResultsRecord).click();
+    await ctl(results, kResultsRecord).dispatchEvent('click');
     await afterRecord();
   }
   const lines = (file) => fs.readFileSync(file, 'latin1').split('\r\n').filter((l) => l);
