@@ -2,8 +2,10 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -131,7 +133,43 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Plain decimal numbers, which is nearly every field of a data file, are
+// read without strtod's locale and multi-precision machinery. Anything
+// else (blanks, '+', hexadecimal, inf and nan, out of range) goes to strtod,
+// so the value and the end are always strtod's.
+bool FastDecimal(const char* text, double& value, const char*& stop) {
+    const char* p = text[0] == '-' ? text + 1 : text;
+    if (!(IsDigit(p[0]) || (p[0] == '.' && IsDigit(p[1])))) {
+        return false;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(text, text + std::strlen(text), value);
+    if (ec != std::errc()) {
+        return false;
+    }
+    stop = ptr;
+    return true;
+}
+
+}  // namespace
+
 double CStrToD(const char* text, char** end) {
+    double value = 0.0;
+    const char* stop = nullptr;
+    if (FastDecimal(text, value, stop)) {
+        if (end != nullptr) {
+            *end = const_cast<char*>(stop);
+        }
+        return value;
+    }
     return strtod_l(text, end, CLocale());
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include "platform/core/RuntimeRandom.h"
 
 namespace platform {
@@ -38,6 +42,77 @@ TEST(Format, IsLocaleIndependent) {
     }
     setlocale(LC_ALL, "C");
     EXPECT_EQ(Format("%s", std::string(300, 'a').c_str()).size(), 300u);
+}
+
+// The quick path for plain decimals must give strtod's value and end for
+// every text, the odd ones of data files included.
+TEST(CStrToD, AgreesWithStrtodOnValueAndEnd) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    auto same = [&](const std::string& text) {
+        char* fastEnd = nullptr;
+        char* slowEnd = nullptr;
+        const double fast = CStrToD(text.c_str(), &fastEnd);
+        const double slow = strtod_l(text.c_str(), &slowEnd, c);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(fastEnd - text.c_str(), slowEnd - text.c_str());
+        if (std::isnan(slow)) {
+            EXPECT_TRUE(std::isnan(fast));
+        } else {
+            EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << fast << " vs " << slow;
+        }
+    };
+    const char* cases[] = {"25.10",
+                           "-12.40",
+                           "0",
+                           "-0",
+                           "1013",
+                           " 4.2",
+                           "\t7",
+                           "+3.5",
+                           "1e3",
+                           "1E-2",
+                           "1e",
+                           "1e+",
+                           "2.5e",
+                           ".5",
+                           "-.5",
+                           ".",
+                           "-",
+                           "-.",
+                           "1.",
+                           "0x1A",
+                           "0X1p3",
+                           "-0x10",
+                           "inf",
+                           "-INF",
+                           "nan",
+                           "NaN(12)",
+                           "infinity",
+                           "1e400",
+                           "-1e400",
+                           "1e-400",
+                           "4.9e-324",
+                           "2.2250738585072011e-308",
+                           "12abc",
+                           "3,5",
+                           "",
+                           "00012.50",
+                           "9007199254740993",
+                           "123456789012345678901234567890",
+                           "0.1000000000000000055511151231257827"};
+    for (const char* text : cases) {
+        same(text);
+    }
+    std::mt19937 random(29);
+    const std::string alphabet = "0123456789.-+eExXnaif \t";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 12, ' ');
+        for (char& ch : text) {
+            ch = alphabet[random() % alphabet.size()];
+        }
+        same(text);
+    }
+    freelocale(c);
 }
 
 TEST(Utf16Field, RoundTripsAndCutsAtWholeCharacters) {
