@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <vector>
+
+#include "analysis/model/PointBlock.h"
 
 // A list of points that session copies share instead of copying: each holder
 // sees the first Size() elements of one shared block. The holder at the tip
@@ -26,7 +27,7 @@ public:
     // unchanged.
     void Append(const T& value) {
         if (!m_data) {
-            auto fresh = std::make_shared<std::vector<T>>();
+            auto fresh = std::make_shared<Block>();
             fresh->push_back(value);
             m_data = std::move(fresh);
             m_size = 1;
@@ -35,9 +36,9 @@ public:
         const bool diverged = m_data->size() != m_size;
         const bool wouldMove = m_data.use_count() > 1 && m_data->size() == m_data->capacity();
         if (diverged || wouldMove) {
-            auto fresh = std::make_shared<std::vector<T>>();
+            auto fresh = std::make_shared<Block>();
             fresh->reserve(m_size * 2 + 1);
-            fresh->assign(m_data->begin(), m_data->begin() + static_cast<std::ptrdiff_t>(m_size));
+            fresh->assign(m_data->data(), m_data->data() + m_size);
             fresh->push_back(value);
             m_data = std::move(fresh);
         } else {
@@ -53,7 +54,7 @@ public:
             Clear();
             return;
         }
-        auto fresh = std::make_shared<std::vector<T>>();
+        auto fresh = std::make_shared<Block>();
         fresh->reserve(kept);
         for (size_t i = 0; i < kept; ++i) {
             fresh->push_back((*m_data)[2 * i]);
@@ -68,6 +69,8 @@ public:
     }
 
 private:
-    std::shared_ptr<std::vector<T>> m_data;
+    using Block = PointBlock<T>;
+
+    std::shared_ptr<Block> m_data;
     size_t m_size = 0;
 };

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+// One contiguous block of plain values that grows at its end. A session's
+// point list grows to tens of megabytes while a file loads: from 2 MiB on
+// the block is mapped from the system on huge pages and grown in place
+// (mremap), so that growing neither copies the points nor faults them in
+// again 4 KiB at a time. Smaller blocks come from the C allocator.
+template <typename T>
+class PointBlock {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr size_t kMappedBytes = size_t{1} << 21;
+
+    PointBlock() = default;
+    PointBlock(const PointBlock&) = delete;
+    PointBlock& operator=(const PointBlock&) = delete;
+    ~PointBlock() { Release(); }
+
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    const T* data() const { return m_data; }
+    const T& operator[](size_t index) const { return m_data[index]; }
+
+    // Throw std::bad_alloc when the block cannot grow; it is then unchanged.
+    void reserve(size_t count) {
+        if (count > m_capacity) {
+            Grow(count);
+        }
+    }
+    void push_back(const T& value) {
+        if (m_size == m_capacity) {
+            Grow(m_capacity < 16 ? 16 : m_capacity * 2);
+        }
+        std::memcpy(static_cast<void*>(m_data + m_size), &value, sizeof(T));
+        ++m_size;
+    }
+    void assign(const T* first, const T* last) {
+        const auto count = static_cast<size_t>(last - first);
+        reserve(count);
+        if (count > 0) {
+            std::memcpy(static_cast<void*>(m_data), first, count * sizeof(T));
+        }
+        m_size = count;
+    }
+
+private:
+    static size_t RoundUp(size_t bytes) { return (bytes + kMappedBytes - 1) & ~(kMappedBytes - 1); }
+
+    // Mapped one huge page larger and trimmed to an aligned block, as only
+    // aligned 2 MiB ranges can be huge pages.
+    static void* Map(size_t bytes) {
+        const size_t span = bytes + kMappedBytes;
+        void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) {
+            return nullptr;
+        }
+        char* const start = static_cast<char*>(raw);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(start);
+        char* const aligned = start + (RoundUp(at) - at);
+        const auto head = static_cast<size_t>(aligned - start);
+        if (head > 0) {
+            munmap(start, head);
+        }
+        if (span - head > bytes) {
+            munmap(aligned + bytes, span - head - bytes);
+        }
+        Advise(aligned, bytes);
+        return aligned;
+    }
+
+    // Only a hint: without huge pages the block works the same.
+    static void Advise(void* start, size_t bytes) { madvise(start, bytes, MADV_HUGEPAGE); }
+
+    void Grow(size_t count) {
+        size_t bytes = count * sizeof(T);
+        if (bytes < kMappedBytes) {
+            void* fresh = std::malloc(bytes);
+            if (fresh == nullptr) {
+                throw std::bad_alloc();
+            }
+            Replace(fresh, bytes, 0);
+            return;
+        }
+        bytes = RoundUp(bytes);
+        if (m_mappedBytes > 0) {
+            void* moved = mremap(m_data, m_mappedBytes, bytes, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED) {
+                throw std::bad_alloc();
+            }
+            Advise(moved, bytes);
+            m_data = static_cast<T*>(moved);
+            m_mappedBytes = bytes;
+            m_capacity = bytes / sizeof(T);
+            return;
+        }
+        void* fresh = Map(bytes);
+        if (fresh == nullptr) {
+            throw std::bad_alloc();
+        }
+        Replace(fresh, bytes, bytes);
+    }
+
+    // Moves the values into fresh storage of the given size.
+    void Replace(void* fresh, size_t bytes, size_t mappedBytes) {
+        if (m_size > 0) {
+            std::memcpy(fresh, m_data, m_size * sizeof(T));
+        }
+        Release();
+        m_data = static_cast<T*>(fresh);
+        m_mappedBytes = mappedBytes;
+        m_capacity = bytes / sizeof(T);
+    }
+
+    void Release() {
+        if (m_mappedBytes > 0) {
+            munmap(m_data, m_mappedBytes);
+        } else {
+            std::free(m_data);
+        }
+        m_data = nullptr;
+        m_mappedBytes = 0;
+        m_capacity = 0;
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    // The size of the mapping; 0 when the block comes from the C allocator.
+    size_t m_mappedBytes = 0;
+};
