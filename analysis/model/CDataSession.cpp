@@ -103,6 +103,10 @@ void CDataSession::FreeGraphPoints() {
     m_points.FreeGraphPoints();
 }
 
+void CDataSession::FreeRecalculatedPoints() {
+    m_points.FreeRecalculatedPoints();
+}
+
 int CDataSession::EndPass() {
     m_points.FreeRecalculatedPoints();
     SessionState& s = State();

@@ -62,6 +62,8 @@ public:
     void CopyFrom(const CDataSession& source);
     void Reset();
     void FreeGraphPoints();
+    // A walk that leaves the session gives up its recalculated points.
+    void FreeRecalculatedPoints();
     int EndPass();
     void ResetControlItems();
     void RestartPass(int bRewind);

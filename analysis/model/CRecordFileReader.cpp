@@ -808,6 +808,13 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
         if (m_currentSession + 1 >= kMaxSessions) {
             return Fail(kStatusTooManySessions, kNewSession);
         }
+        if (advance == 1 && mode == kRecalculationWalk) {
+            // The run shows the graph of the session it is in; the points of
+            // the one it leaves would only make memory grow with the file.
+            if (CDataSession* left = Current()) {
+                left->FreeRecalculatedPoints();
+            }
+        }
         if (advance == 1) {
             ++m_currentSession;
         }
@@ -1342,10 +1349,14 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
     FluorSystemTime local{};
     FluorSystemTime& time = dateTime != nullptr ? *dateTime : local;
     // A month lower than the last record's starts the session's next year.
-    if (const int month = m_tokenizer.GetDateTime().wMonth; month != 0) {
-        m_tokenizer.CheckMonth(std::to_string(month));
-    }
     time = m_tokenizer.GetDateTime();
+    if (time.wMonth != 0) {
+        const int year = m_tokenizer.GetYear();
+        m_tokenizer.CheckMonth(std::to_string(time.wMonth));
+        if (m_tokenizer.GetYear() != year) {
+            time = m_tokenizer.GetDateTime();
+        }
+    }
     if (mode == kLoaded) {
         session->AddRecord(kLoaded, m_previousLineType, &m_tokenizer, m_fileType, time);
     } else if (mode == kRecalculationWalk) {

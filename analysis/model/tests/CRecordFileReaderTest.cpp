@@ -294,6 +294,10 @@ TEST(CRecordFileReaderTest, WalksGiveTheRecordsInOrder) {
     EXPECT_EQ(walked.GetIndex(), 1);
     EXPECT_EQ(walked.GetPassRecordCount(), 3);
     EXPECT_EQ(walked.GetRecalculatedPointCount(), 3);
+    // The session the walk left keeps its count but not its points, so that
+    // a walk's memory does not grow with the number of sessions.
+    EXPECT_EQ(l.reader.GetSession(0, 0, 0).GetRecalculatedPointCount(), 0);
+    EXPECT_EQ(l.reader.GetSession(0, 0, 0).GetRecalculatedPointCounter(), 3);
     CTrtBlockArray blocks;
     l.reader.GetSession(0, 0, 0).GetTreatmentBlocks(blocks);
     std::vector<CTrtBlockInfoItem> entries;
