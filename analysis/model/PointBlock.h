@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -13,7 +12,7 @@
 // point list grows to tens of megabytes while a file loads: from 2 MiB on
 // the block is mapped from the system on huge pages and grown in place
 // (mremap), so that growing neither copies the points nor faults them in
-// again 4 KiB at a time. Smaller blocks come from the C allocator.
+// again 4 KiB at a time. Smaller blocks come from operator new.
 template <typename T>
 class PointBlock {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -84,11 +83,7 @@ private:
     void Grow(size_t count) {
         size_t bytes = count * sizeof(T);
         if (bytes < kMappedBytes) {
-            void* fresh = std::malloc(bytes);
-            if (fresh == nullptr) {
-                throw std::bad_alloc();
-            }
-            Replace(fresh, bytes, 0);
+            Replace(::operator new(bytes), bytes, 0);
             return;
         }
         bytes = RoundUp(bytes);
@@ -124,8 +119,8 @@ private:
     void Release() {
         if (m_mappedBytes > 0) {
             munmap(m_data, m_mappedBytes);
-        } else {
-            std::free(m_data);
+        } else if (m_data != nullptr) {
+            ::operator delete(m_data);
         }
         m_data = nullptr;
         m_mappedBytes = 0;
@@ -135,6 +130,6 @@ private:
     T* m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
-    // The size of the mapping; 0 when the block comes from the C allocator.
+    // The size of the mapping; 0 when the block comes from operator new.
     size_t m_mappedBytes = 0;
 };
