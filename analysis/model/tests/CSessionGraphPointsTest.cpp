@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -133,6 +134,44 @@ TEST(CSessionGraphPointsTest, StorageGrowsGeometrically) {
     }
     EXPECT_EQ(points.GetMeasuredCount(), 10000);
     EXPECT_LT(moves, 40);
+}
+
+// Lists of a long file grow into blocks of the system's own, moved as they
+// grow: every point stays, and a copy taken on the way keeps what it saw.
+TEST(CSessionGraphPointsTest, LongListsKeepEveryPointAndCopiesKeepTheirs) {
+    ProbeState state;
+    CSessionGraphPoints points(ProbeOf(state));
+    CDataLine line;
+    ASSERT_EQ(line.Tokenize(DataLine(1), 8000), 1);
+    auto numbered = [](int i) {
+        FluorSystemTime t{};
+        t.wDay = static_cast<uint16_t>(i & 0xFFFF);
+        t.wHour = static_cast<uint16_t>(i >> 16);
+        return t;
+    };
+    auto numbers = [](std::span<const GraphPoint> list) {
+        std::vector<int> out;
+        for (const GraphPoint& p : list) {
+            out.push_back(p.time.wDay | (p.time.wHour << 16));
+        }
+        return out;
+    };
+    auto upTo = [](int n) {
+        std::vector<int> out(static_cast<size_t>(n));
+        std::iota(out.begin(), out.end(), 0);
+        return out;
+    };
+    constexpr int kHalf = 60000;  // 3.6 MB of points, past the first mapped block
+    for (int i = 0; i < kHalf; ++i) {
+        points.AddMeasuredPoint(&line, 8000, numbered(i));
+    }
+    const CSessionGraphPoints copy = points;
+    for (int i = kHalf; i < 2 * kHalf; ++i) {
+        points.AddMeasuredPoint(&line, 8000, numbered(i));
+    }
+    EXPECT_EQ(numbers(points.GetMeasuredPoints()), upTo(2 * kHalf));
+    EXPECT_EQ(numbers(copy.GetMeasuredPoints()), upTo(kHalf));
+    EXPECT_GE(points.GetMeasuredStorageBytes(), 2 * kHalf * sizeof(GraphPoint));
 }
 
 TEST(CSessionGraphPointsTest, ThinningHalvesThePointsAndTheirPairs) {
