@@ -135,9 +135,7 @@ void CGlimmetCtrl::TraceToPanel() {
                             static_cast<int16_t>(m_trace.GetBlockAverage()));
 }
 
-// The Pn plot, the results dialog and the tuning sequence come with the
-// control's later parts: no point is kept, no results window is open to
-// refresh, and no tuning step follows.
+// The Pn plot and the results dialog come with the control's later parts:
+// no point is kept and no results window is open to refresh.
 void CGlimmetCtrl::AddPnPoint(const FluorParamBlock&) {}
 void CGlimmetCtrl::ShowResultsIfOpen() {}
-void CGlimmetCtrl::TuningStepDone() {}

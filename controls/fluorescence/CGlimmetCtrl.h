@@ -172,6 +172,9 @@ public:
     int StartAdaptation(int kind);
     int SetAdaptationLights(int which, int start);
     int OnRecordButton();
+    // The "KFL" button: the light unit's settings and its tuning; 1 when
+    // changed settings are to be sent (or a tuning was asked for offline).
+    int RunLightUnitDialog();
     int RunCalcTypeDialog(int& kind, int& repeat);
     int GetRecordingMode() const { return m_iRecordingMode; }
 
@@ -343,11 +346,11 @@ private:
     // The definition's graph options to the live trace.
     void ApplyGraphOptions(const KflDefinition& definition);
 
-    // The Pn plot, the results window and the tuning sequence come with the
-    // control's later parts.
+    // A tuning measurement is done: the next drive level, or the outcome.
+    void TuningStepDone();
+    // The Pn plot and the results window come with the control's later parts.
     void AddPnPoint(const FluorParamBlock& block);
     void ShowResultsIfOpen();
-    void TuningStepDone();
 
     _DGlimmetEvents& m_events;
     platform::Ui& m_ui;

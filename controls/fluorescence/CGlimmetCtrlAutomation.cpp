@@ -67,16 +67,3 @@ int CGlimmetCtrl::ExchangeGlmData(int16_t iCurrentPAR, int16_t iPARSet, float fP
     m_fPn = fPn;
     return 1;
 }
-
-// --- members of the control's later parts ----------------------------------
-// The light unit's tuning and its test mode come with the control's later
-// parts. Until then they answer as while no module is online.
-
-int CGlimmetCtrl::EnterTestMode() {
-    return 0;
-}
-
-int16_t CGlimmetCtrl::KFLTune(int16_t /*sTask*/, int16_t /*sCount*/, float /*fAD*/, float /*fPAR*/,
-                              float /*fTAMB*/) {
-    return 101;
-}

@@ -542,7 +542,10 @@ void CGlimmetCtrl::OnModuleButton(uintptr_t id) {
             ToggleLayout();
             break;
         case IDC_KFL:
-            NotAvailable("The KFL settings dialog");
+            EnableButtons(0);
+            if (RunLightUnitDialog() == 0) {
+                EnableButtons(1);
+            }
             break;
         case IDC_RECORD:
             PostMessage(UM_MODULE_STATE, kStepRecord, 0);

@@ -12,6 +12,29 @@ inline constexpr uint32_t IDD_ABOUT_KFL = 215;
 inline constexpr uint32_t IDC_KFL_FIRMWARE = 249;
 inline constexpr uint32_t IDR_GLIMMET_CONTEXT_MENU = 219;
 
+// The light unit's settings.
+inline constexpr uint32_t IDD_LIGHT_UNIT = 208;
+inline constexpr uint32_t IDC_LU_OK = 201;
+inline constexpr uint32_t IDC_LU_CANCEL = 202;
+inline constexpr uint32_t IDC_LU_BEAM = 205;
+inline constexpr uint32_t IDC_LU_DOWN = 208;
+inline constexpr uint32_t IDC_LU_UP = 209;
+inline constexpr uint32_t IDC_LU_GAIN = 210;
+inline constexpr uint32_t IDC_LU_LEVEL1 = 212;
+inline constexpr uint32_t IDC_LU_LEVEL2 = 215;
+inline constexpr uint32_t IDC_LU_LEVEL3 = 216;
+inline constexpr uint32_t IDC_LU_LEVEL4 = 217;
+inline constexpr uint32_t IDC_LU_HELP = 239;
+inline constexpr uint32_t IDC_LU_TUNE = 282;
+
+// The module's test mode.
+inline constexpr uint32_t IDD_KFL_TEST_MODE = 203;
+inline constexpr uint32_t IDC_TM_RESULTS = 204;
+inline constexpr uint32_t IDC_TM_SAVE = 229;
+inline constexpr uint32_t IDC_TM_HELP = 250;
+inline constexpr uint32_t IDC_TM_SUMMARY = 251;
+inline constexpr uint32_t IDC_TM_FIRMWARE = 252;
+
 // "About Glimmet Control": the control's name and version.
 inline const platform::DialogTemplate& AboutGlimmetControl() {
     using namespace platform::dlg;
@@ -40,6 +63,58 @@ inline const platform::DialogTemplate& AboutKflModule() {
             LText("Kelvane Fluorescence Module", kStatic, {10, 8, 190, 16}),
             LText("", IDC_KFL_FIRMWARE, {10, 22, 190, 50}),
             DefPushButton("OK", 1, {75, 56, 125, 70}),
+        },
+        {}};
+    return t;
+}
+
+// "Set KFL (Light Unit) Parameters": modulation level, gain, the modulating
+// beam, and the tuning of the light unit.
+inline const platform::DialogTemplate& LightUnitSettings() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        IDD_LIGHT_UNIT,
+        "Set KFL (Light Unit) Parameters",
+        {0, 0, 186, 118},
+        platform::WS_POPUP,
+        {
+            GroupBox("Mod. Level", kStatic, {7, 7, 90, 48}),
+            AutoRadio("1", IDC_LU_LEVEL1, {14, 20, 34, 30}, platform::WS_GROUP),
+            AutoRadio("2", IDC_LU_LEVEL2, {50, 20, 70, 30}),
+            AutoRadio("3", IDC_LU_LEVEL3, {14, 33, 34, 43}),
+            AutoRadio("4", IDC_LU_LEVEL4, {50, 33, 70, 43}),
+            GroupBox("Gain", kStatic, {96, 7, 179, 48}, platform::WS_GROUP),
+            PushButton("<", IDC_LU_DOWN, {103, 22, 119, 36}),
+            EditText(IDC_LU_GAIN, {122, 22, 150, 36}),
+            PushButton(">", IDC_LU_UP, {153, 22, 169, 36}),
+            CheckBox("Enable Modulating Beam", IDC_LU_BEAM, {7, 54, 120, 64}),
+            PushButton("Perform KFL Tuning", IDC_LU_TUNE, {7, 72, 100, 88}),
+            DefPushButton("OK", IDC_LU_OK, {7, 96, 57, 110}),
+            PushButton("Cancel", IDC_LU_CANCEL, {68, 96, 118, 110}),
+            PushButton("Help", IDC_LU_HELP, {129, 96, 179, 110}),
+        },
+        {}};
+    return t;
+}
+
+// "KFL Test Mode": what the module answered in its test mode.
+inline const platform::DialogTemplate& KflTestMode() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        IDD_KFL_TEST_MODE,
+        "KFL Test Mode",
+        {0, 0, 260, 200},
+        platform::WS_POPUP,
+        {
+            LText("No Eprom Received", IDC_TM_FIRMWARE, {7, 7, 253, 15}),
+            Control(platform::ControlKind::ListView, "", IDC_TM_RESULTS, {7, 18, 253, 140},
+                    platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT),
+            LText("", IDC_TM_SUMMARY, {7, 144, 253, 152}),
+            LText("********* KFL must be restarted to exit Test Mode. *********", kStatic,
+                  {7, 156, 253, 164}),
+            DefPushButton("OK", 1, {7, 178, 67, 192}),
+            PushButton("Save Results", IDC_TM_SAVE, {100, 178, 160, 192}),
+            PushButton("Help", IDC_TM_HELP, {193, 178, 253, 192}),
         },
         {}};
     return t;
