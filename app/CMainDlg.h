@@ -375,6 +375,33 @@ public:
     void AnswerPluginGraphParams(int16_t iPluginType, int16_t& iVarIdx, int16_t& iMax,
                                  int16_t& iMin, int16_t& iDefaultMax, int16_t& iDefaultMin,
                                  std::string& szShort, std::string& szLong, std::string& szUnits);
+    // The module's part of a recording: the start of a recording, a batch
+    // level or an adaptation (and its end), a module record, the wait after
+    // it, the block 4 of a module phase acknowledged, a zero during a phase,
+    // the level-end and terminal measurements, and the plugin button.
+    void StartAddOnRecording(int start, int batchLevelStart, int end, int repeat);
+    int StartModuleRecord(int recordType, int phase, int phaseWritten, int notify);
+    void ScheduleModuleWait(int kflAction, int recordType, int phase, int pre, int force);
+    int AddOnNewBlock4();
+    int AddOnZeroing();
+    void StartLevelEndRecord();
+    int TerminalModuleRecord(int restoreFirst);
+    void UpdatePluginButton();
+    // The steady press with the module: 1 when no settle is to start.
+    int AddOnSteadyPressed();
+    // The record step's parts with the module: -1 goes on, else the step
+    // returns that value.
+    int AddOnHoldStep();
+    int AddOnPhaseStep(int force, int& takeNow, int& writeRecord, int16_t& reason);
+    // The settle check's report of a module wait, and the timing resumed
+    // after a module record.
+    void CheckAddOnWait();
+    void ResumeAfterModuleRecord();
+    // A module record done, or asked for, during a recording.
+    void OnModuleRecordDone(const std::string& data, int16_t recordType, int16_t phase);
+    void OnModuleAsksForRecord(int16_t recordType, int16_t phase, int32_t& result);
+    std::string FormatAddOnBlock4(int save, int16_t co2, int16_t h2o, int16_t temperature,
+                                  int16_t par, int16_t co2Type, int16_t h2oType);
     // The analyser's own block 4 queued to go back, the PAR shown as it is.
     void RestoreBlock4();
     // A block-4 line queued for the request poll to send.

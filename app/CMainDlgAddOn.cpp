@@ -503,9 +503,19 @@ void CMainDlg::OnGlimmetRequestEnterWorkMode(int16_t iWorkMode, int16_t bEnter,
             return;
         case 3:
         case 4:
-            if (!dataMode || setupRunning || recordTimer.IsActive()) {
+            if (!dataMode || setupRunning) {
+                return;
+            }
+            if (recordTimer.IsActive()) {
                 // During a recording the adaptation is the recording's own
-                // phase, which comes with the module's part of a recording.
+                // phase.
+                const int wanted = iWorkMode == 3 ? 1001 : 1003;
+                if (workModeTimer.GetState() != wanted) {
+                    plResult = 2;
+                    StartAddOnRecording(1, 0, 0, 0);
+                } else {
+                    plResult = 1;
+                }
                 return;
             }
             plResult = 1;
@@ -549,9 +559,7 @@ void CMainDlg::OnGlimmetRequestEnterWorkMode(int16_t iWorkMode, int16_t bEnter,
 
 void CMainDlg::OnGlimmetFluorTakeRecord(int16_t iRecordType, int16_t iPahse, int32_t& lResult) {
     if (recordTimer.IsActive()) {
-        // During a recording the module's records follow the recording's
-        // own cycle, which comes with the module's part of a recording.
-        lResult = 0;
+        OnModuleAsksForRecord(iRecordType, iPahse, lResult);
         return;
     }
     if (glimmetCtrl.CalcNeedsPARInhibit(iRecordType, iPahse) == 1) {
@@ -564,7 +572,7 @@ void CMainDlg::OnGlimmetFluorTakeRecord(int16_t iRecordType, int16_t iPahse, int
     nimbrelCtrl.ExternalEnable(0);
 }
 
-void CMainDlg::OnGlimmetFluorRecordDone(const std::string& /*szFluorData*/, int16_t iRecordType,
+void CMainDlg::OnGlimmetFluorRecordDone(const std::string& szFluorData, int16_t iRecordType,
                                         int16_t iPhase) {
     if (addOnType != 1) {
         workModeTimer.SetCounting(0);
@@ -589,6 +597,5 @@ void CMainDlg::OnGlimmetFluorRecordDone(const std::string& /*szFluorData*/, int1
         }
         return;
     }
-    // During a recording the record's line and what follows it come with
-    // the module's part of a recording.
+    OnModuleRecordDone(szFluorData, iRecordType, iPhase);
 }

@@ -409,8 +409,11 @@ void CMainDlg::OnAddOnConnect(int connect, int reason) {
 
 void CMainDlg::OnRecordingCompleted(int kind, int type) {
     if (addOnType == 1 && kind == 1) {
-        // The module's part of the completion follows with the add-on
-        // workflow; here it is only marked done.
+        // The curve ends with the module's terminal measurement when it
+        // wants one.
+        if (TerminalModuleRecord(1) != 0) {
+            return;
+        }
         recordingCtrl.PluginAction(1, 199, 105, 0, 0);
     } else if (addOnType == 1 && kind == 2) {
         MessageBox("Recording Completed.", platform::MB_OK);

@@ -13,12 +13,6 @@ void CMainDlg::OnMendraDoRequestBatchRespEditor(const std::string& /*szRsbFile*/
     // Comes with the menu and editor workflows.
 }
 
-void CMainDlg::OnGlimmetWorkModeProgress(int16_t /*iWorkMode*/, int16_t /*iAction*/,
-                                         int16_t /*iPhase*/, int16_t /*bAborted*/,
-                                         int16_t /*iAbortReason*/) {
-    // Comes with the add-on workflow.
-}
-
 void CMainDlg::OnVardleOnBatteryTimeOutDisabled(int16_t /*iSecondsLeft*/) {
     DisconnectInstrument(1);
     vardleCtrl.DoMessageBox(101);

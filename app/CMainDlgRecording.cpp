@@ -173,7 +173,7 @@ int CMainDlg::StartRecordingSequence() {
         glimmetCtrl.DoGlmMenuItem(1003);
         glimmetCtrl.RecordingMode(recordTimer.recordingType);
         recordingCtrl.SetPluginButtonState(199, 0, 0, 0);
-        // The module's part of the start follows with the add-on workflow.
+        StartAddOnRecording(1, 0, 0, 0);
         return 1;
     }
     if (addOnType != 0) {
@@ -345,9 +345,14 @@ void CMainDlg::RecordDuringZeroing() {
     const int state = workModeTimer.GetState();
     const bool addOnBusy = addOnType == 1 && (state == 270 || state == 300 || state == 301 ||
                                               state == 1001 || state == 1003);
-    if (t.recordingType == 0 || addOnBusy) {
-        // A key press has nothing to settle; the module's phases handle
-        // their own zeroing.
+    if (t.recordingType == 0) {
+        // A key press has nothing to settle but the module's phases.
+        if (addOnBusy) {
+            AddOnZeroing();
+        }
+        return;
+    }
+    if (addOnBusy && AddOnZeroing() == 1) {
         return;
     }
     recordingCtrl.RecordTaken(kRecordZeroed);
@@ -399,6 +404,7 @@ void CMainDlg::CheckSettle() {
         t.recordArmed = 0;
         ShowSettleTimeLeft(t.settleEnd, now);
     }
+    CheckAddOnWait();
     if (go) {
         ScheduleAfterSettle(1, 0);
     }
@@ -422,7 +428,7 @@ void CMainDlg::ScheduleAfterSettle(int afterSettle, int advance) {
         return;
     }
     if (addOnType == 1 && t.addOnRecordPending == 1) {
-        // The module's record resumes the timing (add-on workflow).
+        ResumeAfterModuleRecord();
         return;
     }
     const double now = RecordingNow();
@@ -469,21 +475,32 @@ int CMainDlg::RecordStep(int force) {
         // A write has failed; the stop is on its way.
         return 0;
     }
-    const int16_t reason = t.recordingType;
+    int16_t reason = t.recordingType;
     int takeNow = 0;
+    int writeRecord = 1;
     if (t.IsSettling() || !t.timingStarted) {
         return 0;
     }
     if (t.recordArmed == 0 && t.recordingType != 0) {
-        // With the module its hold logic decides (add-on workflow).
-        return 0;
+        if (addOnType != 1) {
+            return 0;
+        }
+        const int held = AddOnHoldStep();
+        if (held >= 0) {
+            return held;
+        }
     }
-    if (t.recordingType == 0) {
+    if (addOnType == 1) {
+        const int step = AddOnPhaseStep(force, takeNow, writeRecord, reason);
+        if (step >= 0) {
+            return step;
+        }
+    }
+    if (t.recordingType == 0 && !takeNow) {
         // A key press records on the press only.
         return 0;
     }
-    if (addOnType == 1 && t.paused) {
-        // The module's phases may take a paused record (add-on workflow).
+    if (addOnType == 1 && t.paused && (!takeNow || force == 0)) {
         return 0;
     }
     const double now = RecordingNow();
@@ -513,20 +530,24 @@ int CMainDlg::RecordStep(int force) {
     }
 
     if (t.takenThisLine == 0 && takeNow == 1) {
-        const std::string extra = recordingCtrl.GetDelayedWrite();
-        if (nimbrelCtrl.RecordData(extra) != 1) {
-            PostStopRecording(kStopSaveError);
-            return 0;
+        if (writeRecord) {
+            const std::string extra = recordingCtrl.GetDelayedWrite();
+            if (nimbrelCtrl.RecordData(extra) != 1) {
+                PostStopRecording(kStopSaveError);
+                return 0;
+            }
+            const int16_t taken = force == 0 ? reason : kRecordSingle;
+            recordingCtrl.RecordTaken(taken);
+            plotwickCtrl.RecordTaken(taken);
         }
-        const int16_t taken = force == 0 ? reason : kRecordSingle;
-        recordingCtrl.RecordTaken(taken);
-        plotwickCtrl.RecordTaken(taken);
         t.takenThisLine = 1;
         if (addOnType == 0) {
             if (t.recordingType == 2) {
                 SendNextRequest();
             }
             SendCommand("R");
+        } else if (addOnType == 1) {
+            StartModuleRecord(workModeTimer.recordAction, workModeTimer.recordPhase, 0, 0);
         }
         UpdateRecordingMenus(0);
     }
@@ -563,7 +584,7 @@ void CMainDlg::AdvanceAfterRecord() {
             int16_t recAction = 0;
             int16_t recPhase = 0;
             if (glimmetCtrl.ActionRequired(4, 1, recAction, recPhase) == 1) {
-                // The level-end module measurement follows (add-on workflow).
+                StartLevelEndRecord();
                 return;
             }
         }
@@ -638,6 +659,7 @@ int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {
         recordingCtrl.RecordTaken(kRecordRefused);
         return 0;
     }
+    int moduleWaitRan = 0;
     if (addOnType == 0) {
         SendCommand("R");
     } else if (addOnType == 1) {
@@ -647,6 +669,7 @@ int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {
         }
         if (t.recordingType != 0 && t.addOnRecordPending != 1) {
             // The timing waits while the module takes its record.
+            moduleWaitRan = workModeTimer.DueSet() ? 1 : 0;
             t.Pause(RecordingNow());
             t.ClearRecordDue();
             workModeTimer.ClearStates();
@@ -674,12 +697,20 @@ int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {
         t.takenThisLine = 1;
     }
     if (addOnType == 1 && fromTakeRecord == 1) {
-        // The module record follows (add-on workflow).
         t.addOnRecordPending = 1;
+        if (moduleWaitRan && t.recordingType != 0) {
+            // The record counts into the level or block it interrupted.
+            if (t.IsResponseType() && (t.autoResponse == 1 || t.levelStage == 100)) {
+                ++t.levelCount;
+            } else if (t.recordingType == 2 && t.blockSpacing > 0) {
+                ++t.blockCount;
+            }
+        }
         int16_t steadyCount = 0;
         nimbrelCtrl.SteadyPN(0, 0, steadyCount);
         t.steadyReached = 1;
         t.recordArmed = 0;
+        StartModuleRecord(workModeTimer.recordAction, workModeTimer.recordPhase, 0, 0);
     }
     return 1;
 }
@@ -702,7 +733,11 @@ int CMainDlg::OnRLine() {
 void CMainDlg::RestartSettling() {
     CRecordTimer& t = recordTimer;
     if (!t.IsResponseType()) {
-        // Key press and timed: only the module reacts (add-on workflow).
+        // Key press and timed: only the module reacts.
+        AddOnNewBlock4();
+        return;
+    }
+    if (AddOnNewBlock4() == 1) {
         return;
     }
     if (t.steadyPn != 0) {

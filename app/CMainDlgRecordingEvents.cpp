@@ -26,16 +26,10 @@ void CMainDlg::OnRecordingSteadyPressed() {
     t.timingStarted = 1;
     if (addOnType == 0) {
         t.willAutoZero = t.autoZero;
-    } else if (addOnType == 1) {
-        // While the module restores the analyser or recovers, only the
-        // menus change (add-on workflow).
-        const int state = workModeTimer.GetState();
-        const int next = workModeTimer.GetNextState();
-        const auto busy = [](int s) { return s == 202 || s == 300 || s == 301; };
-        if (busy(state) || busy(next)) {
-            SetRecordingMenus(1);
-            return;
-        }
+    } else if (addOnType == 1 && AddOnSteadyPressed() == 1) {
+        // The module's phase runs, or it restores the analyser or recovers:
+        // no settle starts.
+        return;
     }
     if (t.recordingType == 0) {
         t.willAutoZero = 0;
@@ -186,8 +180,11 @@ void CMainDlg::OnRecordingSetNextBatchLevel(int16_t bRepeat) {
         PostStopRecording(0);
         return;
     }
+    if (addOnType == 1) {
+        StartAddOnRecording(1, 1, 0, bRepeat);
+        return;
+    }
     if (addOnType != 0) {
-        // With the module its workflow starts the level.
         return;
     }
     const int pressReady = bRepeat == 1 && !recordTimer.autoZero ? 1 : 0;
@@ -228,23 +225,6 @@ void CMainDlg::OnRecordingEditPluginRecordingOpts(int16_t iPluginType, int16_t i
     const int16_t r =
         glimmetCtrl.EditKFLOptions(editType, id, idx, file, mendraCtrl.GetSzUserDir());
     iResult = (r == 100 || r == 200) ? 1 : 0;
-}
-
-void CMainDlg::OnRecordingTakeTerminalPluginRecord(int16_t /*iPluginType*/, int16_t /*bFromButton*/,
-                                                   int16_t /*iRecordingType*/,
-                                                   const std::string& /*szPrompt*/) {
-    if (addOnType == 1) {
-        // The module's terminal record comes with the add-on workflow.
-        return;
-    }
-    if (recordTimer.IsActive()) {
-        StopRecording(0, recordTimer.recordingType);
-    }
-}
-
-void CMainDlg::OnRecordingPluginActionWanted(int16_t /*iPluginType*/, int16_t /*iPluginAction*/,
-                                             int16_t /*iResult*/) {
-    // Only the module's adaptations ask this (add-on workflow).
 }
 
 void CMainDlg::OnRecordingCheckMaxMin(int16_t sContext, int16_t& psResult, int16_t sContextIDX,

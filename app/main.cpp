@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         setenv("ORVANE_COM2", moduleTerminal.DevicePath().c_str(), 1);
+        // The module's LED shines on the analyser's light sensor.
+        sim.SetAddOnLight([&module] { return module.LedDrive(); });
         std::cerr << "orvane: simulated fluorescence module on COM2 ("
                   << moduleTerminal.DevicePath() << ")\n";
     }

@@ -123,6 +123,16 @@ void CAnalyserSim::SendLine(char letter, std::string_view body) {
     EmitLine(letter, body);
 }
 
+void CAnalyserSim::SetAddOnLight(std::function<int()> drive) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    addOnDrive_ = std::move(drive);
+}
+
+void CAnalyserSim::SetAddOnParPerDrive(double parPerDrive) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    addOnParPerDrive_ = parPerDrive;
+}
+
 void CAnalyserSim::SetSendMeasurements(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     config_.sendMeasurements = on;
@@ -361,8 +371,14 @@ void CAnalyserSim::Run() {
             if (tuningLeft_ > 0) {
                 --tuningLeft_;
                 char body[96];
-                std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d", measurement_.par,
-                              tuningLeft_);
+                if (addOnTuning_) {
+                    const int drive = addOnDrive_ ? addOnDrive_() : 0;
+                    std::snprintf(body, sizeof body, ",8,250.0,%d,1,125,126,215,%d",
+                                  static_cast<int>(drive * addOnParPerDrive_), tuningLeft_);
+                } else {
+                    std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d",
+                                  measurement_.par, tuningLeft_);
+                }
                 line = sim::FrameLine('T', body);
             } else if (calibration_.Running()) {
                 // A calibration function sends its own lines instead.
@@ -437,7 +453,9 @@ void CAnalyserSim::OnByte(char c) {
                 AddCommand(std::string(1, c));
                 expect_ = Expect::Command;
                 if (c == '4' || c == '6') {
-                    tuningLeft_ = config_.tuningSteps;
+                    // The module's tuning reads its LED while the module drives it.
+                    addOnTuning_ = c == '6' && addOnDrive_ != nullptr;
+                    tuningLeft_ = addOnTuning_ ? config_.addOnTuningSteps : config_.tuningSteps;
                 }
                 soil_.OnAlarm(c - '0');
                 return;

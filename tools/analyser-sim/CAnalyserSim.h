@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,8 @@ struct AnalyserConfig {
     bool sendMeasurements = true;
     int dumpRecords = 2;
     int tuningSteps = 3;
+    // T lines of the fluorescence module's light tuning ("6"), until "Q".
+    int addOnTuningSteps = 200;
     // The first transmission starts in the middle of a line.
     bool brokenFirstLine = false;
     // Every transmission is cut into pieces of these sizes (the rest whole),
@@ -100,6 +103,11 @@ public:
     void SendRaw(std::string_view bytes);
     void SendLine(char letter, std::string_view body);
     void SetSendMeasurements(bool on);
+    // The fluorescence module's LED under the analyser's light sensor: its
+    // drive as the module reports it, and the PAR the sensor reads per unit
+    // of drive (low values make the module's tuning fail).
+    void SetAddOnLight(std::function<int()> drive);
+    void SetAddOnParPerDrive(double parPerDrive);
     void SetMeasurement(const sim::Measurement& m);
     void SetSoilCurve(const sim::SoilCurve& curve);
     bool IsSoilChamberOnSoil() const;
@@ -164,6 +172,9 @@ private:
     bool dumping_ = false;
     int dumpSent_ = 0;
     int tuningLeft_ = 0;
+    bool addOnTuning_ = false;
+    std::function<int()> addOnDrive_;
+    double addOnParPerDrive_ = 1.2;
     int zeroCount_ = 0;
     int zeroLeft_ = 0;
     bool clockRead_ = false;

@@ -236,6 +236,7 @@ void CModuleSim::Execute(int64_t nowMs) {
             m_markedLeft = std::max<int>(0, kflwire::GetInt16(payload + 1));
             const bool pulse = m_measuring == 'v' || m_measuring == 'p' || m_measuring == 'q';
             m_pulseSamples = pulse ? std::min<int>(payload[5], m_markedLeft) : 0;
+            m_drive = m_measuring == kflwire::KindLetter(50) ? kflwire::GetInt16(payload + 3) : 0;
             Reply(command, Bytes({kflwire::kStart}), false, nowMs);
             break;
         }
@@ -359,6 +360,7 @@ uint16_t CModuleSim::NextSample() {
         }
         if (--m_markedLeft == 0) {
             m_measuring = 0;
+            m_drive = 0;
         }
     }
     m_lastValue = static_cast<int16_t>(value);
@@ -484,6 +486,11 @@ void CModuleSim::QueueSamples(int n) {
     for (int i = 0; i < n; ++i) {
         m_samples.push_back(NextSample());
     }
+}
+
+int CModuleSim::LedDrive() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_drive;
 }
 
 bool CModuleSim::IsAwake() const {

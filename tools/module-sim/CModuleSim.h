@@ -78,6 +78,8 @@ public:
     void QueueSamples(int n);
 
     bool IsAwake() const;
+    // The drive of the LED while a tuning measurement runs, else 0.
+    int LedDrive() const;
     bool InTestMode() const;
     size_t QueuedSamples() const;
     // The program's commands as they arrived: the letter, then the payload
@@ -141,6 +143,7 @@ private:
     char m_measuring = 0;
     int m_markedLeft = 0;
     int m_pulseSamples = 0;
+    int m_drive = 0;
 
     std::vector<std::string> m_commands;
     std::string m_received;

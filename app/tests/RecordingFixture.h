@@ -1,0 +1,212 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "app/CMainDlg.h"
+#include "app/tests/CBrevikDouble.h"
+#include "app/tests/CGlimmetDouble.h"
+#include "app/tests/CMendraDouble.h"
+#include "app/tests/CNimbrelDouble.h"
+#include "app/tests/CPlotwickDouble.h"
+#include "app/tests/CRecordingDouble.h"
+#include "app/tests/CVardleDouble.h"
+#include "app/tests/CZerovaDouble.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/PumpUntil.h"
+#include "platform/testing/ScopedTimeZone.h"
+#include "platform/testing/ScriptedHost.h"
+#include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/SimLines.h"
+
+// The main dialog during recordings, on the simulated analyser with doubles
+// for every control, shared by the recording tests.
+namespace recordingtest {
+
+// The recording control with its options: each GetRecordingInfo item from a
+// table, the error value for the others.
+class CRecordingOptionsDouble : public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    std::map<int, float> info;
+    // When each settle began, on the test's clock.
+    const platform::Clock* clock = nullptr;
+    std::vector<int64_t> settleStartMs;
+    int SettleStart(int16_t bWillAutoZero) override {
+        settleStartMs.push_back(clock ? clock->NowMs() : 0);
+        return CRecordingDouble::SettleStart(bWillAutoZero);
+    }
+    float GetRecordingInfo(int16_t iWantedInfo, float fErrorValue) override {
+        CRecordingDouble::GetRecordingInfo(iWantedInfo, fErrorValue);
+        auto it = info.find(iWantedInfo);
+        return it == info.end() ? fErrorValue : it->second;
+    }
+};
+
+// Options as the control reports them for each kind of recording.
+inline std::map<int, float> KeyPressOptions() {
+    return {{0, 200}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
+}
+inline std::map<int, float> TimedOptions(float interval, float blockSpacing, float perBlock) {
+    return {{0, 200},          {1, 2},        {2, interval}, {3, 0}, {4, 0}, {5, 10},
+            {7, blockSpacing}, {8, perBlock}, {9, 0},        {10, 0}};
+}
+inline std::map<int, float> ResponseOptions(float interval, float perLevel) {
+    return {{0, 200}, {1, 3}, {2, interval}, {3, 0}, {4, perLevel}, {5, 10},
+            {6, 1},   {7, 0}, {8, 0},        {9, 0}, {10, 0},       {14, 10}};
+}
+
+// The main dialog on the simulated analyser's line with doubles for every
+// control: measurement lines travel the whole way through the
+// pseudo-terminal, the reader and the dispatcher, one per virtual second.
+class CMainDlgRecordingTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        Configure(config);
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+
+        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
+        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
+        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
+        recording =
+            AttachDouble<CRecordingOptionsDouble>(dlg.recordingCtrl, recordingEvents, journal);
+        recording->clock = &clock;
+        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
+        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
+        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
+        dlg.SetPortDefaults();
+        dlg.port->comPort = 1;
+        ASSERT_EQ(dlg.OpenPort(), 1);
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+        dlg.online = 1;
+        dlg.awaitingFirstLogin = 0;
+        dlg.instrumentMode = 40;
+
+        // Every write reaches the file unless a case says otherwise.
+        for (const char* member :
+             {"WriteFileHeaderInfo", "WriteControlValues", "WriteControlValuesB2",
+              "WriteSystemSettings", "DoPlaceHolderRecording"}) {
+            mendra->Answer(member, 1);
+        }
+        nimbrel->Answer("RecordData", 1);
+        nimbrel->Answer("RecordKeyPressData", 1);
+        // The analyser's batteries are good.
+        vardle->Answer("GetBatteryStatus", 1);
+        recording->Answer("StartRecording", 1);
+        recording->Answer("CommenceRecording", 1);
+        recording->Answer("SteadyPressed", 1);
+        recording->Answer("GetSettleTime", 10);
+        recording->AnswerText("GetTabrixName", "/data/leaf.dat");
+    }
+    // A fixture's own analyser settings.
+    virtual void Configure(AnalyserConfig& /*config*/) {}
+    void TearDown() override {
+        dlg.ClosePort();
+        ::unsetenv("ORVANE_COM1");
+        host.Verify();
+    }
+
+    // One second of virtual time, then one analyser line, handled whole.
+    void Line(char letter = 'M', const std::string& body = sim::MeasurementBody({})) {
+        loop.AdvanceBy(1000);
+        ++seconds;
+        // Measurement lines are counted by the values they give the live
+        // data, other lines by the mode they give the recording control.
+        const auto handled = [&] {
+            return letter == 'M' ? nimbrel->Count("LoadTime") : recording->Count("PelnoMode");
+        };
+        const int before = handled();
+        const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
+        const int zeros = vardle->Count("ZeroDiffBal");
+        analyser->SendLine(letter, body);
+        ASSERT_TRUE(platform::PumpUntil(
+            loop, [&] { return handled() > before; }, platform::kRealTimeBoundMs, 50))
+            << "line " << letter << " at " << seconds << " s not handled; port "
+            << dlg.port->IsOpen() << ", journal tail " << (journal.empty() ? "" : journal.back())
+            << ", active " << dlg.recordTimer.IsActive();
+        if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
+            // The line's poll asked for the settle's zero: the analyser
+            // answers at once, within the same second.
+            ASSERT_TRUE(platform::PumpUntil(
+                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
+                platform::kRealTimeBoundMs, 50));
+        }
+        loop.RunUntilIdle();
+        if (nimbrel->Count("RecordData") > recordsSeen) {
+            recordsSeen = nimbrel->Count("RecordData");
+            recordSeconds.push_back(seconds);
+        }
+    }
+    void Lines(int n) {
+        for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
+            Line();
+        }
+    }
+
+    // The pulse-alarm commands the analyser received so far: waits for the
+    // writer to pass a marker that the analyser ignores.
+    int Alarms() {
+        dlg.SendCommand("#");
+        EXPECT_TRUE(analyser->WaitForReceived("#", platform::kRealTimeBoundMs));
+        const std::string sent = analyser->Received();
+        analyser->ClearReceived();
+        alarms += static_cast<int>(std::count(sent.begin(), sent.end(), 'R'));
+        return alarms;
+    }
+
+    // Starts a recording with these options from the menu's "&Begin".
+    int Begin(std::map<int, float> options) {
+        recording->info = std::move(options);
+        return dlg.BeginRecording();
+    }
+    // The user presses Start (the control fires SteadyPressed).
+    void PressStart() { recording->sink.SteadyPressed(); }
+
+    platform::ManualClock clock{0, 1718447400};  // 2024-06-15 10:30 UTC
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    CControlRegistry registry;
+    res::StringTable strings;
+    CMainDlg dlg{loop, host, registry, strings};
+    CallJournal journal;
+    CVardleEventSink vardleEvents{dlg};
+    CNimbrelEventSink nimbrelEvents{dlg};
+    CMendraEventSink mendraEvents{dlg};
+    CBrevikEventSink brevikEvents{dlg};
+    CRecordingEventSink recordingEvents{dlg};
+    CZerovaEventSink zerovaEvents{dlg};
+    CPlotwickEventSink plotwickEvents{dlg};
+    CGlimmetEventSink glimmetEvents{dlg};
+    CVardleDouble* vardle = nullptr;
+    CNimbrelDouble* nimbrel = nullptr;
+    CMendraDouble* mendra = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CRecordingOptionsDouble* recording = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    CPlotwickDouble* plotwick = nullptr;
+    CGlimmetDouble* glimmet = nullptr;
+    std::unique_ptr<CAnalyserSim> analyser;
+
+    int seconds = 0;  // virtual seconds since the test began
+    int recordsSeen = 0;
+    std::vector<int> recordSeconds;  // when each record was written
+    int alarms = 0;
+};
+
+}  // namespace recordingtest
