@@ -257,4 +257,91 @@ TEST_F(CMainDlgAddOnRecordingTest, FailedWritesStopTheRecording) {
     }
 }
 
+TEST_F(CMainDlgAddOnRecordingTest, TheTerminalMeasurementComesSevenSecondsAfterBlock4IsBack) {
+    ASSERT_EQ(Begin(ResponseOptions(10, 2)), 1);
+    dlg.recordTimer.timingStarted = 1;
+    glimmet->Answer("ActionRequired", 1);
+    glimmet->Answer("ActionRequired.psRecAction", 4);
+    glimmet->Answer("ActionRequired.psRecPhase", 4);
+    mendra->ClearCalls();
+    // The curve is complete: the analyser's saved block 4 goes back first.
+    dlg.OnRecordingCompleted(1, 3);
+    ASSERT_TRUE(dlg.recordTimer.IsActive());
+    EXPECT_TRUE(mendra->Called("FormatRestorableBLine4(0,0,0,0,0,0,0,0,0)"));
+    EXPECT_EQ(dlg.workModeTimer.GetState(), 260);
+    EXPECT_EQ(dlg.workModeTimer.GetNextState(), 202);
+    Line();
+    Block4Acknowledged();
+    EXPECT_EQ(dlg.workModeTimer.GetNextState(), 300);
+    EXPECT_TRUE(recording->Called("PluginAction(1,300,101,0,0)"));
+    Lines(6);
+    EXPECT_FALSE(glimmet->Called("TakeRecord(4,4)"));
+    Lines(2);
+    EXPECT_TRUE(glimmet->Called("TakeRecord(4,4)"));
+    // The module record ends the recording.
+    ModuleRecordDone(4, 4);
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+}
+
+TEST_F(CMainDlgAddOnRecordingTest, APhaseThreeRecordKeepsTheModuleBusyUntilPhaseFour) {
+    ASSERT_EQ(Begin(KeyPressOptions()), 1);
+    glimmet->Answer("GetRecoveryTime", 10.0);
+    nimbrel->ClearCalls();
+    ModuleRecordDone(5, 3);
+    EXPECT_EQ(dlg.workModeTimer.GetBusy(), 1);
+    EXPECT_EQ(nimbrel->Calls().front(), "ExternalEnable(0)");
+    EXPECT_FALSE(nimbrel->Called("ExternalEnable(1)"));
+    // The analyser's key is refused meanwhile.
+    recording->sink.TakeRecord();
+    EXPECT_EQ(recording->Calls().back(), "RecordTaken(-1)");
+    ModuleRecordDone(5, 4);
+    EXPECT_EQ(dlg.workModeTimer.GetBusy(), 0);
+    EXPECT_TRUE(nimbrel->Called("ExternalEnable(1)"));
+    EXPECT_TRUE(nimbrel->Called("WritePluginRecordPhase(1,5,4,100,0)"));
+}
+
+TEST_F(CMainDlgAddOnRecordingTest, ThePersonEndsADarkAdaptation) {
+    Adaptation(1, 600);
+    ASSERT_EQ(Begin(TimedOptions(60, 0, 0)), 1);
+    Block4Acknowledged();
+    PressStart();
+    Lines(2);
+    ASSERT_EQ(nimbrel->Count("RecordData"), 0);
+    // Another action than the running one only resets the button.
+    recording->sink.PluginActionWanted(1, 3, 6);
+    EXPECT_EQ(recording->Calls().back(), "SetPluginButtonState(199,0,0,0)");
+    // "No": the person may end it later.
+    recording->sink.PluginActionWanted(1, 2, 7);
+    EXPECT_EQ(recording->Calls().back(), "SetPluginButtonState(2,1,0,-1)");
+    recording->sink.PluginActionWanted(1, 2, 6);
+    EXPECT_EQ(nimbrel->Count("RecordData"), 1);
+    EXPECT_TRUE(glimmet->Called("TakeRecord(1001,199)"));
+    EXPECT_EQ(recording->Calls().back(), "SetPluginButtonState(2,0,0,0)");
+}
+
+TEST_F(CMainDlgAddOnRecordingTest, DuringAnAdaptationTheModulesRequestIsTheRecordingsOwn) {
+    Adaptation(1, 60);
+    ASSERT_EQ(Begin(KeyPressOptions()), 1);
+    int32_t result = 0;
+    std::string message;
+    glimmet->sink.RequestEnterWorkMode(3, 1, 0, 0, result, message);
+    EXPECT_EQ(result, 1) << "the dark adaptation runs already";
+    dlg.workModeTimer.ClearStates();
+    glimmet->sink.RequestEnterWorkMode(3, 1, 0, 0, result, message);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(dlg.workModeTimer.GetState(), 1001);
+    // A module record the module asks for in a key-press recording: Fo'
+    // waits for its dark block 4, Fs goes after an analyser record.
+    glimmet->Answer("CalcNeedsZeroPAR", 1);
+    dlg.workModeTimer.ClearStates();
+    glimmet->sink.FluorTakeRecord(4, 4, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dlg.workModeTimer.GetNextState(), 1002);
+    dlg.workModeTimer.ClearStates();
+    glimmet->sink.FluorTakeRecord(1, 100, result);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(nimbrel->Count("RecordData"), 1);
+    EXPECT_TRUE(glimmet->Called("TakeRecord(1,100)"));
+}
+
 }  // namespace
