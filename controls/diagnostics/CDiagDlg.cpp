@@ -3,6 +3,7 @@
 #include <array>
 
 #include "controls/diagnostics/CDiagnosticsCtrl.h"
+#include "controls/diagnostics/CExtDiagDlg.h"
 #include "lib/settings/CHqvFile.h"
 #include "platform/core/Text.h"
 #include "resources/DiagnosticsStrings.h"
@@ -43,6 +44,8 @@ CDiagDlg::CDiagDlg(platform::Window* pParent) : Dialog(res::dialogs::Diagnostics
         return intptr_t{0};
     });
 }
+
+CDiagDlg::~CDiagDlg() = default;
 
 const res::StringTable& CDiagDlg::Strings() const {
     return res::DiagnosticsStringTable();
@@ -107,7 +110,7 @@ void CDiagDlg::OnOK() {
 void CDiagDlg::CloseChildren() {
     m_tab.ClosePageDialogs();
     if (m_pExtendedDlg && m_pExtendedDlg->IsWindow()) {
-        m_pExtendedDlg->EndDialog(platform::IDCANCEL);
+        m_pExtendedDlg->Abort();
     }
 }
 
@@ -374,10 +377,15 @@ void CDiagDlg::RunExtendedDiagnostics(int iMode) {
     if (m_pExtendedDlg) {
         return;
     }
+    if (iMode != CDiagnosticsCtrl::kReviewMode) {
+        NotAvailable("The 'Extended' Report");
+        return;
+    }
     // The extended diagnostics dialog runs here, with this dialog as its
-    // owner, and tells the report page when it has ended.
-    NotAvailable(iMode == CDiagnosticsCtrl::kReviewMode ? "Reviewing a Diagnostics Report"
-                                                        : "The 'Extended' Report");
+    // owner.
+    m_pExtendedDlg = std::make_unique<CExtDiagDlg>(*this);
+    m_pExtendedDlg->RunModal(iMode, m_szUserDir);
+    m_pExtendedDlg.reset();
 }
 
 int CDiagDlg::SetExtendedRunning(int bFlag) {

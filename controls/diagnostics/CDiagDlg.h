@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 
 class CDiagnosticsCtrl;
+class CExtDiagDlg;
 
 // The diagnostics dialog of one run of the diagnostics control. It routes
 // every diagnostics line to the page that shows it and to the quick report,
@@ -40,6 +41,7 @@ public:
 
     // pParent: the window the dialog is modal for.
     explicit CDiagDlg(platform::Window* pParent);
+    ~CDiagDlg() override;
 
     void SetUserDir(const std::string& szUserDir) { m_szUserDir = szUserDir; }
     const std::string& GetUserDir() const { return m_szUserDir; }
@@ -144,7 +146,6 @@ private:
     std::string m_szAutoCuvette;
     std::string m_szVoltages;
 
-    // The extended diagnostics dialog while it runs (it comes with the
-    // extended run); none until then.
-    std::unique_ptr<platform::Dialog> m_pExtendedDlg;
+    // The extended diagnostics dialog while it runs; none otherwise.
+    std::unique_ptr<CExtDiagDlg> m_pExtendedDlg;
 };

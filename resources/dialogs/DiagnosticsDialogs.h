@@ -326,4 +326,47 @@ inline const platform::DialogTemplate& AboutDiagnosticsControl() {
     return t;
 }
 
+// "PELNO-2 Extended Diagnostics": the tree of tests, the chart window, the
+// list and the button row. The dialog lays its controls out itself.
+inline const platform::DialogTemplate& ExtendedDiagnostics() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        210,
+        "PELNO-2 Extended Diagnostics",
+        {0, 0, 501, 269},
+        platform::WS_POPUP,
+        {
+            Control(platform::ControlKind::TreeView, "", 307, {3, 3, 125, 266},
+                    platform::WS_TABSTOP | platform::WS_BORDER),
+            Control(platform::ControlKind::Custom, "", 316, {128, 3, 498, 160}),
+            Control(platform::ControlKind::ListView, "", 306, {128, 163, 498, 240},
+                    platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT),
+            GroupBox("", 299, {128, 243, 498, 266}),
+            DefPushButton("Start Extended Diagnostics", 297, {150, 249, 260, 263}),
+            PushButton("&Cancel", 298, {300, 249, 360, 263}),
+            PushButton("&?", 300, {400, 249, 420, 263}),
+        },
+        {}};
+    return t;
+}
+
+// "Extended Diagnostics Export": which screens go to tab-separated files.
+inline const platform::DialogTemplate& ExtendedDiagnosticsExport() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        222,
+        "Extended Diagnostics Export",
+        {0, 0, 390, 223},
+        platform::WS_POPUP,
+        {
+            LText("", 320, {7, 7, 383, 17}),
+            Control(platform::ControlKind::ListView, "", 319, {7, 20, 383, 196},
+                    platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT),
+            DefPushButton("OK", 1, {272, 202, 322, 216}),
+            PushButton("Cancel", 2, {333, 202, 383, 216}),
+        },
+        {}};
+    return t;
+}
+
 }  // namespace res::dialogs

@@ -59,8 +59,13 @@ TEST_F(DiagnosticsCtrlTest, NegativeModesAndStopEndAnOpenDialog) {
     EXPECT_TRUE(events.Take().empty());
 }
 
-TEST_F(DiagnosticsCtrlTest, ReviewRunsAtOnceAndSaysItIsNotAvailableYet) {
-    host.ExpectMessageBox("Reviewing a Diagnostics Report is not available yet.", platform::IDOK);
+TEST_F(DiagnosticsCtrlTest, ReviewWithoutAFileSaysSoAndEnds) {
+    host.ExpectFileDialog(std::nullopt, [](const platform::FileDialogRequest& r) {
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(r.title, "Select extended diagnostic report file...");
+        EXPECT_EQ(r.filter, "Extended Diagnostics Files (*.dia)|*.dia||");
+    });
+    host.ExpectMessageBox("No file selected. No data to display.", platform::IDOK);
     ctrl.ReadDiagnosticsFile(7);
     EXPECT_EQ(ctrl.GetDiagDlg(), nullptr);
     EXPECT_EQ(events.Take(), (Strings{"GetDiagScreen(1)", "QuitDiagnostics()"}));

@@ -1,0 +1,601 @@
+#include "controls/diagnostics/CExtDiagDlg.h"
+
+#include <ctime>
+#include <optional>
+
+#include "controls/diagnostics/CDiaReader.h"
+#include "controls/diagnostics/CDiagDlg.h"
+#include "controls/diagnostics/CExtDiagExportDlg.h"
+#include "controls/diagnostics/CStringSplitter.h"
+#include "lib/records/CValueParser.h"
+#include "lib/settings/CFileHelper.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/FileException.h"
+#include "platform/core/Text.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Messages.h"
+#include "resources/dialogs/DiagnosticsDialogs.h"
+
+using platform::HTREEITEM;
+
+namespace {
+
+constexpr int kMinuteRow = 100;
+const char* const kFilter = "Extended Diagnostics Files (*.dia)|*.dia||";
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+// Seconds of a row's "MM/DD/YYYY hh:mm:ss" time stamp; nullopt when it is
+// not one.
+std::optional<long long> StampSeconds(const std::string& stamp) {
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (std::sscanf(stamp.c_str(), "%d/%d/%d %d:%d:%d", &month, &day, &year, &hour, &minute,
+                    &second) != 6) {
+        return std::nullopt;
+    }
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return static_cast<long long>(timegm(&t));
+}
+
+struct ListLayout {
+    std::vector<std::string> headers;
+    std::vector<std::string> samples;
+};
+
+const ListLayout kHqvLayout{
+    {" ", "TAmb", "TCuv", "TLeaf", "TBlend", "RAD", "HQV Key", "Probe"},
+    {"xxxxxxxxx", "55.5---", "55.5---", "55.5---", "55.5-----", "555---", "Closed---", "Auto Cuv"}};
+const ListLayout kAutoCuvetteLayout{
+    {" ", "PAR", "TCuv ", "L1CN ", "L2CN ", "TLCN ", "TPol "},
+    {"xxxxxxxxx", "3500--", "255----", "255----", "255----", "255----", "255----"}};
+const ListLayout kFlowLayout{
+    {" ", "AF", "RF", "SDrv", "FFlow", "CFlow", "Flow", "FSet", "CO2C", "H2OC"},
+    {"xxxxxxxxx", "120-", "120-", "255--", "255----", "255----", "255----", "255-", "255-- ",
+     "255-- "}};
+const ListLayout kVoltageLayout{
+    {" ", "BoardV", "HQVV", "LBat", "RBat", "PWR GKQ"},
+    {"xxxxxxxxx", "15.0------", "15.0---", "15.0---", "15.0---", "15.0---------"}};
+
+}  // namespace
+
+CExtDiagDlg::CExtDiagDlg(CDiagDlg& host)
+    : Dialog(res::dialogs::ExtendedDiagnostics(), &host), m_host(host) {
+    OnCommand(IDC_START, platform::BN_CLICKED, [this] { OnStart(); });
+    OnCommand(IDC_CANCEL, platform::BN_CLICKED, [this] { OnCancelButton(); });
+    OnCommand(IDC_HELP, platform::BN_CLICKED, [this] { m_host.ShowHelp(kHelpContext); });
+    for (uint32_t code : {platform::TVN_SELCHANGED, platform::NM_DBLCLK}) {
+        OnNotify(IDC_TREE, code, [this](platform::NMHDR&) {
+            OnTreeSelect();
+            return intptr_t{0};
+        });
+    }
+    for (uint32_t code : {platform::NM_CLICK, platform::LVN_ITEMCHANGED}) {
+        OnNotify(IDC_LIST, code, [](platform::NMHDR&) { return intptr_t{0}; });
+    }
+    // The close box: closes a review without exporting.
+    On(platform::WM_CLOSE, [this](uintptr_t, intptr_t) {
+        m_iMode = kClosing;
+        OnCancelButton();
+        return intptr_t{0};
+    });
+    On(platform::WM_SIZE, [this](uintptr_t, intptr_t) {
+        if (!m_tree.IsWindow()) {
+            return intptr_t{0};
+        }
+        LayoutControls();
+        if (m_iMode == kReviewMode) {
+            ShowSelectedSection();
+        }
+        return intptr_t{0};
+    });
+    On(platform::WM_DESTROY, [this](uintptr_t, intptr_t) {
+        m_sections.clear();
+        return intptr_t{0};
+    });
+}
+
+CExtDiagDlg::~CExtDiagDlg() = default;
+
+int CExtDiagDlg::RunModal(int iMode, const std::string& szStartFolder) {
+    m_iMode = iMode;
+    m_szStartFolder = szStartFolder;
+    return DoModal();
+}
+
+void CExtDiagDlg::Abort() {
+    m_sections.clear();
+    if (IsWindow()) {
+        EndDialog(platform::IDCANCEL);
+    }
+}
+
+void CExtDiagDlg::DoDataExchange(platform::DataExchange& dx) {
+    platform::DDX_Control(dx, IDC_TREE, m_tree);
+    platform::DDX_Control(dx, IDC_LIST, m_list);
+    platform::DDX_Control(dx, IDC_BUTTON_ROW, m_buttonRow);
+    platform::DDX_Control(dx, IDC_CHART, m_chart);
+}
+
+bool CExtDiagDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    for (int id : {IDC_START, IDC_CANCEL, IDC_HELP}) {
+        m_buttonRow.AddChild(GetDlgItem(static_cast<uint32_t>(id)), 0);
+    }
+    m_iView = kTableAndChart;
+    m_iPhase = -1;
+    m_iStep = -1;
+    m_list.SetupColumns(20, false);
+    LayoutControls();
+    m_chart.SetText("Extended Diagnostics\r\nPlease select an option to continue...");
+    if (m_iMode == kReviewMode) {
+        SetButtonText(IDC_START, "E&xit");
+        SetButtonText(IDC_CANCEL, "Ex&port");
+        if (!LoadDiagnosticsFile()) {
+            EndDialog(platform::IDOK);
+        }
+    }
+    return true;
+}
+
+void CExtDiagDlg::SetButtonText(int id, const std::string& text) {
+    if (platform::Window* w = GetDlgItem(static_cast<uint32_t>(id))) {
+        w->SetWindowText(text);
+    }
+}
+
+void CExtDiagDlg::EnableButton(int id, bool enable) {
+    if (platform::Window* w = GetDlgItem(static_cast<uint32_t>(id))) {
+        w->EnableWindow(enable);
+    }
+}
+
+void CExtDiagDlg::LayoutControls() {
+    const platform::Rect client = GetClientRect();
+    const int cx = client.Width();
+    const int cy = client.Height();
+    m_tree.MoveWindow(3, 3, cx / 3 - 3, cy - 6);
+    m_buttonRow.LayoutRow(cx / 3 + 3, cy - 3, cx - 3, this);
+    const int H = cy - m_buttonRow.GetWindowRect().Height() - 3;
+    const int width = cx - cx / 3 - 6;
+    const int x = cx / 3 + 3;
+    if (m_iView == kTableAndChart) {
+        m_chart.MoveWindow(x, 3, width, 2 * (H / 3));
+        m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3);
+        m_list.ShowWindow(platform::SW_SHOW);
+    } else {
+        m_list.ShowWindow(platform::SW_HIDE);
+        m_chart.MoveWindow(x, 3, width, H);
+    }
+}
+
+void CExtDiagDlg::SetViewMode(int iView, int iPicture) {
+    m_iView = iView;
+    if (iView == kTableAndChart) {
+        m_list.ShowWindow(platform::SW_SHOW);
+        m_chart.ShowWindow(platform::SW_SHOW);
+        m_chart.SetPicture(0);
+        m_chart.SetText("");
+    } else {
+        m_list.ShowWindow(platform::SW_HIDE);
+        if (iPicture == 0 || iPicture != m_iPictureId) {
+            m_iPictureId = iPicture;
+            m_chart.SetPicture(iPicture);
+        }
+        m_chart.SetText("");
+    }
+    LayoutControls();
+}
+
+// --- buttons ----------------------------------------------------------------
+
+void CExtDiagDlg::OnStart() {
+    if (m_iMode == kReviewMode) {
+        EndDialog(platform::IDOK);
+    }
+    // A run of the tests starts here.
+}
+
+void CExtDiagDlg::OnCancelButton() {
+    m_file.Close();
+    if (m_iMode == kReviewMode) {
+        EnableButton(IDC_CANCEL, false);
+        ExportTabFiles(m_szFilePath);
+        EnableButton(IDC_CANCEL, true);
+        ShowSelectedSection();
+        return;
+    }
+    ClearAll();
+    EndDialog(platform::IDCANCEL);
+}
+
+void CExtDiagDlg::ClearAll() {
+    m_tree.DeleteAllItems();
+    m_sections.clear();
+    m_list.DeleteAllItems();
+}
+
+// --- the file ---------------------------------------------------------------
+
+int CExtDiagDlg::ChooseDiagnosticsFile(bool bSave) {
+    platform::FileDialogRequest request;
+    request.open = !bSave;
+    request.filter = kFilter;
+    request.defaultExt = "dia";
+    request.initialFolder = m_szStartFolder;
+    request.flags = platform::OFN_PATHMUSTEXIST | platform::OFN_HIDEREADONLY;
+    if (bSave) {
+        request.title = m_host.Strings().Get(257);
+        request.fileName = CDiaFile::DefaultFileName(m_host.GetSerialNumber(), m_host.GetClock());
+        request.flags |= platform::OFN_OVERWRITEPROMPT;
+    } else {
+        request.title = "Select extended diagnostic report file...";
+        request.flags |= platform::OFN_FILEMUSTEXIST;
+    }
+    const std::optional<std::string> chosen = GetUi()->GetHost().FileDialog(request);
+    if (!chosen) {
+        return 0;
+    }
+    m_szFilePath = CFileHelper::EnsureExtension(*chosen, "dia");
+    return 1;
+}
+
+int CExtDiagDlg::LoadDiagnosticsFile() {
+    if (!ChooseDiagnosticsFile(false)) {
+        MessageBox("No file selected. No data to display.", {}, platform::MB_OK);
+        return 0;
+    }
+    m_tree.DeleteAllItems();
+    m_sections.clear();
+    m_szGroup.clear();
+    m_szPhase.clear();
+    m_list.ShowWindow(platform::SW_SHOW);
+    CDiaReader reader;
+    const int result = reader.Load(m_szFilePath);
+    if (result == CDiaReader::kCannotOpen) {
+        MessageBox("Failed to open file. No data to display.", {}, platform::MB_OK);
+        return 0;
+    }
+    m_sections = reader.Sections();
+    std::vector<HTREEITEM> items;
+    for (const CDiaReader::TreeItem& item : reader.Tree()) {
+        const HTREEITEM parent =
+            item.parent < 0 ? platform::TVI_ROOT : items[static_cast<size_t>(item.parent)];
+        items.push_back(m_tree.InsertItem(item.text, parent));
+        if (item.parent >= 0) {
+            m_tree.Expand(parent, platform::TVE_EXPAND);
+        }
+    }
+    m_fAmbient = reader.GetAmbient();
+    if (result == CDiaReader::kMalformed) {
+        // A file from disk may be damaged: say where, rather than close silently.
+        MessageBox(platform::Format("The file '%s' is damaged at line %d.\r\nNo data to display.",
+                                    m_szFilePath.c_str(), reader.GetBadLine()),
+                   {}, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (reader.GetItemToShow() >= 0) {
+        m_tree.SelectItem(items[static_cast<size_t>(reader.GetItemToShow())]);
+    }
+    return 1;
+}
+
+// --- review -----------------------------------------------------------------
+
+void CExtDiagDlg::OnTreeSelect() {
+    if (m_iMode == kReviewMode) {
+        ShowSelectedSection();
+    }
+}
+
+void CExtDiagDlg::ShowSelectedSection() {
+    m_iPhase = -1;
+    m_iStep = -1;
+    SetViewMode(kTableAndChart, 0);
+    m_list.DeleteAllItems();
+    while (m_list.GetColumnCount() > 0) {
+        m_list.DeleteColumn(0);
+    }
+    const HTREEITEM item = m_tree.GetSelectedItem();
+    if (item == 0) {
+        return;
+    }
+    const HTREEITEM parent = m_tree.GetParentItem(item);
+    const std::string text = m_tree.GetItemText(item);
+    if (parent == 0) {
+        if (text == "Extended Diagnostics") {
+            ShowSummary();
+        } else if (text == "Analyser Diagnostics") {
+            const auto it = m_sections.find("Versions\tCalibration");
+            if (it != m_sections.end()) {
+                ShowCalibrationConstants(it->second.empty() ? std::string() : it->second.front());
+            }
+            m_chart.SetText(
+                "Analyser Diagnostics:\r\n\r\nSelecting 'Analyser' shows all tests.\r\nFor "
+                "details of a phase/mode, select relevant item.");
+        } else if (text == "Cuvette Diagnostics") {
+            m_chart.SetText(
+                "Please select an item from the list:\r\nHQV Tests/Flow Tests/Light Unit "
+                "Tests/Temperature Tests");
+        } else if (text == "PELNO Diagnostics") {
+            m_chart.SetText(
+                "Please select an item from the list:\r\nPELNO Voltages/Cuvette Voltage");
+        }
+        return;
+    }
+    const std::string parentText = m_tree.GetItemText(parent);
+    if (parentText == "Analyser" && text == "Stored Zeros") {
+        const auto it = m_sections.find(parentText + "\t" + text);
+        if (it != m_sections.end() && it->second.size() > 6) {
+            Strings results;
+            m_chart.PlotStoredZeros(parentText + " [" + text + "]", it->second, results);
+            ShowStoredZerosList(results);
+        }
+        return;
+    }
+    if (text == "Versions" || text == "Hardware" || text == "Software" || text == "Calibration" ||
+        text == "Comment") {
+        ShowSummary();
+        return;
+    }
+    if (text == "Analyser") {
+        ShowAnalyser(item, 0);
+        return;
+    }
+    if (parentText == "Analyser") {
+        ShowAnalyser(parent, item);
+        return;
+    }
+    std::string title;
+    Strings rows;
+    Strings steps;
+    Strings results;
+    auto show = [&](const char* group, int bLabels) {
+        rows.clear();
+        steps.clear();
+        return CollectGroupSections(group, parentText, text, parent, item, title, rows, steps,
+                                    bLabels) != 0;
+    };
+    auto fill = [&](const ListLayout& layout) {
+        m_list.CreateColumns(38, layout.headers, layout.samples);
+        m_list.FillFromLines(results);
+    };
+    if (show("Flows", 1)) {
+        m_chart.PlotFlows(title, rows, results, steps);
+        fill(kFlowLayout);
+    } else if (show("Light Unit", 1)) {
+        m_chart.PlotLightUnit(title, rows, results, steps);
+        fill(kAutoCuvetteLayout);
+    } else if (show("HQV Test", 0)) {
+        m_chart.PlotHqvTest(title, rows, results, steps);
+        fill(kHqvLayout);
+    } else if (show("Temperature Control", 1)) {
+        m_chart.PlotTemperatureControl(title, rows, results, steps, m_fAmbient);
+        fill(kAutoCuvetteLayout);
+    } else if (show("PELNO", 0)) {
+        m_chart.PlotVoltages("PELNO Voltages", rows, results);
+        fill(kVoltageLayout);
+    }
+}
+
+int CExtDiagDlg::CollectGroupSections(const std::string& group, const std::string& parentText,
+                                      const std::string& itemText, HTREEITEM /*parent*/,
+                                      HTREEITEM item, std::string& title, Strings& rows,
+                                      Strings& steps, int bWithLabels) {
+    if (itemText == group) {
+        for (HTREEITEM child = m_tree.GetChildItem(item); child != 0;
+             child = m_tree.GetNextSiblingItem(child)) {
+            const std::string label = m_tree.GetItemText(child);
+            if (bWithLabels == 1) {
+                steps.push_back(label);
+            }
+            const auto it = m_sections.find(group + "\t" + label);
+            if (it != m_sections.end()) {
+                rows.insert(rows.end(), it->second.begin(), it->second.end());
+            }
+        }
+        title = group;
+        return 1;
+    }
+    if (parentText == group) {
+        const auto it = m_sections.find(parentText + "\t" + itemText);
+        if (it != m_sections.end()) {
+            rows = it->second;
+        }
+        title = parentText + " - " + itemText;
+        steps.clear();
+        return 1;
+    }
+    return 0;
+}
+
+void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
+    m_list.SetupColumns(0, true);
+    const bool groupView = phase == 0;
+    Strings chartRows;
+    int minutes = 0;
+    std::optional<long long> lastMinute;
+    for (HTREEITEM child = m_tree.GetChildItem(group); child != 0;
+         child = m_tree.GetNextSiblingItem(child)) {
+        const std::string label = m_tree.GetItemText(child);
+        if (label == "Stored Zeros" || (!groupView && child != phase) ||
+            (groupView && (label == "Zero Mode [Warmup]" || label == "Zero Mode [Extended]"))) {
+            continue;
+        }
+        const std::string shortLabel =
+            ReplaceAll(ReplaceAll(ReplaceAll(label, "Mode", ""), "Zero", "Z"), "Measure", "M");
+        const auto it = m_sections.find("Analyser\t" + label);
+        if (it == m_sections.end()) {
+            continue;
+        }
+        for (const std::string& row : it->second) {
+            CStringSplitter f;
+            f.Split(row, "\t");
+            CValueParser parser;
+            auto number = [&](int i) { return parser.GetFloat(f.GetPart(i)); };
+            const bool minuteRow = parser.GetInt(f.GetPart(1)) == kMinuteRow;
+            if (groupView && !minuteRow) {
+                continue;
+            }
+            std::string time = CExtDiagWnd::StripDate(f.GetPart(2));
+            if (groupView) {
+                const std::optional<long long> stamp = StampSeconds(f.GetPart(2));
+                if (lastMinute && stamp) {
+                    const long long elapsed = *stamp - *lastMinute;
+                    time += platform::Format(" (%.0f.%02d)", static_cast<double>(elapsed / 60),
+                                             static_cast<int>(elapsed % 60));
+                }
+                lastMinute = stamp;
+                ++minutes;
+            }
+            m_list.AddReading(parser.GetInt(f.GetPart(3)), number(6), number(7), number(4),
+                              number(5), number(8), number(9), number(10), true, time,
+                              shortLabel);
+            chartRows.push_back(row + "\t" + label);
+        }
+    }
+    if (groupView) {
+        m_chart.PlotAnalyserOverview(chartRows, minutes - 1);
+    } else {
+        m_chart.PlotAnalyserPhase(
+            m_tree.GetItemText(group) + " [" + m_tree.GetItemText(phase) + "]", chartRows);
+    }
+}
+
+void CExtDiagDlg::ShowCalibrationConstants(const std::string& row) {
+    m_list.CreateColumns(5, {"Calibration Constants", "RSFACC", "RSFACH", "ASFACC", "ASFACH"},
+                         {"Factory Defaults--------", "X.XXXX--", "X.XXXX--", "X.XXXX--",
+                          "X.XXXX--"});
+    CStringSplitter f;
+    Strings lines;
+    if (f.Split(row, "\t") == 11) {
+        lines.push_back("Current Values\t" + f.GetPart(3) + "\t" + f.GetPart(4) + "\t" +
+                        f.GetPart(5) + "\t" + f.GetPart(6));
+        lines.push_back("Factory Defaults\t" + f.GetPart(7) + "\t" + f.GetPart(8) + "\t" +
+                        f.GetPart(9) + "\t" + f.GetPart(10));
+    }
+    m_list.FillFromLines(lines);
+}
+
+void CExtDiagDlg::ShowStoredZerosList(const Strings& results) {
+    m_list.CreateColumns(7, {"Index", "Time", "RZH", "AZH", "RZC", "AZC"},
+                         {"Index", "xx/xx xxpm", "55.5---", "55.5---", "55.5-----", "555---"});
+    m_list.FillFromLines(results);
+}
+
+void CExtDiagDlg::ShowSummary() {
+    const auto first = [this](const char* label) {
+        const auto it = m_sections.find(std::string("Versions\t") + label);
+        return it == m_sections.end() || it->second.empty() ? std::string() : it->second.front();
+    };
+    if (m_sections.count("Versions\tCalibration") != 0) {
+        ShowCalibrationConstants(first("Calibration"));
+    }
+    m_chart.ShowSummary(first("Software"), first("Hardware"), first("Comment"), m_szFilePath);
+}
+
+// --- export -----------------------------------------------------------------
+
+int CExtDiagDlg::ExportTabFiles(const std::string& diaPath) {
+    if (!CFileHelper::FileExists(diaPath, 0)) {
+        MessageBox(platform::Format("File '%s' does not exist.\r\nUnable to Export.",
+                                    diaPath.c_str()),
+                   {}, platform::MB_ICONWARNING | platform::MB_OKCANCEL);
+        return 0;
+    }
+    const std::string base =
+        CFileHelper::ReplaceExtension(CFileHelper::GetNameFromPath(diaPath), "dia", "");
+    const std::string folder = CFileHelper::GetFolderFromPath(diaPath, 1);
+    CExtDiagExportDlg::SectionMap sections;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string key = platform::Format("D%d", n);
+        sections[key] = {CFileHelper::JoinPath(folder, base + "_" + key + ".tab")};
+    }
+    CExtDiagExportDlg dlg(this, m_host.Strings());
+    if (dlg.RunModal(sections) != platform::IDOK || dlg.GetSections().empty()) {
+        return 0;
+    }
+    std::string failed;
+    int written = 0;
+    for (const auto& [key, paths] : dlg.GetSections()) {
+        if (paths.empty()) {
+            continue;
+        }
+        if (ExportSection(paths.front(), key, diaPath)) {
+            ++written;
+        } else {
+            failed += "\r\n'" + paths.front() + "'";
+        }
+    }
+    if (!failed.empty()) {
+        MessageBox("Unable to write:" + failed, {}, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    return written > 0 ? 1 : 0;
+}
+
+int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& key,
+                               const std::string& diaPath) {
+    platform::File in;
+    if (!in.Open(diaPath, platform::File::modeRead)) {
+        return 0;
+    }
+    const std::string sample = key + "\t0\t";
+    const std::string columns = ";" + key + "\tID\t";
+    const std::string minute = key + "\t100";
+    const std::string lead = "\t";
+    try {
+        // The old output stays until the new one is complete.
+        platform::ReplaceFileAtomically(outPath, [&](platform::File& out) {
+            CDiaLineReader reader(in);
+            std::string line;
+            std::string text;
+            while (reader.ReadLine(line)) {
+                text.clear();
+                if (line.starts_with(sample)) {
+                    text = lead + line.substr(sample.size()) + "\r\n";
+                } else if (line.starts_with(columns)) {
+                    text = lead + line.substr(columns.size()) + "\r\n";
+                } else if (line.starts_with(key)) {
+                    if (!line.starts_with(minute)) {
+                        // A stored zero: without the key and its set index.
+                        const size_t first = line.find('\t');
+                        const size_t second =
+                            first == std::string::npos ? first : line.find('\t', first + 1);
+                        text = lead +
+                               (second == std::string::npos ? std::string()
+                                                            : line.substr(second + 1)) +
+                               "\r\n";
+                    }
+                } else if (line.size() > key.size() &&
+                           line.compare(1, key.size(), key) == 0) {
+                    // A section line: its labels, joined, head the next line.
+                    const size_t start = 1 + key.size() + 1;
+                    text = ReplaceAll(start < line.size() ? line.substr(start) : std::string(),
+                                      "\t", "-");
+                }
+                if (!text.empty()) {
+                    out.Write(text);
+                }
+            }
+        });
+    } catch (const platform::FileException&) {
+        return 0;
+    }
+    return 1;
+}
