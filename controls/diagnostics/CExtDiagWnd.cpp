@@ -185,6 +185,7 @@ const Prompt* FindPrompt(int id) {
 void DrawPrompt(Canvas& dc, const Prompt& p, Point at) {
     const Rect r{at.x, at.y, at.x + p.width, at.y + p.height};
     dc.FillSolidRect(r, kWhite);
+    const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
     // The analyser: a box with its two inlets on top.
     const Rect box{r.left + 40, r.top + 70, r.right - 40, r.bottom - 40};
     dc.FillSolidRect(box, platform::Rgb(200, 200, 200));
@@ -205,6 +206,7 @@ void DrawPrompt(Canvas& dc, const Prompt& p, Point at) {
         Frame(dc, column);
     }
     dc.DrawText(p.caption, Rect{r.left, r.bottom - 30, r.right, r.bottom - 6}, kCentred);
+    dc.SetBkMode(oldMode);
 }
 
 }  // namespace
@@ -916,7 +918,7 @@ void CExtDiagWnd::PlotAnalyserOverview(const Strings& rows, int iLastRow) {
             if (i < N) {
                 Rect cell{x, middle, Trunc(x + width), strip.bottom};
                 cell.Inflate(-1, -1);
-                dc.DrawText(ColumnName(i, N), cell, kCentred);
+                TextOn(dc, ColumnName(i, N), cell, kCentred, kWhite);
             }
         }
         dc.SelectFont(oldFont);
@@ -998,6 +1000,7 @@ void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& ha
     Rect headerMeasure = headerBox;
     const int th = dc.DrawText(header, headerMeasure, platform::DT_CALCRECT);
     const int headerTop = headerBox.top + (headerBox.Height() - th) / 2;
+    dc.SetBkColor(kWhite);
     dc.DrawText(header, Rect{L, headerTop, R, headerTop + th}, platform::DT_CENTER);
     Rect headerEdge = headerBox;
     dc.DrawEdge(headerEdge, platform::EDGE_SUNKEN, platform::BF_RECT);
