@@ -37,12 +37,7 @@ bool CDiaLineReader::ReadLine(std::string& text) {
         m_pos = 0;
         const size_t have = m_buffer.size();
         m_buffer.resize(have + kChunk);
-        size_t got = 0;
-        try {
-            got = m_file.Read(m_buffer.data() + have, kChunk);
-        } catch (const platform::FileException&) {
-            got = 0;
-        }
+        const size_t got = m_file.Read(m_buffer.data() + have, kChunk);
         m_buffer.resize(have + got);
         if (got == 0) {
             m_bEnd = true;
@@ -72,12 +67,17 @@ int CDiaReader::Load(const std::string& path) {
     CDiaLineReader reader(file);
     std::string line;
     int iLine = 0;
-    while (reader.ReadLine(line)) {
-        ++iLine;
-        if (!AddLine(line)) {
-            m_iBadLine = iLine;
-            break;
+    try {
+        while (reader.ReadLine(line)) {
+            ++iLine;
+            if (!AddLine(line)) {
+                m_iBadLine = iLine;
+                break;
+            }
         }
+    } catch (const platform::FileException&) {
+        // What could not be read counts as a damaged line.
+        m_iBadLine = iLine + 1;
     }
     Finish();
     return m_iBadLine == 0 ? kComplete : kMalformed;

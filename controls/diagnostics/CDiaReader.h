@@ -77,7 +77,7 @@ private:
 class CDiaLineReader {
 public:
     explicit CDiaLineReader(platform::File& file) : m_file(file) {}
-    // false at the end of the file.
+    // false at the end of the file; a read error throws FileException.
     bool ReadLine(std::string& text);
 
 private:
