@@ -56,8 +56,14 @@ void Line(Canvas& dc, int x0, int y0, int x1, int y1) {
     dc.LineTo(x1, y1);
 }
 
+// Values from a file may be far off the chart: they are clamped to what a
+// pixel position can hold.
 int Trunc(double v) {
-    return static_cast<int>(v);
+    constexpr double kLimit = 1e8;
+    if (!(v > -kLimit)) {
+        return v != v ? 0 : static_cast<int>(-kLimit);
+    }
+    return v < kLimit ? static_cast<int>(v) : static_cast<int>(kLimit);
 }
 
 // A row's fields; a missing field reads as empty, so as 0.

@@ -183,6 +183,9 @@ TEST(ExtDiagWnd, ShortRowsAndSingleRowsAreDrawnSafely) {
     chart.wnd.PlotAnalyserPhase("Analyser", {D1(0, 0, 3, 48000, 48000, 48000, 48000)});
     EXPECT_TRUE(chart.Shows("55100"));
     chart.wnd.PlotAnalyserPhase("Analyser", {"D1", "D1\t100", ""});
+    // Values far off any axis.
+    chart.wnd.PlotAnalyserPhase("Analyser", {D1(0, 0, 3, 1, 2, 3, 4), "D1\t0\tt\t3\t4e30\t-4e30"});
+    chart.wnd.PlotAnalyserOverview({"D1\t100\tt\t3\t4e30\t-4e30\t1e300\t0\t0\t0\t0\t0\t0\tZ"}, 0);
     chart.wnd.PlotVoltages("PELNO Voltages", {}, results);
     EXPECT_TRUE(results.empty());
     chart.wnd.PlotHqvTest("", {"D2\t0\tt"}, results, {});
