@@ -59,9 +59,10 @@ int CDiaFile::WriteLine(const std::string& text) {
     if (!m_file.IsOpen()) {
         return 0;
     }
-    const std::string bytes = text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos
-                                  ? ReplaceOnce(text, "\n", "\r\n")
-                                  : text;
+    const std::string bytes =
+        text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos
+            ? ReplaceOnce(text, "\n", "\r\n")
+            : text;
     try {
         m_file.Write(bytes);
     } catch (const platform::FileException&) {
@@ -110,8 +111,7 @@ std::string CDiaFile::HardwareSection(const std::string& timeStamp, const std::s
     return ";DV\tVersions\tHardware\nDV\t100\t" + timeStamp + "\t" + hardware + "\n";
 }
 
-std::string CDiaFile::CalibrationSection(const std::string& timeStamp,
-                                         const std::string& factors) {
+std::string CDiaFile::CalibrationSection(const std::string& timeStamp, const std::string& factors) {
     return ";DV\tVersions\tCalibration\nDV\t100\t" + timeStamp + "\t" + factors + "\n";
 }
 
@@ -143,7 +143,8 @@ std::string CDiaFile::ColumnLine(int iScreen) {
         case 2:
             return ";D2\tID\tTime\tTAMB\tTCUV\tTLEAF\tTBLENDER\tRAD\tHQVState\tProbe\n";
         case 3:
-            return ";D3\tID\tTime\tANFlow\tRFlow\tSamDrv\tFFlow\tCFlow\tFlow\tFlowSet\tFlowCN\tCO2CN"
+            return ";D3\tID\tTime\tANFlow\tRFlow\tSamDrv\tFFlow\tCFlow\tFlow\tFlowSet\tFlowCN\tCO2C"
+                   "N"
                    "\tMBCN\n";
         case 4:
             return ";D4\tID\tTime\tPARM\tTCUV\tLTCN1\tLTCN2\tTLCN\tTPOL\n";
@@ -164,24 +165,25 @@ std::string CDiaFile::StoredZeroRow(int iIndex, float fRZH, float fAZH, float fR
 std::string CDiaFile::D1Row(int iId, const std::string& timeStamp, int iMode, float fRMH,
                             float fAMH, float fRMC, float fAMC, float fRFlow, float fAFlow,
                             float fALT, float fATMP, float fPDIFF) {
-    return platform::Format("D1\t%d\t%s\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\n",
-                            iId, timeStamp.c_str(), iMode, D(fRMH), D(fAMH), D(fRMC), D(fAMC),
-                            D(fRFlow), D(fAFlow), D(fALT), D(fATMP), D(fPDIFF));
+    return platform::Format(
+        "D1\t%d\t%s\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\n", iId,
+        timeStamp.c_str(), iMode, D(fRMH), D(fAMH), D(fRMC), D(fAMC), D(fRFlow), D(fAFlow), D(fALT),
+        D(fATMP), D(fPDIFF));
 }
 
 std::string CDiaFile::D2Row(int iId, const std::string& timeStamp, float fTAMB, float fTCUV,
                             float fTLEAF, float fTBLENDER, float fRAD, int iHQVState, int iProbe) {
     return platform::Format("D2\t%d\t%s\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%d\n", iId,
-                            timeStamp.c_str(), D(fTAMB), D(fTCUV), D(fTLEAF), D(fTBLENDER),
-                            D(fRAD), iHQVState, iProbe);
+                            timeStamp.c_str(), D(fTAMB), D(fTCUV), D(fTLEAF), D(fTBLENDER), D(fRAD),
+                            iHQVState, iProbe);
 }
 
 std::string CDiaFile::D3Row(int iId, const std::string& timeStamp, float fANFlow, float fRFlow,
-                            float fSamDrv, float fFFlow, float fCFlow, float fFlow,
-                            float fFlowSet, float fFlowCN, float fCO2CN, float fMBCN) {
+                            float fSamDrv, float fFFlow, float fCFlow, float fFlow, float fFlowSet,
+                            float fFlowCN, float fCO2CN, float fMBCN) {
     std::string row = platform::Format("D3\t%d\t%s", iId, timeStamp.c_str());
-    for (float f : {fANFlow, fRFlow, fSamDrv, fFFlow, fCFlow, fFlow, fFlowSet, fFlowCN, fCO2CN,
-                    fMBCN}) {
+    for (float f :
+         {fANFlow, fRFlow, fSamDrv, fFFlow, fCFlow, fFlow, fFlowSet, fFlowCN, fCO2CN, fMBCN}) {
         row += platform::Format("\t%.0f", D(f));
     }
     return row + "\n";
@@ -190,8 +192,8 @@ std::string CDiaFile::D3Row(int iId, const std::string& timeStamp, float fANFlow
 std::string CDiaFile::D4Row(int iId, const std::string& timeStamp, float fPARM, float fTCUV,
                             float fLTCN1, float fLTCN2, float fTLCN, int iTPOL) {
     return platform::Format("D4\t%d\t%s\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\n", iId,
-                            timeStamp.c_str(), D(fPARM), D(fTCUV), D(fLTCN1), D(fLTCN2),
-                            D(fTLCN), iTPOL);
+                            timeStamp.c_str(), D(fPARM), D(fTCUV), D(fLTCN1), D(fLTCN2), D(fTLCN),
+                            iTPOL);
 }
 
 std::string CDiaFile::D5Row(int iId, const std::string& timeStamp, float fBOARDV, float fHQVV,

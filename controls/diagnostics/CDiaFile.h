@@ -42,8 +42,7 @@ public:
     // The four version sections: software, hardware, calibration, comment.
     static std::string SoftwareSection(const std::string& timeStamp);
     static std::string HardwareSection(const std::string& timeStamp, const std::string& hardware);
-    static std::string CalibrationSection(const std::string& timeStamp,
-                                          const std::string& factors);
+    static std::string CalibrationSection(const std::string& timeStamp, const std::string& factors);
     static std::string CommentSection(const std::string& timeStamp, const std::string& comment);
     // The whole head of a run: title and the four version sections.
     static std::string Head(const std::string& timeStamp, const std::string& hardware,
@@ -63,8 +62,8 @@ public:
     static std::string D2Row(int iId, const std::string& timeStamp, float fTAMB, float fTCUV,
                              float fTLEAF, float fTBLENDER, float fRAD, int iHQVState, int iProbe);
     static std::string D3Row(int iId, const std::string& timeStamp, float fANFlow, float fRFlow,
-                             float fSamDrv, float fFFlow, float fCFlow, float fFlow,
-                             float fFlowSet, float fFlowCN, float fCO2CN, float fMBCN);
+                             float fSamDrv, float fFFlow, float fCFlow, float fFlow, float fFlowSet,
+                             float fFlowCN, float fCO2CN, float fMBCN);
     static std::string D4Row(int iId, const std::string& timeStamp, float fPARM, float fTCUV,
                              float fLTCN1, float fLTCN2, float fTLCN, int iTPOL);
     static std::string D5Row(int iId, const std::string& timeStamp, float fBOARDV, float fHQVV,

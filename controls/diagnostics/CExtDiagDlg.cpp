@@ -465,8 +465,7 @@ void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
                 ++minutes;
             }
             m_list.AddReading(parser.GetInt(f.GetPart(3)), number(6), number(7), number(4),
-                              number(5), number(8), number(9), number(10), true, time,
-                              shortLabel);
+                              number(5), number(8), number(9), number(10), true, time, shortLabel);
             chartRows.push_back(row + "\t" + label);
         }
     }
@@ -479,9 +478,9 @@ void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
 }
 
 void CExtDiagDlg::ShowCalibrationConstants(const std::string& row) {
-    m_list.CreateColumns(5, {"Calibration Constants", "RSFACC", "RSFACH", "ASFACC", "ASFACH"},
-                         {"Factory Defaults--------", "X.XXXX--", "X.XXXX--", "X.XXXX--",
-                          "X.XXXX--"});
+    m_list.CreateColumns(
+        5, {"Calibration Constants", "RSFACC", "RSFACH", "ASFACC", "ASFACH"},
+        {"Factory Defaults--------", "X.XXXX--", "X.XXXX--", "X.XXXX--", "X.XXXX--"});
     CStringSplitter f;
     Strings lines;
     if (f.Split(row, "\t") == 11) {
@@ -514,9 +513,9 @@ void CExtDiagDlg::ShowSummary() {
 
 int CExtDiagDlg::ExportTabFiles(const std::string& diaPath) {
     if (!CFileHelper::FileExists(diaPath, 0)) {
-        MessageBox(platform::Format("File '%s' does not exist.\r\nUnable to Export.",
-                                    diaPath.c_str()),
-                   {}, platform::MB_ICONWARNING | platform::MB_OKCANCEL);
+        MessageBox(
+            platform::Format("File '%s' does not exist.\r\nUnable to Export.", diaPath.c_str()), {},
+            platform::MB_ICONWARNING | platform::MB_OKCANCEL);
         return 0;
     }
     const std::string base =
@@ -582,8 +581,7 @@ int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& ke
                                                             : line.substr(second + 1)) +
                                "\r\n";
                     }
-                } else if (line.size() > key.size() &&
-                           line.compare(1, key.size(), key) == 0) {
+                } else if (line.size() > key.size() && line.compare(1, key.size(), key) == 0) {
                     // A section line: its labels, joined, head the next line.
                     const size_t start = 1 + key.size() + 1;
                     text = ReplaceAll(start < line.size() ? line.substr(start) : std::string(),

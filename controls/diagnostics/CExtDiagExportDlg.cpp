@@ -51,9 +51,8 @@ bool CExtDiagExportDlg::OnInitDialog() {
             continue;
         }
         const std::string& path = it->second.front();
-        const int row = m_list.InsertItem(m_list.GetItemCount(),
-                                          PlainText(m_strings.Get(static_cast<uint32_t>(264 + n))),
-                                          n);
+        const int row = m_list.InsertItem(
+            m_list.GetItemCount(), PlainText(m_strings.Get(static_cast<uint32_t>(264 + n))), n);
         // The voltages are seldom wanted: unticked at first.
         m_list.SetCheck(row, n != 5);
         m_list.SetItemText(row, 2, CFileHelper::GetNameFromPath(path));
@@ -74,8 +73,7 @@ void CExtDiagExportDlg::OnOK() {
         if (!m_list.GetCheck(row)) {
             continue;
         }
-        const std::string key =
-            platform::Format("D%d", static_cast<int>(m_list.GetItemData(row)));
+        const std::string key = platform::Format("D%d", static_cast<int>(m_list.GetItemData(row)));
         const auto it = m_sections.find(key);
         if (it != m_sections.end()) {
             ticked[key] = it->second;

@@ -99,6 +99,14 @@ struct CExtDiagWnd::Chart {
         const char* legend;
     };
     enum class Band { A, B, C };
+    Chart(std::vector<Series> s, double max, double stepSize, const char* unitText, Band legendBand,
+          bool reserve)
+        : series(std::move(s)),
+          defaultMax(max),
+          step(stepSize),
+          unit(unitText),
+          band(legendBand),
+          reserveForSteps(reserve) {}
     std::vector<Series> series;
     double defaultMax;
     double step;
@@ -534,8 +542,7 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
             const int x = Trunc(j * xStep + plot.left);
             for (size_t i = 0; i < k; ++i) {
                 const double v = f.Number(chart.series[i].field) * chart.series[i].factor;
-                points[i].push_back(
-                    {x, Trunc(plot.bottom - (v - axes[i].bottom) * axes[i].scale)});
+                points[i].push_back({x, Trunc(plot.bottom - (v - axes[i].bottom) * axes[i].scale)});
             }
             ++j;
         }
@@ -558,10 +565,9 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
         const Rect strip{client.left, T, client.right, T + m + layout.cy};
         for (int e = 0; e < 3; ++e) {
             const bool seen = seenAt[static_cast<size_t>(e)] >= 0;
-            DrawLegendItem(dc,
-                           platform::Format(seen ? "%s=OK" : "%s=?",
-                                            kEvents[static_cast<size_t>(e)]),
-                           strip, e, 3, kSeries[static_cast<size_t>(e)]);
+            DrawLegendItem(
+                dc, platform::Format(seen ? "%s=OK" : "%s=?", kEvents[static_cast<size_t>(e)]),
+                strip, e, 3, kSeries[static_cast<size_t>(e)]);
             if (seen && n > 1) {
                 const int x = Trunc(seenAt[static_cast<size_t>(e)] * xStep + plot.left);
                 const Pen old = dc.SelectPen(Pen::Dashed(kSeries[static_cast<size_t>(e)]));
@@ -598,6 +604,12 @@ std::string Tenths(Fields& f, int i) {
     return platform::Format("%.1f", f.Number(i) * 0.1);
 }
 
+// The time of day and the four readings in tenths from field 3 on.
+std::string TenthsRow(Fields& f) {
+    return CExtDiagWnd::StripDate(f.Text(2)) + "\t" + Tenths(f, 3) + "\t" + Tenths(f, 4) + "\t" +
+           Tenths(f, 5) + "\t" + Tenths(f, 6);
+}
+
 std::string LightResult(Fields& f) {
     return CExtDiagWnd::StripDate(f.Text(2)) + "\t" + f.Text(3) + "\t" + Tenths(f, 4) +
            f.Tail(5, 8);
@@ -606,54 +618,31 @@ std::string LightResult(Fields& f) {
 }  // namespace
 
 void CExtDiagWnd::PlotAnalyserPhase(const std::string& title, const Strings& rows) {
-    Chart chart;
-    chart.series = {{4, 1, "RH (%.0f)"}, {5, 1, "AH (%.0f)"}, {6, 1, "RC (%.0f)"},
-                    {7, 1, "AC (%.0f)"}};
-    chart.defaultMax = 55000;
-    chart.step = 100;
-    chart.unit = "bits/";
-    chart.band = Chart::Band::A;
-    chart.reserveForSteps = false;
+    Chart chart(
+        {{4, 1, "RH (%.0f)"}, {5, 1, "AH (%.0f)"}, {6, 1, "RC (%.0f)"}, {7, 1, "AC (%.0f)"}}, 55000,
+        100, "bits/", Chart::Band::A, false);
     DrawTimeChart(chart, title, rows, nullptr, {});
 }
 
 void CExtDiagWnd::PlotFlows(const std::string& title, const Strings& rows, Strings& results,
                             const Strings& steps) {
-    Chart chart;
-    chart.series = {{3, 1, "AF (%.0f)"}, {4, 1, "RF (%.0f)"}, {6, 1, "FF (%.0f)"},
-                    {7, 1, "CF (%.0f)"}};
-    chart.defaultMax = 200;
-    chart.step = 10;
-    chart.unit = "cc/";
-    chart.band = Chart::Band::B;
-    chart.reserveForSteps = true;
+    Chart chart(
+        {{3, 1, "AF (%.0f)"}, {4, 1, "RF (%.0f)"}, {6, 1, "FF (%.0f)"}, {7, 1, "CF (%.0f)"}}, 200,
+        10, "cc/", Chart::Band::B, true);
     chart.result = [](Fields& f) { return StripDate(f.Text(2)) + f.Tail(3, 12); };
     DrawTimeChart(chart, title, rows, &results, steps);
 }
 
 void CExtDiagWnd::PlotLightUnit(const std::string& title, const Strings& rows, Strings& results,
                                 const Strings& steps) {
-    Chart chart;
-    chart.series = {{3, 1, "PAR (%.0f)"}};
-    chart.defaultMax = 2000;
-    chart.step = 10;
-    chart.unit = "µmol/";
-    chart.band = Chart::Band::B;
-    chart.reserveForSteps = true;
+    Chart chart({{3, 1, "PAR (%.0f)"}}, 2000, 10, "µmol/", Chart::Band::B, true);
     chart.result = LightResult;
     DrawTimeChart(chart, title, rows, &results, steps);
 }
 
 void CExtDiagWnd::PlotTemperatureControl(const std::string& title, const Strings& rows,
-                                         Strings& results, const Strings& steps,
-                                         float fAmbient) {
-    Chart chart;
-    chart.series = {{4, 0.1, "Temp (%.0f)"}};
-    chart.defaultMax = 30;
-    chart.step = 1;
-    chart.unit = "°C/";
-    chart.band = Chart::Band::B;
-    chart.reserveForSteps = true;
+                                         Strings& results, const Strings& steps, float fAmbient) {
+    Chart chart({{4, 0.1, "Temp (%.0f)"}}, 30, 1, "°C/", Chart::Band::B, true);
     chart.legendCells = 2;
     chart.result = LightResult;
     const double ambient = static_cast<double>(fAmbient) * 0.1;
@@ -665,35 +654,22 @@ void CExtDiagWnd::PlotTemperatureControl(const std::string& title, const Strings
 
 void CExtDiagWnd::PlotHqvTest(const std::string& title, const Strings& rows, Strings& results,
                               const Strings& steps) {
-    Chart chart;
-    chart.series = {{3, 0.1, "Ta (%.0f °C)"},
-                    {4, 0.1, "Tc (%.0f °C)"},
-                    {5, 0.1, "Tl (%.0f °C)"},
-                    {7, 1, "RAD (%.0f bits)"}};
-    chart.defaultMax = 30;
-    chart.step = 1;
-    chart.unit = "";
-    chart.band = Chart::Band::B;
-    chart.reserveForSteps = false;
+    Chart chart({{3, 0.1, "Ta (%.0f °C)"},
+                 {4, 0.1, "Tc (%.0f °C)"},
+                 {5, 0.1, "Tl (%.0f °C)"},
+                 {7, 1, "RAD (%.0f bits)"}},
+                30, 1, "", Chart::Band::B, false);
     chart.hqv = true;
-    chart.result = [](Fields& f) {
-        return StripDate(f.Text(2)) + "\t" + Tenths(f, 3) + "\t" + Tenths(f, 4) + "\t" +
-               Tenths(f, 5) + "\t" + Tenths(f, 6) + "\t" + Fmt("%.0f", f.Number(7));
-    };
+    chart.result = [](Fields& f) { return TenthsRow(f) + "\t" + Fmt("%.0f", f.Number(7)); };
     DrawTimeChart(chart, title, rows, &results, steps);
 }
 
 void CExtDiagWnd::PlotVoltages(const std::string& title, const Strings& rows, Strings& results) {
-    Chart chart;
-    chart.series = {{3, 0.1, "BrdV (%.1f)"},
-                    {4, 0.1, "CuvV (%.1f)"},
-                    {5, 0.1, "LB (%.1f)"},
-                    {6, 0.1, "RB (%.1f)"}};
-    chart.defaultMax = 15;
-    chart.step = 1;
-    chart.unit = "volt";
-    chart.band = Chart::Band::C;
-    chart.reserveForSteps = false;
+    Chart chart({{3, 0.1, "BrdV (%.1f)"},
+                 {4, 0.1, "CuvV (%.1f)"},
+                 {5, 0.1, "LB (%.1f)"},
+                 {6, 0.1, "RB (%.1f)"}},
+                15, 1, "volt", Chart::Band::C, false);
     chart.result = [](Fields& f) {
         std::string source = f.Text(7);
         switch (f.Int(7)) {
@@ -709,14 +685,12 @@ void CExtDiagWnd::PlotVoltages(const std::string& title, const Strings& rows, St
             default:
                 break;
         }
-        return StripDate(f.Text(2)) + "\t" + Tenths(f, 3) + "\t" + Tenths(f, 4) + "\t" +
-               Tenths(f, 5) + "\t" + Tenths(f, 6) + "\t" + source;
+        return TenthsRow(f) + "\t" + source;
     };
     DrawTimeChart(chart, title, rows, &results, {});
 }
 
-void CExtDiagWnd::PlotStoredZeros(const std::string& title, const Strings& rows,
-                                  Strings& results) {
+void CExtDiagWnd::PlotStoredZeros(const std::string& title, const Strings& rows, Strings& results) {
     results.clear();
     const bool several = rows.size() > 1;
     std::array<double, 4> maxima{};
@@ -803,9 +777,8 @@ namespace {
 
 void DrawTriangle(Canvas& dc, int x0, int y0, int x1, int y1, bool down) {
     const int middle = Trunc(x0 + (x1 - x0) * 0.5);
-    std::vector<Point> corners =
-        down ? std::vector<Point>{{x0, y0}, {x1, y0}, {middle, y1 - 1}}
-             : std::vector<Point>{{x1, y1}, {middle, y0 + 1}, {x0, y1}};
+    std::vector<Point> corners = down ? std::vector<Point>{{x0, y0}, {x1, y0}, {middle, y1 - 1}}
+                                      : std::vector<Point>{{x1, y1}, {middle, y0 + 1}, {x0, y1}};
     dc.FillRgn(platform::Region::FromPolygon(corners), Brush::Solid(kArrow));
     corners.push_back(corners.front());
     dc.Polyline(corners);
@@ -887,8 +860,7 @@ void CExtDiagWnd::PlotAnalyserOverview(const Strings& rows, int iLastRow) {
             } else {
                 level = 2500;
             }
-            dc.FillSolidRect(Rect{x0, inner.top, x1, Trunc(inner.top + (level + 2500) * s)},
-                             kBand);
+            dc.FillSolidRect(Rect{x0, inner.top, x1, Trunc(inner.top + (level + 2500) * s)}, kBand);
             if (upperArrow) {
                 DrawTriangle(dc, x0, yOf(52500), x1, yOf(50000), true);
             }
@@ -936,11 +908,7 @@ void CExtDiagWnd::PlotAnalyserOverview(const Strings& rows, int iLastRow) {
         for (size_t i = 0; i < rows.size(); ++i) {
             Fields f(rows[i]);
             if (f.Count() < 13) {
-                if (points.size() >= 2) {
-                    const Pen old = dc.SelectPen(Pen::Solid(3, kBlack));
-                    dc.Polyline(points);
-                    dc.SelectPen(old);
-                }
+                DrawCurve(dc, points, kBlack);
                 points.clear();
                 continue;
             }
@@ -950,11 +918,7 @@ void CExtDiagWnd::PlotAnalyserOverview(const Strings& rows, int iLastRow) {
             points.push_back({Trunc(width * ii) + inner.left, y});
             points.push_back({Trunc(width * (ii + 1)) + inner.left, y});
         }
-        if (points.size() >= 2) {
-            const Pen old = dc.SelectPen(Pen::Solid(3, kBlack));
-            dc.Polyline(points);
-            dc.SelectPen(old);
-        }
+        DrawCurve(dc, points, kBlack);
         dc.SelectPen(oldPen);
     }
 }
@@ -986,8 +950,8 @@ void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& ha
                  fields.GetPart(3) + ")\r\n";
     }
     if (fields.Split(hardware, "\t") == 6) {
-        header += "\r\nPELNO SN " + fields.GetPart(3) + " with Firmware Version " +
-                  fields.GetPart(5);
+        header +=
+            "\r\nPELNO SN " + fields.GetPart(3) + " with Firmware Version " + fields.GetPart(5);
     } else {
         header += hardware;
     }

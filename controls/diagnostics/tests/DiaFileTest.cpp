@@ -55,13 +55,11 @@ public:
             int mode;
             int blocks;
         };
-        const Phase phases[] = {{"Zero Mode [Warmup]", 3, 1},
-                                {"Zero Mode [No EXT Zero]", 3, 4},
-                                {"Zero Mode [REF EXT Zero]", 3, 1},
-                                {"DB Mode [REF EXT Zero]", 2, 1},
-                                {"Measure Mode [REF EXT Zero]", 1, 1},
-                                {"Measure Mode [AN EXT Zero]", 1, 1},
-                                {"Measure Mode [No EXT Zero]", 1, 1}};
+        const Phase phases[] = {
+            {"Zero Mode [Warmup]", 3, 1},          {"Zero Mode [No EXT Zero]", 3, 4},
+            {"Zero Mode [REF EXT Zero]", 3, 1},    {"DB Mode [REF EXT Zero]", 2, 1},
+            {"Measure Mode [REF EXT Zero]", 1, 1}, {"Measure Mode [AN EXT Zero]", 1, 1},
+            {"Measure Mode [No EXT Zero]", 1, 1}};
         int r = 0;
         for (const Phase& p : phases) {
             m_file.WriteLine(CDiaFile::SectionLine("D1", "Analyser", p.label));
@@ -188,7 +186,8 @@ TEST(DiaFile, CommentsAreOneLineAndComeBackAsTyped) {
     const std::string escaped = CDiaFile::EscapeComment(kComment);
     EXPECT_EQ(escaped, "Leaf A\\nsecond line \\\\n typed\\tTab end");
     EXPECT_EQ(CDiaFile::UnescapeComment(escaped), "Leaf A\r\nsecond line \\n typed    Tab end");
-    EXPECT_EQ(CDiaFile::CommentSection("t", ""), ";DV\tVersions\tComment\nDV\t100\tt\tNo comments made\n");
+    EXPECT_EQ(CDiaFile::CommentSection("t", ""),
+              ";DV\tVersions\tComment\nDV\t100\tt\tNo comments made\n");
 }
 
 TEST(DiaFile, TheDefaultNameHoldsTheSerialNumberAndTheUtcDate) {
@@ -293,12 +292,14 @@ TEST(DiaReader, ChecksEveryLine) {
         int result;
         int badLine;
     };
-    const std::string head = ";Extended Diagnostics\r\n;DV\tVersions\tSoftware\r\nDV\t100\tt\t1.07.00\r\n";
+    const std::string head =
+        ";Extended Diagnostics\r\n;DV\tVersions\tSoftware\r\nDV\t100\tt\t1.07.00\r\n";
     const Case cases[] = {
-        {"cuvette title first", ";Cuvette Diagnostics\r\n;D2\tHQV Test\tTemperatures\r\nD2\t0\tt\t1\r\n",
+        {"cuvette title first",
+         ";Cuvette Diagnostics\r\n;D2\tHQV Test\tTemperatures\r\nD2\t0\tt\t1\r\n",
          CDiaReader::kComplete, 0},
-        {"analyser after cuvette",
-         head + ";Cuvette Diagnostics\r\n;Analyser Diagnostics\r\n", CDiaReader::kMalformed, 5},
+        {"analyser after cuvette", head + ";Cuvette Diagnostics\r\n;Analyser Diagnostics\r\n",
+         CDiaReader::kMalformed, 5},
         {"D6 row in the analyser block",
          head + ";Analyser Diagnostics\r\n;D1\tAnalyser\tStored Zeros\r\nD6\t1\tx\r\n",
          CDiaReader::kMalformed, 6},
@@ -311,8 +312,8 @@ TEST(DiaReader, ChecksEveryLine) {
         {"no final line feed", head + ";Analyser Diagnostics\r\n;D1\tAnalyser\tX\r\nD9 garbage",
          CDiaReader::kComplete, 0},
         {"short line", head + "D1\r\n", CDiaReader::kMalformed, 4},
-        {"row before any section", ";Extended Diagnostics\r\nDV\t100\tt\r\n", CDiaReader::kMalformed,
-         2},
+        {"row before any section", ";Extended Diagnostics\r\nDV\t100\tt\r\n",
+         CDiaReader::kMalformed, 2},
         {"unknown title", ";Something Else\r\n", CDiaReader::kMalformed, 1},
         {"voltages before cuvette", ";PELNO Diagnostics\r\n", CDiaReader::kMalformed, 1},
         {"bare line feeds", ";Extended Diagnostics\n;DV\tVersions\tSoftware\nDV\t1\tt\n",

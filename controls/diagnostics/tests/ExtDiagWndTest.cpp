@@ -55,9 +55,10 @@ void ExpectGolden(const std::string& svg, const std::string& name) {
 }
 
 std::string D1(int id, int second, int mode, int rzh, int azh, int rzc, int azc) {
-    return platform::Format("D1\t%d\t03/03/2010 09:%02d:%02d\t%d\t%d\t%d\t%d\t%d\t350\t348\t550"
-                            "\t1013\t2",
-                            id, second / 60, second % 60, mode, rzh, azh, rzc, azc);
+    return platform::Format(
+        "D1\t%d\t03/03/2010 09:%02d:%02d\t%d\t%d\t%d\t%d\t%d\t350\t348\t550"
+        "\t1013\t2",
+        id, second / 60, second % 60, mode, rzh, azh, rzc, azc);
 }
 
 // n sample rows with a minute row after every 38, values rising slowly.
@@ -79,8 +80,8 @@ Strings HqvRows(std::initializer_list<int> states) {
     Strings rows;
     int i = 0;
     for (int state : states) {
-        rows.push_back(platform::Format("D2\t0\t03/03/2010 09:00:%02d\t231\t245\t238\t240\t%d\t%d\t5",
-                                        i, 1200 + i, state));
+        rows.push_back(platform::Format(
+            "D2\t0\t03/03/2010 09:00:%02d\t231\t245\t238\t240\t%d\t%d\t5", i, 1200 + i, state));
         ++i;
     }
     return rows;
@@ -93,9 +94,12 @@ TEST(ExtDiagWnd, AxisRangesFitToWholeSteps) {
         double maximum, minimum, step, top, bottom;
     };
     const Case cases[] = {
-        {48760, 43210, 100, 48800, 43200}, {50000, 50000, 100, 50050, 49950},
-        {0, 0, 100, 100, 0},               {20.5, 20.3, 10, 36, 14},
-        {20.05, 20.01, 1, 22, 19},         {50015, 50010, 100, 50150, 49950},
+        {48760, 43210, 100, 48800, 43200},
+        {50000, 50000, 100, 50050, 49950},
+        {0, 0, 100, 100, 0},
+        {20.5, 20.3, 10, 36, 14},
+        {20.05, 20.01, 1, 22, 19},
+        {50015, 50010, 100, 50150, 49950},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::Format("%g..%g step %g", c.minimum, c.maximum, c.step));
@@ -108,13 +112,13 @@ TEST(ExtDiagWnd, AxisRangesFitToWholeSteps) {
 
 TEST(ExtDiagWnd, CaptionsCountRecordsOrMinutes) {
     EXPECT_EQ(CExtDiagWnd::FormatTimeCaption(0, 20), "20 record(s) (38 records/min) (20 total)");
-    EXPECT_EQ(CExtDiagWnd::FormatTimeCaption(3, 114),
-              "3 minute(s) (38 records/min) (114 total)");
+    EXPECT_EQ(CExtDiagWnd::FormatTimeCaption(3, 114), "3 minute(s) (38 records/min) (114 total)");
     Chart chart;
     Strings results;
     chart.wnd.PlotFlows("Flows", FlowRows(20), results, {});
     EXPECT_TRUE(chart.Shows("20 record(s) (38 records/min) (20 total)"));
-    chart.wnd.PlotFlows("Flows", FlowRows(114), results, {"450mls/min", "150mls/min", "300mls/min"});
+    chart.wnd.PlotFlows("Flows", FlowRows(114), results,
+                        {"450mls/min", "150mls/min", "300mls/min"});
     EXPECT_TRUE(chart.Shows("3 minute(s) (38 records/min) (114 total)"));
     EXPECT_EQ(results.size(), 114u);
     EXPECT_EQ(results[0], "09:00:00\t150\t148\t120\t440\t225\t450\t450\t180\t90\t45");
@@ -204,7 +208,8 @@ TEST(ExtDiagWnd, StoredZerosAreLevelStepsWithClockHours) {
     Chart chart;
     Strings results;
     chart.wnd.PlotStoredZeros("Analyser [Stored Zeros]", rows, results);
-    for (const char* label : {"2/3 12am", "2/3 6am", "2/3 12pm", "3/3 1pm", "3/3 11pm", "4/3 9am"}) {
+    for (const char* label :
+         {"2/3 12am", "2/3 6am", "2/3 12pm", "3/3 1pm", "3/3 11pm", "4/3 9am"}) {
         EXPECT_TRUE(chart.Shows(label)) << label;
     }
     EXPECT_EQ(results.size(), 7u);
@@ -251,10 +256,10 @@ TEST(ExtDiagWnd, TheOverviewNamesItsColumnsFromTheRight) {
 
 TEST(ExtDiagWnd, TheSummaryShowsTheRunAndTheTypedComment) {
     Chart chart;
-    chart.wnd.ShowSummary("DV\t100\t03/03/2010 09:00:00\t1.07.00",
-                          "DV\t100\t03/03/2010 09:00:00\t007\t02\t1.72",
-                          "DV\t100\t03/03/2010 09:00:00\tLeaf A\\nsecond line \\\\n typed\\tTab end",
-                          "/data/user/2007_03032010_.dia");
+    chart.wnd.ShowSummary(
+        "DV\t100\t03/03/2010 09:00:00\t1.07.00", "DV\t100\t03/03/2010 09:00:00\t007\t02\t1.72",
+        "DV\t100\t03/03/2010 09:00:00\tLeaf A\\nsecond line \\\\n typed\\tTab end",
+        "/data/user/2007_03032010_.dia");
     EXPECT_TRUE(chart.Shows("Diagnostics performed on 03/03/2010 09:00:00"));
     EXPECT_TRUE(chart.Shows("PELNO SN 007 with Firmware Version 1.72"));
     EXPECT_TRUE(chart.Shows("'2007_03032010_.dia'"));

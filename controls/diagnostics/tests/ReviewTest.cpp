@@ -138,9 +138,9 @@ TEST_F(ReviewTest, EachSelectionShowsItsChartAndTable) {
             EXPECT_TRUE(Shows(d, "2/3 12am"));
             EXPECT_EQ(Column(Ext(d).GetList(), 1)[2], "2/3 12:00");
         });
-        for (const char* path : {"Cuvette Diagnostics|HQV Test", "Cuvette Diagnostics|Light Unit",
-                                 "Cuvette Diagnostics|Temperature Control|Heating",
-                                 "PELNO Diagnostics|PELNO"}) {
+        for (const char* path :
+             {"Cuvette Diagnostics|HQV Test", "Cuvette Diagnostics|Light Unit",
+              "Cuvette Diagnostics|Temperature Control|Heating", "PELNO Diagnostics|PELNO"}) {
             s.Do([path](platform::Dialog& d) { Select(d, path); });
             s.Do([path](platform::Dialog& d) {
                 EXPECT_GT(Ext(d).GetList().GetItemCount(), 1) << path;
@@ -177,9 +177,10 @@ TEST_F(ReviewTest, ACancelledRunWithFiveStoredZerosDrawsNothingForThem) {
 }
 
 TEST_F(ReviewTest, ADamagedFileIsNamedWithItsLine) {
-    const std::string path = folder.Write(
-        "damaged.dia", ";Extended Diagnostics\r\n;Analyser Diagnostics\r\n;D1\tAnalyser\tX\r\n"
-                       "D1\t0\tt\r\nD6\t0\tt\r\n");
+    const std::string path =
+        folder.Write("damaged.dia",
+                     ";Extended Diagnostics\r\n;Analyser Diagnostics\r\n;D1\tAnalyser\tX\r\n"
+                     "D1\t0\tt\r\nD6\t0\tt\r\n");
     host.ExpectFileDialog(path);
     host.ExpectMessageBox("The file '" + path + "' is damaged at line 5.\r\nNo data to display.",
                           platform::IDOK);
@@ -189,8 +190,8 @@ TEST_F(ReviewTest, ADamagedFileIsNamedWithItsLine) {
 }
 
 TEST_F(ReviewTest, ExportWritesTheTickedScreens) {
-    const std::string dia = folder.Write("2007_03032010_.dia",
-                                         platform::File::ReadAll(FixturePath("2007_03032010_.dia")));
+    const std::string dia = folder.Write(
+        "2007_03032010_.dia", platform::File::ReadAll(FixturePath("2007_03032010_.dia")));
     // An existing output is marked, and overwritten.
     folder.Write("2007_03032010__D2.tab", "old");
     host.ExpectFileDialog(dia);

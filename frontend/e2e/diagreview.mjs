@@ -1,0 +1,102 @@
+// Reviewing a diagnostics file, offline: File > View Diagnostics Report...
+// (after the program went offline), the file of an earlier run is chosen; the
+// summary shows, "Flows" then "Analyser" show their chart and table; Export
+// writes the tab-separated files beside it; Exit closes the review.
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {check, screenshot} from './harness.mjs';
+import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+
+const userFolderName = 'RonaHale';
+const here = path.dirname(fileURLToPath(import.meta.url));
+const fixture = path.join(here, '..', '..', 'controls', 'diagnostics', 'tests', 'fixtures',
+  '2007_03032010_.dia');
+
+await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog}) => {
+  const {until, windowNamed, ctl, answerBox} = tools;
+  const folder = path.join(home, 'Users', userFolderName);
+  // The window of the dialog with this id: its picture's texts, or the
+  // list's rows.
+  const child = (h, id) => page.evaluate(({h, id}) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    return w && (w.children || []).find((c) => c.id === id);
+  }, {h, id});
+  const chartShows = (h, text) =>
+    until(`the chart to show "${text}"`, ({h, text}) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const chart = w && (w.children || []).find((c) => c.id === 316);
+      return chart && (chart.svg || '').includes('>' + text + '<');
+    }, {h, text});
+  const choose = (h, text) => ctl(h, 307).locator('li > span:not(.tog)', {hasText: new RegExp(`^${text}$`)}).first().click();
+
+  await step('a new user logs in and is online', async () => {
+    await newUserLogsIn(tools, home, 'Rona Hale', userFolderName);
+    await connected(tools, analyserLog);
+    fs.copyFileSync(fixture, path.join(folder, '2007_03032010_.dia'));
+  });
+
+  let dlg = 0;
+  await step('the program goes offline', async () => {
+    await page.locator('.menubar .title', {hasText: 'Connections'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Disconnect...'}).click();
+    await answerBox('Close connection to PELNO', 'Yes');
+  });
+
+  await step('View Diagnostics Report... opens the file', async () => {
+    await page.locator('.menubar .title', {hasText: 'File'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'View Diagnostics Report...'}).click();
+    const chooser = page.locator('.chooser', {hasText: 'Select extended diagnostic report file...'});
+    await chooser.waitFor({timeout: 15000});
+    await chooser.locator('input[type=text]').fill('2007_03032010_.dia');
+    await chooser.locator('button', {hasText: 'Open'}).click();
+    dlg = await windowNamed('PELNO-2 Extended Diagnostics', 15000);
+    await chartShows(dlg, 'Comments:-');
+    check(true, 'the summary of the run shows first');
+  });
+
+  await step('"Flows" shows the three flows with their chart and table', async () => {
+    await choose(dlg, 'Flows');
+    for (const text of ['450mls/min', '150mls/min', '300mls/min']) await chartShows(dlg, text);
+    const list = await child(dlg, 306);
+    check(list && list.visible, 'the table is shown');
+    console.log('  chart: ' + texts((await child(dlg, 316)).svg).slice(0, 8).join(' | '));
+    console.log('screenshot: ' + await screenshot(page, 'diagreview-flows.png'));
+  });
+
+  await step('"Analyser" shows the overview and the minute rows', async () => {
+    await choose(dlg, 'Analyser');
+    await chartShows(dlg, 'CO2 Reference');
+    await chartShows(dlg, 'H2O Analysis');
+    const rows = await until('the minute rows in the table', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const list = w.children.find((c) => c.id === 306);
+      const text = JSON.stringify(list);
+      return text.includes('09:03:18 (1.06)') && text;
+    }, dlg);
+    check(rows.includes('09:02:12'), 'the first minute row has no elapsed time');
+    console.log('screenshot: ' + await screenshot(page, 'diagreview-analyser.png'));
+  });
+
+  await step('Export writes one file a screen', async () => {
+    await ctl(dlg, 298).click();
+    const exp = await windowNamed('Extended Diagnostics Export');
+    await ctl(exp, 1).click();
+    await until('the export dialog to close', (h) =>
+      !window.orvaneState.state.windows.some((w) => w.h === h), exp);
+    for (const n of [1, 2, 3, 4]) {
+      const file = path.join(folder, `2007_03032010__D${n}.tab`);
+      await untilHere(`${path.basename(file)} to be written`, () => fs.existsSync(file));
+    }
+    check(true, 'the files of the four ticked screens are written');
+    check(!fs.existsSync(path.join(folder, '2007_03032010__D5.tab')), 'the voltages were not ticked');
+    const d3 = fs.readFileSync(path.join(folder, '2007_03032010__D3.tab'), 'latin1');
+    check(d3.includes('Flows-150mls/min\t03/03/2010 09:14:51\t50\t49'), 'the flows file heads each flow');
+  });
+
+  await step('Exit closes the review', async () => {
+    await ctl(dlg, 297).click();
+    await until('the review to close', (h) =>
+      !window.orvaneState.state.windows.some((w) => w.h === h), dlg);
+  });
+});
