@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     chart.PlotAnalyserOverview(overview, static_cast<int>(overview.size()) - 1);
-    chart.ShowSummary(reader.FirstRow("Versions", "Software"), reader.FirstRow("Versions", "Hardware"),
+    chart.ShowSummary(reader.FirstRow("Versions", "Software"),
+                      reader.FirstRow("Versions", "Hardware"),
                       reader.FirstRow("Versions", "Comment"), "/data/run.dia");
     return 0;
 }
