@@ -1,6 +1,6 @@
 #include "controls/diagnostics/CDiaReader.h"
 
-#include "controls/diagnostics/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/FileException.h"
 
@@ -140,10 +140,10 @@ bool CDiaReader::AddLine(const std::string& line) {
     CStringSplitter fields;
     const int count = fields.Split(bHead ? line.substr(1) : line, "\t");
     if (bHead && count == 1) {
-        return AddTitle(fields.GetPart(0));
+        return AddTitle(fields.GetAt(0));
     }
     if (m_block != Block::None) {
-        const std::string first = fields.GetPart(0);
+        const std::string first = fields.GetAt(0);
         CValueParser parser;
         const bool screen = first.size() > 1 && first[0] == 'D' &&
                             parser.CheckInt(first.substr(1), 5, 1, 0, 0) == CValueParser::kGood;
@@ -153,8 +153,8 @@ bool CDiaReader::AddLine(const std::string& line) {
     }
     if (bHead) {
         if (count == 3) {
-            const std::string group = fields.GetPart(1);
-            const std::string label = fields.GetPart(2);
+            const std::string group = fields.GetAt(1);
+            const std::string label = fields.GetAt(2);
             m_szKey = group + "\t" + label;
             m_bHasKey = true;
             m_sections[m_szKey];
@@ -179,7 +179,7 @@ void CDiaReader::Finish() {
         CStringSplitter fields;
         if (fields.Split(hqv->second.back(), "\t") == 10) {
             CValueParser parser;
-            m_fAmbient = parser.GetFloat(fields.GetPart(3));
+            m_fAmbient = parser.GetFloat(fields.GetAt(3));
         }
     }
 }

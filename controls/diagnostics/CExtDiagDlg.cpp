@@ -6,7 +6,7 @@
 #include "controls/diagnostics/CDiaReader.h"
 #include "controls/diagnostics/CDiagDlg.h"
 #include "controls/diagnostics/CExtDiagExportDlg.h"
-#include "controls/diagnostics/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/AtomicFile.h"
@@ -448,14 +448,14 @@ void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
             CStringSplitter f;
             f.Split(row, "\t");
             CValueParser parser;
-            auto number = [&](int i) { return parser.GetFloat(f.GetPart(i)); };
-            const bool minuteRow = parser.GetInt(f.GetPart(1)) == kMinuteRow;
+            auto number = [&](int i) { return parser.GetFloat(f.GetAt(i)); };
+            const bool minuteRow = parser.GetInt(f.GetAt(1)) == kMinuteRow;
             if (groupView && !minuteRow) {
                 continue;
             }
-            std::string time = CExtDiagWnd::StripDate(f.GetPart(2));
+            std::string time = CExtDiagWnd::StripDate(f.GetAt(2));
             if (groupView) {
-                const std::optional<long long> stamp = StampSeconds(f.GetPart(2));
+                const std::optional<long long> stamp = StampSeconds(f.GetAt(2));
                 if (lastMinute && stamp) {
                     const long long elapsed = *stamp - *lastMinute;
                     time += platform::Format(" (%.0f.%02d)", static_cast<double>(elapsed / 60),
@@ -464,8 +464,8 @@ void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
                 lastMinute = stamp;
                 ++minutes;
             }
-            m_list.AddReading(parser.GetInt(f.GetPart(3)), number(6), number(7), number(4),
-                              number(5), number(8), number(9), number(10), true, time, shortLabel);
+            m_list.AddReading(parser.GetInt(f.GetAt(3)), number(6), number(7), number(4), number(5),
+                              number(8), number(9), number(10), true, time, shortLabel);
             chartRows.push_back(row + "\t" + label);
         }
     }
@@ -484,10 +484,10 @@ void CExtDiagDlg::ShowCalibrationConstants(const std::string& row) {
     CStringSplitter f;
     Strings lines;
     if (f.Split(row, "\t") == 11) {
-        lines.push_back("Current Values\t" + f.GetPart(3) + "\t" + f.GetPart(4) + "\t" +
-                        f.GetPart(5) + "\t" + f.GetPart(6));
-        lines.push_back("Factory Defaults\t" + f.GetPart(7) + "\t" + f.GetPart(8) + "\t" +
-                        f.GetPart(9) + "\t" + f.GetPart(10));
+        lines.push_back("Current Values\t" + f.GetAt(3) + "\t" + f.GetAt(4) + "\t" + f.GetAt(5) +
+                        "\t" + f.GetAt(6));
+        lines.push_back("Factory Defaults\t" + f.GetAt(7) + "\t" + f.GetAt(8) + "\t" + f.GetAt(9) +
+                        "\t" + f.GetAt(10));
     }
     m_list.FillFromLines(lines);
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "controls/diagnostics/CDiaFile.h"
-#include "controls/diagnostics/CStringSplitter.h"
+#include "lib/records/CStringSplitter.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
@@ -71,10 +71,10 @@ struct Fields {
     CStringSplitter split;
     CValueParser parser;
     explicit Fields(const std::string& row) { split.Split(row, "\t"); }
-    int Count() const { return split.GetCount(); }
-    std::string Text(int i) const { return split.GetPart(i); }
-    double Number(int i) { return static_cast<double>(parser.GetFloat(split.GetPart(i))); }
-    int Int(int i) { return static_cast<int>(parser.GetInt(split.GetPart(i))); }
+    int Count() const { return split.GetSize(); }
+    std::string Text(int i) const { return split.GetAt(i); }
+    double Number(int i) { return static_cast<double>(parser.GetFloat(split.GetAt(i))); }
+    int Int(int i) { return static_cast<int>(parser.GetInt(split.GetAt(i))); }
     // The fields from..to as they stand, each after a tab.
     std::string Tail(int from, int to) const {
         std::string out;
@@ -733,7 +733,7 @@ void CExtDiagWnd::PlotStoredZeros(const std::string& title, const Strings& rows,
         CStringSplitter parts;
         if (parts.Split(time, " ") >= 2) {
             CValueParser parser;
-            std::vector<std::string> p = parts.Parts();
+            std::vector<std::string> p = parts.GetParts();
             p[1] = HourLabel(parser.GetInt(p[1]));
             parts.SetParts(p);
             steps.push_back(parts.Join(" "));
@@ -946,12 +946,11 @@ void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& ha
     CStringSplitter fields;
     std::string header = software;
     if (fields.Split(software, "\t") == 4) {
-        header = "Diagnostics performed on " + fields.GetPart(2) + "\r\n(Software Version " +
-                 fields.GetPart(3) + ")\r\n";
+        header = "Diagnostics performed on " + fields.GetAt(2) + "\r\n(Software Version " +
+                 fields.GetAt(3) + ")\r\n";
     }
     if (fields.Split(hardware, "\t") == 6) {
-        header +=
-            "\r\nPELNO SN " + fields.GetPart(3) + " with Firmware Version " + fields.GetPart(5);
+        header += "\r\nPELNO SN " + fields.GetAt(3) + " with Firmware Version " + fields.GetAt(5);
     } else {
         header += hardware;
     }
@@ -961,7 +960,7 @@ void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& ha
     }
     std::string text = comment;
     if (fields.Split(comment, "\t") == 4) {
-        text = fields.GetPart(3);
+        text = fields.GetAt(3);
     }
     text = "Comments:-\r\n" + CDiaFile::UnescapeComment(text);
     Rect measure = client;
