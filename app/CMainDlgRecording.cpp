@@ -13,7 +13,6 @@ constexpr int kModeData = 40;
 // Reasons of UM_STOP_RECORDING.
 constexpr int kStopSaveError = 0;
 constexpr int kStopLoadError = 3;
-constexpr int kStopResponseError = 10;
 
 // The item of GetRecordingInfo that failed to read.
 constexpr float kInfoError = -1.0f;

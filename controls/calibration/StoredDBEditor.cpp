@@ -23,7 +23,6 @@ StoredDBEditor::StoredDBEditor(platform::Window* parent, const res::StringTable&
     : CFieldCheckDialog(res::dialogs::ZerovaStoredDBEditor(), parent, UM_CHECK_SDB_RANGE,
                         platform::IDOK, platform::IDCANCEL,
                         {kIdCO2Max, kIdCO2Min, kIdH2OMax, kIdH2OMin}),
-      m_strings(strings),
       m_parser(parent->GetUi()->GetHost(), strings) {}
 
 bool StoredDBEditor::OnInitDialog() {

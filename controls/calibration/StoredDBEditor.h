@@ -44,6 +44,5 @@ protected:
 private:
     void ShowValue(uint32_t id);
 
-    const res::StringTable& m_strings;
     CValueParser m_parser;
 };

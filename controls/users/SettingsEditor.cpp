@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kFileTypeParams = 3000;
 constexpr int kFileTypeAddOn = 13000;
-constexpr int kStatusIndexNotFound = 90;
-constexpr int kStatusIdDifferent = 91;
 constexpr int kSoilChamberProbe = 5;
 constexpr int kRecordingResponse = 3;
 constexpr int kRecordingBatch = 10;
