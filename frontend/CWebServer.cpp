@@ -2,17 +2,24 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "platform/core/File.h"
@@ -96,6 +103,263 @@ private:
     std::condition_variable ended_;
     int running_ = 0;
     std::deque<std::function<void()>> backlog_;
+};
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// Waits for the socket to become readable or writable; false on time-out.
+bool WaitFor(int fd, short events, Milliseconds timeout) {
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(timeout.count(), 0)));
+        if (n >= 0 || errno != EINTR) {
+            return n > 0;
+        }
+    }
+}
+
+// One end of a connection (getpeername or getsockname) as the library gives it.
+void SocketAddress(int fd, int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) {
+    sockaddr_in addr{};
+    socklen_t length = sizeof addr;
+    char text[INET_ADDRSTRLEN] = "";
+    if (get(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0 && addr.sin_family == AF_INET) {
+        ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+    }
+    ip = text;
+    port = ntohs(addr.sin_port);
+}
+
+// The library's stream over a connection, with a limit on the whole head of
+// each request (the library limits only each read, so a client that sends a
+// byte now and then held its connection for ever) and an eye on the head's
+// lines for what the library drops unseen: a header line with an empty value.
+class HeadCheckedStream : public httplib::Stream {
+public:
+    HeadCheckedStream(int fd, Milliseconds readTimeout, Milliseconds writeTimeout,
+                      Milliseconds headDeadline)
+        : fd_(fd),
+          readTimeout_(readTimeout),
+          writeTimeout_(writeTimeout),
+          headDeadline_(headDeadline) {}
+
+    // The next request begins: its request line and headers must be in
+    // within the deadline.
+    void BeginRequest() {
+        inHead_ = true;
+        emptyOrigin_ = false;
+        line_.clear();
+        deadline_ = Clock::now() + headDeadline_;
+    }
+    // Whether the request's head had an Origin header without a value.
+    bool EmptyOrigin() const { return emptyOrigin_; }
+    bool HasBuffered() const { return next_ < end_; }
+
+    bool is_readable() const override { return HasBuffered() || WaitFor(fd_, POLLIN, ReadWait()); }
+    bool is_writable() const override { return WaitFor(fd_, POLLOUT, writeTimeout_); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (inHead_ && Clock::now() >= deadline_) {
+            return -1;
+        }
+        if (!HasBuffered()) {
+            if (!WaitFor(fd_, POLLIN, ReadWait())) {
+                return -1;
+            }
+            const ssize_t n = ::recv(fd_, buffer_, sizeof buffer_, 0);
+            if (n <= 0) {
+                return n;
+            }
+            next_ = 0;
+            end_ = static_cast<size_t>(n);
+        }
+        const size_t n = std::min(size, end_ - next_);
+        for (size_t i = 0; i < n && inHead_; ++i) {
+            Scan(buffer_[next_ + i]);
+        }
+        std::memcpy(ptr, buffer_ + next_, n);
+        next_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) {
+            return -1;
+        }
+        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        SocketAddress(fd_, ::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        SocketAddress(fd_, ::getsockname, ip, port);
+    }
+    socket_t socket() const override { return fd_; }
+
+private:
+    Milliseconds ReadWait() const {
+        if (!inHead_) {
+            return readTimeout_;
+        }
+        return std::min(readTimeout_,
+                        std::chrono::duration_cast<Milliseconds>(deadline_ - Clock::now()));
+    }
+
+    // One byte of the head handed to the library; an empty line ends it.
+    void Scan(char c) {
+        if (c != '\n') {
+            // Longer lines the library refuses; their start is enough here.
+            if (line_.size() < 64) {
+                line_ += c;
+            }
+            return;
+        }
+        if (!line_.empty() && line_.back() == '\r') {
+            line_.pop_back();
+        }
+        if (line_.empty()) {
+            inHead_ = false;
+            return;
+        }
+        const size_t colon = line_.find(':');
+        if (colon != std::string::npos &&
+            strcasecmp(line_.substr(0, colon).c_str(), "Origin") == 0 &&
+            line_.find_first_not_of(" \t", colon + 1) == std::string::npos) {
+            emptyOrigin_ = true;
+        }
+        line_.clear();
+    }
+
+    const int fd_;
+    const Milliseconds readTimeout_;
+    const Milliseconds writeTimeout_;
+    const Milliseconds headDeadline_;
+    Clock::time_point deadline_{};
+    bool inHead_ = false;
+    bool emptyOrigin_ = false;
+    std::string line_;
+    char buffer_[4096];
+    size_t next_ = 0;
+    size_t end_ = 0;
+};
+
+// The account (uid) that owns the other end of a loopback connection, from
+// the kernel's table of TCP sockets; -1 when it is not found.
+long PeerAccount(int fd) {
+    sockaddr_in peer{};
+    sockaddr_in own{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sin_family != AF_INET) {
+        return -1;
+    }
+    length = sizeof own;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) != 0) {
+        return -1;
+    }
+    // The kernel lists an address as the hexadecimal of its bytes read in
+    // this machine's order.
+    const auto hex = [](const sockaddr_in& a) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08X:%04X", a.sin_addr.s_addr, ntohs(a.sin_port));
+        return std::string(text);
+    };
+    const std::string local = hex(peer);
+    const std::string remote = hex(own);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, from, to, state, queues, timer, retransmits;
+        long uid = -1;
+        fields >> slot >> from >> to >> state >> queues >> timer >> retransmits >> uid;
+        if (from == local && to == remote) {
+            return uid;
+        }
+    }
+    return -1;
+}
+
+// The library's server, reading each connection through HeadCheckedStream
+// and limiting the connections one client (its address and account) has
+// open at once, so that no one client takes every connection thread.
+class GuardedServer : public httplib::Server {
+public:
+    GuardedServer(int perClient, Milliseconds headDeadline)
+        : perClient_(perClient), headDeadline_(headDeadline) {}
+
+protected:
+    bool process_and_close_socket(socket_t sock) override {
+        std::string ip;
+        int port = 0;
+        SocketAddress(sock, ::getpeername, ip, port);
+        const std::string client = ip + "/" + std::to_string(PeerAccount(sock));
+        bool admitted = false;
+        {
+            std::lock_guard lock(mutex_);
+            admitted = ++open_[client] <= perClient_;
+        }
+        // One over the limit is closed unread.
+        const bool served = admitted && Serve(sock);
+        {
+            std::lock_guard lock(mutex_);
+            if (--open_[client] == 0) {
+                open_.erase(client);
+            }
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return served;
+    }
+
+private:
+    // The library's keep-alive loop, on our stream.
+    bool Serve(socket_t sock) {
+        const auto ms = [](time_t sec, time_t usec) {
+            return Milliseconds(sec * 1000 + usec / 1000);
+        };
+        HeadCheckedStream stream(sock, ms(read_timeout_sec_, read_timeout_usec_),
+                                 ms(write_timeout_sec_, write_timeout_usec_), headDeadline_);
+        bool served = false;
+        for (size_t left = keep_alive_max_count_; left > 0 && NextRequest(stream); --left) {
+            bool closed = false;
+            stream.BeginRequest();
+            served = process_request(stream, left == 1, closed, [&stream](httplib::Request& req) {
+                // The library drops a header without a value; an empty
+                // Origin must still be seen, and refused.
+                if (stream.EmptyOrigin() && !req.has_header("Origin")) {
+                    req.headers.emplace("Origin", "");
+                }
+            });
+            if (!served || closed) {
+                break;
+            }
+        }
+        return served;
+    }
+
+    // Whether another request begins on the connection before the
+    // keep-alive time ends, while the server runs.
+    bool NextRequest(const HeadCheckedStream& stream) const {
+        const auto end = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+        while (svr_sock_ != INVALID_SOCKET) {
+            if (stream.HasBuffered() || WaitFor(stream.socket(), POLLIN, Milliseconds(10))) {
+                return true;
+            }
+            if (Clock::now() >= end) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    const int perClient_;
+    const Milliseconds headDeadline_;
+    std::mutex mutex_;
+    std::map<std::string, int> open_;
 };
 
 void Refuse(httplib::Response& res, int status, const std::string& why) {
@@ -220,7 +484,7 @@ bool CWebServer::Start(std::string* error) {
     if (!LoadPage(error)) {
         return false;
     }
-    server_ = std::make_unique<httplib::Server>();
+    server_ = std::make_unique<GuardedServer>(options_.connectionsPerClient, options_.headDeadline);
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_timeout(2);
     // A client that stops sending in the middle of a request is dropped.

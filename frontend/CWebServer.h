@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +18,11 @@ class Server;
 // request must carry the token (query "token" or header X-Orvane-Token) and
 // name the server's own loopback address (127.0.0.1 or localhost, with its
 // port) as Host, and as Origin when it sends one; anything else is refused
-// before it reaches a handler, and so is a request with two Host headers.
-// Each connection has a thread of its own, so that slow or idle clients and
-// long polls never keep the page from being answered. Serves the page,
+// before it reaches a handler, and so is a request with two Host headers or
+// an empty Origin. Each connection has a thread of its own, so that slow or
+// idle clients and long polls never keep the page from being answered; a
+// request's head has a time limit in all, and one client a limit of
+// connections. Serves the page,
 // streams the host's state as server-sent events (or long polling) and hands
 // the page's actions to the host, which applies them on the user-interface
 // thread.
@@ -36,6 +39,10 @@ public:
         // fonts-liberation2, then fonts-liberation).
         std::vector<std::string> fontFolders{"/usr/share/fonts/truetype/liberation2",
                                              "/usr/share/fonts/truetype/liberation"};
+        // How long a request's line and headers may take in all.
+        std::chrono::milliseconds headDeadline{kHeadDeadlineMs};
+        // Connections one client may have open at once.
+        int connectionsPerClient = kMaxConnectionsPerClient;
     };
 
     // What the access check looks at.
@@ -50,11 +57,16 @@ public:
     static constexpr int kMaxStreams = 4;
     static constexpr size_t kMaxBody = 64 * 1024;
     // Connections served at once, each on its own thread (long polls and
-    // event streams included); more wait until one ends. Every client is on
-    // this machine, so there is one limit for all.
+    // event streams included); more wait until one ends.
     static constexpr int kMaxConnections = 512;
+    // Connections one client (an address and the account that connects from
+    // it) may have open at once; more are closed unread. Half of all, so that
+    // one client never takes every thread.
+    static constexpr int kMaxConnectionsPerClient = kMaxConnections / 2;
     // Longest pause within a request's headers or body.
     static constexpr int kReadTimeoutSeconds = 3;
+    // Longest time for a request's line and headers in all.
+    static constexpr int kHeadDeadlineMs = 5000;
 
     CWebServer(CWebHost& host, Options options);
     ~CWebServer();

@@ -1,17 +1,22 @@
 #include "frontend/CWebServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "frontend/RunWithWebHost.h"
 #include "frontend/tests/WebTestSupport.h"
@@ -79,11 +84,11 @@ struct ServerRig : WebRig {
     Button go;
     int clicks = 0;
     std::unique_ptr<CWebServer> server;
-    ServerRig() {
+    explicit ServerRig(CWebServer::Options options = {DefaultWebRoot(), 0, {}}) {
         go.Create(top, 7, {0, 0, 40, 20}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go");
         top.OnCommand(7, BN_CLICKED, [this] { ++clicks; });
         host.AddWindow(top);
-        server = std::make_unique<CWebServer>(host, CWebServer::Options{DefaultWebRoot(), 0, {}});
+        server = std::make_unique<CWebServer>(host, std::move(options));
         std::string error;
         EXPECT_TRUE(server->Start(&error)) << error;
     }
@@ -121,8 +126,19 @@ std::vector<std::string> ListeningAddresses(int port) {
 // does not send: partial requests, repeated headers, bodies of any shape.
 class RawConnection {
 public:
-    explicit RawConnection(int port) {
+    // From another loopback address when `from` is given: another client.
+    explicit RawConnection(int port, const char* from = nullptr) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (from) {
+            sockaddr_in own{};
+            own.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &own.sin_addr);
+            if (::bind(fd_, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -164,6 +180,11 @@ public:
         }
         // "HTTP/1.1 200 OK"
         return got.size() > 12 ? std::atoi(got.c_str() + 9) : 0;
+    }
+    // Whether the server has answered or closed the connection.
+    bool Ended() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
     }
 
 private:
@@ -366,9 +387,9 @@ TEST(CWebServer, AnswersWhileSlowAndIdleClientsHoldConnections) {
     EXPECT_TRUE(platform::PumpUntil(rig.loop, [&] { return rig.clicks == 1; }));
 }
 
-// What reaches the server is read strictly: one Host, the body up to exactly
-// 64 KiB however it is sent.
-TEST(CWebServer, RefusesDoubleHostsAndBodiesOverTheLimit) {
+// What reaches the server is read strictly: one Host, no empty Origin, the
+// body up to exactly 64 KiB however it is sent.
+TEST(CWebServer, RefusesDoubleHostsEmptyOriginsAndBodiesOverTheLimit) {
     ServerRig rig;
     const std::string t = rig.server->Token();
     const std::string own = rig.Own();
@@ -409,6 +430,11 @@ TEST(CWebServer, RefusesDoubleHostsAndBodiesOverTheLimit) {
         {"a second, foreign Host",
          "GET /?token=" + t + " HTTP/1.1\r\nHost: " + own + "\r\nHost: attacker.example\r\n\r\n",
          400},
+        {"an empty Origin", post("Origin:\r\n", action(100)), 403},
+        {"an Origin of blanks", post("origin: \t \r\n", action(100)), 403},
+        {"the page with an empty Origin",
+         "GET /?token=" + t + " HTTP/1.1\r\nHost: " + own + "\r\nOrigin:\r\n\r\n", 403},
+        {"an empty header of another name", post("X-Note:\r\n", action(100)), 202},
     };
     int accepted = 0;
     for (const Case& c : cases) {
@@ -422,6 +448,66 @@ TEST(CWebServer, RefusesDoubleHostsAndBodiesOverTheLimit) {
     EXPECT_TRUE(platform::PumpUntil(rig.loop, [&] { return rig.clicks == accepted; }));
     rig.loop.RunUntilIdle();
     EXPECT_EQ(rig.clicks, accepted);
+}
+
+// A client that sends its headers a byte at a time, each well within the read
+// time-out, is ended once the head has taken longer than it may in all.
+TEST(CWebServer, EndsARequestWhoseHeadTakesTooLong) {
+    CWebServer::Options options{DefaultWebRoot(), 0, {}};
+    options.headDeadline = std::chrono::milliseconds(300);
+    ServerRig rig(options);
+    RawConnection raw(rig.server->Port());
+    ASSERT_TRUE(raw.Send("GET /?token=" + rig.server->Token() + " HTTP/1.1\r\nHost: " + rig.Own() +
+                         "\r\n"));
+    const auto start = std::chrono::steady_clock::now();
+    const auto bound = start + std::chrono::milliseconds(platform::kRealTimeBoundMs);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < bound) {
+        ended = raw.Ended() || !raw.Send("X");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(ended) << "the head was never cut short";
+    const int status = raw.Status();
+    EXPECT_TRUE(status == 0 || status == 400) << status;
+}
+
+// One client (here 127.0.0.2) gets no more than its share of connections:
+// those over it are closed at once, and others are still answered.
+TEST(CWebServer, LimitsTheConnectionsOfOneClient) {
+    CWebServer::Options options{DefaultWebRoot(), 0, {}};
+    options.connectionsPerClient = 8;
+    ServerRig rig(options);
+    const std::string t = rig.server->Token();
+    auto c = rig.Client();
+    auto first = c.Get("/api/state?token=" + t);
+    ASSERT_TRUE(first);
+    // Long polls that wait for a state newer than this one hold their
+    // connections (the loop does not run meanwhile).
+    const std::string poll = "GET /api/state?after=" + first->get_header_value("X-State-Version") +
+                             "&token=" + t + " HTTP/1.1\r\nHost: " + rig.Own() + "\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> hog;
+    for (int i = 0; i < 12; ++i) {
+        hog.push_back(std::make_unique<RawConnection>(rig.server->Port(), "127.0.0.2"));
+        ASSERT_TRUE(hog.back()->IsOpen()) << "connection " << i;
+        hog.back()->Send(poll);
+    }
+    const auto ended = [&] {
+        return std::count_if(hog.begin(), hog.end(), [](const auto& h) { return h->Ended(); });
+    };
+    const auto bound =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kRealTimeBoundMs);
+    while (ended() < 4 && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ended(), 4);
+    for (const auto& h : hog) {
+        if (h->Ended()) {
+            EXPECT_EQ(h->Status(), 0) << "closed unanswered";
+        }
+    }
+    auto page = c.Get("/?token=" + t);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
 }
 
 }  // namespace
