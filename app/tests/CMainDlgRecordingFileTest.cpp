@@ -128,6 +128,9 @@ public:
         const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
         const int zeros = vardle->Count("ZeroDiffBal");
         const int lines = vardle->Count("PelnoStatus");
+        // The analyser answers on a thread of its own: what the program has
+        // asked so far is answered ahead of the line, as the analyser would.
+        ASSERT_TRUE(analyser->WaitUntilAnswered(platform::kRealTimeBoundMs));
         analyser->SendLine('M', sim::MeasurementBody(m));
         ASSERT_TRUE(platform::PumpUntil(
             loop, [&] { return vardle->Count("PelnoStatus") > lines; }, platform::kRealTimeBoundMs,

@@ -179,6 +179,12 @@ bool CAnalyserSim::WaitForReceived(std::string_view needle, int timeoutMs) const
                               [&] { return receivedBytes_.find(needle) != std::string::npos; });
 }
 
+bool CAnalyserSim::WaitUntilAnswered(int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return pty_.Unread() == 0; });
+}
+
 bool CAnalyserSim::WaitForCommandCount(size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -338,12 +344,17 @@ void CAnalyserSim::Run() {
         }
         const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
         if (reading_) {
-            const int n = pty_.Read(buffer, sizeof buffer, waitMs);
+            // Read and answered under the lock, so that WaitUntilAnswered
+            // sees a byte either unread or answered.
+            int n = pty_.WaitReadable(waitMs);
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (n > 0) {
+                n = pty_.Read(buffer, sizeof buffer, 0);
+            }
             if (n < 0) {
                 break;
             }
             if (n > 0) {
-                std::lock_guard<std::mutex> lock(mutex_);
                 receivedBytes_.append(buffer, static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i) {
                     OnByte(buffer[i]);

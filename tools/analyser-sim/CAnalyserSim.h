@@ -123,6 +123,10 @@ public:
     // Real-time wait until the program's writes contain needle.
     bool WaitForReceived(std::string_view needle, int timeoutMs) const;
     bool WaitForCommandCount(size_t count, int timeoutMs) const;
+    // Real-time wait until every byte the program has written so far has
+    // been read and answered: what the analyser sends in reply is then on its
+    // way, ahead of anything a test sends after.
+    bool WaitUntilAnswered(int timeoutMs) const;
 
     // The block line the analyser would send for block n (its body).
     std::string BlockBody(int block) const;
