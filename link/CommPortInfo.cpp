@@ -96,6 +96,7 @@ int CommPortInfo::Send(std::string_view text) {
         writeCond_.wait_for(lock, std::chrono::milliseconds(writeTimeoutMs + kWaitSliceMs),
                             [this] { return writeDone_ != 0 || isOpen.load() == 0; });
     if (writeDone_ != 0 && writeOk_ != 0) {
+        bytesSent_ += length;
         return 1;
     }
     const bool stillOpen = isOpen.load() != 0;
@@ -110,7 +111,9 @@ int CommPortInfo::TakeChunk() {
     if (chunkPending_.exchange(0) == 0) {
         return -1;
     }
-    return receivedCount.load();
+    const int count = receivedCount.load();
+    bytesTaken_ += static_cast<uint64_t>(count);
+    return count;
 }
 
 void CommPortInfo::ReportLinkLost() {

@@ -66,6 +66,10 @@ public:
     int TakeChunk();
     // Lets the reader go on once the chunk has been consumed.
     void ReleaseReader() { readerRelease.Set(); }
+    // Bytes written to the line, and bytes of chunks taken by the
+    // user-interface thread, over the record's life.
+    uint64_t BytesSent() const { return bytesSent_.load(); }
+    uint64_t BytesTaken() const { return bytesTaken_.load(); }
 
     // The record's fields.
     platform::SerialPort handle;
@@ -92,6 +96,8 @@ private:
     std::thread readerThread_;
     std::thread writerThread_;
     std::atomic<int> chunkPending_{0};
+    std::atomic<uint64_t> bytesSent_{0};
+    std::atomic<uint64_t> bytesTaken_{0};
     std::atomic<int> linkLost_{0};
 
     std::mutex writeMutex_;

@@ -128,9 +128,7 @@ public:
         const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
         const int zeros = vardle->Count("ZeroDiffBal");
         const int lines = vardle->Count("PelnoStatus");
-        // The analyser answers on a thread of its own: what the program has
-        // asked so far is answered ahead of the line, as the analyser would.
-        ASSERT_TRUE(analyser->WaitUntilAnswered(platform::kRealTimeBoundMs));
+        Settle();
         analyser->SendLine('M', sim::MeasurementBody(m));
         ASSERT_TRUE(platform::PumpUntil(
             loop, [&] { return vardle->Count("PelnoStatus") > lines; }, platform::kRealTimeBoundMs,
@@ -140,7 +138,26 @@ public:
                 loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
                 platform::kRealTimeBoundMs, 50));
         }
+        Settle();
         loop.RunUntilIdle();
+    }
+    // The analyser answers a request within milliseconds, long before its
+    // next line; the simulated one answers on a thread of its own. Every
+    // exchange the program has begun (a request, its answer, the request
+    // that answer leads to) ends here before the test goes on: a line sent
+    // in the middle of one would be taken as the answer.
+    void Settle() {
+        for (;;) {
+            const uint64_t asked = dlg.port->BytesSent();
+            ASSERT_TRUE(analyser->WaitUntilAnswered(asked, platform::kRealTimeBoundMs));
+            ASSERT_TRUE(platform::PumpUntil(
+                loop, [&] { return dlg.port->BytesTaken() == analyser->BytesSent(); },
+                platform::kRealTimeBoundMs, 1));
+            loop.RunUntilIdle();
+            if (dlg.port->BytesSent() == asked) {
+                return;
+            }
+        }
     }
     void Ticks(int n) {
         for (int i = 0; i < n && !HasFatalFailure(); ++i) {

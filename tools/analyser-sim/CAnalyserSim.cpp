@@ -179,10 +179,15 @@ bool CAnalyserSim::WaitForReceived(std::string_view needle, int timeoutMs) const
                               [&] { return receivedBytes_.find(needle) != std::string::npos; });
 }
 
-bool CAnalyserSim::WaitUntilAnswered(int timeoutMs) const {
+bool CAnalyserSim::WaitUntilAnswered(uint64_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [&] { return pty_.Unread() == 0; });
+                              [&] { return answered_ >= count; });
+}
+
+uint64_t CAnalyserSim::BytesSent() const {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    return sent_;
 }
 
 bool CAnalyserSim::WaitForCommandCount(size_t count, int timeoutMs) const {
@@ -282,6 +287,7 @@ void CAnalyserSim::Emit(const std::string& bytes) {
     if (pos < out.size()) {
         pty_.Write(out.data() + pos, out.size() - pos);
     }
+    sent_ += out.size();
     Log("out", out);
 }
 
@@ -344,21 +350,17 @@ void CAnalyserSim::Run() {
         }
         const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
         if (reading_) {
-            // Read and answered under the lock, so that WaitUntilAnswered
-            // sees a byte either unread or answered.
-            int n = pty_.WaitReadable(waitMs);
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (n > 0) {
-                n = pty_.Read(buffer, sizeof buffer, 0);
-            }
+            const int n = pty_.Read(buffer, sizeof buffer, waitMs);
             if (n < 0) {
                 break;
             }
             if (n > 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
                 receivedBytes_.append(buffer, static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i) {
                     OnByte(buffer[i]);
                 }
+                answered_ += static_cast<uint64_t>(n);
             }
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));

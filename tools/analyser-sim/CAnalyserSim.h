@@ -123,10 +123,11 @@ public:
     // Real-time wait until the program's writes contain needle.
     bool WaitForReceived(std::string_view needle, int timeoutMs) const;
     bool WaitForCommandCount(size_t count, int timeoutMs) const;
-    // Real-time wait until every byte the program has written so far has
-    // been read and answered: what the analyser sends in reply is then on its
-    // way, ahead of anything a test sends after.
-    bool WaitUntilAnswered(int timeoutMs) const;
+    // Real-time wait until the analyser has read and answered `count` bytes
+    // from the program in all.
+    bool WaitUntilAnswered(uint64_t count, int timeoutMs) const;
+    // Bytes sent to the program in all (answers and scripted lines).
+    uint64_t BytesSent() const;
 
     // The block line the analyser would send for block n (its body).
     std::string BlockBody(int block) const;
@@ -168,6 +169,8 @@ private:
     mutable std::mutex mutex_;  // state below
     mutable std::condition_variable received_;
     std::string receivedBytes_;
+    uint64_t answered_ = 0;  // bytes read and answered, in all
+    uint64_t sent_ = 0;      // under writeMutex_
     std::vector<std::string> commands_;
     sim::Measurement measurement_;
     std::string blocks_[9];

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,7 +45,7 @@ void CPseudoTerminal::Close() {
     }
 }
 
-int CPseudoTerminal::WaitReadable(int timeoutMs) const {
+int CPseudoTerminal::Read(char* buffer, size_t size, int timeoutMs) {
     if (master_ < 0) {
         return -1;
     }
@@ -55,21 +54,8 @@ int CPseudoTerminal::WaitReadable(int timeoutMs) const {
     if (r <= 0) {
         return r == 0 || errno == EINTR ? 0 : -1;
     }
-    return (fds.revents & POLLIN) != 0 ? 1 : 0;
-}
-
-int CPseudoTerminal::Unread() const {
-    int n = 0;
-    if (master_ < 0 || ::ioctl(master_, FIONREAD, &n) != 0) {
+    if ((fds.revents & POLLIN) == 0) {
         return 0;
-    }
-    return n;
-}
-
-int CPseudoTerminal::Read(char* buffer, size_t size, int timeoutMs) {
-    const int ready = WaitReadable(timeoutMs);
-    if (ready <= 0) {
-        return ready;
     }
     const ssize_t n = ::read(master_, buffer, size);
     if (n < 0) {

@@ -24,11 +24,6 @@ public:
     // Waits up to timeoutMs for bytes from the program; returns how many were
     // read into buffer (0 on time-out), -1 when closed.
     int Read(char* buffer, size_t size, int timeoutMs);
-    // Waits up to timeoutMs for bytes from the program: 1 when there are
-    // some, 0 on time-out, -1 when closed.
-    int WaitReadable(int timeoutMs) const;
-    // How many bytes from the program wait to be read.
-    int Unread() const;
     bool Write(const char* data, size_t size);
 
 private:
