@@ -41,6 +41,9 @@ inline constexpr uint32_t WM_GETFONT = 0x0031;
 inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_SHOWWINDOW = 0x0018;
+// The sizes a person may give a resizable window: lParam is a MINMAXINFO*
+// that holds the defaults; the window may change them.
+inline constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
 inline constexpr uint32_t WM_HELP = 0x0053;
 inline constexpr uint32_t WM_NOTIFY = 0x004E;
 inline constexpr uint32_t WM_CONTEXTMENU = 0x007B;
@@ -85,6 +88,36 @@ struct CtlColors {
     Color background = 0;
 };
 
+// The answer to WM_GETMINMAXINFO: what the window system would allow, in
+// pixels, changed by the window as it needs.
+struct MINMAXINFO {
+    Point ptReserved;
+    Point ptMaxSize;
+    Point ptMaxPosition;
+    Point ptMinTrackSize;
+    Point ptMaxTrackSize;
+};
+
+// System metrics the layouts use (GetSystemMetrics).
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CXMINTRACK = 34;
+inline constexpr int SM_CYMINTRACK = 35;
+// The frame and the smallest window of the page's window manager.
+constexpr int GetSystemMetrics(int index) {
+    switch (index) {
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXMINTRACK:
+            return 136;
+        case SM_CYMINTRACK:
+            return 39;
+        default:
+            return 0;
+    }
+}
+
 inline constexpr uint32_t DM_GETDEFID = WM_USER + 0;
 inline constexpr uint32_t DM_SETDEFID = WM_USER + 1;
 inline constexpr uint32_t DC_HASDEFID = 0x534B;
@@ -99,6 +132,16 @@ inline constexpr uint32_t WS_VSCROLL = 0x00200000;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000;
 inline constexpr uint32_t WS_GROUP = 0x00020000;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000;
+// Frame styles of a top-level window: a person may resize it (thick frame),
+// it has a system menu and a maximise box. The maximise box shares its bit
+// with the tab stop, which only child windows use.
+inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
+
+// Extended styles.
+inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
@@ -219,6 +262,7 @@ inline constexpr uint32_t NM_KILLFOCUS = static_cast<uint32_t>(-8);
 inline constexpr uint32_t LVS_REPORT = 0x0001;
 inline constexpr uint32_t LVS_SINGLESEL = 0x0004;
 inline constexpr uint32_t LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr uint32_t LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr uint32_t LVS_EX_GRIDLINES = 0x0001;
 inline constexpr uint32_t LVS_EX_SUBITEMIMAGES = 0x0002;
 inline constexpr uint32_t LVS_EX_CHECKBOXES = 0x0004;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/gfx/Font.h"
+
 namespace platform {
 
 void TabCtrl::TakeKindState(Window& from) {
@@ -33,6 +35,21 @@ bool TabCtrl::DeleteItem(int index) {
     } else if (cur_ > index) {
         --cur_;
     }
+    return true;
+}
+
+bool TabCtrl::GetItemRect(int index, Rect& rect) const {
+    if (!Valid(index)) {
+        return false;
+    }
+    static const Font font = Font::FromPoints("MS Sans Serif", 8);
+    constexpr int kPadding = 12;
+    int left = 2;
+    for (int i = 0; i < index; ++i) {
+        left += font.Width(items_[static_cast<size_t>(i)].text) + kPadding;
+    }
+    rect = {left, 0, left + font.Width(items_[static_cast<size_t>(index)].text) + kPadding,
+            kHeaderHeight};
     return true;
 }
 

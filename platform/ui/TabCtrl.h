@@ -25,6 +25,12 @@ public:
     // Returns the previous selection, or -1.
     int SetCurSel(int index);
 
+    // The header of a tab in the control's client coordinates: one row of
+    // headers from the left, each as wide as its text in the dialog font.
+    // False for no such tab.
+    bool GetItemRect(int index, Rect& rect) const;
+    static constexpr int kHeaderHeight = 20;
+
     void ClickTab(int index);
     // A double click on a tab: the first click chooses it, then NM_DBLCLK.
     void DoubleClickTab(int index);

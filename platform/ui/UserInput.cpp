@@ -1,5 +1,6 @@
 #include "platform/ui/UserInput.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/Button.h"
@@ -181,6 +182,23 @@ void UserInput::RightClick(Window& w, int x, int y) {
     w.SendMessage(
         WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(&w),
         static_cast<intptr_t>(MakeWParam(static_cast<uint32_t>(x), static_cast<uint32_t>(y))));
+}
+
+bool UserInput::Resize(Window& w, int width, int height) {
+    if (!w.IsWindow() || !w.IsTopLevel() || (w.GetStyle() & WS_THICKFRAME) == 0) {
+        return false;
+    }
+    MINMAXINFO info{};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = {32767, 32767};
+    w.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
+    width = std::clamp(width, info.ptMinTrackSize.x,
+                       std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    height = std::clamp(height, info.ptMinTrackSize.y,
+                        std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    const Rect r = w.GetWindowRect();
+    w.MoveWindow(r.left, r.top, width, height);
+    return true;
 }
 
 }  // namespace platform

@@ -42,6 +42,11 @@ public:
     static bool ChooseMenu(Window& owner, uint32_t id);
     // The right button released over w at (x, y): WM_CONTEXTMENU.
     static void RightClick(Window& w, int x = 0, int y = 0);
+    // The frame of a top-level window with WS_THICKFRAME dragged to a new
+    // size: the window is asked for its size limits (WM_GETMINMAXINFO), the
+    // size is kept within them and the window is sized (WM_SIZE). Returns
+    // the size given; false (nothing changed) for a window without that frame.
+    static bool Resize(Window& w, int width, int height);
 
     // Runs the pre-translate hooks from msg.hwnd up to its top-level window;
     // true when one consumed the message.

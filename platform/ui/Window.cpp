@@ -261,6 +261,17 @@ void Window::MoveWindow(const Rect& rect, bool repaint) {
     }
 }
 
+void Window::BringWindowToTop() {
+    if (!created_ || topLevel_ || !parent_) {
+        return;
+    }
+    std::vector<Window*>& siblings = parent_->children_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) {
+        std::rotate(siblings.begin(), it, it + 1);
+    }
+}
+
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
     MoveWindow(Rect{x, y, x + width, y + height}, repaint);
 }

@@ -105,6 +105,9 @@ public:
 
     void MoveWindow(const Rect& rect, bool repaint = true);
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+    // A child to the top of its siblings' z-order, which is also the tab
+    // order: it lies over the controls it overlaps.
+    void BringWindowToTop();
     Rect GetWindowRect() const { return rect_; }
     Rect GetClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
 

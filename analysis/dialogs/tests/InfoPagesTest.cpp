@@ -1,0 +1,239 @@
+// The Information dialog's pages: what each shows of a session, what it
+// keeps across sessions, and what it shows while a recalculation passes.
+#include <gtest/gtest.h>
+
+#include "analysis/dialogs/CInfoGeneralPage.h"
+#include "analysis/dialogs/CInfoGraphsPage.h"
+#include "analysis/dialogs/CInfoProbePage.h"
+#include "analysis/dialogs/CInfoRecordingPage.h"
+#include "analysis/dialogs/CInfoTreatmentsPage.h"
+#include "analysis/dialogs/tests/InformationFixture.h"
+#include "analysis/model/CRecalLine.h"
+
+namespace {
+
+using infotest::DataFile;
+using infotest::Fixture;
+using infotest::Info;
+using infotest::InfoRig;
+using platform::Dialog;
+using platform::ListView;
+using platform::ScriptedHost;
+using Dlg = CInformationDlg;
+using infotest::Lines;
+using infotest::operator+;
+using infotest::Session;
+
+std::vector<std::string> Column(const ListView& list, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        texts.push_back(list.GetItemText(i, column));
+    }
+    return texts;
+}
+
+// The sessions the owner shows become ones that a recalculation is passing.
+void FollowRecalculation(InfoRig& rig) {
+    rig.owner->edit = [](CDataSession& session) {
+        const std::string line = infotest::kRecord.substr(0, infotest::kRecord.size() - 2);
+        CRecalLine recal;
+        if (recal.Parse(line, 1000, nullptr) == 1) {
+            session.AddRecalculatedPoint(&recal, 8000, 1, {});
+        }
+    };
+    ASSERT_GT(rig.owner->Current().GetRecalculatedPointCounter(), 0);
+}
+
+TEST(InfoGeneralPage, ShowsTheSessionAndLeavesOutWhatItLacks) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageGeneral, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoGeneralPage& page = *Info(d).GetGeneralPage();
+             EXPECT_EQ(page.m_session.rfind("03/14/2024 09:30:00", 0), 0u) << page.m_session;
+             EXPECT_EQ(page.m_fileName, "every-line.dat");
+             EXPECT_EQ(page.m_userName, "Anna");
+             EXPECT_EQ(page.m_email, "anna@example.org");
+             EXPECT_NE(page.m_instrument.find(" SN 1234 V1.80"), std::string::npos)
+                 << page.m_instrument;
+             EXPECT_EQ(page.m_comment, "header comment");
+             EXPECT_EQ(page.m_dataItems, "3");
+             EXPECT_EQ(page.GetDlgItemText(CInfoGeneralPage::kIdDataItems), "3");
+
+             // A session without ";General=": no instrument, user or file name.
+             page.ShowGeneral(CGeneralItem(), "every-line.dat");
+             EXPECT_EQ(page.m_instrument + page.m_userName + page.m_email + page.m_fileName, "");
+             page.ShowCountAndComment(0, CCommentItem());
+             EXPECT_EQ(page.GetDlgItemText(CInfoGeneralPage::kIdDataItems), "None");
+             EXPECT_EQ(page.m_comment, "");
+             // The session number from 0; a negative one drops the bracket.
+             CSessionTimeItem time = Info(d).GetShownSession().Header().GetSessionTime();
+             time.SetSessionNumber(1);
+             page.ShowSessionTime(time);
+             EXPECT_EQ(page.m_session, "03/14/2024 09:30:00 [Session 2]");
+             time.SetSessionNumber(-1);
+             page.ShowSessionTime(time);
+             EXPECT_EQ(page.m_session, "03/14/2024 09:30:00");
+             page.ShowSessionTime(CSessionTimeItem());
+             EXPECT_EQ(page.m_session, "");
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+TEST(InfoProbePage, SetupAndEnvironmentOfTheProbe) {
+    const std::string file = DataFile(
+        Session(";[SESSIONTIME]=", 2, {}, {";ControlB2=4\t1\t0\t0.90\t1.42\t1\t1\t0.50", "R"}) +
+        Session(";[NEWSESSION]=", 2, {}, {"R"}));
+    InfoRig rig(file);
+    // The reader wants the probe's lines; the page copes without them.
+    rig.owner->edit = [](CDataSession& session) {
+        if (session.GetIndex() == 1) {
+            CSessionHeader& header = session.MutableHeader();
+            header.SetProbeInfoGeneral(CProbeInfoGeneralItem());
+            header.SetProbeInfoVars(CProbeInfoVarsItem());
+        }
+    };
+    rig.Open(Dlg::kPageProbe, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoProbePage& page = *Info(d).GetProbePage();
+             EXPECT_EQ(page.GetDlgItemText(CInfoProbePage::kIdText), "Leaf\r\nBroad leaf");
+             const ListView& setup = page.SetupList();
+             EXPECT_TRUE(setup.IsWindowEnabled());
+             EXPECT_EQ(
+                 Column(setup, 0),
+                 (std::vector<std::string>{"TransX [Amb.]", "TransX [LED.]", "TransX [TH]",
+                                           "ParX   [Amb.]", "ParX   [LED.]", "ParX   [TH]", "Max Q",
+                                           "RadX", "FlowX", "FlowZero", "Delta Cool", "Max Cool"}));
+             EXPECT_EQ(Column(setup, 1),
+                       (std::vector<std::string>{
+                           "8.00", "12.00 [Current]", "10.00", "7.00", "11.00 [Current]", "9.00",
+                           "5.00                  ", "6.00", "2.00", "1.00", "4.00", "3.00"}));
+             const ListView& environment = page.EnvironmentList();
+             EXPECT_TRUE(environment.IsWindowEnabled());
+             ASSERT_EQ(environment.GetItemCount(), 9) << "no ;ControlB4=: the settings only";
+             EXPECT_EQ(environment.GetItemText(0, 0), "Settings");
+             EXPECT_EQ(environment.GetItemText(1, 1), "1.42");
+             EXPECT_EQ(environment.GetItemText(8, 1), "Yes");
+             EXPECT_EQ(environment.GetItemText(4, 1).rfind(" [4]"),
+                       environment.GetItemText(4, 1).size() - 4);
+             platform::ComboBox& sessions = *d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions);
+             sessions.ChooseItem(1);
+         })
+            .Do([&](Dialog& d) {
+                CInfoProbePage& page = *Info(d).GetProbePage();
+                EXPECT_EQ(page.GetDlgItemText(CInfoProbePage::kIdText), "");
+                EXPECT_FALSE(page.SetupList().IsWindowEnabled());
+                EXPECT_EQ(page.SetupList().GetItemCount(), 0);
+                EXPECT_EQ(page.SetupList().GetColumnText(1), "Probe Setup  ");
+                EXPECT_FALSE(page.EnvironmentList().IsWindowEnabled());
+                EXPECT_EQ(page.EnvironmentList().GetItemCount(), 0);
+                EXPECT_EQ(page.EnvironmentList().GetColumnText(1), "Probe Environment");
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+// The Add-On sub-tab exists only for a session with an add-on; a session
+// without one shows the probe again.
+TEST(InfoProbePage, AddOnSubTabOnlyWithAnAddOn) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageProbe, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoProbePage& page = *Info(d).GetProbePage();
+             ASSERT_EQ(page.Tabs().GetItemCount(), 2);
+             EXPECT_EQ(page.Tabs().GetItemText(1), "Add-On");
+             EXPECT_EQ(page.EnvironmentList().GetItemCount(), 8 + 9);
+             page.Tabs().ClickTab(CInfoProbePage::kTabAddOn);
+         })
+            .Do([&](Dialog& d) {
+                CInfoProbePage& page = *Info(d).GetProbePage();
+                EXPECT_EQ(rig.owner->views.back(), std::make_pair(Dlg::kViewProbeTab, 0));
+                EXPECT_EQ(page.GetSelectedTab(), CInfoProbePage::kTabAddOn);
+                EXPECT_EQ(page.GetDlgItemText(CInfoProbePage::kIdText), "KFL\r\nKelvane module");
+                EXPECT_GT(page.SetupList().GetItemCount(), 0) << "the module's information";
+                d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions)->ChooseItem(1);
+            })
+            .Do([&](Dialog& d) {
+                CInfoProbePage& page = *Info(d).GetProbePage();
+                EXPECT_EQ(page.Tabs().GetItemCount(), 1);
+                EXPECT_EQ(page.GetSelectedTab(), CInfoProbePage::kTabProbe);
+                EXPECT_EQ(page.SetupList().GetColumnText(1), "Probe Setup  ");
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+Lines Treatments(int blocks, const std::string& description) {
+    Lines lines;
+    for (int b = 1; b <= blocks; ++b) {
+        lines.push_back(platform::Format(";[TRTBLOCK]=%d\tBlock %d\tfield %d", b, b, b));
+        lines.push_back(
+            platform::Format(";[TRTBLOCKINFO]=%d\t1\tPlot 1\t%s", b, description.c_str()));
+        lines.push_back(platform::Format(";[TRTBLOCKINFO]=%d\t2\tPlot 2\tsecond", b));
+    }
+    return lines;
+}
+
+TEST(InfoTreatmentsPage, BlocksAndTheirTreatments) {
+    const std::string file =
+        DataFile(Session(";[SESSIONTIME]=", 2, Treatments(3, "one\\ntwo\\tb\\nthree"),
+                         {";Treatment=1\t1\t0", "R", "R", ";Treatment=1\t2\t0", "R"}) +
+                 Session(";[NEWSESSION]=", 2, Treatments(1, "dry"), {"R"}));
+    InfoRig rig(file);
+    rig.Open(Dlg::kPageTreatments, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoTreatmentsPage& page = *Info(d).GetTreatmentsPage();
+             EXPECT_EQ(page.Blocks().GetCount(), 3);
+             EXPECT_TRUE(page.Blocks().IsWindowEnabled());
+             EXPECT_EQ(page.GetDlgItemText(CInfoTreatmentsPage::kIdText),
+                       "Name\t= Block 1\r\nDesc\t= field 1");
+             const ListView& list = page.List();
+             EXPECT_EQ(list.GetColumnText(3), "(From Software)");
+             EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"Plot 1", "", "", "Plot 2"}));
+             EXPECT_EQ(Column(list, 1),
+                       (std::vector<std::string>{"one", "two   b", "three", "second"}));
+             EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"2", "", "", "1"}));
+             page.Blocks().ChooseItem(2);
+         })
+            .Do([&](Dialog& d) {
+                CInfoTreatmentsPage& page = *Info(d).GetTreatmentsPage();
+                EXPECT_EQ(rig.owner->views.back(), std::make_pair(Dlg::kViewTreatmentBlock, 2));
+                EXPECT_EQ(page.Blocks().GetCurSel(), 2);
+                EXPECT_EQ(page.GetDlgItemText(CInfoTreatmentsPage::kIdText),
+                          "Name\t= Block 3\r\nDesc\t= field 3");
+                d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions)->ChooseItem(1);
+            })
+            .Do([&](Dialog& d) {
+                // One block: shown in the disabled box; the remembered third
+                // block is beyond this session's, so the first is chosen.
+                CInfoTreatmentsPage& page = *Info(d).GetTreatmentsPage();
+                EXPECT_EQ(page.GetSelectedBlock(), 0);
+                EXPECT_EQ(page.Blocks().GetCount(), 1);
+                EXPECT_EQ(page.Blocks().GetCurSel(), 0);
+                EXPECT_FALSE(page.Blocks().IsWindowEnabled());
+                EXPECT_EQ(Column(page.List(), 1), (std::vector<std::string>{"dry", "second"}));
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+TEST(InfoTreatmentsPage, FollowingARecalculationShowsItsPosition) {
+    const std::string file =
+        DataFile(Session(";[SESSIONTIME]=", 2, Treatments(2, "x"),
+                         {";Treatment=1\t1\t0", "R", ";Treatment=1\t2\t0", "R"}));
+    InfoRig rig(file);
+    FollowRecalculation(rig);
+    const CDataSession followed = rig.owner->Current();
+    rig.Open(Dlg::kPageTreatments, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoTreatmentsPage& page = *Info(d).GetTreatmentsPage();
+             EXPECT_FALSE(page.Blocks().IsWindowEnabled());
+             EXPECT_FALSE(page.List().IsWindowEnabled());
+             EXPECT_EQ(page.Blocks().GetCurSel(), followed.GetCurrentTrtBlockIndex());
+             const int entry = followed.GetCurrentTrtBlock().GetCurrentIndex();
+             EXPECT_EQ(entry, 1) << "the second treatment was the last one recorded";
+             EXPECT_EQ(page.List().GetNextItem(-1, platform::LVNI_SELECTED), entry);
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The Information dialog's frame: the session box, the tabs and pages, the
+// graph settings it hands back, the owner's refreshes and the resizable
+// frame.
+#include <gtest/gtest.h>
+
+#include "analysis/dialogs/CInfoGeneralPage.h"
+#include "analysis/dialogs/CInfoGraphsPage.h"
+#include "analysis/dialogs/CInfoProbePage.h"
+#include "analysis/dialogs/CInfoRecordingPage.h"
+#include "analysis/dialogs/CInfoTreatmentsPage.h"
+#include "analysis/dialogs/tests/InformationFixture.h"
+#include "platform/gfx/RecordingCanvas.h"
+#include "platform/ui/UserInput.h"
+
+namespace {
+
+using infotest::Fixture;
+using infotest::Info;
+using infotest::InfoRig;
+using platform::Dialog;
+using platform::ScriptedHost;
+using platform::UserInput;
+using Dlg = CInformationDlg;
+
+std::string OneSession() {
+    return infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, {"R", "R"}));
+}
+
+platform::ComboBox& Sessions(Dialog& d) {
+    return *d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions);
+}
+platform::TabCtrl& Tabs(Dialog& d) {
+    return *d.GetDlgItemAs<platform::TabCtrl>(Dlg::kIdTabs);
+}
+
+TEST(InformationDialog, SessionBoxFollowsTheFilesSessions) {
+    struct Case {
+        const char* name;
+        bool everyLine;
+        int count;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"two sessions", true, 2, true}, Case{"one", false, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        InfoRig rig(c.everyLine ? Fixture("every-line.dat") : OneSession(), 8000, c.everyLine);
+        rig.Open(Dlg::kPageGeneral, [&](ScriptedHost::DialogScript& s) {
+            s.Do([&](Dialog& d) {
+                 EXPECT_EQ(Sessions(d).GetCount(), c.count);
+                 EXPECT_EQ(Sessions(d).GetCurSel(), 0);
+                 EXPECT_EQ(Sessions(d).IsWindowEnabled(), c.enabled);
+                 EXPECT_EQ(Sessions(d).GetLBText(0).rfind(
+                               platform::Format("Session 1 of %d - ", c.count), 0),
+                           0u);
+                 EXPECT_EQ(d.GetWindowText(), "Information");
+                 EXPECT_NE(d.GetStyle() & platform::WS_THICKFRAME, 0u) << "resizable";
+             }).Click(Dlg::kIdOk);
+        });
+        EXPECT_EQ(rig.owner->result, platform::IDOK);
+        EXPECT_EQ(rig.owner->dlg, nullptr) << "the owner deletes it when it closes";
+    }
+
+    // No sessions: the box stays empty and disabled.
+    InfoRig rig(OneSession());
+    Dlg dlg(rig.owner.get());
+    dlg.SetSession(8000, CDataSession(0), rig.owner->working);
+    rig.host.ExpectDialog(Dlg::IDD, [](ScriptedHost::DialogScript& s) {
+        s.Do([](Dialog& d) {
+             EXPECT_EQ(Sessions(d).GetCount(), 0);
+             EXPECT_FALSE(Sessions(d).IsWindowEnabled());
+             EXPECT_EQ(Info(d).GetCurrentPage(), Dlg::kPageGeneral) << "page 7 is no page";
+         }).Key(platform::VK_ESCAPE);
+    });
+    EXPECT_EQ(dlg.Run(7, 0, "file.dat", "tabrix.hlp"), platform::IDCANCEL);
+}
+
+TEST(InformationDialog, TabsCreatePagesOnFirstUseAndKeepThem) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             Dlg& info = Info(d);
+             ASSERT_EQ(Tabs(d).GetItemCount(), 5);
+             EXPECT_EQ(Tabs(d).GetItemText(3), "Treatments");
+             EXPECT_EQ(Tabs(d).GetCurSel(), 4);
+             EXPECT_NE(info.GetGraphsPage(), nullptr);
+             EXPECT_EQ(info.GetGeneralPage(), nullptr);
+             Tabs(d).ClickTab(0);
+             ASSERT_NE(info.GetGeneralPage(), nullptr);
+             EXPECT_TRUE(info.GetGeneralPage()->IsWindowVisible());
+             EXPECT_FALSE(info.GetGraphsPage()->IsWindowVisible());
+             EXPECT_EQ(info.GetGeneralPage()->m_fileName, "every-line.dat");
+             // The page lies over the tab control, below its headers.
+             const platform::Rect page = info.GetGeneralPage()->GetWindowRect();
+             const platform::Rect tabs = Tabs(d).GetWindowRect();
+             EXPECT_EQ(page.left, tabs.left + 3);
+             EXPECT_EQ(page.top, tabs.top + 6 + platform::TabCtrl::kHeaderHeight);
+             EXPECT_EQ(d.Children().front(), info.GetGeneralPage());
+             rig.host.ExpectHelp("tabrix.hlp", Dlg::kHelpContext);
+         })
+            .Click(Dlg::kIdHelp)
+            .Click(Dlg::kIdOk);
+    });
+}
+
+// Another session picked while the graph is shown: the graph's settings
+// are saved before the request goes out, and come back with the new session.
+TEST(InformationDialog, PickingASessionKeepsTheGraphSettings) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CDataSessionGraphWnd& graph = Info(d).GetGraphsPage()->Graph();
+             graph.ToggleView();
+             ASSERT_EQ(graph.GetView(), CDataSessionGraphWnd::kXYView);
+             Sessions(d).ChooseItem(1);
+         })
+            .Do([&](Dialog& d) {
+                EXPECT_EQ(rig.owner->views.back(), std::make_pair(Dlg::kViewSession, 1));
+                EXPECT_EQ(Info(d).GetShownSession().GetIndex(), 1);
+                CDataSessionGraphWnd& graph = Info(d).GetGraphsPage()->Graph();
+                EXPECT_EQ(graph.GetView(), CDataSessionGraphWnd::kXYView);
+                EXPECT_EQ(graph.GetPointCount(), Info(d).GetShownSession().GetMeasuredPointCount());
+            })
+            .Click(Dlg::kIdOk);
+    });
+    EXPECT_EQ(rig.owner->taken.view, CDataSessionGraphWnd::kXYView);
+    EXPECT_EQ(rig.reader.GetCurrentSessionIndex(), 0) << "the session current before it opened";
+}
+
+// A refresh while the Probe page is shown refills that page only; the graph
+// is handed the new session's points all the same, so painting it later
+// reads the session on show.
+TEST(InformationDialog, RefreshOnAnotherPageHandsTheGraphTheNewPoints) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) { Tabs(d).ClickTab(Dlg::kPageProbe); })
+            .Do([&](Dialog& d) {
+                Dlg& info = Info(d);
+                ASSERT_EQ(info.GetCurrentPage(), Dlg::kPageProbe);
+                EXPECT_EQ(info.GetProbePage()->Tabs().GetItemCount(), 2) << "session 1's add-on";
+                Sessions(d).ChooseItem(1);
+            })
+            .Do([&](Dialog& d) {
+                Dlg& info = Info(d);
+                EXPECT_EQ(info.GetProbePage()->Tabs().GetItemCount(), 1) << "refilled";
+                EXPECT_EQ(info.GetRecordingPage(), nullptr) << "no other page is made";
+                CDataSessionGraphWnd& graph = info.GetGraphsPage()->Graph();
+                EXPECT_EQ(graph.GetPointCount(), info.GetShownSession().GetMeasuredPointCount());
+                Tabs(d).ClickTab(Dlg::kPageGraphs);
+                platform::RecordingCanvas canvas;
+                graph.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
+                EXPECT_FALSE(canvas.Primitives().empty());
+                Tabs(d).ClickTab(Dlg::kPageRecording);
+                EXPECT_EQ(info.GetRecordingPage()->BatchLevels().GetCount(), 2)
+                    << "the new session on a page shown afterwards";
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+// Opened on the Treatments page of a batch-response session before the
+// Recording page was ever shown: batch level 0, repeat 0.
+TEST(InformationDialog, TreatmentsOfABatchSessionStartAtTheFirstLevel) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.reader.GetSession(1, 1, 1);
+    rig.Open(Dlg::kPageTreatments, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             Dlg& info = Info(d);
+             EXPECT_EQ(info.GetRecordingPage(), nullptr);
+             CInfoTreatmentsPage* page = info.GetTreatmentsPage();
+             ASSERT_NE(page, nullptr);
+             ASSERT_EQ(page->Blocks().GetCount(), 1);
+             EXPECT_EQ(page->Blocks().GetLBText(0), "Beds");
+             EXPECT_EQ(page->List().GetItemText(0, 0), "Bed 1");
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+// Cancel hands back what was saved until then: the graph's settings are
+// saved when another page is shown, not when the dialog is cancelled.
+TEST(InformationDialog, CancelHandsBackWhatWasSaved) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             Info(d).GetGraphsPage()->Graph().ToggleView();
+             Tabs(d).ClickTab(Dlg::kPageGeneral);
+             Tabs(d).ClickTab(Dlg::kPageGraphs);
+             Info(d).GetGraphsPage()->Graph().ToggleTrace(4);
+         }).Key(platform::VK_ESCAPE);
+    });
+    EXPECT_EQ(rig.owner->result, platform::IDCANCEL);
+    EXPECT_EQ(rig.owner->taken.view, CDataSessionGraphWnd::kXYView);
+    EXPECT_EQ(rig.owner->taken.rows[4].enabled, rig.owner->working.rows[4].enabled)
+        << "the change after the last save is dropped";
+}
+
+TEST(InformationDialog, ResizingMovesTheButtonRowAndKeepsTheMinimum) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.Open(Dlg::kPageProbe, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             platform::Window* ok = d.GetDlgItem(Dlg::kIdOk);
+             platform::Window* help = d.GetDlgItem(Dlg::kIdHelp);
+             const platform::Rect okBefore = ok->GetWindowRect();
+             const int m = Tabs(d).GetWindowRect().left;
+             ASSERT_TRUE(UserInput::Resize(d, 1000, 700));
+             EXPECT_EQ(d.GetClientRect().Width(), 1000);
+             const platform::Rect okRect = ok->GetWindowRect();
+             EXPECT_EQ(okRect.left, okBefore.left);
+             EXPECT_EQ(okRect.top, 700 - okRect.Height() - m / 2);
+             EXPECT_EQ(Sessions(d).GetWindowRect().left, okRect.right + 2 * m);
+             EXPECT_EQ(Sessions(d).GetWindowRect().top, okRect.top);
+             EXPECT_EQ(help->GetWindowRect().right, 1000 - m);
+             EXPECT_EQ(Tabs(d).GetWindowRect().Width(), 1000 - 2 * m);
+             EXPECT_EQ(Tabs(d).GetWindowRect().Height(), 700 - 2 * m - okRect.Height());
+             const platform::Rect page = Info(d).GetProbePage()->GetWindowRect();
+             EXPECT_EQ(page.right, Tabs(d).GetWindowRect().right - 3);
+             EXPECT_EQ(
+                 Info(d).GetProbePage()->SetupList().GetWindowRect().Width(),
+                 (page.Width() - 3 * Info(d).GetProbePage()->Tabs().GetWindowRect().left) / 2);
+
+             // Smaller than the minimum tracking size: held at the minimum.
+             ASSERT_TRUE(UserInput::Resize(d, 50, 50));
+             const int row = Sessions(d).GetWindowRect().Width() + okRect.Width() +
+                             help->GetWindowRect().Width() + 5 * m;
+             EXPECT_EQ(d.GetClientRect().Width(),
+                       std::max(2 * platform::GetSystemMetrics(platform::SM_CXMINTRACK), row));
+             EXPECT_EQ(d.GetClientRect().Height(),
+                       platform::GetSystemMetrics(platform::SM_CYMINTRACK) + 3 * m +
+                           okRect.Height() + 6 * platform::TabCtrl::kHeaderHeight);
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+}  // namespace
