@@ -237,3 +237,190 @@ TEST(InfoTreatmentsPage, FollowingARecalculationShowsItsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kResponseDetails =
+    ";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00\t10.00\t3\tCurve\tA\\nB";
+
+std::vector<bool> Shown(CInfoRecordingPage& page) {
+    return {page.SetPoints().IsWindowVisible(), page.Responses().IsWindowVisible(),
+            page.Levels().IsWindowVisible(), page.BatchLevels().IsWindowVisible(),
+            page.LevelRepeats().IsWindowVisible()};
+}
+
+std::vector<bool> Enabled(CInfoRecordingPage& page) {
+    return {page.SetPoints().IsWindowEnabled(), page.Responses().IsWindowEnabled(),
+            page.Levels().IsWindowEnabled(), page.BatchLevels().IsWindowEnabled(),
+            page.LevelRepeats().IsWindowEnabled()};
+}
+
+TEST(InfoRecordingPage, ATimedRecordingHasOnlyItsDescription) {
+    InfoRig rig(DataFile(Session(";[SESSIONTIME]=", 2, {}, {"R"})));
+    rig.Open(Dlg::kPageRecording, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+             EXPECT_GT(page.Description().GetItemCount(), 0);
+             EXPECT_EQ(Shown(page), std::vector<bool>(5, false));
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+// A response curve with one block of three levels: the block in the
+// disabled box, its levels, and the chosen level's set points over the
+// response's control rows. Picking a level keeps the rows.
+TEST(InfoRecordingPage, ResponseLevelsAndTheirSetPoints) {
+    InfoRig rig(DataFile(Session(";[SESSIONTIME]=", 3, {kResponseDetails},
+                                 {";ResponseLevel=0\t400\t10.5\t25\t1000\t0", "R", "R",
+                                  ";ResponseLevel=1\t600\t12.5\t26\t800\t0", "R",
+                                  ";ResponseLevel=2\t800\t14.5\t27\t600\t0", "R"})));
+    rig.Open(Dlg::kPageRecording, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+             EXPECT_EQ(Shown(page), (std::vector<bool>{true, true, true, false, false}));
+             ASSERT_EQ(page.Responses().GetCount(), 1);
+             EXPECT_EQ(page.Responses().GetLBText(0), "[01] Curve");
+             EXPECT_FALSE(page.Responses().IsWindowEnabled());
+             EXPECT_TRUE(page.Levels().IsWindowEnabled());
+             EXPECT_EQ(Column(page.Levels(), 0),
+                       (std::vector<std::string>{"1 [1]", "2 [2]", "3 [3]"}));
+             EXPECT_EQ(Column(page.Levels(), 1), (std::vector<std::string>{"2", "1", "1"}));
+             EXPECT_EQ(Column(page.Levels(), 2), (std::vector<std::string>{"0", "0", "0"}));
+             const ListView& points = page.SetPoints();
+             ASSERT_EQ(points.GetItemCount(), 8);
+             EXPECT_EQ(Column(points, 0).at(0), "CO2");
+             EXPECT_EQ(Column(points, 1).at(0), "400");
+             EXPECT_EQ(Column(points, 1).at(1), "10.50");
+             EXPECT_EQ(Column(points, 1).at(2), "1000");
+             EXPECT_EQ(Column(points, 0).at(3), "Temp.");
+             EXPECT_EQ(Column(points, 0).at(4), "CO2 Control");
+             page.Levels().ClickItem(2);
+         })
+            .Do([&](Dialog& d) {
+                CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+                EXPECT_EQ(rig.owner->views.back(), std::make_pair(Dlg::kViewLevel, 2));
+                EXPECT_EQ(page.Levels().GetItemCount(), 3);
+                EXPECT_EQ(page.Levels().GetNextItem(-1, platform::LVNI_SELECTED), 2);
+                EXPECT_EQ(page.SetPoints().GetItemText(0, 1), "800");
+                EXPECT_EQ(page.SetPoints().GetItemText(3, 1), "27.00");
+                EXPECT_EQ(page.SetPoints().GetItemCount(), 8);
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+Lines BatchLevel(int level, int repeats, int repeat) {
+    return {platform::Format(";BatchResponseLevel=%d\t%d\t%d", level, repeats, repeat),
+            kResponseDetails, ";ResponseLevel=0\t400\t10.5\t25\t1000\t0", "R"};
+}
+
+TEST(InfoRecordingPage, BatchResponseOfOneLevelAndOneRepeat) {
+    InfoRig rig(DataFile(Session(";[SESSIONTIME]=", 10, {},
+                                 Lines{";BatchResponseDetails=Run\tTwo"} + BatchLevel(1, 1, 0))));
+    rig.Open(Dlg::kPageRecording, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+             EXPECT_EQ(Shown(page), std::vector<bool>(5, true));
+             ASSERT_EQ(page.BatchLevels().GetCount(), 1);
+             EXPECT_EQ(page.BatchLevels().GetLBText(0), "Batch Level 1");
+             ASSERT_EQ(page.LevelRepeats().GetCount(), 1);
+             EXPECT_EQ(page.LevelRepeats().GetLBText(0), "Level Repeat 1");
+             EXPECT_EQ(Enabled(page), (std::vector<bool>{true, false, true, false, false}));
+             EXPECT_EQ(page.Responses().GetLBText(0), "[01] Curve");
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+// Choices beyond what the next batch level (or session) holds fall back to
+// the first entry.
+TEST(InfoRecordingPage, RememberedChoicesBeyondANewLevelChooseTheFirst) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.reader.GetSession(1, 1, 1);
+    rig.Open(Dlg::kPageRecording, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+             ASSERT_EQ(page.BatchLevels().GetCount(), 2);
+             EXPECT_TRUE(page.BatchLevels().IsWindowEnabled());
+             ASSERT_EQ(page.LevelRepeats().GetCount(), 2);
+             page.LevelRepeats().ChooseItem(1);
+         })
+            .Do([&](Dialog& d) {
+                CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+                EXPECT_EQ(rig.owner->views.back(), std::make_pair(Dlg::kViewLevelRepeat, 1));
+                EXPECT_EQ(page.GetLevelRepeat(), 1);
+                EXPECT_EQ(page.LevelRepeats().GetCurSel(), 1);
+                page.BatchLevels().ChooseItem(1);
+            })
+            .Do([&](Dialog& d) {
+                CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+                EXPECT_EQ(page.GetBatchLevel(), 1);
+                EXPECT_EQ(page.LevelRepeats().GetCount(), 1);
+                EXPECT_EQ(page.GetLevelRepeat(), 0);
+                EXPECT_EQ(page.LevelRepeats().GetCurSel(), 0);
+                d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions)->ChooseItem(0);
+            })
+            .Do([&](Dialog& d) {
+                // The response session holds no batch levels at all.
+                CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+                EXPECT_EQ(page.BatchLevels().GetCount(), 0);
+                EXPECT_EQ(page.Responses().GetCurSel(), 0);
+                EXPECT_FALSE(page.BatchLevels().IsWindowVisible());
+            })
+            .Click(Dlg::kIdOk);
+    });
+}
+
+TEST(InfoRecordingPage, FollowingARecalculationDisablesEverything) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.reader.GetSession(1, 1, 1);
+    FollowRecalculation(rig);
+    const CDataSession followed = rig.owner->Current();
+    const CBatchResponseBlock& batch = followed.GetBatchResponse();
+    rig.Open(Dlg::kPageRecording, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoRecordingPage& page = *Info(d).GetRecordingPage();
+             EXPECT_EQ(Enabled(page), std::vector<bool>(5, false));
+             EXPECT_EQ(page.GetBatchLevel(), batch.GetCurrentLevelIndex());
+             EXPECT_EQ(page.BatchLevels().GetCurSel(), batch.GetCurrentLevelIndex());
+             EXPECT_EQ(page.GetLevelRepeat(), batch.GetCurrentLevel().GetCurrentRepeat());
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+// Without the fluorescence module the graph and the value list share the
+// page, the list reaching its bottom; picking a trace's row selects it.
+TEST(InfoGraphsPage, GraphAndValueListFillThePage) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.reader.GetSession(1, 1, 1);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             CInfoGraphsPage& page = *Info(d).GetGraphsPage();
+             EXPECT_EQ(page.GetAddOnType(), 0);
+             for (uint32_t id : {CInfoGraphsPage::kIdToggle, CInfoGraphsPage::kIdResultsList,
+                                 CInfoGraphsPage::kIdResultsWindow}) {
+                 EXPECT_FALSE(page.GetDlgItem(id)->IsWindowVisible()) << id;
+             }
+             const platform::Rect client = page.GetClientRect();
+             const platform::Rect values = page.Values().GetWindowRect();
+             EXPECT_EQ(values.bottom, client.bottom);
+             EXPECT_EQ(values.right, client.right);
+             EXPECT_EQ(page.Graph().GetWindowRect(),
+                       (platform::Rect{0, 0, values.left, client.bottom}));
+             EXPECT_EQ(page.Values().GetColumnText(0), "Rec");
+             const int current = page.Graph().GetCurrentTrace();
+             int row = 0;
+             while (row < page.Values().GetItemCount() &&
+                    (page.Values().GetItemData(row) < 0 ||
+                     page.Values().GetItemData(row) == current ||
+                     page.Values().GetItemImage(row, 1) != page.Values().GetItemData(row))) {
+                 ++row;
+             }
+             ASSERT_LT(row, page.Values().GetItemCount()) << "a row of another trace drawn";
+             const int trace = static_cast<int>(page.Values().GetItemData(row));
+             page.Values().ClickItem(row);
+             EXPECT_EQ(page.Graph().GetCurrentTrace(), trace);
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+}  // namespace
