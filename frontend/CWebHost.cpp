@@ -758,6 +758,17 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         error = "the window is hidden or disabled";
         return false;
     }
+    if (type == "resize") {
+        int64_t width = 0;
+        int64_t height = 0;
+        if (!IntOf(action, "width", width) || !IntOf(action, "height", height) ||
+            !UserInput::Resize(*w, static_cast<int>(std::clamp<int64_t>(width, 0, 32767)),
+                               static_cast<int>(std::clamp<int64_t>(height, 0, 32767)))) {
+            error = "the window cannot be resized";
+            return false;
+        }
+        return true;
+    }
     int64_t index = -1;
     IntOf(action, "index", index);
     if (type == "click") {

@@ -137,6 +137,9 @@ json CWindowSnapshot::Describe(Window& window) {
         {"focus", window.HasFocus()},
     };
     DescribeKind(window, out);
+    if (window.IsTopLevel() && (style & WS_THICKFRAME) != 0) {
+        out["resizable"] = true;
+    }
     if (const Menu* menu = window.GetMenu()) {
         out["menu"] = DescribeMenu(*menu);
     }

@@ -67,6 +67,28 @@ void CInformationDlg::DoDataExchange(platform::DataExchange& dx) {
     platform::DDX_Control(dx, kIdTabs, m_tabs);
 }
 
+int CInformationDlg::GetViewPage(int code, int item, int sessionCount) {
+    auto within = [item](int last) { return item >= 0 && item <= last; };
+    switch (code) {
+        case kViewOpenPage:
+            return within(kPageCount - 1) ? item : -1;
+        case kViewSession:
+            return within(sessionCount - 1) ? kPageGeneral : -1;
+        case kViewTreatmentBlock:
+            return within(9) ? kPageTreatments : -1;
+        case kViewLevel:
+            return within(29) ? kPageRecording : -1;
+        case kViewResponseBlock:
+        case kViewBatchLevel:
+        case kViewLevelRepeat:
+            return within(9) ? kPageRecording : -1;
+        case kViewProbeTab:
+            return kPageProbe;
+        default:
+            return -1;
+    }
+}
+
 platform::Dialog* CInformationDlg::GetPage(int page) const {
     switch (page) {
         case kPageGeneral:
@@ -128,8 +150,8 @@ bool CInformationDlg::OnInitDialog() {
     }
     m_sessions.EnableWindow(m_sessionCount >= 2);
     m_tabs.SetCurSel(m_currentPage);
+    // The window manager (the host) centres it over its owner.
     ShowPage(m_fileType, m_currentPage);
-    CenterOverOwner();
     return true;
 }
 
@@ -248,17 +270,6 @@ void CInformationDlg::OnSessionChanged() {
     if (platform::Window* owner = GetParent() ? GetParent() : GetOwner()) {
         owner->PostMessage(UM_SHOW_SESSION_VIEW, kViewSession, selected);
     }
-}
-
-void CInformationDlg::CenterOverOwner() {
-    const platform::Window* owner = GetOwner();
-    if (!owner || !owner->IsWindow()) {
-        return;
-    }
-    const platform::Rect o = owner->GetWindowRect();
-    const platform::Rect r = GetWindowRect();
-    MoveWindow(o.left + (o.Width() - r.Width()) / 2, o.top + (o.Height() - r.Height()) / 2,
-               r.Width(), r.Height());
 }
 
 int CInformationDlg::Margin() const {

@@ -53,6 +53,10 @@ public:
     explicit CInformationDlg(platform::Window* parent);
     ~CInformationDlg() override;
 
+    // The page the owner opens, or refreshes, for a view the dialog asks
+    // for (UM_SHOW_SESSION_VIEW); -1 for a code or item it does not handle.
+    static int GetViewPage(int code, int item, int sessionCount);
+
     void SetSession(int fileType, const CDataSession& session, const ViewLimitRecord& limits);
     // Returns the dialog's result, which the owner does not use.
     virtual int Run(int page, int sessionCount, const std::string& fileName,
@@ -93,7 +97,6 @@ private:
     void OnGetMinMaxInfo(platform::MINMAXINFO& info);
     void DestroyPages();
     int Margin() const;
-    void CenterOverOwner();
 
     platform::ComboBox m_sessions;
     platform::TabCtrl m_tabs;

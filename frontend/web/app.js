@@ -495,7 +495,7 @@ function menuBar(w) {
 
 function frame(w, closable) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
-  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font]),
+  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable]),
     () => frameOf(w, closable));
   const client = f.querySelector('.client');
   painted(client, w.svg);
@@ -540,7 +540,30 @@ function frameOf(w, closable) {
   client.style.height = w.rect[3] + 'px';
   if (w.font) client.style.font = fontOf(w.font);
   f.append(client);
+  if (w.resizable) f.append(grip(w, client));
   return f;
+}
+
+// The corner of a resizable window: dragged, it gives the window a new size,
+// which the program keeps within the window's limits.
+function grip(w, client) {
+  const g = el('div', 'grip');
+  g.title = 'Size';
+  g.addEventListener('mousedown', (e) => {
+    e.preventDefault();
+    const start = {x: e.clientX, y: e.clientY, w: w.rect[2], h: w.rect[3]};
+    const size = (m) => [Math.round(start.w + m.clientX - start.x), Math.round(start.h + m.clientY - start.y)];
+    const move = (m) => { const [cw, ch] = size(m); client.style.width = cw + 'px'; client.style.height = ch + 'px'; };
+    const up = (m) => {
+      document.removeEventListener('mousemove', move);
+      document.removeEventListener('mouseup', up);
+      const [width, height] = size(m);
+      send({type: 'resize', h: w.h, width, height});
+    };
+    document.addEventListener('mousemove', move);
+    document.addEventListener('mouseup', up);
+  });
+  return g;
 }
 
 // A window stands where the program placed it (the program centres a dialog

@@ -73,6 +73,28 @@ TEST(InformationDialog, SessionBoxFollowsTheFilesSessions) {
     EXPECT_EQ(dlg.Run(7, 0, "file.dat", "tabrix.hlp"), platform::IDCANCEL);
 }
 
+TEST(InformationDialog, ViewsTheOwnerHandles) {
+    struct Case {
+        int code, item, page;
+    };
+    const Case cases[] = {
+        {Dlg::kViewOpenPage, 4, Dlg::kPageGraphs},
+        {Dlg::kViewOpenPage, 5, -1},
+        {Dlg::kViewSession, 2, Dlg::kPageGeneral},
+        {Dlg::kViewSession, 3, -1},
+        {Dlg::kViewTreatmentBlock, 9, Dlg::kPageTreatments},
+        {Dlg::kViewLevel, 29, Dlg::kPageRecording},
+        {Dlg::kViewLevel, 30, -1},
+        {Dlg::kViewLevelRepeat, -1, -1},
+        {Dlg::kViewProbeTab, 77, Dlg::kPageProbe},
+        {99, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Format("%d %d", c.code, c.item));
+        EXPECT_EQ(Dlg::GetViewPage(c.code, c.item, 3), c.page);
+    }
+}
+
 TEST(InformationDialog, TabsCreatePagesOnFirstUseAndKeepThem) {
     InfoRig rig(Fixture("every-line.dat"), 8000, true);
     rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {

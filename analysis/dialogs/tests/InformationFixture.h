@@ -100,41 +100,12 @@ public:
 
     int OnShowSessionView(int code, int item) {
         views.emplace_back(code, item);
-        auto inRange = [item](int last) { return item >= 0 && item <= last; };
-        int page = 0;
-        switch (code) {
-            case CInformationDlg::kViewOpenPage:
-                if (!inRange(4)) {
-                    return 0;
-                }
-                page = item;
-                break;
-            case CInformationDlg::kViewSession:
-                if (!inRange(m_reader.GetSessionCount() - 1)) {
-                    return 0;
-                }
-                m_reader.GetSession(item, 1, 1);
-                break;
-            case CInformationDlg::kViewTreatmentBlock:
-            case CInformationDlg::kViewResponseBlock:
-            case CInformationDlg::kViewBatchLevel:
-            case CInformationDlg::kViewLevelRepeat:
-                if (!inRange(9)) {
-                    return 0;
-                }
-                page = code == CInformationDlg::kViewTreatmentBlock ? 3 : 2;
-                break;
-            case CInformationDlg::kViewLevel:
-                if (!inRange(29)) {
-                    return 0;
-                }
-                page = 2;
-                break;
-            case CInformationDlg::kViewProbeTab:
-                page = 1;
-                break;
-            default:
-                return 0;
+        const int page = CInformationDlg::GetViewPage(code, item, m_reader.GetSessionCount());
+        if (page < 0) {
+            return 0;
+        }
+        if (code == CInformationDlg::kViewSession) {
+            m_reader.GetSession(item, 1, 1);
         }
         ShowInformation(page, Current());
         return 1;
