@@ -17,6 +17,7 @@ namespace {
 using infotest::Fixture;
 using infotest::Info;
 using infotest::InfoRig;
+using infotest::operator+;
 using platform::Dialog;
 using platform::ScriptedHost;
 using platform::UserInput;
@@ -149,30 +150,39 @@ TEST(InformationDialog, PickingASessionKeepsTheGraphSettings) {
 
 // A refresh while the Probe page is shown refills that page only; the graph
 // is handed the new session's points all the same, so painting it later
-// reads the session on show.
+// reads the session on show, not the copy the refresh replaced.
 TEST(InformationDialog, RefreshOnAnotherPageHandsTheGraphTheNewPoints) {
-    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    using infotest::Session;
+    InfoRig rig(infotest::DataFile(Session(";[SESSIONTIME]=", 2, {}, {"R", "R"}) +
+                                   Session(";[NEWSESSION]=", 2, {}, {"R", "R", "R", "R", "R"})));
+    rig.owner->edit = [](CDataSession& session) {
+        if (session.GetIndex() == 1) {
+            session.MutableHeader().SetProbeInfoGeneral(CProbeInfoGeneralItem());
+        }
+    };
     rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
-        s.Do([&](Dialog& d) { Tabs(d).ClickTab(Dlg::kPageProbe); })
+        s.Do([&](Dialog& d) {
+             EXPECT_EQ(Info(d).GetGraphsPage()->Graph().GetPointCount(), 2);
+             Tabs(d).ClickTab(Dlg::kPageGeneral);
+             Tabs(d).ClickTab(Dlg::kPageProbe);
+             EXPECT_EQ(Info(d).GetProbePage()->GetDlgItemText(CInfoProbePage::kIdText),
+                       "Leaf\r\nBroad leaf");
+             Sessions(d).ChooseItem(1);
+         })
             .Do([&](Dialog& d) {
                 Dlg& info = Info(d);
-                ASSERT_EQ(info.GetCurrentPage(), Dlg::kPageProbe);
-                EXPECT_EQ(info.GetProbePage()->Tabs().GetItemCount(), 2) << "session 1's add-on";
-                Sessions(d).ChooseItem(1);
-            })
-            .Do([&](Dialog& d) {
-                Dlg& info = Info(d);
-                EXPECT_EQ(info.GetProbePage()->Tabs().GetItemCount(), 1) << "refilled";
+                EXPECT_EQ(info.GetProbePage()->GetDlgItemText(CInfoProbePage::kIdText), "")
+                    << "the Probe page shows the new session";
+                EXPECT_EQ(info.GetGeneralPage()->m_dataItems, "2") << "the General page waits";
                 EXPECT_EQ(info.GetRecordingPage(), nullptr) << "no other page is made";
                 CDataSessionGraphWnd& graph = info.GetGraphsPage()->Graph();
-                EXPECT_EQ(graph.GetPointCount(), info.GetShownSession().GetMeasuredPointCount());
+                EXPECT_EQ(graph.GetPointCount(), 5) << "the graph has the new session's points";
                 Tabs(d).ClickTab(Dlg::kPageGraphs);
                 platform::RecordingCanvas canvas;
                 graph.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
                 EXPECT_FALSE(canvas.Primitives().empty());
-                Tabs(d).ClickTab(Dlg::kPageRecording);
-                EXPECT_EQ(info.GetRecordingPage()->BatchLevels().GetCount(), 2)
-                    << "the new session on a page shown afterwards";
+                Tabs(d).ClickTab(Dlg::kPageGeneral);
+                EXPECT_EQ(info.GetGeneralPage()->m_dataItems, "5");
             })
             .Click(Dlg::kIdOk);
     });
