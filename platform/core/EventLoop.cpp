@@ -55,6 +55,11 @@ int64_t EventLoop::TimerDueIn(const void* owner, uint32_t id) const {
     return it == timers_.end() ? -1 : it->second.dueMs - clock_.NowMs();
 }
 
+int64_t EventLoop::NextTimerDueIn() const {
+    int64_t due = 0;
+    return NextTimerDue(due) ? due - clock_.NowMs() : -1;
+}
+
 bool EventLoop::DispatchOnePosted() {
     std::function<void()> task;
     {
@@ -66,6 +71,7 @@ bool EventLoop::DispatchOnePosted() {
         queue_.pop_front();
     }
     task();
+    ++workCount_;
     return true;
 }
 
@@ -103,6 +109,18 @@ bool EventLoop::FireOneDueTimer() {
     if (tick) {
         tick();
     }
+    ++workCount_;
+    return true;
+}
+
+bool EventLoop::NotifyWorkDone() {
+    if (!workDoneHandler_ || workNotified_ == workCount_) {
+        return false;
+    }
+    workNotified_ = workCount_;
+    // Copy: the handler may replace itself.
+    std::function<void()> handler = workDoneHandler_;
+    handler();
     return true;
 }
 
@@ -111,7 +129,7 @@ void EventLoop::RunUntilIdle() {
         if (DispatchOnePosted()) {
             continue;
         }
-        if (FireOneDueTimer()) {
+        if (FireOneDueTimer() || NotifyWorkDone()) {
             continue;
         }
         return;
@@ -160,7 +178,7 @@ int EventLoop::Run(RunFrame& frame) {
     } guard{depth_};
 
     while (!frame.Ended()) {
-        if (DispatchOnePosted() || FireOneDueTimer()) {
+        if (DispatchOnePosted() || FireOneDueTimer() || NotifyWorkDone()) {
             continue;
         }
         if (clock_.IsManual()) {

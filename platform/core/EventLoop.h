@@ -77,6 +77,9 @@ public:
     bool HasTimer(const void* owner, uint32_t id) const;
     // Milliseconds until the timer is next due; -1 when it does not exist.
     int64_t TimerDueIn(const void* owner, uint32_t id) const;
+    // Milliseconds until any timer is next due; -1 when none is set, so that
+    // nothing but a posted message wakes the loop.
+    int64_t NextTimerDueIn() const;
 
     // Dispatches until frame.End() is called; returns the frame's code.
     int Run(RunFrame& frame);
@@ -92,6 +95,17 @@ public:
     // Manual clock: called when a run has nothing to do; return true when
     // something was posted or done (a scripted person acting).
     void SetIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
+    // Called when the loop has run out of work (posted messages, timer ticks)
+    // and is about to wait, once after each stretch of work: what mirrors the
+    // windows elsewhere (a page) catches up then, with no timer of its own.
+    // The handler may post or set a timer; it runs on this thread.
+    void SetWorkDoneHandler(std::function<void()> handler) {
+        workDoneHandler_ = std::move(handler);
+    }
+    // Posted messages and timer ticks handled so far, each counted as it
+    // ends.
+    uint64_t WorkCount() const { return workCount_; }
+
     // Manual clock: how far a waiting run may jump ahead to find a timer.
     void SetMaxIdleJumpMs(int64_t ms) { maxIdleJumpMs_ = ms; }
 
@@ -108,6 +122,8 @@ private:
     bool DispatchOnePosted();
     bool FireOneDueTimer();
     bool NextTimerDue(int64_t& dueMs) const;
+    // Calls the work-done handler when work ended since its last call.
+    bool NotifyWorkDone();
 
     Clock& clock_;
     mutable std::mutex mutex_;
@@ -115,6 +131,9 @@ private:
     std::deque<std::function<void()>> queue_;
     std::map<TimerKey, Timer> timers_;
     std::function<bool()> idleHandler_;
+    std::function<void()> workDoneHandler_;
+    uint64_t workCount_ = 0;
+    uint64_t workNotified_ = 0;
     int64_t maxIdleJumpMs_ = 24LL * 3600 * 1000;
     int depth_ = 0;
 };
