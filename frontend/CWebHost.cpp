@@ -150,7 +150,7 @@ CWebHost::CWebHost(EventLoop& loop, std::string appFolder) : loop_(loop) {
 }
 
 CWebHost::~CWebHost() {
-    StopRefreshTimer();
+    StopRefreshing();
     WakeWaiters();
 }
 
@@ -496,30 +496,56 @@ json CWebHost::BuildState() {
 }
 
 void CWebHost::Refresh() {
+    refreshedAtWork_ = loop_.WorkCount();
+    refreshedAtMs_ = loop_.GetClock().NowMs();
     json built = BuildState();
     ToDisplayTexts(built);
     std::string state = built.dump(-1, ' ', false, json::error_handler_t::replace);
+    // Only this thread writes what is published: it reads it unlocked.
+    if (state == published_) {
+        return;
+    }
+    std::string patch;
+    if (!publishedJson_.is_null()) {
+        patch =
+            json::diff(publishedJson_, built).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (patch.size() >= state.size()) {
+            patch.clear();
+        }
+    }
+    publishedJson_ = std::move(built);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (state != published_) {
-        published_ = std::move(state);
-        ++version_;
-        changed_.notify_all();
+    published_ = std::move(state);
+    patch_ = std::move(patch);
+    ++version_;
+    changed_.notify_all();
+}
+
+void CWebHost::StartRefreshing() {
+    refreshing_ = true;
+    loop_.SetWorkDoneHandler([this] { OnWorkDone(); });
+}
+
+void CWebHost::StopRefreshing() {
+    if (refreshing_) {
+        loop_.SetWorkDoneHandler(nullptr);
+        loop_.KillTimer(this, kRefreshTimerId);
+        refreshing_ = false;
     }
 }
 
-void CWebHost::StartRefreshTimer() {
-    timerRunning_ = true;
-    loop_.SetTimer(this, kRefreshTimerId, kRefreshPeriodMs, [this] {
-        if (watchers_.load() > 0) {
-            Refresh();
-        }
-    });
-}
-
-void CWebHost::StopRefreshTimer() {
-    if (timerRunning_) {
-        loop_.KillTimer(this, kRefreshTimerId);
-        timerRunning_ = false;
+void CWebHost::OnWorkDone() {
+    // Without a page nobody looks: a page that comes gets a fresh state.
+    if (watchers_.load() == 0 || refreshedAtWork_ == loop_.WorkCount()) {
+        return;
+    }
+    const int64_t wait = refreshedAtMs_ + kRefreshPeriodMs - loop_.GetClock().NowMs();
+    if (wait <= 0) {
+        Refresh();
+    } else if (!loop_.HasTimer(this, kRefreshTimerId)) {
+        // Only wakes the loop: the refresh follows as work done.
+        loop_.SetTimer(this, kRefreshTimerId, wait,
+                       [this] { loop_.KillTimer(this, kRefreshTimerId); });
     }
 }
 
@@ -539,6 +565,12 @@ std::pair<uint64_t, std::string> CWebHost::WaitForState(uint64_t after,
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, timeout, [&] { return version_ > after || waking_; });
     return {version_, published_};
+}
+
+CWebHost::Published CWebHost::WaitForChange(uint64_t after, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return version_ > after || waking_; });
+    return {version_, published_, patch_};
 }
 
 void CWebHost::AddWatcher() {

@@ -28,7 +28,7 @@
 // state and post.
 class CWebHost : public platform::Host {
 public:
-    // How often the page's state is rebuilt while a page watches.
+    // The page's state is rebuilt at most this often while work goes on.
     static constexpr int64_t kRefreshPeriodMs = 40;
     // Help notes kept on the page.
     static constexpr size_t kMaxNotes = 5;
@@ -80,9 +80,11 @@ public:
 
     // Rebuilds the page's state and publishes it when it changed.
     void Refresh();
-    // Rebuilds the state every kRefreshPeriodMs while a page watches.
-    void StartRefreshTimer();
-    void StopRefreshTimer();
+    // While a page watches, rebuilds the state once the loop has handled
+    // something (a line from the analyser, a timer of a window), at most every
+    // kRefreshPeriodMs: nothing wakes while nothing happens.
+    void StartRefreshing();
+    void StopRefreshing();
     // The state as the page gets it (without its version).
     nlohmann::json BuildState();
 
@@ -98,6 +100,17 @@ public:
     // `after`, or the current one after the time-out; version 0: none yet.
     std::pair<uint64_t, std::string> WaitForState(uint64_t after,
                                                   std::chrono::milliseconds timeout);
+    // A published state with how it differs from the version before it (a
+    // JSON Patch), so that a page that has that version is told of the
+    // change alone. No patch for the first version, nor where the patch
+    // would say no less than the state.
+    struct Published {
+        uint64_t version = 0;
+        std::string state;
+        std::string patch;
+    };
+    // Any thread: as WaitForState.
+    Published WaitForChange(uint64_t after, std::chrono::milliseconds timeout);
     // Any thread: pages that follow the state; the server counts them.
     void AddWatcher();
     void RemoveWatcher();
@@ -179,13 +192,21 @@ private:
     int waitCursor_ = 0;
     int screenWidth_ = kDefaultScreenWidth;
     int screenHeight_ = kDefaultScreenHeight;
-    bool timerRunning_ = false;
+    // After work on the loop: refreshes now, or wakes the loop when the
+    // period since the last refresh is over.
+    void OnWorkDone();
+
+    bool refreshing_ = false;
+    uint64_t refreshedAtWork_ = 0;  // the loop's work count at the last refresh
+    int64_t refreshedAtMs_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     uint64_t version_ = 0;
     std::string published_;
+    std::string patch_;             // from version_ - 1 to version_
+    nlohmann::json publishedJson_;  // user-interface thread only
     bool waking_ = false;
     std::atomic<int> watchers_{0};
 };

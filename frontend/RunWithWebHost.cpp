@@ -26,9 +26,9 @@ int RunWithWebHost(platform::EventLoop& loop, const std::string& appFolder,
                "texts may not fit their boxes\n";
     }
     out << "orvane: open " << server.Url() << " in a browser on this machine\n" << std::flush;
-    host.StartRefreshTimer();
+    host.StartRefreshing();
     const int result = run(host);
-    host.StopRefreshTimer();
+    host.StopRefreshing();
     host.CancelAll();
     server.Stop();
     return result;

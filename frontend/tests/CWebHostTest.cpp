@@ -473,23 +473,63 @@ TEST(CWebHostInput, PostedActionsRunOnTheLoopAndRefreshThePage) {
     EXPECT_NE(state.find("Clicked"), std::string::npos);
 }
 
-TEST(CWebHostTimer, RefreshesOnlyWhileAPageWatches) {
+TEST(CWebHostRefresh, FollowsTheLoopsWorkWhileAPageWatchesAndSleepsOtherwise) {
     WebRig rig;
     Window top(rig.ui, "A");
     rig.host.AddWindow(top);
-    rig.host.StartRefreshTimer();
-    const uint64_t v0 = rig.host.WaitForState(0, std::chrono::milliseconds(0)).first;
-    top.SetWindowText("B");
+    rig.host.StartRefreshing();
+    const auto published = [&] { return rig.host.WaitForState(0, std::chrono::milliseconds(0)); };
+    const uint64_t v0 = published().first;
+    rig.loop.Post([&] { top.SetWindowText("B"); });
     rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
-    EXPECT_EQ(rig.host.WaitForState(0, std::chrono::milliseconds(0)).first, v0);
+    EXPECT_EQ(published().first, v0) << "nobody watches";
+    EXPECT_EQ(rig.loop.NextTimerDueIn(), -1) << "nothing wakes without a page";
+
     rig.host.AddWatcher();
     rig.loop.RunUntilIdle();
-    top.SetWindowText("C");
+    EXPECT_NE(published().second.find("\"B\""), std::string::npos) << "a new page gets it at once";
+
+    // A change within the period since the last refresh reaches the page
+    // when the period is over, and nothing wakes afterwards.
+    rig.loop.Post([&] { top.SetWindowText("C"); });
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(published().second.find("\"C\""), std::string::npos);
+    EXPECT_GT(rig.loop.NextTimerDueIn(), 0);
     rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
-    EXPECT_NE(rig.host.WaitForState(0, std::chrono::milliseconds(0)).second.find("\"C\""),
-              std::string::npos);
+    const auto [v1, state] = published();
+    EXPECT_NE(state.find("\"C\""), std::string::npos);
+    EXPECT_EQ(rig.loop.NextTimerDueIn(), -1);
+
+    // Work that changes nothing tells the page nothing.
+    rig.loop.Post([] {});
+    rig.loop.AdvanceBy(10 * CWebHost::kRefreshPeriodMs);
+    EXPECT_EQ(published().first, v1);
+
     rig.host.RemoveWatcher();
-    rig.host.StopRefreshTimer();
+    rig.host.StopRefreshing();
+}
+
+TEST(CWebHostRefresh, SeesWhatATaskChangesAfterItsQuestionWasAnswered) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    rig.host.AddWindow(top);
+    rig.host.StartRefreshing();
+    rig.host.AddWatcher();
+    rig.loop.RunUntilIdle();
+    rig.loop.Post([&] {
+        rig.host.MessageBox("Remove the session?", "", MB_YESNO);
+        top.SetWindowText("Removed");
+    });
+    rig.person.push_back([&] {
+        rig.host.PostAction(
+            {{"type", "answer"}, {"id", rig.State()["boxes"][0]["id"]}, {"answer", IDYES}});
+    });
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    const std::string state = rig.host.WaitForState(0, std::chrono::milliseconds(0)).second;
+    EXPECT_NE(state.find("\"Removed\""), std::string::npos) << state;
+    EXPECT_EQ(state.find("Remove the session?"), std::string::npos);
+    rig.host.RemoveWatcher();
+    rig.host.StopRefreshing();
 }
 
 // A main window that shows itself maximised, as the program's does, and
