@@ -611,14 +611,19 @@ void CWebServer::Routes() {
                 if (stopping_) {
                     return false;
                 }
-                auto [version, state] = host_.WaitForState(last, kStreamBeat);
+                const CWebHost::Published change = host_.WaitForChange(last, kStreamBeat);
                 if (stopping_) {
                     return false;
                 }
                 std::string event;
-                if (version > last && !state.empty()) {
-                    last = version;
-                    event = "id: " + std::to_string(version) + "\ndata: " + state + "\n\n";
+                const std::string id = "id: " + std::to_string(change.version) + "\n";
+                if (change.version == last + 1 && last != 0 && !change.patch.empty()) {
+                    // The page has the version before: the change alone.
+                    last = change.version;
+                    event = "event: patch\n" + id + "data: " + change.patch + "\n\n";
+                } else if (change.version > last && !change.state.empty()) {
+                    last = change.version;
+                    event = id + "data: " + change.state + "\n\n";
                 } else {
                     event = ": beat\n\n";
                 }

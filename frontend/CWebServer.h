@@ -22,8 +22,9 @@ class Server;
 // an empty Origin. Each connection has a thread of its own, so that slow or
 // idle clients and long polls never keep the page from being answered; a
 // request's head has a time limit in all, and one client a limit of
-// connections. Serves the page,
-// streams the host's state as server-sent events (or long polling) and hands
+// connections. Serves the page, streams the host's state as server-sent
+// events (the whole state first, then each change as a patch event against
+// the one before), or by long polling, and hands
 // the page's actions to the host, which applies them on the user-interface
 // thread.
 class CWebServer {

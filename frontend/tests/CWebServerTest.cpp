@@ -321,6 +321,45 @@ TEST(CWebServer, StreamsTheStateAsEvents) {
     rig.server->Stop();
 }
 
+TEST(CWebServer, StreamsEachChangeAsAPatchOfTheStateBefore) {
+    ServerRig rig;
+    rig.host.Refresh();
+    auto c = rig.Client();
+    std::string received;
+    auto res =
+        c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
+              [&](const char* data, size_t length) {
+                  const bool first = received.find("\n\n") == std::string::npos;
+                  received.append(data, length);
+                  if (first && received.find("\n\n") != std::string::npos) {
+                      // The page has the whole state: a change follows.
+                      rig.top.SetWindowText("Measuring");
+                      rig.host.Refresh();
+                  }
+                  return received.find("\n\n", received.find("\n\n") + 2) == std::string::npos;
+              });
+    const size_t end = received.find("\n\n");
+    ASSERT_NE(end, std::string::npos) << received;
+    const std::string whole = received.substr(0, end);
+    const std::string change = received.substr(end + 2);
+    const auto dataOf = [](const std::string& event) {
+        const size_t data = event.find("data: ");
+        return data == std::string::npos
+                   ? json()
+                   : json::parse(event.substr(data + 6, event.find('\n', data) - data - 6), nullptr,
+                                 false);
+    };
+    EXPECT_EQ(whole.find("event:"), std::string::npos) << "the whole state first";
+    ASSERT_EQ(change.rfind("event: patch\n", 0), 0u) << change;
+    const json patch = dataOf(change);
+    ASSERT_TRUE(patch.is_array()) << change;
+    EXPECT_LT(patch.dump().size(), 200u) << "the change alone";
+    const json now = json::parse(rig.host.WaitForState(0, std::chrono::milliseconds(0)).second);
+    EXPECT_EQ(dataOf(whole).patch(patch), now);
+    EXPECT_EQ(now["windows"][0]["text"], "Measuring");
+    rig.server->Stop();
+}
+
 // The program may be ended at any moment, also while its server thread is
 // still on its way to listening.
 TEST(CWebServer, StopsAtAnyMomentAfterStart) {

@@ -857,15 +857,65 @@ document.addEventListener('keydown', (e) => {
 
 document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
 
+// Applies a JSON Patch (add, remove, replace, as the program makes them) to
+// doc and returns it; throws on a path that doc does not have.
+function applyPatch(doc, ops) {
+  for (const op of ops) {
+    const keys = op.path.split('/').slice(1).map((k) => k.replace(/~1/g, '/').replace(/~0/g, '~'));
+    if (!keys.length) {
+      if (op.op !== 'add' && op.op !== 'replace') throw new Error('bad patch: ' + op.op);
+      doc = op.value;
+      continue;
+    }
+    const last = keys.pop();
+    let parent = doc;
+    for (const k of keys) {
+      parent = parent[k];
+      if (parent === null || typeof parent !== 'object') throw new Error('bad patch path ' + op.path);
+    }
+    if (Array.isArray(parent)) {
+      const i = last === '-' ? parent.length : Number(last);
+      if (!(i >= 0 && i <= parent.length)) throw new Error('bad patch index ' + op.path);
+      if (op.op === 'add') parent.splice(i, 0, op.value);
+      else if (op.op === 'remove' && i < parent.length) parent.splice(i, 1);
+      else if (op.op === 'replace' && i < parent.length) parent[i] = op.value;
+      else throw new Error('bad patch: ' + op.op + ' ' + op.path);
+    } else if (op.op === 'remove' && last in parent) {
+      delete parent[last];
+    } else if (op.op === 'add' || (op.op === 'replace' && last in parent)) {
+      parent[last] = op.value;
+    } else {
+      throw new Error('bad patch: ' + op.op + ' ' + op.path);
+    }
+  }
+  return doc;
+}
+
 function connect() {
   const events = new EventSource('/api/events?token=' + encodeURIComponent(token));
-  events.onmessage = (e) => {
-    state = JSON.parse(e.data);
+  const show = (e) => {
     // For tests and for a person who wonders how fresh the page is.
     window.orvaneState = {version: Number(e.lastEventId), receivedAt: performance.now(), state};
     showBanner('');
     render();
   };
+  // The whole state: when the page connects (again).
+  events.onmessage = (e) => {
+    state = JSON.parse(e.data);
+    show(e);
+  };
+  // A change against the state the page has.
+  events.addEventListener('patch', (e) => {
+    try {
+      state = applyPatch(structuredClone(state), JSON.parse(e.data));
+    } catch (err) {
+      // Out of step: start again from the whole state.
+      events.close();
+      connect();
+      return;
+    }
+    show(e);
+  });
   events.onerror = () => {
     showBanner(events.readyState === EventSource.CLOSED
       ? 'Orvane has ended. Close this page.'
