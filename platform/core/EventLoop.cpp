@@ -176,6 +176,9 @@ int EventLoop::Run(RunFrame& frame) {
         int& d;
         ~DepthGuard() { --d; }
     } guard{depth_};
+    // What the caller did before the run (made a dialog, changed windows)
+    // counts as work.
+    ++workCount_;
 
     while (!frame.Ended()) {
         if (DispatchOnePosted() || FireOneDueTimer() || NotifyWorkDone()) {
