@@ -100,6 +100,50 @@ TEST_F(LoopFixture, NestedRunKeepsHandlingPostsAndTimersAndReturnsItsCode) {
     EXPECT_EQ(clock.NowMs(), 1000);
 }
 
+TEST_F(LoopFixture, WorkDoneHandlerRunsOnceAfterEachStretchOfWork) {
+    int calls = 0;
+    std::vector<int> ranBefore;  // messages handled when it was called
+    int ran = 0;
+    loop.SetWorkDoneHandler([&] {
+        ++calls;
+        ranBefore.push_back(ran);
+    });
+    loop.RunUntilIdle();
+    EXPECT_EQ(calls, 0) << "nothing was done";
+    loop.Post([&] { ++ran; });
+    loop.Post([&] { ++ran; });
+    loop.RunUntilIdle();
+    EXPECT_EQ(ranBefore, std::vector<int>{2}) << "once, after both";
+    loop.SetTimer(&owner, 1, 100, [&] {
+        ++ran;
+        loop.KillTimer(&owner, 1);
+    });
+    loop.AdvanceBy(50);
+    EXPECT_EQ(calls, 1) << "a timer not yet due is no work";
+    EXPECT_EQ(loop.NextTimerDueIn(), 50);
+    loop.AdvanceBy(50);
+    EXPECT_EQ(ranBefore, (std::vector<int>{2, 3}));
+    EXPECT_EQ(loop.NextTimerDueIn(), -1);
+
+    // What the caller of a run changed before it counts as work: mirrored
+    // before the run waits.
+    int calledInRun = 0;
+    loop.Post([&] {
+        RunFrame modal;
+        loop.SetTimer(&owner, 2, 10, [&] {
+            loop.KillTimer(&owner, 2);
+            modal.End(0);
+        });
+        const int before = calls;
+        loop.Run(modal);
+        calledInRun = calls - before;
+    });
+    loop.RunUntilIdle();
+    EXPECT_EQ(calledInRun, 1);
+    EXPECT_EQ(calls, 4) << "and once after the message that ran it";
+    loop.SetWorkDoneHandler(nullptr);
+}
+
 TEST_F(LoopFixture, RunThatNothingCanEndFailsInsteadOfHanging) {
     RunFrame frame;
     EXPECT_THROW(loop.Run(frame), std::logic_error);
