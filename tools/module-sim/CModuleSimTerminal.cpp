@@ -6,8 +6,8 @@
 
 namespace {
 
-// How often the loop looks for the unplug file, while a test asks for it.
-constexpr int64_t kUnplugFileLookMs = 100;
+// How long the loop sleeps when nothing is due.
+constexpr int64_t kIdleWaitMs = 100;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -28,7 +28,6 @@ bool CModuleSimTerminal::Start() {
 
 void CModuleSimTerminal::Stop() {
     m_running = false;
-    m_pty.Wake();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -40,17 +39,13 @@ void CModuleSimTerminal::Run() {
     uint8_t output[256];
     while (m_running) {
         int64_t now = NowMs();
-        // Asleep until the next byte is due or the program writes: the
-        // module makes its samples for the time that passed when asked.
         const int64_t next = m_module.NextDueAfter(now);
-        int64_t wait = next > now ? next - now : -1;
-        if (!m_unplugFile.empty() && !m_module.IsUnplugged()) {
-            wait = wait < 0 ? kUnplugFileLookMs : std::min(wait, kUnplugFileLookMs);
-        }
-        const int n = m_pty.IsOpen() ? m_pty.Read(input, sizeof input, static_cast<int>(wait)) : -1;
+        const int wait =
+            static_cast<int>(next > now ? std::min(next - now, kIdleWaitMs) : kIdleWaitMs);
+        const int n = m_pty.IsOpen() ? m_pty.Read(input, sizeof input, wait) : -1;
         if (n < 0) {
-            // Unplugged: nothing more reaches the program; only Stop ends the wait.
-            m_pty.WaitForWake(-1);
+            // Unplugged: nothing more reaches the program.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
             continue;
         }
         now = NowMs();
