@@ -54,7 +54,9 @@ TEST_F(SerialLineTest, WakesIdentifiesPollsAndClosesOverAPseudoTerminal) {
     ASSERT_TRUE(RunUntil(loop, [&] { return Has(module.Commands(), "z"); }))
         << testing::PrintToString(module.Commands());
     EXPECT_EQ(ctrl.Connect(0, 9), CGlimmetCtrl::kConnectClosed);
-    EXPECT_EQ(module.Commands().back(), "m 0");
+    // The module reads on its own thread: its last command arrives when it does.
+    EXPECT_TRUE(RunUntil(loop, [&] { return module.Commands().back() == "m 0"; }))
+        << testing::PrintToString(module.Commands());
     EXPECT_EQ(events.calls.size(), 1u);
 }
 
