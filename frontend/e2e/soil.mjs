@@ -83,10 +83,27 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     }, 20000);
   });
 
-  // Presses a button of the chamber, which then shows `state`.
+  // Clicks a control found and clicked in one step of the page: the chamber
+  // redraws with every analyser line, and a click dispatched on a button that
+  // was replaced a moment before reaches nothing.
+  const clickNow = (h, ...ids) => page.evaluate(([sel]) => document.querySelector(sel).click(),
+    [`.frame[data-h="${h}"] > .client ` + ids.map((id) => `> .ctl[data-id="${id}"]`).join(' ')]);
+  // Presses a button of the chamber, which then shows `state`. The analyser's
+  // mode changes around a command (the alarm line's) disable the buttons for
+  // a moment, which the page may show a line later: a press that came in that
+  // moment did nothing, and goes again while the button is still enabled.
   async function press(id, what, state) {
-    await ctl(main, kChamber, id).dispatchEvent('click');
-    await chamber(what, state, 10000);
+    for (let attempt = 1; ; ++attempt) {
+      await clickNow(main, kChamber, id);
+      try {
+        await chamber(what, state, attempt < 5 ? 2000 : 10000);
+        return;
+      } catch (e) {
+        if (attempt >= 5 || !await page.evaluate(chamberIs, {id: kChamber, enabled: id})) {
+          throw e;
+        }
+      }
+    }
   }
 
   let started = 0;
@@ -122,7 +139,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   });
 
   await step('Setup: the CO2 change becomes 30, saved in the set', async () => {
-    await ctl(main, kChamber, kSetup).dispatchEvent('click');
+    await clickNow(main, kChamber, kSetup);
     const setup = await windowNamed('Closed System Setup');
     await ctl(setup, kSetupCO2Change).locator('input').fill('30');
     console.log('screenshot: ' + await screenshot(page, 'soil-setup.png'));
