@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,40 @@
 
 namespace {
 
+// The users control's add-on lines land in the data file, in the order the
+// main window asks for them; their own formatting is the users control's.
+class CAddOnLinesMendra : public CMendraDouble {
+public:
+    using CMendraDouble::CMendraDouble;
+    std::string dataPath;
+    int16_t SavePluginData(const std::string& szPluginData, int16_t iPluginType) override {
+        CMendraDouble::SavePluginData(szPluginData, iPluginType);
+        return Append(szPluginData);
+    }
+    int16_t WritePluginFileHeaderInfo(const std::string& szTabrixName, int16_t iPluginType,
+                                      const std::string& szPluginInfo, int16_t iMode) override {
+        CMendraDouble::WritePluginFileHeaderInfo(szTabrixName, iPluginType, szPluginInfo, iMode);
+        return szTabrixName == dataPath ? Append(szPluginInfo) : 0;
+    }
+
+private:
+    int16_t Append(const std::string& text) {
+        std::ofstream out(dataPath, std::ios::binary | std::ios::app);
+        out << text;
+        return out.good() ? 1 : 0;
+    }
+};
+
+// The module's header lines, one text for each kind.
+class CHeadersGlimmet : public CGlimmetDouble {
+public:
+    using CGlimmetDouble::CGlimmetDouble;
+    std::string GetFileHeaders(int16_t iType) override {
+        CGlimmetDouble::GetFileHeaders(iType);
+        return iType == 0 ? ";KFLInfo=1\t3\r\n" : ";KFLAdapt=1\t10\t0\t3\t14\t9\t26\t53\r\n";
+    }
+};
+
 using rectest::Line;
 using rectest::ReadBytes;
 using rectest::SameBytes;
@@ -51,11 +86,12 @@ public:
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
 
         vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
+        mendra = AttachDouble<CAddOnLinesMendra>(dlg.mendraCtrl, mendraEvents, journal);
+        mendra->dataPath = dataPath;
         AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
         AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
         AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
-        AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
+        glimmet = AttachDouble<CHeadersGlimmet>(dlg.glimmetCtrl, glimmetEvents, journal);
         auto nimbrelControl = std::make_unique<CNimbrelCtrl>(nimbrelEvents, ui);
         nimbrel = nimbrelControl.get();
         dlg.nimbrelCtrl.Attach(std::move(nimbrelControl));
@@ -219,7 +255,8 @@ public:
     const std::string dataPath = folder.File("leaf.dat");
     CSetFile set{host, clock};
     CVardleDouble* vardle = nullptr;
-    CMendraDouble* mendra = nullptr;
+    CAddOnLinesMendra* mendra = nullptr;
+    CHeadersGlimmet* glimmet = nullptr;
     CNimbrelCtrl* nimbrel = nullptr;
     CRecordingCtrl* recording = nullptr;
     std::unique_ptr<CAnalyserSim> analyser;
@@ -360,6 +397,66 @@ TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAnd
         const auto target = std::filesystem::read_symlink(fd.path(), ec);
         EXPECT_NE(target.string(), dataPath) << "the data file is still open";
     }
+}
+
+// A key-press recording with the module and a dark adaptation of 10 s: the
+// module's adaptation line after the head, then each analyser record
+// followed by the module's own lines.
+TEST_F(CMainDlgRecordingFileTest, KeyPressWithADarkAdaptationGivesTheGoldenDataFile) {
+    SaveTimedSet(60, 5, 3);
+    set.m_Set.RecordingType = CRecordingCtrl::kTypeKeyPress;
+    ASSERT_EQ(set.DoSave(), 1);
+    dlg.addOnType = 1;
+    dlg.block4 = {6.0f, 500.0f, 400, 10, 25, 1500, 1, 0};
+    for (const char* member : {"Connected", "TakeRecord", "WorkMode", "LoadKFLFile"}) {
+        glimmet->Answer(member, 1);
+    }
+    glimmet->Answer("KFLTune", 100);  // tuned
+    glimmet->Answer("PluginStatus", 0);
+    glimmet->Answer("Connect", 10004);
+    glimmet->Answer("GetDarkAdaptation", 1);
+    glimmet->Answer("GetDarkAdaptation.psRelevant", 1);
+    glimmet->Answer("GetDarkAdaptation.plDuration", 10);
+    glimmet->Answer("GetRecoveryTime", 0.0);
+    ASSERT_EQ(Begin(), 1);
+    ASSERT_EQ(dlg.workModeTimer.GetState(), 1001) << "the adaptation runs";
+    // The analyser acknowledges the dark block 4.
+    dlg.storedCommand.clear();
+    dlg.sendBlock4Wanted = 0;
+    dlg.blockRequestWaiting = 0;
+    dlg.requestedBlock = 100;
+    dlg.RestartSettling();
+    for (int i = 0; i < 30 && !glimmet->Called("TakeRecord(1001,199)") && !HasFatalFailure(); ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(glimmet->Called("TakeRecord(1001,199)")) << "the adaptation ends in a record";
+    const int adaptEnd = seconds;
+    // The Fv/Fm record of the adapted leaf.
+    glimmet->sink.FluorRecordDone("KFL=2\t100\t0.812\r\nKFLTrace=2\t1\t2\r\n", 2, 100);
+    loop.RunUntilIdle();
+    // The recovery wait (the set's settle time), then a press: the analyser
+    // record, the module's.
+    Ticks(12);
+    glimmet->ClearCalls();
+    // The press records the latest line's values.
+    const int pressed = seconds;
+    recording->ExtSinglePressed();
+    Tick();
+    // The module picks the kind of its record.
+    ASSERT_TRUE(glimmet->Called("TakeRecord(199,199)"));
+    glimmet->sink.FluorRecordDone("KFL=1\t100\t0.650\r\n", 1, 100);
+    loop.RunUntilIdle();
+
+    // The module's own header follows the users control's, before the
+    // recording control's lines.
+    std::string head = Head(";Recording=0\t0.00\t0.00\t0\t0.00");
+    const std::string session = Line(";[SESSIONTIME]=6\t15\t2024\t10\t30");
+    head.insert(head.find(session) + session.size(), Line(";KFLInfo=1\t3"));
+    const std::string expected = head + Line(";KFLAdapt=1\t10\t0\t3\t14\t9\t26\t53") +
+                                 Line(";Treatment=0\t1\t0") + Record(30, adaptEnd) +
+                                 Line("KFL=2\t100\t0.812") + Line("KFLTrace=2\t1\t2") +
+                                 Record(30, pressed) + Line("KFL=1\t100\t0.650");
+    EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
 }
 
 }  // namespace
