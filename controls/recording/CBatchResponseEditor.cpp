@@ -3,9 +3,9 @@
 #include "controls/recording/CBatchLevelOptionsDlg.h"
 #include "controls/recording/CBatchTestDlg.h"
 #include "controls/recording/CRecordingCtrl.h"
+#include "controls/recording/EditorFileSteps.h"
 #include "controls/recording/ISettingsRepair.h"
 #include "controls/recording/ResponseEditor.h"
-#include "controls/recording/SettingsFileDialog.h"
 #include "controls/recording/TreatmentEditor.h"
 #include "lib/settings/ByteFields.h"
 #include "lib/settings/CFileHelper.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
-#include "resources/RecordingDialogStrings.h"
 #include "resources/dialogs/BatchEditorDialogs.h"
 
 using platform::Format;
@@ -22,6 +21,7 @@ using platform::Format;
 namespace {
 
 constexpr const char* kFilter = "Batch Resp. Files (*.rsb)|*.rsb||";
+constexpr EditorFileTitles kTitles{35, 36, 37, 34};
 constexpr const char* kKflSettings =
     "Please review the settings in the Response Files.\r\nWhen using the KFL, Light Type must be "
     "LED and 'Use Sensor' must be enabled.";
@@ -67,11 +67,11 @@ int CBatchResponseEditor::RunModal(CRecordingCtrl* control, int pluginType, int 
 }
 
 const std::string& CBatchResponseEditor::Text(uint32_t id) const {
-    return res::RecordingDialogStringTable().Get(id);
+    return EditorText(id);
 }
 
 int CBatchResponseEditor::Box(const std::string& text, unsigned type) {
-    return MessageBox(text, CRecordingCtrl::kCaption, type);
+    return EditorBox(*this, text, type);
 }
 
 bool CBatchResponseEditor::OnInitDialog() {
@@ -116,7 +116,7 @@ bool CBatchResponseEditor::OnInitDialog() {
 // Showing the file
 
 bool CBatchResponseEditor::FileExists() const {
-    return !szRsbFile.empty() && CFileHelper::FileExists(szRsbFile, 0) == 1;
+    return EditorFileExists(szRsbFile);
 }
 
 void CBatchResponseEditor::LoadFile() {
@@ -269,12 +269,9 @@ int CBatchResponseEditor::SaveIfNeeded(int ask, int operation) {
         return platform::IDYES;
     }
     if (ask == 1 && m_bModified == 1) {
-        const int answer = Box(Text(334), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-        if (answer == platform::IDNO) {
-            return platform::IDNO;
-        }
+        const int answer = AskToSave(*this, 334);
         if (answer != platform::IDYES) {
-            return platform::IDCANCEL;
+            return answer;
         }
     }
     if (ValidateForSave(ask) == 1 && SaveFile() == 1) {
@@ -320,16 +317,13 @@ int CBatchResponseEditor::SaveFile() {
 
 int CBatchResponseEditor::BrowseBatchFile(int kind) {
     m_szSaveAsFile.clear();
-    const std::optional<std::string> answer =
-        ChooseSettingsFile(GetUi()->GetHost(), kind == kBrowseOpen,
-                           Text(kind == kBrowseOpen  ? 35
-                                : kind == kBrowseNew ? 36
-                                                     : 37),
-                           kFilter, Text(34), szUserDir);
-    if (!answer) {
+    const EditorFileKind editorKind = kind == kBrowseOpen  ? EditorFileKind::Open
+                                      : kind == kBrowseNew ? EditorFileKind::New
+                                                           : EditorFileKind::Save;
+    std::string chosen;
+    if (!ChooseEditorFile(*this, editorKind, kTitles, kFilter, szUserDir, chosen)) {
         return 0;
     }
-    const std::string& chosen = *answer;
     if (kind == kBrowseSaveAs) {
         m_szSaveAsFile = chosen;
     } else {
@@ -651,8 +645,7 @@ void CBatchResponseEditor::OnInitMenuPopup(platform::Menu& popup, uint32_t, bool
         return;
     }
     if (popup.GetMenuState(kCmdNew, platform::MF_BYCOMMAND) != platform::kMenuError) {
-        const uint32_t state =
-            FileExists() ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
+        const uint32_t state = CommandState(FileExists());
         for (uint32_t id : {kCmdNew, kCmdSaveAs, kCmdCheckFile, kCmdUpdate, kCmdTest}) {
             popup.EnableMenuItem(id, state);
         }
@@ -687,66 +680,34 @@ bool CBatchResponseEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     if (code != platform::BN_CLICKED) {
         return platform::Dialog::OnCommandMessage(wParam, lParam);
     }
-    switch (id) {
-        case kIdOK:
-        case kCmdClose:
-            if (SaveIfNeeded(1, kClose) != platform::IDCANCEL) {
-                EndDialog(platform::IDOK);
-            }
-            return true;
-        case kIdCancel:
-            if (SaveIfNeeded(1, kCancel) != platform::IDCANCEL) {
-                EndDialog(platform::IDCANCEL);
-            }
-            return true;
-        case kIdEnable:
-            OnEnable();
-            return true;
-        case kIdUseTreatment:
-            OnUseTreatment();
-            return true;
-        case kIdOptions:
-            OnOptions();
-            return true;
-        case kIdPlugin:
-            OnPlugin();
-            return true;
-        case kIdResponse:
-            OnResponse();
-            return true;
-        case kIdTreatment:
-            OnTreatment();
-            return true;
-        case kCmdNew:
-            OnNew();
-            return true;
-        case kCmdOpen:
-            OnOpen();
-            return true;
-        case kCmdSave:
-            OnSave();
-            return true;
-        case kCmdSaveAs:
-            OnSaveAs();
-            return true;
-        case kCmdCheckFile:
-            OnCheckFile();
-            return true;
-        case kCmdUpdate:
-            OnUpdate();
-            return true;
-        case kCmdTest:
-            OnTest();
-            return true;
-        case kCmdDetails:
-            OnDetails();
-            return true;
-        case kIdHelp:
-        case kCmdHelp:
-            WinHelp(szHelpFile, kHelpContext, platform::HELP_CONTEXT);
-            return true;
-        default:
-            break;
-    }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    // Closing and cancelling end the editor unless the person stops at the
+    // question about unsaved changes.
+    const auto endUnlessStopped = [this](int operation, int result) {
+        if (SaveIfNeeded(1, operation) != platform::IDCANCEL) {
+            EndDialog(result);
+        }
+    };
+    return RunEditorCommand(
+               id,
+               {
+                   {kIdOK, kCmdClose, [&] { endUnlessStopped(kClose, platform::IDOK); }},
+                   {kIdCancel, 0, [&] { endUnlessStopped(kCancel, platform::IDCANCEL); }},
+                   {kIdEnable, 0, [this] { OnEnable(); }},
+                   {kIdUseTreatment, 0, [this] { OnUseTreatment(); }},
+                   {kIdOptions, 0, [this] { OnOptions(); }},
+                   {kIdPlugin, 0, [this] { OnPlugin(); }},
+                   {kIdResponse, 0, [this] { OnResponse(); }},
+                   {kIdTreatment, 0, [this] { OnTreatment(); }},
+                   {0, kCmdNew, [this] { OnNew(); }},
+                   {0, kCmdOpen, [this] { OnOpen(); }},
+                   {0, kCmdSave, [this] { OnSave(); }},
+                   {0, kCmdSaveAs, [this] { OnSaveAs(); }},
+                   {0, kCmdCheckFile, [this] { OnCheckFile(); }},
+                   {0, kCmdUpdate, [this] { OnUpdate(); }},
+                   {0, kCmdTest, [this] { OnTest(); }},
+                   {0, kCmdDetails, [this] { OnDetails(); }},
+                   {kIdHelp, kCmdHelp,
+                    [this] { WinHelp(szHelpFile, kHelpContext, platform::HELP_CONTEXT); }},
+               }) ||
+           platform::Dialog::OnCommandMessage(wParam, lParam);
 }

@@ -1,9 +1,9 @@
 #include "controls/recording/ResponseEditor.h"
 
 #include "controls/recording/CRecordingCtrl.h"
+#include "controls/recording/EditorFileSteps.h"
 #include "controls/recording/ISettingsRepair.h"
 #include "controls/recording/ResponseRecordDlg.h"
-#include "controls/recording/SettingsFileDialog.h"
 #include "lib/records/ComboNameList.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CIndexedFile.h"
@@ -23,6 +23,7 @@ constexpr uint32_t kEditIds[] = {ResponseEditor::kIdValue, ResponseEditor::kIdNa
 constexpr int kMaxNameChars = 29;
 constexpr int kMaxDescriptionChars = 49;
 constexpr const char* kFilter = "Response Files (*.rsp)|*.rsp||";
+constexpr EditorFileTitles kTitles{19, 21, 22, 20};
 
 int PendingSlot(uint32_t id) {
     for (int k = 0; k < 3; ++k) {
@@ -69,11 +70,11 @@ platform::Grid* ResponseEditor::GetGrid() const {
 }
 
 const std::string& ResponseEditor::Text(uint32_t id) const {
-    return res::RecordingDialogStringTable().Get(id);
+    return EditorText(id);
 }
 
 int ResponseEditor::Box(const std::string& text, unsigned type) {
-    return MessageBox(text, CRecordingCtrl::kCaption, type);
+    return EditorBox(*this, text, type);
 }
 
 bool ResponseEditor::OnInitDialog() {
@@ -98,7 +99,7 @@ bool ResponseEditor::OnInitDialog() {
 // Loading and saving
 
 bool ResponseEditor::FileExists() const {
-    return !m_szRspFile.empty() && CFileHelper::FileExists(m_szRspFile, 0) == 1;
+    return EditorFileExists(m_szRspFile);
 }
 
 void ResponseEditor::MakeDefaultResponse() {
@@ -204,20 +205,14 @@ int ResponseEditor::AskSave(int ask, Purpose purpose) {
     if (!CommitPendingEdits()) {
         return platform::IDCANCEL;
     }
-    if (purpose == Purpose::Open || purpose == Purpose::New) {
-        if (m_bModified == 0) {
-            return platform::IDYES;
-        }
-    } else if (m_bModified == 0 && FileExists()) {
+    if (!NeedsSave(m_bModified != 0, FileExists(),
+                   purpose == Purpose::Open || purpose == Purpose::New)) {
         return platform::IDYES;
     }
     if (ask == 1) {
-        const int answer = Box(Text(278), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-        if (answer == platform::IDNO) {
-            return platform::IDNO;
-        }
+        const int answer = AskToSave(*this, 278);
         if (answer != platform::IDYES) {
-            return platform::IDCANCEL;
+            return answer;
         }
     }
     if (!SaveResponse()) {
@@ -254,21 +249,7 @@ int ResponseEditor::SaveResponse() {
 }
 
 int ResponseEditor::ChooseFile(FileKind kind, std::string& chosen) {
-    m_szSaveAsTarget.clear();
-    const std::optional<std::string> answer =
-        ChooseSettingsFile(GetUi()->GetHost(), kind == FileKind::Open,
-                           Text(kind == FileKind::Open  ? 19
-                                : kind == FileKind::New ? 21
-                                                        : 22),
-                           kFilter, Text(20), m_szUserDir);
-    if (!answer) {
-        return 0;
-    }
-    chosen = *answer;
-    if (kind == FileKind::SaveAs) {
-        m_szSaveAsTarget = chosen;
-    }
-    return 1;
+    return ChooseEditorFile(*this, kind, kTitles, kFilter, m_szUserDir, chosen);
 }
 
 void ResponseEditor::SetTitle(bool marked) {
@@ -290,26 +271,12 @@ void ResponseEditor::MarkModified() {
 }
 
 void ResponseEditor::SetAddDeleteState() {
-    const bool hasPath = !m_szRspFile.empty();
-    const bool add = hasPath && m_File.count <= CIndexedFile::kMaxRecords - 1;
-    const bool remove = hasPath && m_File.count > 1;
-    for (auto [id, on] : {std::pair{kIdAdd, add}, std::pair{kIdDelete, remove}}) {
-        if (platform::Window* w = GetDlgItem(id)) {
-            w->EnableWindow(on);
-        }
-    }
-    if (platform::Menu* menu = GetMenu()) {
-        const auto state = [](bool on) {
-            return on ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
-        };
-        menu->EnableMenuItem(kCmdAdd, state(add));
-        menu->EnableMenuItem(kCmdDelete, state(remove));
-    }
+    ::SetAddDeleteState(*this, {kIdAdd, kIdDelete, kCmdAdd, kCmdDelete}, !m_szRspFile.empty(),
+                        m_File.count);
 }
 
 void ResponseEditor::UpdateFileMenu(platform::Menu& menu) {
-    const uint32_t state =
-        FileExists() ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
+    const uint32_t state = CommandState(FileExists());
     menu.EnableMenuItem(kCmdNew, state);
     menu.EnableMenuItem(kCmdSaveAs, state);
 }
@@ -726,57 +693,26 @@ bool ResponseEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     if (!CommitPendingEdits()) {
         return true;
     }
-    switch (id) {
-        case kIdOK:
-        case kCmdClose:
-            OnClose();
-            return true;
-        case kIdAdd:
-        case kCmdAdd:
-            OnAdd();
-            return true;
-        case kIdDelete:
-        case kCmdDelete:
-            OnDelete();
-            return true;
-        case kCmdNew:
-            OnNew();
-            return true;
-        case kCmdOpen:
-            OnOpen();
-            return true;
-        case kCmdSave:
-            AskSave(0, Purpose::Save);
-            return true;
-        case kCmdSaveAs:
-            OnSaveAs();
-            return true;
-        case kCmdDetails:
-            OnDetails();
-            return true;
-        case kIdHelp:
-        case kCmdHelp:
-            WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT);
-            return true;
-        case kIdRecordingOptions:
-            DoRecordingOptions(true);
-            return true;
-        case kIdPlus:
-            RunEnterValue(0);
-            return true;
-        case kIdMinus:
-            RunEnterValue(1);
-            return true;
-        case kIdEqual:
-            RunEnterValue(2);
-            return true;
-        case kIdOnOff:
-            RunEditEnable(2);
-            return true;
-        default:
-            break;
-    }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return RunEditorCommand(
+               id,
+               {
+                   {kIdOK, kCmdClose, [this] { OnClose(); }},
+                   {kIdAdd, kCmdAdd, [this] { OnAdd(); }},
+                   {kIdDelete, kCmdDelete, [this] { OnDelete(); }},
+                   {0, kCmdNew, [this] { OnNew(); }},
+                   {0, kCmdOpen, [this] { OnOpen(); }},
+                   {0, kCmdSave, [this] { AskSave(0, Purpose::Save); }},
+                   {0, kCmdSaveAs, [this] { OnSaveAs(); }},
+                   {0, kCmdDetails, [this] { OnDetails(); }},
+                   {kIdHelp, kCmdHelp,
+                    [this] { WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT); }},
+                   {kIdRecordingOptions, 0, [this] { DoRecordingOptions(true); }},
+                   {kIdPlus, 0, [this] { RunEnterValue(0); }},
+                   {kIdMinus, 0, [this] { RunEnterValue(1); }},
+                   {kIdEqual, 0, [this] { RunEnterValue(2); }},
+                   {kIdOnOff, 0, [this] { RunEditEnable(2); }},
+               }) ||
+           platform::Dialog::OnCommandMessage(wParam, lParam);
 }
 
 bool ResponseEditor::OnNotifyMessage(uintptr_t wParam, intptr_t lParam, intptr_t& result) {

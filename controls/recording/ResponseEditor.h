@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/recording/EditorFileSteps.h"
 #include "lib/records/CEntryNameCombo.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CResponseFile.h"
@@ -77,8 +78,7 @@ public:
 
     // What unsaved changes are asked about before.
     enum class Purpose { Open, New, Save, OK, SaveAs };
-    // The file dialogs.
-    enum class FileKind { Open, New, Save, SaveAs };
+    using FileKind = EditorFileKind;
 
     explicit ResponseEditor(platform::Window* parent);
 
@@ -199,7 +199,6 @@ private:
     int m_bFromBatchEditor = 0;
     int m_bModified = 0;
     int m_bUpdating = 0;
-    std::string m_szSaveAsTarget;
     // Edits whose commit is posted and not yet done.
     std::array<bool, 3> m_pending{};
 

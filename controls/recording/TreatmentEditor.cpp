@@ -1,8 +1,6 @@
 #include "controls/recording/TreatmentEditor.h"
 
-#include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/ISettingsRepair.h"
-#include "controls/recording/SettingsFileDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/records/ComboNameList.h"
 #include "lib/settings/CFileHelper.h"
@@ -12,7 +10,6 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
-#include "resources/RecordingDialogStrings.h"
 #include "resources/dialogs/BatchEditorDialogs.h"
 
 using platform::Format;
@@ -20,6 +17,7 @@ using platform::Format;
 namespace {
 
 constexpr const char* kFilter = "Treatment Files (*.trt)|*.trt||";
+constexpr EditorFileTitles kTitles{26, 24, 25, 23};
 
 }  // namespace
 
@@ -44,11 +42,11 @@ int TreatmentEditor::Run(ISettingsRepair* repair, int firstItem) {
 }
 
 const std::string& TreatmentEditor::Text(uint32_t id) const {
-    return res::RecordingDialogStringTable().Get(id);
+    return EditorText(id);
 }
 
 int TreatmentEditor::Box(const std::string& text, unsigned type) {
-    return MessageBox(text, CRecordingCtrl::kCaption, type);
+    return EditorBox(*this, text, type);
 }
 
 bool TreatmentEditor::OnInitDialog() {
@@ -74,7 +72,7 @@ bool TreatmentEditor::OnInitDialog() {
 // Loading and saving
 
 bool TreatmentEditor::FileExists() const {
-    return !m_szTrtFile.empty() && CFileHelper::FileExists(m_szTrtFile, 0) == 1;
+    return EditorFileExists(m_szTrtFile);
 }
 
 void TreatmentEditor::MakeDefaultGroup() {
@@ -174,21 +172,8 @@ void TreatmentEditor::MarkModified() {
 }
 
 void TreatmentEditor::SetAddDeleteState() {
-    const bool hasPath = !m_szTrtFile.empty();
-    const bool add = hasPath && m_File.count < CIndexedFile::kMaxRecords;
-    const bool remove = hasPath && m_File.count > 1;
-    for (auto [id, on] : {std::pair{kIdAdd, add}, std::pair{kIdDelete, remove}}) {
-        if (platform::Window* w = GetDlgItem(id)) {
-            w->EnableWindow(on);
-        }
-    }
-    if (platform::Menu* menu = GetMenu()) {
-        const auto state = [](bool on) {
-            return on ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
-        };
-        menu->EnableMenuItem(kCmdAdd, state(add));
-        menu->EnableMenuItem(kCmdDelete, state(remove));
-    }
+    ::SetAddDeleteState(*this, {kIdAdd, kIdDelete, kCmdAdd, kCmdDelete}, !m_szTrtFile.empty(),
+                        m_File.count);
 }
 
 int TreatmentEditor::AskSave(int ask, Purpose purpose) {
@@ -198,20 +183,14 @@ int TreatmentEditor::AskSave(int ask, Purpose purpose) {
     if (!CommitEdits()) {
         return platform::IDCANCEL;
     }
-    if (purpose == Purpose::Open || purpose == Purpose::New) {
-        if (m_bModified == 0) {
-            return platform::IDYES;
-        }
-    } else if (m_bModified == 0 && FileExists()) {
+    if (!NeedsSave(m_bModified != 0, FileExists(),
+                   purpose == Purpose::Open || purpose == Purpose::New)) {
         return platform::IDYES;
     }
     if (ask == 1) {
-        const int answer = Box(Text(271), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-        if (answer == platform::IDNO) {
-            return platform::IDNO;
-        }
+        const int answer = AskToSave(*this, 271);
         if (answer != platform::IDYES) {
-            return platform::IDCANCEL;
+            return answer;
         }
     }
     return SaveGroup() == 1 ? platform::IDYES : platform::IDCANCEL;
@@ -241,21 +220,7 @@ int TreatmentEditor::SaveGroup() {
 }
 
 int TreatmentEditor::ChooseFile(FileKind kind, std::string& chosen) {
-    m_szSaveAsTarget.clear();
-    const std::optional<std::string> answer =
-        ChooseSettingsFile(GetUi()->GetHost(), kind == FileKind::Open,
-                           Text(kind == FileKind::Open  ? 26
-                                : kind == FileKind::New ? 24
-                                                        : 25),
-                           kFilter, Text(23), m_szUserDir);
-    if (!answer) {
-        return 0;
-    }
-    chosen = *answer;
-    if (kind == FileKind::SaveAs) {
-        m_szSaveAsTarget = chosen;
-    }
-    return 1;
+    return ChooseEditorFile(*this, kind, kTitles, kFilter, m_szUserDir, chosen);
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +503,7 @@ void TreatmentEditor::OnInitMenuPopup(platform::Menu& popup, uint32_t, bool sysM
     const bool editMenu =
         popup.GetMenuState(kCmdAdd, platform::MF_BYCOMMAND) != platform::kMenuError;
     if (fileMenu) {
-        const uint32_t state =
-            FileExists() ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
+        const uint32_t state = CommandState(FileExists());
         popup.EnableMenuItem(kCmdNew, state);
         popup.EnableMenuItem(kCmdSaveAs, state);
     }
@@ -573,48 +537,26 @@ bool TreatmentEditor::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     if (code != platform::BN_CLICKED) {
         return platform::Dialog::OnCommandMessage(wParam, lParam);
     }
-    switch (id) {
-        case platform::IDOK:
-        case kCmdClose:
-            OnClose();
-            return true;
-        case platform::IDCANCEL:
-            OnCancel();
-            return true;
-        case kIdItemEnabled:
-            OnItemEnabled();
-            return true;
-        case kIdAdd:
-        case kCmdAdd:
-            OnAdd();
-            return true;
-        case kIdDelete:
-        case kCmdDelete:
-            OnDelete();
-            return true;
-        case kCmdNew:
-            OnNew();
-            return true;
-        case kCmdOpen:
-            OnOpen();
-            return true;
-        case kCmdSave:
-            AskSave(0, Purpose::Save);
-            return true;
-        case kCmdSaveAs:
-            OnSaveAs();
-            return true;
-        case kCmdDetails:
-            if (m_pRepair != nullptr && CommitEdits()) {
-                m_pRepair->ShowTrtDetails(m_szTrtFile, m_group);
-            }
-            return true;
-        case kIdHelp:
-        case kCmdHelp:
-            WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT);
-            return true;
-        default:
-            break;
-    }
-    return platform::Dialog::OnCommandMessage(wParam, lParam);
+    return RunEditorCommand(
+               id,
+               {
+                   {platform::IDOK, kCmdClose, [this] { OnClose(); }},
+                   {platform::IDCANCEL, 0, [this] { OnCancel(); }},
+                   {kIdItemEnabled, 0, [this] { OnItemEnabled(); }},
+                   {kIdAdd, kCmdAdd, [this] { OnAdd(); }},
+                   {kIdDelete, kCmdDelete, [this] { OnDelete(); }},
+                   {0, kCmdNew, [this] { OnNew(); }},
+                   {0, kCmdOpen, [this] { OnOpen(); }},
+                   {0, kCmdSave, [this] { AskSave(0, Purpose::Save); }},
+                   {0, kCmdSaveAs, [this] { OnSaveAs(); }},
+                   {0, kCmdDetails,
+                    [this] {
+                        if (m_pRepair != nullptr && CommitEdits()) {
+                            m_pRepair->ShowTrtDetails(m_szTrtFile, m_group);
+                        }
+                    }},
+                   {kIdHelp, kCmdHelp,
+                    [this] { WinHelp(m_szHelpFile, kHelpContext, platform::HELP_CONTEXT); }},
+               }) ||
+           platform::Dialog::OnCommandMessage(wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/recording/EditorFileSteps.h"
 #include "lib/records/CEntryNameCombo.h"
 #include "lib/settings/CTreatmentFile.h"
 #include "platform/ui/Dialog.h"
@@ -49,8 +50,7 @@ public:
 
     // What unsaved changes are asked about before.
     enum class Purpose { Open, New, Save, OK, Cancel };
-    // The file dialogs.
-    enum class FileKind { Open, New, Save, SaveAs };
+    using FileKind = EditorFileKind;
 
     explicit TreatmentEditor(platform::Window* parent);
 
@@ -119,7 +119,6 @@ private:
     int m_iItem = 0;
     int m_bModified = 0;
     std::string m_szCaptionName;
-    std::string m_szSaveAsTarget;
     // Set while the editor fills its controls or checks the name itself.
     int m_bValidating = 0;
 };
