@@ -16,29 +16,17 @@ public:
 
     _DBrevikEvents& sink;
 
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
-    int GetPelnoConnected() override {
-        Record("GetPelnoConnected");
-        return static_cast<int>(Number("GetPelnoConnected", 0));
-    }
+    int GetPelnoConnected() override { return Reply<int>("GetPelnoConnected"); }
     void SetPelnoConnected(int newValue) override {
-        Record("SetPelnoConnected", newValue);
-        Answer("GetPelnoConnected", newValue);
+        Put("SetPelnoConnected", "GetPelnoConnected", newValue);
     }
-    std::string GetSzUserDir() override {
-        Record("GetSzUserDir");
-        return Text("GetSzUserDir");
-    }
+    std::string GetSzUserDir() override { return Reply<std::string>("GetSzUserDir"); }
     void SetSzUserDir(const std::string& newValue) override {
-        Record("SetSzUserDir", newValue);
-        AnswerText("GetSzUserDir", newValue);
+        Put("SetSzUserDir", "GetSzUserDir", newValue);
     }
     void GetTime(int16_t iDay, int16_t iMonth, int16_t iHour, int16_t iMin, int16_t iSec) override {
         Record("GetTime", iDay, iMonth, iHour, iMin, iSec);
@@ -54,19 +42,15 @@ public:
     void ProbeMode(int16_t iProbeMode) override { Record("ProbeMode", iProbeMode); }
     int PelnoInfoGeneral(int16_t iPlnType, int16_t iSN, float fPromVer, int16_t iDataFreq,
                          const std::string& szUserName, const std::string& szEmail) override {
-        Record("PelnoInfoGeneral", iPlnType, iSN, fPromVer, iDataFreq, szUserName, szEmail);
-        return static_cast<int>(Number("PelnoInfoGeneral", 0));
+        return Reply<int>("PelnoInfoGeneral", iPlnType, iSN, fPromVer, iDataFreq, szUserName,
+                          szEmail);
     }
-    int EnterGKQMode(int16_t iEnter) override {
-        Record("EnterGKQMode", iEnter);
-        return static_cast<int>(Number("EnterGKQMode", 0));
-    }
+    int EnterGKQMode(int16_t iEnter) override { return Reply<int>("EnterGKQMode", iEnter); }
     void NewTrtInfo(const std::string& szTrtFile, int16_t iIDX, int16_t iID) override {
         Record("NewTrtInfo", szTrtFile, iIDX, iID);
     }
     int GkqRecordOptionsForSet(const std::string& szSetFile, int16_t iIDX, int16_t iID) override {
-        Record("GkqRecordOptionsForSet", szSetFile, iIDX, iID);
-        return static_cast<int>(Number("GkqRecordOptionsForSet", 0));
+        return Reply<int>("GkqRecordOptionsForSet", szSetFile, iIDX, iID);
     }
     void GetHelp(int16_t iMode) override { Record("GetHelp", iMode); }
     void AboutBox() override { Record("AboutBox"); }

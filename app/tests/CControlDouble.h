@@ -59,6 +59,27 @@ protected:
             journal_->push_back(name_ + "." + out.str());
         }
     }
+    // Records the call and answers from the table: a text for a text member,
+    // else a number, 0 when there is none.
+    template <class R, class... A>
+    R Reply(const std::string& member, const A&... args) {
+        Record(member, args...);
+        if constexpr (std::is_same_v<R, std::string>) {
+            return Text(member);
+        } else {
+            return static_cast<R>(Number(member, 0));
+        }
+    }
+    // A property put: recorded, and the answer of the property's get from now on.
+    template <class T>
+    void Put(std::string_view member, const std::string& getter, const T& value) {
+        Record(member, value);
+        if constexpr (std::is_same_v<T, std::string>) {
+            AnswerText(getter, value);
+        } else {
+            Answer(getter, value);
+        }
+    }
     double Number(const std::string& key, double fallback) const {
         auto it = numbers_.find(key);
         return it == numbers_.end() ? fallback : it->second;

@@ -16,25 +16,16 @@ public:
 
     _DDiagnosticsEvents& sink;
 
-    std::string GetSzUserDir() override {
-        Record("GetSzUserDir");
-        return Text("GetSzUserDir");
-    }
+    std::string GetSzUserDir() override { return Reply<std::string>("GetSzUserDir"); }
     void SetSzUserDir(const std::string& newValue) override {
-        Record("SetSzUserDir", newValue);
-        AnswerText("GetSzUserDir", newValue);
+        Put("SetSzUserDir", "GetSzUserDir", newValue);
     }
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
     int16_t StartDiagnostics(int16_t iMode) override {
-        Record("StartDiagnostics", iMode);
-        return static_cast<int16_t>(Number("StartDiagnostics", 0));
+        return Reply<int16_t>("StartDiagnostics", iMode);
     }
     void DLine1Std(int16_t iZMode, float fRMH, float fAMH, float fRMC, float fAMC, float fALT,
                    float fATMP, float fPDIFF, float fAFlow, float fRFlow) override {

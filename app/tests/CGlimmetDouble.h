@@ -16,26 +16,16 @@ public:
 
     _DGlimmetEvents& sink;
 
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
     int32_t Connect(int16_t bOpen, int16_t iPort) override {
         Record("Connect", bOpen, iPort);
         return static_cast<int32_t>(Number("Connect", 10003));
     }
-    int EnterTestMode() override {
-        Record("EnterTestMode");
-        return static_cast<int>(Number("EnterTestMode", 0));
-    }
-    int16_t GetHeight() override {
-        Record("GetHeight");
-        return static_cast<int16_t>(Number("GetHeight", 0));
-    }
+    int EnterTestMode() override { return Reply<int>("EnterTestMode"); }
+    int16_t GetHeight() override { return Reply<int16_t>("GetHeight"); }
     int ExchangeGlmData(int16_t iCurrentPAR, int16_t iPARSet, float fPn,
                         int16_t& piCurrentFs) override {
         Record("ExchangeGlmData", iCurrentPAR, iPARSet, fPn, piCurrentFs);
@@ -43,8 +33,7 @@ public:
         return static_cast<int>(Number("ExchangeGlmData", 0));
     }
     int16_t DoGlmMenuItem(int16_t iWantedAction) override {
-        Record("DoGlmMenuItem", iWantedAction);
-        return static_cast<int16_t>(Number("DoGlmMenuItem", 0));
+        return Reply<int16_t>("DoGlmMenuItem", iWantedAction);
     }
     int16_t LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t& id, int16_t bEdit,
                         const std::string& szUserDir) override {
@@ -56,12 +45,10 @@ public:
     }
     void GetHelp(int16_t iContext) override { Record("GetHelp", iContext); }
     int TakeRecord(int16_t sType, int16_t sPhase) override {
-        Record("TakeRecord", sType, sPhase);
-        return static_cast<int>(Number("TakeRecord", 0));
+        return Reply<int>("TakeRecord", sType, sPhase);
     }
     int WorkMode(int16_t bStart, int16_t iWorkMode) override {
-        Record("WorkMode", bStart, iWorkMode);
-        return static_cast<int>(Number("WorkMode", 0));
+        return Reply<int>("WorkMode", bStart, iWorkMode);
     }
     void RequestedGLMunctionCompleted(int16_t iRequestedFunction, int16_t iPluginAction,
                                       int16_t bStatus) override {
@@ -89,21 +76,13 @@ public:
         Out("EditKFLOptions.bszFileName", bszFileName);
         return static_cast<int16_t>(Number("EditKFLOptions", 0));
     }
-    int16_t Connected() override {
-        Record("Connected");
-        return static_cast<int16_t>(Number("Connected", 0));
-    }
-    int16_t EpromOK(float fPromVer) override {
-        Record("EpromOK", fPromVer);
-        return static_cast<int16_t>(Number("EpromOK", 0));
-    }
+    int16_t Connected() override { return Reply<int16_t>("Connected"); }
+    int16_t EpromOK(float fPromVer) override { return Reply<int16_t>("EpromOK", fPromVer); }
     int16_t EnableStatus(int16_t iEnableState, int16_t iEnableAction) override {
-        Record("EnableStatus", iEnableState, iEnableAction);
-        return static_cast<int16_t>(Number("EnableStatus", 0));
+        return Reply<int16_t>("EnableStatus", iEnableState, iEnableAction);
     }
     std::string GetFileHeaders(int16_t iType) override {
-        Record("GetFileHeaders", iType);
-        return Text("GetFileHeaders");
+        return Reply<std::string>("GetFileHeaders", iType);
     }
     int16_t GetDarkAdaptation(int16_t bStart, int16_t bBatchLevelStart, int16_t& psRelevant,
                               int16_t& psType, int32_t& plDuration, int32_t& plRecover) override {
@@ -123,8 +102,7 @@ public:
         return static_cast<int16_t>(Number("ActionRequired", 0));
     }
     int16_t RecordingMode(int16_t iPelnoRecordingMode) override {
-        Record("RecordingMode", iPelnoRecordingMode);
-        return static_cast<int16_t>(Number("RecordingMode", 0));
+        return Reply<int16_t>("RecordingMode", iPelnoRecordingMode);
     }
     int16_t KFLTune(int16_t sTask, int16_t sCount, float fAD, float fPAR, float fTAMB) override {
         Record("KFLTune", sTask, sCount, fAD, fPAR, fTAMB);
@@ -138,20 +116,16 @@ public:
     }
     double GetRecoveryTime(int16_t iKFLAction, int16_t iRecordType, int16_t iRecordPhase,
                            int16_t bPre) override {
-        Record("GetRecoveryTime", iKFLAction, iRecordType, iRecordPhase, bPre);
-        return static_cast<double>(Number("GetRecoveryTime", 0.0));
+        return Reply<double>("GetRecoveryTime", iKFLAction, iRecordType, iRecordPhase, bPre);
     }
     int32_t PluginStatus(int32_t iContext) override {
-        Record("PluginStatus", iContext);
-        return static_cast<int32_t>(Number("PluginStatus", 0));
+        return Reply<int32_t>("PluginStatus", iContext);
     }
     int16_t CalcNeedsPARInhibit(int16_t sRecord, int16_t sPhase) override {
-        Record("CalcNeedsPARInhibit", sRecord, sPhase);
-        return static_cast<int16_t>(Number("CalcNeedsPARInhibit", 0));
+        return Reply<int16_t>("CalcNeedsPARInhibit", sRecord, sPhase);
     }
     int16_t CalcNeedsZeroPAR(int16_t sRecord, int16_t sPhase) override {
-        Record("CalcNeedsZeroPAR", sRecord, sPhase);
-        return static_cast<int16_t>(Number("CalcNeedsZeroPAR", 0));
+        return Reply<int16_t>("CalcNeedsZeroPAR", sRecord, sPhase);
     }
     int16_t GetMaxSaturatingPulse(float& pfMaxPulse) override {
         Record("GetMaxSaturatingPulse", pfMaxPulse);
@@ -160,8 +134,7 @@ public:
     }
     std::string GenerateLogInfo(const std::string& szKFLFileName, int16_t iID,
                                 int16_t iIDX) override {
-        Record("GenerateLogInfo", szKFLFileName, iID, iIDX);
-        return Text("GenerateLogInfo");
+        return Reply<std::string>("GenerateLogInfo", szKFLFileName, iID, iIDX);
     }
     void AboutBox() override { Record("AboutBox"); }
 };

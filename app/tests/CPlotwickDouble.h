@@ -16,13 +16,9 @@ public:
 
     _DPlotwickEvents& sink;
 
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
     void PelnoMode(int16_t iMode) override { Record("PelnoMode", iMode); }
     void DataFrequency(float fDataFreq) override { Record("DataFrequency", fDataFreq); }
@@ -37,15 +33,11 @@ public:
     }
     int LoadSetGraphPref(const std::string& szSetFileName, int16_t iIndex, int16_t iID,
                          int16_t iPluginType) override {
-        Record("LoadSetGraphPref", szSetFileName, iIndex, iID, iPluginType);
-        return static_cast<int>(Number("LoadSetGraphPref", 0));
+        return Reply<int>("LoadSetGraphPref", szSetFileName, iIndex, iID, iPluginType);
     }
     void ResetGraph() override { Record("ResetGraph"); }
     void ToggleGraphMode() override { Record("ToggleGraphMode"); }
-    int16_t GetGraphMode() override {
-        Record("GetGraphMode");
-        return static_cast<int16_t>(Number("GetGraphMode", 0));
-    }
+    int16_t GetGraphMode() override { return Reply<int16_t>("GetGraphMode"); }
     void GraphToDump(int16_t iExpectedTotal) override { Record("GraphToDump", iExpectedTotal); }
     void DumpComplete() override { Record("DumpComplete"); }
     void Refresh() override { Record("Refresh"); }
@@ -57,9 +49,8 @@ public:
     int16_t LEDTuning(int16_t iAction, int16_t iCount, int16_t iType, float fAD, float fPAR_LEDA,
                       float fLEDB, float fLEDC, int16_t iProbePresent,
                       int16_t iStatusCode) override {
-        Record("LEDTuning", iAction, iCount, iType, fAD, fPAR_LEDA, fLEDB, fLEDC, iProbePresent,
-               iStatusCode);
-        return static_cast<int16_t>(Number("LEDTuning", 0));
+        return Reply<int16_t>("LEDTuning", iAction, iCount, iType, fAD, fPAR_LEDA, fLEDB, fLEDC,
+                              iProbePresent, iStatusCode);
     }
     int16_t GetPosition(int16_t iPosition, int16_t& psLeft, int16_t& psTop, int16_t& psRight,
                         int16_t& psBottom) override {

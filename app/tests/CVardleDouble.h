@@ -16,26 +16,17 @@ public:
 
     _DVardleEvents& sink;
 
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
-    int GetPelnoConnected() override {
-        Record("GetPelnoConnected");
-        return static_cast<int>(Number("GetPelnoConnected", 0));
-    }
+    int GetPelnoConnected() override { return Reply<int>("GetPelnoConnected"); }
     void SetPelnoConnected(int newValue) override {
-        Record("SetPelnoConnected", newValue);
-        Answer("GetPelnoConnected", newValue);
+        Put("SetPelnoConnected", "GetPelnoConnected", newValue);
     }
     int GetBatteryStatus(int16_t iCurrentBat, float fLeftBat, float fRightBat,
                          float fTimeRemaining) override {
-        Record("GetBatteryStatus", iCurrentBat, fLeftBat, fRightBat, fTimeRemaining);
-        return static_cast<int>(Number("GetBatteryStatus", 0));
+        return Reply<int>("GetBatteryStatus", iCurrentBat, fLeftBat, fRightBat, fTimeRemaining);
     }
     void ZeroDiffBal(int16_t iMode, int16_t iCount) override {
         Record("ZeroDiffBal", iMode, iCount);
@@ -43,30 +34,14 @@ public:
     void WarmUp(float fTemperature) override { Record("WarmUp", fTemperature); }
     void DoMessage(const std::string& szMessage) override { Record("DoMessage", szMessage); }
     void Mode(int16_t iMode) override { Record("Mode", iMode); }
-    int StartBatteryTimeOutDisable() override {
-        Record("StartBatteryTimeOutDisable");
-        return static_cast<int>(Number("StartBatteryTimeOutDisable", 0));
-    }
-    int EndBatteryTimeOutDisable() override {
-        Record("EndBatteryTimeOutDisable");
-        return static_cast<int>(Number("EndBatteryTimeOutDisable", 0));
-    }
+    int StartBatteryTimeOutDisable() override { return Reply<int>("StartBatteryTimeOutDisable"); }
+    int EndBatteryTimeOutDisable() override { return Reply<int>("EndBatteryTimeOutDisable"); }
     void SetWidth(int16_t iWidth) override { Record("SetWidth", iWidth); }
-    int StatusMode(int16_t iStatusMode) override {
-        Record("StatusMode", iStatusMode);
-        return static_cast<int>(Number("StatusMode", 0));
-    }
-    int ErrorMode(int16_t iEC) override {
-        Record("ErrorMode", iEC);
-        return static_cast<int>(Number("ErrorMode", 0));
-    }
-    int StatusCode(int16_t iSC) override {
-        Record("StatusCode", iSC);
-        return static_cast<int>(Number("StatusCode", 0));
-    }
+    int StatusMode(int16_t iStatusMode) override { return Reply<int>("StatusMode", iStatusMode); }
+    int ErrorMode(int16_t iEC) override { return Reply<int>("ErrorMode", iEC); }
+    int StatusCode(int16_t iSC) override { return Reply<int>("StatusCode", iSC); }
     int PelnoStatus(int16_t iSC, int16_t iEC, int16_t iMode) override {
-        Record("PelnoStatus", iSC, iEC, iMode);
-        return static_cast<int>(Number("PelnoStatus", 0));
+        return Reply<int>("PelnoStatus", iSC, iEC, iMode);
     }
     void ToOff(int16_t iReason) override { Record("ToOff", iReason); }
     void DisplayUserName(const std::string& szUserName) override {
@@ -83,8 +58,5 @@ public:
                         const std::string& szUserEmail) override {
         Record("SetUserDetails", szUserDir, szUserName, szUserEmail);
     }
-    int16_t GetPreferredHeight() override {
-        Record("GetPreferredHeight");
-        return static_cast<int16_t>(Number("GetPreferredHeight", 0));
-    }
+    int16_t GetPreferredHeight() override { return Reply<int16_t>("GetPreferredHeight"); }
 };

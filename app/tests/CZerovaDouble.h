@@ -16,18 +16,14 @@ public:
 
     _DZerovaEvents& sink;
 
-    std::string GetSzAppPath() override {
-        Record("GetSzAppPath");
-        return Text("GetSzAppPath");
-    }
+    std::string GetSzAppPath() override { return Reply<std::string>("GetSzAppPath"); }
     void SetSzAppPath(const std::string& newValue) override {
-        Record("SetSzAppPath", newValue);
-        AnswerText("GetSzAppPath", newValue);
+        Put("SetSzAppPath", "GetSzAppPath", newValue);
     }
     std::string GetNextStoredDiffBal(int16_t iIDX, float fLAR, float fFlow, float fControlT,
                                      float fControlP, int16_t iCType, int16_t iHType) override {
-        Record("GetNextStoredDiffBal", iIDX, fLAR, fFlow, fControlT, fControlP, iCType, iHType);
-        return Text("GetNextStoredDiffBal");
+        return Reply<std::string>("GetNextStoredDiffBal", iIDX, fLAR, fFlow, fControlT, fControlP,
+                                  iCType, iHType);
     }
     void SDBGases(float fRefCO2, float fDiffCO2, float fRefH2O, float fDiffH2O) override {
         Record("SDBGases", fRefCO2, fDiffCO2, fRefH2O, fDiffH2O);
