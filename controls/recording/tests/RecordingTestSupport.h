@@ -273,41 +273,11 @@ public:
 // same test at the same time.
 using ScratchFolder = testfiles::ScratchFolder;
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using testfiles::ReadBytes;
+using testfiles::SameBytes;
 
 inline std::string Line(const std::string& text) {
     return text + "\r\n";
-}
-
-// On a mismatch, names the first line that differs.
-inline ::testing::AssertionResult SameBytes(const std::string& expected,
-                                            const std::string& actual) {
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
-    std::istringstream e(expected);
-    std::istringstream a(actual);
-    std::string el;
-    std::string al;
-    for (int line = 1;; ++line) {
-        const bool he = static_cast<bool>(std::getline(e, el));
-        const bool ha = static_cast<bool>(std::getline(a, al));
-        if (!he && !ha) {
-            break;
-        }
-        if (el != al || he != ha) {
-            return ::testing::AssertionFailure()
-                   << "first difference in line " << line
-                   << ":\n  expected: " << ::testing::PrintToString(he ? el : std::string("<none>"))
-                   << "\n  actual:   " << ::testing::PrintToString(ha ? al : std::string("<none>"));
-        }
-    }
-    return ::testing::AssertionFailure() << "bytes differ (line ends)";
 }
 
 // A control with its loop, person, main window and windows, and the
