@@ -10,7 +10,22 @@ namespace {
 
 using namespace petest;
 
-struct ParametersEditorTest : ParametersEditorFixture {};
+struct ParametersEditorTest : ParametersEditorFixture {
+    // Deletes with the button and cancels the editor; the list shows then
+    // what is left, with the neighbour that took the deleted one's place.
+    void ExpectDeleteShows(uint32_t button, uint32_t list, int remaining, std::string shown,
+                           std::string why) {
+        Expect([=](Script& s) {
+            s.Click(button)
+                .Do([=](platform::Dialog& d) {
+                    auto& items = Combo(d, list);
+                    ASSERT_EQ(items.GetCount(), remaining);
+                    EXPECT_EQ(items.GetLBText(items.GetCurSel()), shown) << why;
+                })
+                .Click(PE::kIdCancel);
+        });
+    }
+};
 
 // Opening: the entry and the set the control gave, the lists, the caption
 // and the enabling of add and delete.
@@ -109,16 +124,8 @@ TEST_F(ParametersEditorTest, DeletesAnEntryUnlessTheControlUsesIt) {
     EXPECT_EQ(EntryCount(), 3);
 
     Open(0, 1);
-    Expect([](Script& s) {
-        s.Click(PE::kIdParamDelete)
-            .Do([](platform::Dialog& d) {
-                auto& entries = Combo(d, PE::kIdParamList);
-                ASSERT_EQ(entries.GetCount(), 2);
-                EXPECT_EQ(entries.GetLBText(entries.GetCurSel()), "Entry 2")
-                    << "the nearest entry above";
-            })
-            .Click(PE::kIdCancel);
-    });
+    ExpectDeleteShows(PE::kIdParamDelete, PE::kIdParamList, 2, "Entry 2",
+                      "the nearest entry above");
     f.host.ExpectMessageBox("Delete Parameter settings from file?",
                             platform::MB_OKCANCEL | platform::MB_ICONQUESTION, IDOK);
     EXPECT_EQ(Modal(), IDCANCEL);
@@ -188,16 +195,8 @@ TEST_F(ParametersEditorTest, AddsAndDeletesSets) {
     EXPECT_EQ(SetCount(), 3);
 
     Open(1, 0);
-    Expect([](Script& s) {
-        s.Click(PE::kIdSetDelete)
-            .Do([](platform::Dialog& d) {
-                auto& sets = Combo(d, PE::kIdSetList);
-                ASSERT_EQ(sets.GetCount(), 2);
-                EXPECT_EQ(sets.GetLBText(sets.GetCurSel()), "Default Set Name 3")
-                    << "the next set above";
-            })
-            .Click(PE::kIdCancel);
-    });
+    ExpectDeleteShows(PE::kIdSetDelete, PE::kIdSetList, 2, "Default Set Name 3",
+                      "the next set above");
     f.host.ExpectMessageBox("Delete Setting from file?",
                             platform::MB_YESNO | platform::MB_ICONQUESTION, IDYES);
     EXPECT_EQ(Modal(), IDCANCEL);
