@@ -644,7 +644,7 @@ void CBatchResponseEditor::OnInitMenuPopup(platform::Menu& popup, uint32_t, bool
     if (sysMenu) {
         return;
     }
-    if (popup.GetMenuState(kCmdNew, platform::MF_BYCOMMAND) != platform::kMenuError) {
+    if (MenuHolds(popup, kCmdNew)) {
         const uint32_t state = CommandState(FileExists());
         for (uint32_t id : {kCmdNew, kCmdSaveAs, kCmdCheckFile, kCmdUpdate, kCmdTest}) {
             popup.EnableMenuItem(id, state);

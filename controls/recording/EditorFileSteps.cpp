@@ -21,6 +21,16 @@ uint32_t CommandState(bool on) {
     return on ? platform::MF_ENABLED : platform::MF_GRAYED | platform::MF_DISABLED;
 }
 
+bool MenuHolds(platform::Menu& popup, uint32_t command) {
+    return popup.GetMenuState(command, platform::MF_BYCOMMAND) != platform::kMenuError;
+}
+
+void EnableFileMenu(platform::Menu& menu, uint32_t newCommand, uint32_t saveAsCommand,
+                    bool fileExists) {
+    menu.EnableMenuItem(newCommand, CommandState(fileExists));
+    menu.EnableMenuItem(saveAsCommand, CommandState(fileExists));
+}
+
 bool EditorFileExists(const std::string& path) {
     return !path.empty() && CFileHelper::FileExists(path, 0) == 1;
 }

@@ -46,6 +46,13 @@ int EditorBox(platform::Window& editor, const std::string& text, unsigned type);
 // Enabled, or grayed where the command needs what is missing.
 uint32_t CommandState(bool on);
 
+// Whether a popup menu holds the command: which of the editor's menus it is.
+bool MenuHolds(platform::Menu& popup, uint32_t command);
+
+// New and Save As start from the file on disk: without one they are grayed.
+void EnableFileMenu(platform::Menu& menu, uint32_t newCommand, uint32_t saveAsCommand,
+                    bool fileExists);
+
 // The editor's file is named and on disk.
 bool EditorFileExists(const std::string& path);
 

@@ -276,9 +276,7 @@ void ResponseEditor::SetAddDeleteState() {
 }
 
 void ResponseEditor::UpdateFileMenu(platform::Menu& menu) {
-    const uint32_t state = CommandState(FileExists());
-    menu.EnableMenuItem(kCmdNew, state);
-    menu.EnableMenuItem(kCmdSaveAs, state);
+    EnableFileMenu(menu, kCmdNew, kCmdSaveAs, FileExists());
 }
 
 // ---------------------------------------------------------------------------
@@ -614,10 +612,8 @@ void ResponseEditor::OnInitMenuPopup(platform::Menu& popup, uint32_t, bool sysMe
     if (sysMenu) {
         return;
     }
-    const bool fileMenu =
-        popup.GetMenuState(kCmdNew, platform::MF_BYCOMMAND) != platform::kMenuError;
-    const bool editMenu =
-        popup.GetMenuState(kCmdAdd, platform::MF_BYCOMMAND) != platform::kMenuError;
+    const bool fileMenu = MenuHolds(popup, kCmdNew);
+    const bool editMenu = MenuHolds(popup, kCmdAdd);
     if (!fileMenu && !editMenu) {
         return;
     }

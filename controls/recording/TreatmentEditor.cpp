@@ -498,14 +498,10 @@ void TreatmentEditor::OnInitMenuPopup(platform::Menu& popup, uint32_t, bool sysM
     if (sysMenu) {
         return;
     }
-    const bool fileMenu =
-        popup.GetMenuState(kCmdNew, platform::MF_BYCOMMAND) != platform::kMenuError;
-    const bool editMenu =
-        popup.GetMenuState(kCmdAdd, platform::MF_BYCOMMAND) != platform::kMenuError;
+    const bool fileMenu = MenuHolds(popup, kCmdNew);
+    const bool editMenu = MenuHolds(popup, kCmdAdd);
     if (fileMenu) {
-        const uint32_t state = CommandState(FileExists());
-        popup.EnableMenuItem(kCmdNew, state);
-        popup.EnableMenuItem(kCmdSaveAs, state);
+        EnableFileMenu(popup, kCmdNew, kCmdSaveAs, FileExists());
     }
     if (fileMenu || editMenu) {
         // An edit in progress is taken before a command of these menus runs.
