@@ -133,6 +133,25 @@ void CAnalyserSim::SetAddOnParPerDrive(double parPerDrive) {
     addOnParPerDrive_ = parPerDrive;
 }
 
+void CAnalyserSim::AllowTuningLines(int n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tuningAllowed_ += n;
+}
+
+std::string CAnalyserSim::TuningLineLocked() {
+    --tuningLeft_;
+    char body[96];
+    if (addOnTuning_) {
+        const int drive = addOnDrive_ ? addOnDrive_() : 0;
+        std::snprintf(body, sizeof body, ",8,250.0,%d,1,125,126,215,%d",
+                      static_cast<int>(drive * addOnParPerDrive_), tuningLeft_);
+    } else {
+        std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d", measurement_.par,
+                      tuningLeft_);
+    }
+    return sim::FrameLine('T', body);
+}
+
 void CAnalyserSim::SetSendMeasurements(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     config_.sendMeasurements = on;
@@ -347,6 +366,9 @@ void CAnalyserSim::Run() {
                 }
                 due = nextDiagnosticsLine;
             }
+            if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
+                due = tuningAllowed_ > 0 ? now : now + 5;
+            }
         }
         const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
         if (reading_) {
@@ -372,6 +394,17 @@ void CAnalyserSim::Run() {
             Emit(line);
             continue;
         }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (tuningLeft_ > 0 && TuningOnDemandLocked() && tuningAllowed_ > 0) {
+                --tuningAllowed_;
+                line = TuningLineLocked();
+            }
+        }
+        if (!line.empty()) {
+            Emit(line);
+            continue;
+        }
         if (SteadyMs() < nextLine) {
             continue;
         }
@@ -381,18 +414,10 @@ void CAnalyserSim::Run() {
                                      ? config_.lineIntervalMs
                                      : config_.startIntervalMs;
             nextLine += interval * (config_.dataFrequency == 0 ? 1 : 2);
-            if (tuningLeft_ > 0) {
-                --tuningLeft_;
-                char body[96];
-                if (addOnTuning_) {
-                    const int drive = addOnDrive_ ? addOnDrive_() : 0;
-                    std::snprintf(body, sizeof body, ",8,250.0,%d,1,125,126,215,%d",
-                                  static_cast<int>(drive * addOnParPerDrive_), tuningLeft_);
-                } else {
-                    std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d",
-                                  measurement_.par, tuningLeft_);
-                }
-                line = sim::FrameLine('T', body);
+            if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
+                // Its lines go out as they are allowed.
+            } else if (tuningLeft_ > 0) {
+                line = TuningLineLocked();
             } else if (calibration_.Running()) {
                 // A calibration function sends its own lines instead.
                 line = calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
@@ -469,6 +494,7 @@ void CAnalyserSim::OnByte(char c) {
                     // The module's tuning reads its LED while the module drives it.
                     addOnTuning_ = c == '6' && addOnDrive_ != nullptr;
                     tuningLeft_ = addOnTuning_ ? config_.addOnTuningSteps : config_.tuningSteps;
+                    tuningAllowed_ = 0;
                 }
                 soil_.OnAlarm(c - '0');
                 return;
@@ -508,6 +534,7 @@ void CAnalyserSim::OnCommand(char c) {
         case 'Q':
             dumping_ = false;
             tuningLeft_ = 0;
+            tuningAllowed_ = 0;
             break;
         case 'M':
             config_.freeRecords = 1023;

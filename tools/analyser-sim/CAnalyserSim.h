@@ -42,6 +42,10 @@ struct AnalyserConfig {
     int tuningSteps = 3;
     // T lines of the fluorescence module's light tuning ("6"), until "Q".
     int addOnTuningSteps = 200;
+    // Those T lines go out only as AllowTuningLines lets them, each as soon
+    // as it can: each then reads the LED as the module drives it after the
+    // program's last step, not at a moment of the machine's choosing.
+    bool addOnTuningOnDemand = false;
     // The first transmission starts in the middle of a line.
     bool brokenFirstLine = false;
     // Every transmission is cut into pieces of these sizes (the rest whole),
@@ -108,6 +112,8 @@ public:
     // of drive (low values make the module's tuning fail).
     void SetAddOnLight(std::function<int()> drive);
     void SetAddOnParPerDrive(double parPerDrive);
+    // With addOnTuningOnDemand: lets the module's tuning send n more T lines.
+    void AllowTuningLines(int n);
     void SetMeasurement(const sim::Measurement& m);
     void SetSoilCurve(const sim::SoilCurve& curve);
     bool IsSoilChamberOnSoil() const;
@@ -144,6 +150,11 @@ private:
     void Run();
     // The next D line when one is due (or allowed); empty otherwise.
     std::string NextDiagnosticsLine(int64_t& nextDue);
+    // The next T line of a tuning; mutex_ only.
+    std::string TuningLineLocked();
+    // An on-demand T line of the module's tuning when one is allowed;
+    // mutex_ only.
+    bool TuningOnDemandLocked() const { return addOnTuning_ && config_.addOnTuningOnDemand; }
     void OnByte(char c);
     void OnCommand(char c);
     void OnParameterLine(const std::string& line);
@@ -182,6 +193,7 @@ private:
     bool addOnTuning_ = false;
     std::function<int()> addOnDrive_;
     double addOnParPerDrive_ = 1.2;
+    int tuningAllowed_ = 0;
     int zeroCount_ = 0;
     int zeroLeft_ = 0;
     bool clockRead_ = false;
