@@ -283,6 +283,71 @@ TEST_F(CMainDlgAddOnRecordingTest, TheTerminalMeasurementComesSevenSecondsAfterB
     EXPECT_FALSE(dlg.recordTimer.IsActive());
 }
 
+TEST_F(CMainDlgAddOnRecordingTest, ALevelsModuleMeasurementRunsBeforeTheLevelAdvances) {
+    const struct {
+        const char* name;
+        int zeroPar;
+    } cases[] = {
+        {"at the level's light", 0},
+        {"with a zero-PAR phase first", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Begin(ResponseOptions(10, 2)), 1);
+        dlg.recordTimer.timingStarted = 1;
+        // The level's second record: the module wants its measurement.
+        dlg.recordTimer.levelCount = 1;
+        dlg.recordTimer.recordArmed = 1;
+        glimmet->Answer("ActionRequired", 1);
+        glimmet->Answer("ActionRequired.psRecAction", 4);
+        glimmet->Answer("ActionRequired.psRecPhase", 4);
+        glimmet->Answer("CalcNeedsZeroPAR", c.zeroPar);
+        recording->ClearCalls();
+        glimmet->ClearCalls();
+        mendra->ClearCalls();
+        dlg.AdvanceAfterRecord();
+        EXPECT_EQ(dlg.workModeTimer.GetState(), 270);
+        EXPECT_TRUE(recording->Called("PluginAction(1,270,101,0,0)"));
+        EXPECT_FALSE(recording->Called("RecordTaken(32)")) << "the level waits for the module";
+        if (c.zeroPar == 1) {
+            // The dark block 4 goes first; the measurement starts once the
+            // analyser has it.
+            EXPECT_TRUE(mendra->Called("FormatRestorableBLine4(1,6,500,400,10,25,0,1,0)"));
+            EXPECT_EQ(dlg.workModeTimer.GetNextState(), 1002);
+            EXPECT_FALSE(glimmet->Called("TakeRecord(4,4)"));
+            glimmet->Answer("GetRecoveryTime", 0.0);
+            Block4Acknowledged();
+            EXPECT_TRUE(glimmet->Called("RequestedGLMunctionCompleted(1002,270,1)"));
+            LinesUntil([this] { return glimmet->Called("TakeRecord(4,4)"); }, 10);
+        }
+        EXPECT_TRUE(glimmet->Called("TakeRecord(4,4)"));
+        ASSERT_EQ(dlg.workModeTimer.GetState(), 270);
+        // Its record completes the level.
+        glimmet->Answer("ActionRequired", 0);
+        ModuleRecordDone(4, 4);
+        EXPECT_TRUE(recording->Called("PluginAction(1,270,105,0,0)"));
+        EXPECT_EQ(dlg.workModeTimer.GetState(), 199);
+        EXPECT_TRUE(nimbrel->Called("DisableControlValue(1,5,0,0,)"));
+        EXPECT_TRUE(recording->Called("RecordTaken(32)")) << "the next level is applied";
+        dlg.StopRecording(0, -1);
+    }
+}
+
+TEST_F(CMainDlgAddOnRecordingTest, AFailedArmingAfterAnAdaptationStopsTheRecording) {
+    Adaptation(1, 10);
+    ASSERT_EQ(Begin(ResponseOptions(10, 2)), 1);
+    ASSERT_EQ(dlg.workModeTimer.GetState(), 1001);
+    Block4Acknowledged();
+    // The curve's next level cannot be loaded when the Fv/Fm record ends
+    // the adaptation.
+    recording->Answer("GetB2Control", 0);
+    host.ExpectMessageBox("An Error occured loading Response Curve.", platform::IDOK);
+    ModuleRecordDone(2, 100);
+    EXPECT_TRUE(glimmet->Called("WorkMode(0,3)"));
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+    EXPECT_FALSE(glimmet->Called("TakeRecord(1001,199)"));
+}
+
 TEST_F(CMainDlgAddOnRecordingTest, APhaseThreeRecordKeepsTheModuleBusyUntilPhaseFour) {
     ASSERT_EQ(Begin(KeyPressOptions()), 1);
     glimmet->Answer("GetRecoveryTime", 10.0);
