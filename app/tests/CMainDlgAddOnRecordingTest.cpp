@@ -188,8 +188,14 @@ TEST_F(CMainDlgAddOnRecordingTest, FarRedWithItsZeroParPhase) {
         << "far red keeps the level's PAR";
     Block4Acknowledged();
     PressStart();
+    Line();
+    ASSERT_EQ(dlg.recordTimer.willAutoZero, 0) << "the settle's zero is done";
     glimmet->Answer("CalcNeedsZeroPAR", 1);
     mendra->ClearCalls();
+    // The analyser takes the zero-PAR block only once the module's answers
+    // below are set: it could otherwise acknowledge it within the line
+    // that queued it.
+    analyser->SetReading(false);
     LinesUntil([this] { return dlg.workModeTimer.GetNextState() == 1002; });
     // The adaptation is over: the zero-PAR block 4 and "Fo'".
     EXPECT_TRUE(mendra->Called("FormatRestorableBLine4(1,6,500,400,10,25,0,1,0)"));
@@ -201,8 +207,10 @@ TEST_F(CMainDlgAddOnRecordingTest, FarRedWithItsZeroParPhase) {
     glimmet->Answer("ActionRequired.psRecAction", 40);
     glimmet->Answer("ActionRequired.psRecPhase", 40);
     glimmet->Answer("GetRecoveryTime", 14.0);
-    Block4Acknowledged();
-    EXPECT_TRUE(glimmet->Called("RequestedGLMunctionCompleted(1002,1003,1)"));
+    analyser->SetReading(true);
+    ASSERT_TRUE(platform::PumpUntil(loop, [this] {
+        return glimmet->Called("RequestedGLMunctionCompleted(1002,1003,1)");
+    })) << analyser->Received();
     EXPECT_DOUBLE_EQ(dlg.workModeTimer.GetDueLength(), 14.0);
     glimmet->ClearCalls();
     Lines(13);
