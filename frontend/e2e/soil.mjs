@@ -30,13 +30,15 @@ function cscFiles(folder) {
 }
 
 // In the page: the chamber control shows a text starting with `shows` (when
-// given) and its button `enabled` is enabled (when given).
-function chamberIs({id, shows, enabled}) {
+// given) and its button `enabled` is enabled (when given); with `either`, one
+// of the two is enough.
+function chamberIs({id, shows, enabled, either}) {
   const main = window.orvaneState?.state.windows[0];
   const chamber = main && (main.children || []).find((c) => c.id === id);
   if (!chamber || !chamber.visible) return false;
-  if (shows && !(chamber.svg || '').includes('>' + shows)) return false;
-  return !enabled || (chamber.children || []).some((b) => b.id === enabled && b.enabled);
+  const showing = !shows || (chamber.svg || '').includes('>' + shows);
+  const on = !enabled || (chamber.children || []).some((b) => b.id === enabled && b.enabled);
+  return either ? showing || on : showing && on;
 }
 
 await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, home, step,
@@ -99,9 +101,13 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
         await chamber(what, state, attempt < 5 ? 2000 : 10000);
         return;
       } catch (e) {
-        if (attempt >= 5 || !await page.evaluate(chamberIs, {id: kChamber, enabled: id})) {
-          throw e;
-        }
+        if (attempt >= 5) throw e;
+        // On a busy machine the page may show the new state later than the
+        // short wait: go again only once the button is enabled and the state
+        // has still not come.
+        await chamber(what + ' or its button enabled again', {...state, enabled: id, either: true},
+          20000);
+        if (await page.evaluate(chamberIs, {id: kChamber, ...state})) return;
       }
     }
   }
