@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/fluorescence/FluorAxisScale.h"
 #include "controls/fluorescence/results/CFluorTraceSet.h"
 #include "controls/fluorescence/results/FluorColours.h"
 #include "platform/core/Text.h"
@@ -12,40 +13,11 @@ namespace {
 
 using namespace fluorcolours;
 constexpr platform::Color kAverage = platform::Rgb(0, 255, 0);
-constexpr platform::Color kGrid = platform::Rgb(190, 190, 190);
+using fluoraxis::kGrid;
 constexpr uint16_t kValueMask = 0x7FFF;
 
 platform::Font ChartFont() {
     return platform::Font::FromPoints("MS Sans Serif", 8);
-}
-
-// Divisions of the value axis and the step of their labels, by how many
-// text lines fit the plot's height.
-struct ValueScale {
-    int divisions;
-    int labelStep;  // 0: no labels between the top and bottom values
-};
-
-ValueScale ScaleFor(int lines) {
-    if (lines > 10) {
-        return {10, 1};
-    }
-    if (lines >= 7) {
-        return {10, 2};
-    }
-    if (lines == 6) {
-        return {5, 1};
-    }
-    if (lines >= 4) {
-        return {4, 1};
-    }
-    if (lines >= 2) {
-        return {4, 2};
-    }
-    if (lines == 1) {
-        return {2, 1};
-    }
-    return {2, 0};
 }
 
 }  // namespace
@@ -287,7 +259,8 @@ void CFluorTrace::DrawAxes(const Plot& plot) {
     }
 
     // Values: as many divisions as the height holds lines of text.
-    const ValueScale scale = ScaleFor(std::max(0, static_cast<int>((a.Height() - 1.5 * t) / t)));
+    const fluoraxis::Scale scale =
+        fluoraxis::ScaleFor(std::max(0, static_cast<int>((a.Height() - 1.5 * t) / t)));
     const int labelRight = a.left - 3;
     auto valueLabel = [&](const std::string& text, int y) {
         dc.DrawText(text, platform::Rect{0, y - t / 2, labelRight, y - t / 2 + t},

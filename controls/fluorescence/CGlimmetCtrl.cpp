@@ -1,5 +1,7 @@
 #include "controls/fluorescence/CGlimmetCtrl.h"
 
+#include "controls/fluorescence/CCalcResultsDlg.h"
+
 #include "platform/ui/Messages.h"
 #include "platform/ui/Ui.h"
 
@@ -57,6 +59,7 @@ void CGlimmetCtrl::ResetToDefaultDefinition() {
     SetDefinition(defaults.current);
     m_trace.Init(m_definition.GraphSpan, m_definition.FlMax, m_definition.FlMin,
                  m_definition.AverageFluorescence);
+    m_pnPlot.SetOptions(m_definition);
     m_module.Reset();
     SetLiveValues(-1, -1, -1.0f);
     m_trace.Reset();
@@ -134,8 +137,3 @@ void CGlimmetCtrl::TraceToPanel() {
     m_module.SetPanelValues(static_cast<int16_t>(m_trace.GetLastValue()),
                             static_cast<int16_t>(m_trace.GetBlockAverage()));
 }
-
-// The Pn plot and the results dialog come with the control's later parts:
-// no point is kept and no results window is open to refresh.
-void CGlimmetCtrl::AddPnPoint(const FluorParamBlock&) {}
-void CGlimmetCtrl::ShowResultsIfOpen() {}

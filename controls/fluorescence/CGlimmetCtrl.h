@@ -9,6 +9,7 @@
 #include "controls/fluorescence/CFluorTrace.h"
 #include "controls/fluorescence/CGlimmetButton.h"
 #include "controls/fluorescence/CKflModule.h"
+#include "controls/fluorescence/CPnPlot.h"
 #include "controls/fluorescence/CSerialPort.h"
 #include "controls/fluorescence/_DGlimmet.h"
 #include "controls/fluorescence/results/CFluorHistory.h"
@@ -16,6 +17,9 @@
 #include "lib/settings/CKflFile.h"
 #include "platform/gfx/OffscreenSurface.h"
 #include "platform/ui/Window.h"
+
+class CCalcResultsDlg;
+struct CalcChoiceValues;
 
 // The fluorescence add-on control. It drives the fluorescence module on a
 // serial port of its own: wakes and identifies it, sends its light-unit
@@ -176,6 +180,13 @@ public:
     // changed settings are to be sent (or a tuning was asked for offline).
     int RunLightUnitDialog();
     int RunCalcTypeDialog(int& kind, int& repeat);
+    // The calculation options (which 1) or the light unit's settings (2) of
+    // the calculation type dialog: 1 when the values were changed.
+    int RunOptionsDialog(int which, CalcChoiceValues& values, int calcType);
+    // The results dialog, made on first use and kept with the control.
+    CCalcResultsDlg& ResultsDialog();
+    CPnPlot& PnPlot() { return m_pnPlot; }
+    int IsDataPlotShown() const { return m_bDataPlotShown; }
     int GetRecordingMode() const { return m_iRecordingMode; }
 
     // The definition in use, as the last good load named it.
@@ -348,8 +359,14 @@ private:
 
     // A tuning measurement is done: the next drive level, or the outcome.
     void TuningStepDone();
-    // The Pn plot and the results window come with the control's later parts.
+    // A new adaptation type, with its recording defaults.
+    void ChangeAdaptationType(int type);
+    // The Pn plot of a phiPSII result, the trace area's two views, and the
+    // results dialog refreshed while it is open.
     void AddPnPoint(const FluorParamBlock& block);
+    void ToggleDataPlot();
+    void TogglePlotAxis();
+    void PlacePlotTitle();
     void ShowResultsIfOpen();
 
     _DGlimmetEvents& m_events;
@@ -374,6 +391,8 @@ private:
     int m_iEnableState = kEnableBusy;
     CFluorTrace m_trace;
     CFluorHistory m_history;
+    CPnPlot m_pnPlot;
+    std::unique_ptr<CCalcResultsDlg> m_pResultsDlg;
     KflDefinition m_definition;
 
     // The strip: its rectangles, the background image, and each field's own

@@ -29,6 +29,7 @@ constexpr float kMinimumFirmwareMinor = 0.78f;
 void CGlimmetCtrl::ApplyGraphOptions(const KflDefinition& definition) {
     m_trace.Init(definition.GraphSpan, definition.FlMax, definition.FlMin,
                  definition.AverageFluorescence);
+    m_pnPlot.SetOptions(definition);
 }
 
 int16_t CGlimmetCtrl::LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t& id, int16_t bEdit,
@@ -199,8 +200,8 @@ int16_t CGlimmetCtrl::DoGlmMenuItem(int16_t iWantedAction) {
 }
 
 void CGlimmetCtrl::ResetGraphs() {
-    // The Pn plot's points go with the plot itself, which comes later.
     m_trace.Reset();
+    m_pnPlot.FreePoints();
     m_bFullRepaint = 1;
     RepaintControl();
 }
@@ -224,6 +225,7 @@ void CGlimmetCtrl::ShowContextMenu(int x, int y) {
                       m_bDataPlotShown ? "Switch to Time Plot" : "Switch to Data Plot");
     popup->InsertMenu(1, MF_BYPOSITION | platform::MF_SEPARATOR, 0, "");
     if (m_bDataPlotShown) {
+        popup->ModifyMenu(ID_TOGGLE_AXIS, MF_BYCOMMAND, ID_TOGGLE_AXIS, m_pnPlot.Title(1));
         popup->InsertMenu(3, MF_BYPOSITION | platform::MF_SEPARATOR, 0, "");
     } else {
         popup->RemoveMenu(ID_TOGGLE_AXIS, MF_BYCOMMAND);

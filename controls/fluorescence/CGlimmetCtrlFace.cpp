@@ -141,6 +141,7 @@ void CGlimmetCtrl::Layout(const platform::Rect& bounds) {
     m_bStatusDirty = 1;
     m_namePainter.SetFontSize(m_iNamePainterFontSize);
     m_bRelayout = 0;
+    PlacePlotTitle();
 }
 
 void CGlimmetCtrl::LayoutExpanded(const platform::Rect& b, int w, int t) {
@@ -154,7 +155,7 @@ void CGlimmetCtrl::LayoutExpanded(const platform::Rect& b, int w, int t) {
     GetButton(IDC_KFL)->SetWindowText("KFL");
     GetButton(IDC_RECORD)->SetWindowText("Recd.");
     GetButton(IDC_PANEL)->SetWindowText(m_bStatusPanelShown ? "<" : ">");
-    // The "Plot" button belongs to the Pn plot, which is not shown.
+    // The "Plot" button shows with the Pn plot; its title places it.
     PlaceButton(IDC_PLOT, {small, 3, small + kButton, 3 + kButton}, m_bDataPlotShown != 0,
                 m_bDataPlotShown != 0);
 
@@ -392,6 +393,8 @@ void CGlimmetCtrl::RepaintControl() {
         DrawStatusStrip(0);
     } else if (!m_bDataPlotShown && m_trace.HasImage()) {
         m_trace.Draw(*this, AtOrigin(m_rectTrace));
+    } else if (m_bDataPlotShown) {
+        m_pnPlot.Draw(*this, AtOrigin(m_rectTrace));
     }
 }
 
@@ -445,6 +448,9 @@ void CGlimmetCtrl::OnDraw(platform::Canvas& dc) {
         if (!m_bDataPlotShown) {
             m_trace.Draw(*this, AtOrigin(m_rectTrace));
             copy(m_rectTrace, m_trace.Image());
+        } else {
+            m_pnPlot.Draw(*this, AtOrigin(m_rectTrace));
+            copy(m_rectTrace, m_pnPlot.Image());
         }
         if (m_bStatusPanelShown) {
             platform::Rect panel;
@@ -480,6 +486,7 @@ void CGlimmetCtrl::OnSize() {
     m_bRelayout = 1;
     m_bFullRepaint = 1;
     m_trace.DiscardImage();
+    m_pnPlot.DiscardImage();
     Layout(GetClientRect());
 }
 
@@ -560,14 +567,11 @@ void CGlimmetCtrl::OnModuleButton(uintptr_t id) {
         case IDC_RESULTS:
             PostMessage(UM_SHOW_RESULTS);
             break;
+        case IDC_TRACE_PLOT:
+            ToggleDataPlot();
+            break;
         default:
-            NotAvailable("The Pn plot");
+            TogglePlotAxis();
             break;
     }
-}
-
-void CGlimmetCtrl::OnShowResults() {
-    m_bNameDirty = 1;
-    UpdateStatusStrip(0);
-    NotAvailable("The calculation results dialog");
 }

@@ -563,13 +563,3 @@ int CGlimmetCtrl::OnRecordButton() {
             return 6;
     }
 }
-
-int CGlimmetCtrl::RunCalcTypeDialog(int& kind, int& repeat) {
-    kind = CKflModule::kCodeNone;
-    repeat = 0;
-    NotAvailable("The calculation type dialog");
-    if (CGlimmetButton* record = GetButton(IDC_RECORD)) {
-        record->EnableWindow(true);
-    }
-    return 0;
-}

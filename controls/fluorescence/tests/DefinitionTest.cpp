@@ -12,6 +12,7 @@
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UserInput.h"
+#include "resources/dialogs/GlimmetCalcDialogs.h"
 
 namespace glimmettest {
 namespace {
@@ -159,7 +160,9 @@ TEST_F(DefinitionTest, KeysOfTheControl) {
     EXPECT_FALSE(Swallowed(platform::WM_KEYDOWN, 'X'));
     // Enter without a focused button is the "Recd." action.
     ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->EnableWindow(true);
-    host.ExpectMessageBox("The calculation type dialog is not available yet.", platform::IDOK);
+    host.ExpectDialog(res::dialogs::IDD_CALC_TYPE, [](platform::ScriptedHost::DialogScript& s) {
+        s.Click(res::dialogs::IDC_CT_CANCEL);
+    });
     EXPECT_TRUE(Swallowed(platform::WM_KEYDOWN, platform::VK_RETURN));
     loop.RunUntilIdle();
     host.Verify();

@@ -2,12 +2,16 @@
 // strip and the boxes drawn over the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/fluorescence/tests/GlimmetFixture.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/UserInput.h"
+#include "resources/dialogs/GlimmetCalcDialogs.h"
 
 namespace glimmettest {
 namespace {
@@ -258,33 +262,89 @@ TEST_F(GlimmetFace, PaintingAgainWithoutNewSamplesDrawsTheSame) {
     EXPECT_EQ(Paint()->Primitives().size(), collapsed);
 }
 
-TEST_F(GlimmetFace, WhatComesWithLaterPartsSaysSo) {
-    const struct {
-        const char* name;
-        std::function<void(GlimmetFace&)> act;
-        const char* box;
-    } cases[] = {
-        {"D", [](GlimmetFace& f) { f.Click(CGlimmetCtrl::IDC_TRACE_PLOT); },
-         "The Pn plot is not available yet."},
-        {"results", [](GlimmetFace& f) { f.Click(CGlimmetCtrl::IDC_RESULTS); },
-         "The calculation results dialog is not available yet."},
-        {"Recd.",
-         [](GlimmetFace& f) {
-             f.ctrl->PostMessage(CGlimmetCtrl::UM_MODULE_BUTTON, CGlimmetCtrl::IDC_RECORD);
-             f.loop.RunUntilIdle();
-         },
-         "The calculation type dialog is not available yet."},
-    };
+TEST_F(GlimmetFace, RecdChoosesTheCalculationOrStartsTheAdaptation) {
+    using Script = platform::ScriptedHost::DialogScript;
+    using namespace res::dialogs;
     Online();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        host.ExpectMessageBox(c.box, platform::IDOK);
-        c.act(*this);
-        host.Verify();
-    }
-    // Collapsed, the context menu does not open at all.
-    Click(CGlimmetCtrl::IDC_LAYOUT);
-    platform::UserInput::RightClick(*ctrl, 5, 5);
+    ctrl->EnableStatus(CGlimmetCtrl::kEnableReady, 0);
+    // Cancelled: nothing asked of the host, "Recd." enabled again.
+    host.ExpectDialog(IDD_CALC_TYPE, [](Script& s) { s.Click(IDC_CT_CANCEL); });
+    Click(CGlimmetCtrl::IDC_RECORD);
+    host.Verify();
+    EXPECT_TRUE(ctrl->GetButton(CGlimmetCtrl::IDC_RECORD)->IsWindowEnabled());
+
+    // "No Adaptation" and its "OK": the adaptation is satisfied at once.
+    events.Clear();
+    host.ExpectDialog(IDD_CALC_TYPE, [](Script& s) {
+        s.SelectText(IDC_CT_ADAPTATION_TYPE, "No Adaptation").Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_CT_ADAPTATION), "OK");
+            EXPECT_EQ(d.GetDefID(), IDC_CT_ADAPTATION);
+        });
+        s.Click(IDC_CT_ADAPTATION);
+    });
+    Click(CGlimmetCtrl::IDC_RECORD);
+    host.Verify();
+    EXPECT_EQ(ctrl->GetDefinition().AdaptationType, 0);
+    EXPECT_EQ(ctrl->Module().IsAdaptationSatisfied(), 1);
+
+    // Then "Fs" in the light: a record of kind 1 is asked of the host.
+    ctrl->SetLiveValues(200, 200, 4.5f);
+    events.Clear();
+    host.ExpectDialog(IDD_CALC_TYPE, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_TRUE(d.GetDlgItem(IDC_CT_FS)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(IDC_CT_FO)->IsWindowEnabled());
+        });
+        s.Click(IDC_CT_FS);
+    });
+    Click(CGlimmetCtrl::IDC_RECORD);
+    host.Verify();
+    ASSERT_FALSE(events.calls.empty());
+    EXPECT_EQ(events.calls.front(), "FluorTakeRecord 1 100");
+}
+
+TEST_F(GlimmetFace, DataViewShowsThePnPlotAndItsAxisButton) {
+    Online();
+    CPnPlot& plot = ctrl->PnPlot();
+    plot.AddPoint(12.0f, 0.6f, 80.0f, 0);
+    Click(CGlimmetCtrl::IDC_TRACE_PLOT);
+    EXPECT_EQ(ctrl->IsDataPlotShown(), 1);
+    EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_TRACE_PLOT)->GetWindowText(), "T");
+    CGlimmetButton* title = ctrl->GetButton(CGlimmetCtrl::IDC_PLOT);
+    EXPECT_TRUE(title->IsWindowVisible());
+    EXPECT_EQ(title->GetWindowText(), "Pn/PSII");
+    const std::vector<std::string> texts = Paint()->Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "0.85"), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(plot.GetPointsDrawn(), 1);
+
+    Click(CGlimmetCtrl::IDC_PLOT);
+    EXPECT_EQ(plot.GetAxisChoice(), CPnPlot::kAxisEtr);
+    EXPECT_EQ(title->GetWindowText(), "Pn/ETR");
+    // Its right edge at the plot's, 4 pixels down.
+    EXPECT_EQ(title->GetWindowRect().right, ctrl->GetTraceRect().left + plot.GetPlotRect().right);
+    EXPECT_EQ(title->GetWindowRect().top, ctrl->GetTraceRect().top + 4);
+
+    Click(CGlimmetCtrl::IDC_TRACE_PLOT);
+    EXPECT_EQ(ctrl->IsDataPlotShown(), 0);
+    EXPECT_FALSE(title->IsWindowVisible());
+    // Reset Graphs empties the plot.
+    ctrl->ResetGraphs();
+    EXPECT_EQ(plot.GetCount(), 0);
+}
+
+TEST_F(GlimmetFace, TheResultsButtonOpensTheHistory) {
+    using Script = platform::ScriptedHost::DialogScript;
+    Online();
+    host.ExpectDialog(res::dialogs::IDD_CALC_RESULTS, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemAs<platform::ListView>(res::dialogs::IDC_CR_LIST)->GetItemCount(),
+                      0);
+        });
+        s.Click(platform::IDOK);
+    });
+    Click(CGlimmetCtrl::IDC_RESULTS);
+    host.Verify();
     // Button ids outside the seven are ignored.
     ctrl->SendMessage(CGlimmetCtrl::UM_MODULE_BUTTON, 1007);
 }
