@@ -12,6 +12,7 @@ CInfoGraphsPage::CInfoGraphsPage(platform::Window* parent)
         OnValueChanged(hdr);
         return intptr_t{0};
     });
+    OnCommand(kIdToggle, platform::BN_CLICKED, [this] { ToggleResults(); });
     On(platform::WM_SIZE, [this](uintptr_t, intptr_t lParam) {
         Layout(static_cast<int>(platform::LoWord(static_cast<uintptr_t>(lParam))),
                static_cast<int>(platform::HiWord(static_cast<uintptr_t>(lParam))));
@@ -23,6 +24,7 @@ void CInfoGraphsPage::DoDataExchange(platform::DataExchange& dx) {
     platform::DDX_Control(dx, kIdGraph, m_graph);
     platform::DDX_Control(dx, kIdValues, m_values);
     platform::DDX_Control(dx, kIdResultsList, m_resultsList);
+    platform::DDX_Control(dx, kIdResultsWindow, m_results);
 }
 
 bool CInfoGraphsPage::OnInitDialog() {
@@ -32,6 +34,13 @@ bool CInfoGraphsPage::OnInitDialog() {
     m_values.InsertColumn(0, "Rec", platform::LVCFMT_LEFT, 40);
     m_values.InsertColumn(1, " ", platform::LVCFMT_LEFT, 60);
     m_graph.SetValueList(&m_values);
+    // The graph keeps the measurement it hands over for as long as it lives.
+    m_graph.SetResultsWindow(
+        [this](CFluorMeasurement& measurement) { m_results.SetMeasurement(&measurement); });
+    m_results.SetResultsMode(1);
+    m_results.ModifyStyle(0, platform::WS_TABSTOP | platform::WS_CLIPCHILDREN);
+    m_results.ModifyStyleEx(0, platform::WS_EX_CLIENTEDGE);
+    m_results.SetResultsList(&m_resultsList);
     for (uint32_t id : {kIdResultsList, kIdToggle, kIdResultsWindow}) {
         if (platform::Window* w = GetDlgItem(id)) {
             w->EnableWindow(false);
@@ -77,11 +86,44 @@ void CInfoGraphsPage::SaveGraphSettings(ViewLimitRecord& limits) const {
 
 void CInfoGraphsPage::ShowFluorescencePart() {
     const bool shown = IsFluorescenceShown();
-    for (uint32_t id : {kIdToggle, kIdResultsList, kIdResultsWindow}) {
+    if (!shown && m_results.IsAlternateLayout() != 0) {
+        // A session without the module never leaves the graph hidden behind
+        // a results window it cannot show.
+        m_results.ToggleLayout();
+        ShowEnlargedResults(false);
+    }
+    for (uint32_t id : {kIdToggle, kIdResultsList}) {
         if (platform::Window* w = GetDlgItem(id)) {
             w->EnableWindow(shown);
             w->ShowWindow(shown ? platform::SW_SHOW : platform::SW_HIDE);
         }
+    }
+    const bool enlarged = shown && m_results.IsAlternateLayout() != 0;
+    m_results.EnableWindow(enlarged);
+    m_results.ShowWindow(enlarged ? platform::SW_SHOW : platform::SW_HIDE);
+    if (shown) {
+        if (platform::Window* toggle = GetDlgItem(kIdToggle)) {
+            toggle->SetWindowText(enlarged ? ">" : "<");
+        }
+    }
+}
+
+void CInfoGraphsPage::ToggleResults() {
+    m_results.ToggleLayout();
+    ShowEnlargedResults(m_results.IsAlternateLayout() != 0);
+}
+
+void CInfoGraphsPage::ShowEnlargedResults(bool enlarged) {
+    m_results.MoveWindow(m_results.GetLayoutRect());
+    m_results.EnableWindow(enlarged);
+    m_results.ShowWindow(enlarged ? platform::SW_SHOW : platform::SW_HIDE);
+    m_graph.EnableWindow(!enlarged);
+    m_graph.ShowWindow(enlarged ? platform::SW_HIDE : platform::SW_SHOW);
+    if (enlarged) {
+        m_results.SetFocus();
+    }
+    if (platform::Window* toggle = GetDlgItem(kIdToggle)) {
+        toggle->SetWindowText(enlarged ? ">" : "<");
     }
 }
 
@@ -94,6 +136,10 @@ void CInfoGraphsPage::OnValueChanged(platform::NMHDR& hdr) {
     const intptr_t trace = m_values.GetItemData(item.iItem);
     if (trace >= 0) {
         m_graph.SelectTrace(static_cast<int>(trace));
+    }
+    // Picking a trace wants the graph back.
+    if (IsFluorescenceShown() && m_results.IsAlternateLayout() != 0) {
+        ToggleResults();
     }
 }
 
@@ -117,6 +163,10 @@ void CInfoGraphsPage::Layout(int cx, int cy) {
         m_resultsList.MoveWindow(x0, height, column - 15, cy - height);
         m_resultsList.SetColumnWidth(0, w1);
         m_resultsList.SetColumnWidth(1, w2);
+        m_results.SetLayoutRects(x0, height, cx - 15, cy, 0, 0, x0, cy);
+        if (m_results.IsWindowVisible()) {
+            m_results.MoveWindow(m_results.GetLayoutRect());
+        }
     }
     m_graph.MoveWindow(0, 0, x0, cy);
 }

@@ -5,6 +5,7 @@
 #include "analysis/dialogs/CDataSessionGraphWnd.h"
 #include "analysis/model/CDataSession.h"
 #include "analysis/model/CProcessingOptions.h"
+#include "controls/fluorescence/results/CFluorResultsDataWnd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
 
@@ -13,9 +14,9 @@
 // under its cursor.
 //
 // Sessions of the fluorescence module also get the module's results window
-// (control 1072) with its toggle button (1073) and results list (1074). The
-// page keeps their place in its template and hides them until the results
-// window is built into the analysis library; the graph then shows alone.
+// (control 1072) with its toggle button (1073) and results list (1074): the
+// list under the value list shows the results of the measurement under the
+// graph's cursor, and the button swaps the graph for the results window.
 class CInfoGraphsPage : public platform::Dialog {
 public:
     static constexpr uint32_t IDD = 1003;
@@ -37,8 +38,12 @@ public:
     int GetAddOnType() const { return m_addOnType; }
     // Whether the fluorescence part (results window, toggle, results list)
     // is on the page.
-    bool IsFluorescenceShown() const { return m_addOnType != 0 && HasResultsWindow(); }
+    bool IsFluorescenceShown() const { return m_addOnType != 0; }
     CDataSessionGraphWnd& Graph() { return m_graph; }
+    CFluorResultsDataWnd& Results() { return m_results; }
+    platform::ListView& ResultsList() { return m_resultsList; }
+    // The toggle button: the results window in the graph's place, or back.
+    void ToggleResults();
     platform::ListView& Values() { return m_values; }
 
 protected:
@@ -48,14 +53,14 @@ protected:
     void OnCancel() override {}
 
 private:
-    // The results window is not part of this build yet.
-    static bool HasResultsWindow() { return false; }
     void ShowFluorescencePart();
+    void ShowEnlargedResults(bool enlarged);
     void OnValueChanged(platform::NMHDR& hdr);
     void Layout(int cx, int cy);
 
     CDataSessionGraphWnd m_graph;
     platform::ListView m_values;
     platform::ListView m_resultsList;
+    CFluorResultsDataWnd m_results;
     int m_addOnType = 0;
 };

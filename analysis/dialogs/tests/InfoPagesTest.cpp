@@ -9,6 +9,8 @@
 #include "analysis/dialogs/CInfoTreatmentsPage.h"
 #include "analysis/dialogs/tests/InformationFixture.h"
 #include "analysis/model/CRecalLine.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/UserInput.h"
 
 namespace {
 
@@ -420,6 +422,73 @@ TEST(InfoGraphsPage, GraphAndValueListFillThePage) {
              page.Values().ClickItem(row);
              EXPECT_EQ(page.Graph().GetCurrentTrace(), trace);
          }).Click(Dlg::kIdOk);
+    });
+}
+
+// A session of the fluorescence module: the results list under the value
+// list shows the measurement under the graph's cursor; the toggle swaps the
+// graph for the results window and back, and so does picking a trace.
+TEST(InfoGraphsPage, FluorescenceResultsBesideTheGraph) {
+    InfoRig rig(Fixture("every-line.dat"), 8000, true);
+    rig.reader.GetSession(0, 1, 1);
+    rig.Open(Dlg::kPageGraphs, [&](ScriptedHost::DialogScript& s) {
+        auto shown = [](CInfoGraphsPage& page) {
+            return std::vector<bool>{
+                page.Graph().IsWindowVisible(), page.Results().IsWindowVisible(),
+                page.ResultsList().IsWindowVisible(),
+                page.GetDlgItem(CInfoGraphsPage::kIdToggle)->IsWindowVisible()};
+        };
+        s.Do([&](Dialog& d) {
+             CInfoGraphsPage& page = *Info(d).GetGraphsPage();
+             EXPECT_EQ(page.GetAddOnType(), 1);
+             EXPECT_EQ(shown(page), (std::vector<bool>{true, false, true, true}));
+             EXPECT_EQ(page.GetDlgItemText(CInfoGraphsPage::kIdToggle), "<");
+             const platform::Rect client = page.GetClientRect();
+             const platform::Rect values = page.Values().GetWindowRect();
+             const int height = static_cast<int>(client.Height() * 0.33333334f * 2);
+             EXPECT_EQ(values.bottom, height);
+             EXPECT_EQ(page.ResultsList().GetWindowRect(),
+                       (platform::Rect{values.left, height, client.right - 15, client.bottom}));
+             // Walk the cursor onto the record with the module's results.
+             page.Graph().SetFocus();
+             platform::UserInput::Key(rig.ui, platform::VK_HOME);
+             platform::UserInput::Key(rig.ui, platform::VK_DOWN);
+             ASSERT_EQ(page.Graph().GetCursor(), 1);
+             ASSERT_NE(page.Results().GetMeasurement(), nullptr);
+             EXPECT_EQ(page.ResultsList().GetColumnText(1), "Fv/Fm");
+             EXPECT_EQ(Column(page.ResultsList(), 0),
+                       (std::vector<std::string>{"Fv/Fm", "Fo", "Fm", "Fv", "Error"}));
+             EXPECT_EQ(page.ResultsList().GetItemText(0, 1), "0.80");
+
+             platform::UserInput::Click(*page.GetDlgItem(CInfoGraphsPage::kIdToggle));
+             EXPECT_EQ(shown(page), (std::vector<bool>{false, true, true, true}));
+             EXPECT_EQ(page.GetDlgItemText(CInfoGraphsPage::kIdToggle), ">");
+             EXPECT_EQ(page.Results().GetWindowRect(),
+                       (platform::Rect{0, 0, values.left, client.bottom}));
+             EXPECT_FALSE(page.Graph().IsWindowEnabled());
+
+             int row = 0;
+             while (row < page.Values().GetItemCount() && page.Values().GetItemData(row) < 0) {
+                 ++row;
+             }
+             ASSERT_LT(row, page.Values().GetItemCount());
+             page.Values().ClickItem(row);
+             EXPECT_EQ(shown(page), (std::vector<bool>{true, false, true, true}));
+             EXPECT_EQ(page.GetDlgItemText(CInfoGraphsPage::kIdToggle), "<");
+             EXPECT_TRUE(page.Graph().IsWindowEnabled());
+
+             // Enlarged, then a session without the module: the graph returns.
+             platform::UserInput::Click(*page.GetDlgItem(CInfoGraphsPage::kIdToggle));
+             ASSERT_FALSE(page.Graph().IsWindowVisible());
+             d.GetDlgItemAs<platform::ComboBox>(Dlg::kIdSessions)->ChooseItem(1);
+         })
+            .Do([&](Dialog& d) {
+                CInfoGraphsPage& page = *Info(d).GetGraphsPage();
+                EXPECT_EQ(page.GetAddOnType(), 0);
+                EXPECT_EQ(shown(page), (std::vector<bool>{true, false, false, false}));
+                EXPECT_TRUE(page.Graph().IsWindowEnabled());
+            })
+            .Click(Dlg::kIdOk);
     });
 }
 
