@@ -303,6 +303,34 @@ TEST_F(GlimmetFace, RecdChoosesTheCalculationOrStartsTheAdaptation) {
     EXPECT_EQ(events.calls.front(), "FluorTakeRecord 1 100");
 }
 
+// Only a calculation needs the tuned light unit: starting the dark
+// adaptation from the choice is not refused while "Fv/Fm" is the
+// calculation shown.
+TEST_F(GlimmetFace, AnUntunedModuleStillStartsTheDarkAdaptation) {
+    using Script = platform::ScriptedHost::DialogScript;
+    using namespace res::dialogs;
+    Online();
+    ctrl->EnableStatus(CGlimmetCtrl::kEnableReady, 0);
+    ASSERT_EQ(ctrl->Module().IsTuned(), 0);
+    events.enterWorkModeAnswer = 1;
+    events.Clear();
+    host.ExpectDialog(IDD_CALC_TYPE, [](Script& s) {
+        s.SelectText(IDC_CT_ADAPTATION_TYPE, "Dark Adaptation")
+            .SelectText(IDC_CT_CALC_TYPE, "Fv/Fm")
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(IDC_CT_ADAPTATION), "Start Dark Adaptation");
+            });
+        s.Click(IDC_CT_ADAPTATION);
+    });
+    Click(CGlimmetCtrl::IDC_RECORD);
+    host.Verify();  // no box about the tuning
+    ASSERT_FALSE(events.calls.empty());
+    EXPECT_EQ(events.calls.front().rfind("RequestEnterWorkMode 3 1", 0), 0u)
+        << events.calls.front();
+    EXPECT_EQ(ctrl->Module().IsAdaptationRunning(), 1);
+    EXPECT_EQ(ctrl->GetDefinition().AdaptationType, 1);
+}
+
 TEST_F(GlimmetFace, DataViewShowsThePnPlotAndItsAxisButton) {
     Online();
     CPnPlot& plot = ctrl->PnPlot();
