@@ -1,0 +1,185 @@
+// The fluorescence module's calculations with a user whose set has the
+// module: "Recd." chooses "No Adaptation" and its "OK", then "Recd." and
+// the calculation the light allows ("Fo" in the dark, "Fs" in the light)
+// takes a record; the results dialog (">") shows it with its panel, and its
+// slider moves the panel's cursor; "D" shows the Pn plot.
+import fs from 'node:fs';
+import path from 'node:path';
+import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {giveTheModule} from './fluorsetup.mjs';
+import {newUserLogsIn, pageTools, texts} from './session.mjs';
+
+const program = path.join(build, 'app', 'orvane');
+const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
+const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
+let proc = null;
+function stop(why, code) {
+  console.log(why);
+  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+  process.exit(code);
+}
+setTimeout(() => stop(`FAIL fluorescence calculation browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
+if (!fs.existsSync(program)) {
+  stop(`${strict ? 'FAIL' : 'SKIP'} fluorescence calculation browser test: ${program} is not built`,
+    strict ? 1 : 0);
+}
+
+const home = tempHome('fluorcalc');
+const scratch = tempHome('fluorcalc-run');
+const browser = await openBrowser();
+let page = null;
+let tools = null;
+let output = () => '';
+
+async function start() {
+  const started = await startProgram(program, ['--home', home, '--simulate'],
+    {env: {XDG_RUNTIME_DIR: scratch}});
+  proc = started.proc;
+  output = started.output;
+  page = await browser.newPage({viewport: {width: 1280, height: 860}});
+  page.setDefaultTimeout(15000);
+  await page.goto(started.url);
+  tools = pageTools(page);
+}
+async function end() {
+  await page.close();
+  proc.kill('SIGTERM');
+  await exited(proc, 5000);
+}
+
+// A window's state by its handle.
+function windowState(h) {
+  return page.evaluate((h) => window.orvaneState.state.windows.find((x) => x.h === h), h);
+}
+function child(w, ...ids) {
+  return ids.reduce((c, id) => c && (c.children || []).find((x) => x.id === id), w);
+}
+
+const kControl = 1031;
+const kRecord = 1002;
+const kResults = 1004;
+const kTracePlot = 1005;
+const kPlotTitle = 1006;
+
+let failed = null;
+try {
+  await start();
+  await newUserLogsIn(tools, home, 'Kim Park', 'KimPark');
+  await tools.windowNamed('Pelno QVT');
+  await end();
+  giveTheModule(home, 'KimPark', 4242);
+
+  await start();
+  const {until, windowNamed, ctl, controlTexts} = tools;
+  const main = await windowNamed('Pelno QVT');
+  await until('the idle module to read "Fl Data"', (id) => {
+    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+    return (find(window.orvaneState.state.windows[0])?.svg || '').includes('>Fl Data<');
+  }, kControl, 30000);
+  await until('the status strip to say "Data Mode"', () => {
+    const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
+    return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
+  }, null, 30000);
+  // "Recd." opens the choice. The analyser's mode changes disable the
+  // module's buttons for a moment: a press that met one is made again.
+  const recordButton = ctl(main, kControl, kRecord);
+  async function pressRecord() {
+    for (let i = 0; i < 5; ++i) {
+      await until('"Recd." to be enabled', (id) => {
+        const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+        return find(window.orvaneState.state.windows[0])?.enabled;
+      }, kRecord, 30000);
+      await recordButton.click();
+      try {
+        return await windowNamed('Select Fluorescence Calculation Type', 3000);
+      } catch (e) {
+        console.log('note: "Recd." pressed again');
+      }
+    }
+    throw new Error('"Recd." opened no choice');
+  }
+
+  // "No Adaptation" and its "OK": the adaptation is satisfied at once.
+  let choice = await pressRecord();
+  await ctl(choice, 302).locator('select').selectOption({label: 'No Adaptation'});
+  await until('the adaptation button to read "OK"', (h) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    return (w.children.find((c) => c.id === 294) || {}).text === 'OK';
+  }, choice);
+  await screenshot(page, 'fluorcalc-choice.png');
+  await ctl(choice, 294).click();
+  await until('the choice to close', (h) => !window.orvaneState.state.windows.some((x) => x.h === h), choice);
+
+  // Then the calculation the light allows.
+  choice = await pressRecord();
+  const state = await windowState(choice);
+  const enabled = [281, 282].filter((id) => child(state, id)?.enabled !== false);
+  check(enabled.length === 1, `one of "Fo" and "Fs" is offered (${enabled})`);
+  const dark = enabled[0] === 281;
+  console.log(`note: the PAR set point is ${dark ? '0: "Fo"' : 'above 0: "Fs"'}`);
+  await ctl(choice, enabled[0]).click();
+  await until('the choice to close', (h) => !window.orvaneState.state.windows.some((x) => x.h === h), choice);
+
+  // The module measures, then hands the record over.
+  await until('the measurement to end', (id) => {
+    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+    return (find(window.orvaneState.state.windows[0])?.svg || '').includes('>Fl Data<');
+  }, kControl, 30000);
+
+  await ctl(main, kControl, kResults).click();
+  const results = await windowNamed('KFL Calculation Results');
+  const rows = await until('the record in the results list', (h) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    const list = w.children.find((c) => c.id === 204);
+    return list && list.rows && list.rows.length > 0 && list.rows;
+  }, results, 30000);
+  check(rows.length === 1 && rows[0].selected && rows[0].cells[1] === (dark ? 'Fo' : 'Fs'),
+    `the record is the shown row (${JSON.stringify(rows)})`);
+  const panel = async () => (await windowState(results)).children.find((c) => c.id === 275);
+  const before = await panel();
+  const panelTexts = texts(before.svg);
+  check(['PAR', 'Pn', 'Error', 'Gain'].every((t) => panelTexts.includes(t)),
+    `the panel shows the record (${panelTexts.join(' | ')})`);
+  const slider = child(before, 2024);
+  check(slider && slider.range[1] > 0, `the slider spans the samples (${JSON.stringify(slider?.range)})`);
+  await screenshot(page, 'fluorcalc-results.png');
+  const target = Math.floor(slider.range[1] / 2);
+  await ctl(results, 275, 2024).locator('input').evaluate((r, v) => {
+    r.value = String(v);
+    r.dispatchEvent(new Event('change'));
+  }, target);
+  await until('the slider to move', ([h, v]) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    const p = w.children.find((c) => c.id === 275);
+    return (p.children.find((c) => c.id === 2024) || {}).pos === v;
+  }, [results, target]);
+  const after = await panel();
+  check(after.svg !== before.svg, 'the slider moves the cursor');
+  await screenshot(page, 'fluorcalc-cursor.png');
+  await ctl(results, 1).click();
+
+  // "D": the Pn plot, with its axis button.
+  await ctl(main, kControl, kTracePlot).click();
+  await until('the Pn plot\'s axis button', ([control, title]) => {
+    const find = (w, id) => (w.id === id ? w : (w.children || []).map((c) => find(c, id)).find((x) => x));
+    const c = find(window.orvaneState.state.windows[0], control);
+    const b = c && (c.children || []).find((x) => x.id === title);
+    return b && b.visible && b.text === 'Pn/PSII';
+  }, [kControl, kPlotTitle]);
+  // The plot's horizontal axis runs over phiPSII, from 0 to 0.85.
+  const plotTexts = await controlTexts(kControl);
+  check(plotTexts.includes('0.85') && plotTexts.includes('0.00'),
+    `the plot draws its phiPSII axis (${plotTexts.join(' | ')})`);
+  await screenshot(page, 'fluorcalc-pnplot.png');
+  await end();
+} catch (e) {
+  failed = e;
+  if (page) await screenshot(page, 'fluorcalc-failed.png').catch(() => {});
+}
+await browser.close();
+if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+if (failed) {
+  stop('FAIL fluorescence calculation browser test: ' + failed.message + '\nthe program said:\n' +
+    output().slice(-3000), 1);
+}
+console.log('fluorescence calculation browser test passed');
