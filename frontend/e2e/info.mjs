@@ -55,6 +55,19 @@ try {
   check(sessions.enabled && sessions.items.length === 2, 'the session box lists both sessions');
   check(sessions.items[0].startsWith('Session 1 of 2 - '), 'as "Session 1 of 2 - ..."');
   console.log('screenshot: ' + await screenshot(page, 'info-graphs.png'));
+  // The first session has the fluorescence module: its results list, and
+  // the toggle that swaps the graph for the results window and back.
+  check((await control(1074))?.columns?.length === 2, 'the results list is under the value list');
+  await frame.locator('.ctl[data-id="1073"]').click();
+  await waitFor(() => {
+    const find = (w) => w.id === 1072 ? w : (w.children || []).map(find).find(Boolean);
+    const results = find(window.orvaneState.state.windows.find((w) => w.text === 'Information'));
+    return results && results.visible && (results.svg || '').length > 0;
+  }, undefined, 'the toggle shows the results window in the graph\'s place');
+  check(!(await control(1071)) && (await control(1073)).text === '>', 'the graph gives way, the toggle reads ">"');
+  console.log('screenshot: ' + await screenshot(page, 'info-results.png'));
+  await frame.locator('.ctl[data-id="1073"]').click();
+  await shows(1071);
 
   // The General page, then the second session picked in the box.
   await frame.locator('.ctl.tab button', {hasText: 'General'}).click();
