@@ -3,53 +3,17 @@
 // the calculation the light allows ("Fo" in the dark, "Fs" in the light)
 // takes a record; the results dialog (">") shows it with its panel, and its
 // slider moves the panel's cursor; "D" shows the Pn plot.
-import fs from 'node:fs';
-import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
-import {giveTheModule} from './fluorsetup.mjs';
-import {newUserLogsIn, pageTools, texts} from './session.mjs';
+import {check, screenshot} from './harness.mjs';
+import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
+import {newUserLogsIn, texts} from './session.mjs';
 
-const program = path.join(build, 'app', 'orvane');
-const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
-let proc = null;
-function stop(why, code) {
-  console.log(why);
-  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-  process.exit(code);
-}
-setTimeout(() => stop(`FAIL fluorescence calculation browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
-if (!fs.existsSync(program)) {
-  stop(`${strict ? 'FAIL' : 'SKIP'} fluorescence calculation browser test: ${program} is not built`,
-    strict ? 1 : 0);
-}
-
-const home = tempHome('fluorcalc');
-const scratch = tempHome('fluorcalc-run');
-const browser = await openBrowser();
-let page = null;
-let tools = null;
-let output = () => '';
-
-async function start() {
-  const started = await startProgram(program, ['--home', home, '--simulate'],
-    {env: {XDG_RUNTIME_DIR: scratch}});
-  proc = started.proc;
-  output = started.output;
-  page = await browser.newPage({viewport: {width: 1280, height: 860}});
-  page.setDefaultTimeout(15000);
-  await page.goto(started.url);
-  tools = pageTools(page);
-}
-async function end() {
-  await page.close();
-  proc.kill('SIGTERM');
-  await exited(proc, 5000);
-}
+const run = await moduleScenario('fluorcalc', 'fluorescence calculation');
+const {home} = run;
+const page = () => run.page;
 
 // A window's state by its handle.
 function windowState(h) {
-  return page.evaluate((h) => window.orvaneState.state.windows.find((x) => x.h === h), h);
+  return page().evaluate((h) => window.orvaneState.state.windows.find((x) => x.h === h), h);
 }
 function child(w, ...ids) {
   return ids.reduce((c, id) => c && (c.children || []).find((x) => x.id === id), w);
@@ -63,14 +27,13 @@ const kPlotTitle = 1006;
 
 let failed = null;
 try {
-  await start();
-  await newUserLogsIn(tools, home, 'Kim Park', 'KimPark');
-  await tools.windowNamed('Pelno QVT');
-  await end();
+  const first = await run.start();
+  await newUserLogsIn(first, home, 'Kim Park', 'KimPark');
+  await first.windowNamed('Pelno QVT');
+  await run.end();
   giveTheModule(home, 'KimPark', 4242);
 
-  await start();
-  const {until, windowNamed, ctl, controlTexts} = tools;
+  const {until, windowNamed, ctl, controlTexts} = await run.start();
   const main = await windowNamed('Pelno QVT');
   await until('the idle module to read "Fl Data"', (id) => {
     const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
@@ -106,7 +69,7 @@ try {
     const w = window.orvaneState.state.windows.find((x) => x.h === h);
     return (w.children.find((c) => c.id === 294) || {}).text === 'OK';
   }, choice);
-  await screenshot(page, 'fluorcalc-choice.png');
+  await screenshot(page(), 'fluorcalc-choice.png');
   await ctl(choice, 294).click();
   await until('the choice to close', (h) => !window.orvaneState.state.windows.some((x) => x.h === h), choice);
 
@@ -142,7 +105,7 @@ try {
     `the panel shows the record (${panelTexts.join(' | ')})`);
   const slider = child(before, 2024);
   check(slider && slider.range[1] > 0, `the slider spans the samples (${JSON.stringify(slider?.range)})`);
-  await screenshot(page, 'fluorcalc-results.png');
+  await screenshot(page(), 'fluorcalc-results.png');
   const target = Math.floor(slider.range[1] / 2);
   await ctl(results, 275, 2024).locator('input').evaluate((r, v) => {
     r.value = String(v);
@@ -155,7 +118,7 @@ try {
   }, [results, target]);
   const after = await panel();
   check(after.svg !== before.svg, 'the slider moves the cursor');
-  await screenshot(page, 'fluorcalc-cursor.png');
+  await screenshot(page(), 'fluorcalc-cursor.png');
   await ctl(results, 1).click();
 
   // "D": the Pn plot, with its axis button.
@@ -170,16 +133,9 @@ try {
   const plotTexts = await controlTexts(kControl);
   check(plotTexts.includes('0.85') && plotTexts.includes('0.00'),
     `the plot draws its phiPSII axis (${plotTexts.join(' | ')})`);
-  await screenshot(page, 'fluorcalc-pnplot.png');
-  await end();
+  await screenshot(page(), 'fluorcalc-pnplot.png');
+  await run.end();
 } catch (e) {
   failed = e;
-  if (page) await screenshot(page, 'fluorcalc-failed.png').catch(() => {});
 }
-await browser.close();
-if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-if (failed) {
-  stop('FAIL fluorescence calculation browser test: ' + failed.message + '\nthe program said:\n' +
-    output().slice(-3000), 1);
-}
-console.log('fluorescence calculation browser test passed');
+await run.finish(failed);

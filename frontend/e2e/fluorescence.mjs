@@ -6,58 +6,31 @@
 // firmware; a module that is unplugged brings the connection confirmation.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
-import {giveTheModule} from './fluorsetup.mjs';
-import {pageTools} from './session.mjs';
+import {check, screenshot} from './harness.mjs';
+import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
 
-const program = path.join(build, 'app', 'orvane');
-const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
-let proc = null;
-function stop(why, code) {
-  console.log(why);
-  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-  process.exit(code);
-}
-setTimeout(() => stop(`FAIL fluorescence browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
-if (!fs.existsSync(program)) {
-  stop(`${strict ? 'FAIL' : 'SKIP'} fluorescence browser test: ${program} is not built`, strict ? 1 : 0);
-}
-
-const home = tempHome('fluorescence');
-const scratch = tempHome('fluorescence-run');
+const run = await moduleScenario('fluorescence', 'fluorescence');
+const {home, scratch} = run;
 const unplug = path.join(scratch, 'unplug-module');
-const browser = await openBrowser();
 let page = null;
 let tools = null;
-let output = () => '';
 
 async function start() {
-  const started = await startProgram(program,
-    ['--home', home, '--simulate', '--sim-module-unplug-when', unplug],
-    {env: {XDG_RUNTIME_DIR: scratch}});
-  proc = started.proc;
-  output = started.output;
-  page = await browser.newPage({viewport: {width: 1280, height: 860}});
-  page.setDefaultTimeout(15000);
-  await page.goto(started.url);
-  // Every text the module's control showed, also between two looks.
-  await page.evaluate(() => {
-    window.glimmetTexts = new Set();
-    setInterval(() => {
-      const find = (w) => (w.id === 1031 ? w : (w.children || []).map(find).find((x) => x));
-      const main = window.orvaneState?.state.windows[0];
-      const svg = main && find(main)?.svg;
-      for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
-    }, 10);
+  tools = await run.start(['--sim-module-unplug-when', unplug], async (p) => {
+    // Every text the module's control showed, also between two looks.
+    await p.evaluate(() => {
+      window.glimmetTexts = new Set();
+      setInterval(() => {
+        const find = (w) => (w.id === 1031 ? w : (w.children || []).map(find).find((x) => x));
+        const main = window.orvaneState?.state.windows[0];
+        const svg = main && find(main)?.svg;
+        for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
+      }, 10);
+    });
   });
-  tools = pageTools(page);
+  page = run.page;
 }
-async function end() {
-  await page.close();
-  proc.kill('SIGTERM');
-  await exited(proc, 5000);
-}
+const end = () => run.end();
 
 let failed = null;
 try {
@@ -124,11 +97,5 @@ try {
   await end();
 } catch (e) {
   failed = e;
-  if (page) await screenshot(page, 'fluorescence-failed.png').catch(() => {});
 }
-await browser.close();
-if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-if (failed) {
-  stop('FAIL fluorescence browser test: ' + failed.message + '\nthe program said:\n' + output(), 1);
-}
-console.log('fluorescence browser test passed');
+await run.finish(failed);

@@ -1,7 +1,61 @@
-// What the fluorescence scenarios share: a KFL file with one definition and
-// a user's set that has the module as its add-on with that file.
+// What the fluorescence scenarios share: orvane started more than once on
+// one application folder, a KFL file with one definition and a user's set
+// that has the module as its add-on with that file.
 import fs from 'node:fs';
 import path from 'node:path';
+import {build, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {pageTools} from './session.mjs';
+
+// One scenario's runs of orvane --simulate on one application folder (home)
+// with its own lock folder (scratch). start(args, onPage) starts the program
+// and opens a page on it (run.page, run.tools); end() closes both; finish
+// (error) ends the scenario, passed or failed. A scenario that outlasts its
+// limit fails; where orvane is not built it skips, or fails in CI.
+export async function moduleScenario(name, title) {
+  const program = path.join(build, 'app', 'orvane');
+  const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
+  const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
+  const run = {home: tempHome(name), scratch: tempHome(name + '-run'), page: null, tools: null,
+    proc: null, output: () => ''};
+  const stop = (why, code) => {
+    console.log(why);
+    if (run.proc && run.proc.exitCode === null) run.proc.kill('SIGKILL');
+    process.exit(code);
+  };
+  setTimeout(() => stop(`FAIL ${title} browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
+  if (!fs.existsSync(program)) {
+    stop(`${strict ? 'FAIL' : 'SKIP'} ${title} browser test: ${program} is not built`, strict ? 1 : 0);
+  }
+  const browser = await openBrowser();
+  run.start = async (args = [], onPage = async () => {}) => {
+    const started = await startProgram(program, ['--home', run.home, '--simulate', ...args],
+      {env: {XDG_RUNTIME_DIR: run.scratch}});
+    run.proc = started.proc;
+    run.output = started.output;
+    run.page = await browser.newPage({viewport: {width: 1280, height: 860}});
+    run.page.setDefaultTimeout(15000);
+    await run.page.goto(started.url);
+    await onPage(run.page);
+    run.tools = pageTools(run.page);
+    return run.tools;
+  };
+  run.end = async () => {
+    await run.page.close();
+    run.proc.kill('SIGTERM');
+    await exited(run.proc, 5000);
+  };
+  run.finish = async (failed) => {
+    if (failed && run.page) await screenshot(run.page, `${name}-failed.png`).catch(() => {});
+    await browser.close();
+    if (run.proc && run.proc.exitCode === null) run.proc.kill('SIGKILL');
+    if (failed) {
+      stop(`FAIL ${title} browser test: ${failed.message}\nthe program said:\n` +
+        run.output().slice(-3000), 1);
+    }
+    console.log(`${title} browser test passed`);
+  };
+  return run;
+}
 
 // A KFL file with one definition (index 0): no adaptation, the usual light
 // unit settings and graph range.
