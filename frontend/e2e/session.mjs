@@ -60,7 +60,9 @@ export function pageTools(page) {
     } catch (e) {
       throw new Error(`waited ${timeoutMs} ms for the message box "${textPart}"`);
     }
-    await box.locator('button', {hasText: answer}).click();
+    // Dispatched to the button itself: a page redrawing with every analyser
+    // line may hold a click's place checks back past the timeout.
+    await box.locator('button', {hasText: answer}).dispatchEvent('click');
     await box.waitFor({state: 'detached', timeout: 5000});
   }
   // The picture of a control of the main window, found by its id.
