@@ -100,6 +100,7 @@ bool CAnalyserSim::Start() {
 
 void CAnalyserSim::Stop() {
     running_ = false;
+    pty_.Wake();
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -174,6 +175,7 @@ bool CAnalyserSim::IsSoilChamberOnSoil() const {
 
 void CAnalyserSim::SetReading(bool on) {
     reading_ = on;
+    pty_.Wake();
 }
 
 std::string CAnalyserSim::Received() const {
@@ -247,6 +249,7 @@ std::string CAnalyserSim::NextDiagnosticsLine(int64_t& nextDue) {
 void CAnalyserSim::AllowDiagnosticsLines(int n) {
     std::lock_guard<std::mutex> lock(mutex_);
     diagnosticsAllowed_ += n;
+    pty_.Wake();
 }
 
 SimDiagnostics CAnalyserSim::Diagnostics() const {
@@ -359,7 +362,10 @@ void CAnalyserSim::Run() {
             if (!diagnostics_.Active()) {
                 nextDiagnosticsLine = 0;
             } else if (diagnostics_.LineIntervalMs() == 0) {
-                due = diagnosticsAllowed_ > 0 ? now : now + 5;
+                // Lines the script allows wake the thread.
+                if (diagnosticsAllowed_ > 0) {
+                    due = now;
+                }
             } else {
                 if (nextDiagnosticsLine == 0) {
                     nextDiagnosticsLine = now + diagnostics_.LineIntervalMs();
@@ -370,7 +376,9 @@ void CAnalyserSim::Run() {
                 due = tuningAllowed_ > 0 ? now : now + 5;
             }
         }
-        const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 50));
+        // Asleep until the next line is due, or until the program writes or a
+        // script wakes it (Wake).
+        const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 3600 * 1000));
         if (reading_) {
             const int n = pty_.Read(buffer, sizeof buffer, waitMs);
             if (n < 0) {
@@ -385,7 +393,7 @@ void CAnalyserSim::Run() {
                 answered_ += static_cast<uint64_t>(n);
             }
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            pty_.WaitForWake(waitMs);
         }
         received_.notify_all();
         // A diagnostics screen sends its lines instead of measurements.

@@ -2,14 +2,28 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+CPseudoTerminal::~CPseudoTerminal() {
+    Close();
+    if (wake_ >= 0) {
+        ::close(wake_);
+    }
+}
+
 bool CPseudoTerminal::Open() {
     Close();
+    if (wake_ < 0) {
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0) {
+            return false;
+        }
+    }
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master_ < 0) {
         return false;
@@ -49,12 +63,16 @@ int CPseudoTerminal::Read(char* buffer, size_t size, int timeoutMs) {
     if (master_ < 0) {
         return -1;
     }
-    pollfd fds{master_, POLLIN, 0};
-    const int r = ::poll(&fds, 1, timeoutMs);
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    const int r = ::poll(fds, 2, timeoutMs);
     if (r <= 0) {
         return r == 0 || errno == EINTR ? 0 : -1;
     }
-    if ((fds.revents & POLLIN) == 0) {
+    if (fds[1].revents & POLLIN) {
+        eventfd_t count = 0;
+        ::eventfd_read(wake_, &count);
+    }
+    if ((fds[0].revents & POLLIN) == 0) {
         return 0;
     }
     const ssize_t n = ::read(master_, buffer, size);
@@ -62,6 +80,25 @@ int CPseudoTerminal::Read(char* buffer, size_t size, int timeoutMs) {
         return errno == EINTR || errno == EAGAIN ? 0 : -1;
     }
     return static_cast<int>(n);
+}
+
+bool CPseudoTerminal::WaitForWake(int timeoutMs) {
+    if (wake_ < 0) {
+        return false;
+    }
+    pollfd fds{wake_, POLLIN, 0};
+    if (::poll(&fds, 1, timeoutMs) <= 0 || (fds.revents & POLLIN) == 0) {
+        return false;
+    }
+    eventfd_t count = 0;
+    ::eventfd_read(wake_, &count);
+    return true;
+}
+
+void CPseudoTerminal::Wake() {
+    if (wake_ >= 0) {
+        ::eventfd_write(wake_, 1);
+    }
 }
 
 bool CPseudoTerminal::Write(const char* data, size_t size) {

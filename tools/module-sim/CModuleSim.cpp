@@ -436,6 +436,19 @@ int64_t CModuleSim::NextDueAfter(int64_t nowMs) const {
     return -1;
 }
 
+int64_t CModuleSim::NextTakeAt(int64_t nowMs) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_awake && m_config.drainFlood && !m_unplugged) {
+        return nowMs + 1;
+    }
+    return m_output.empty() ? -1 : m_output.front().first;
+}
+
+void CModuleSim::SetOnChange(std::function<void()> onChange) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onChange = std::move(onChange);
+}
+
 void CModuleSim::SetFault(ReplyFault fault, char command) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_faults[command] = fault;
@@ -460,6 +473,9 @@ void CModuleSim::SetDrainFlood(bool on) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_config.drainFlood = on;
     m_floodMs = -1;
+    if (m_onChange) {
+        m_onChange();
+    }
 }
 
 void CModuleSim::SetTestMode(bool on) {
@@ -471,6 +487,9 @@ void CModuleSim::UnplugOn(char command) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (command == 0) {
         m_unplugged = true;
+        if (m_onChange) {
+            m_onChange();
+        }
     } else {
         m_unplugOn = command;
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -63,6 +64,14 @@ public:
     size_t Take(uint8_t* out, size_t max, int64_t nowMs);
     // When the first byte not yet due at nowMs becomes due; -1 when none waits.
     int64_t NextDueAfter(int64_t nowMs) const;
+    // When Take can next hand out a byte: the first queued byte's time, which
+    // may have passed already; -1 when nothing waits and nothing will come
+    // without the program's bytes or a script's change.
+    int64_t NextTakeAt(int64_t nowMs) const;
+    // Called (with the module's lock held, so keep it short) after a script
+    // changed what the module sends without being asked: a transport asleep
+    // until NextTakeAt wakes on it. Empty: none.
+    void SetOnChange(std::function<void()> onChange);
 
     // Scripting.
     void SetFault(ReplyFault fault, char command = 0);
@@ -115,6 +124,7 @@ private:
     uint32_t m_random;
     std::map<char, ReplyFault> m_faults;
     std::map<char, ModuleResult> m_results;
+    std::function<void()> m_onChange;
     char m_unplugOn = -1;
     bool m_unplugged = false;
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-// How long the loop sleeps when nothing is due.
-constexpr int64_t kIdleWaitMs = 100;
+// How often the loop looks for the unplug file, while a test asks for it.
+constexpr int64_t kUnplugFileLookMs = 100;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -22,15 +22,18 @@ bool CModuleSimTerminal::Start() {
         return false;
     }
     m_running = true;
+    m_module.SetOnChange([this] { m_pty.Wake(); });
     m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void CModuleSimTerminal::Stop() {
     m_running = false;
+    m_pty.Wake();
     if (m_thread.joinable()) {
         m_thread.join();
     }
+    m_module.SetOnChange(nullptr);
     m_pty.Close();
 }
 
@@ -39,13 +42,19 @@ void CModuleSimTerminal::Run() {
     uint8_t output[256];
     while (m_running) {
         int64_t now = NowMs();
-        const int64_t next = m_module.NextDueAfter(now);
-        const int wait =
-            static_cast<int>(next > now ? std::min(next - now, kIdleWaitMs) : kIdleWaitMs);
-        const int n = m_pty.IsOpen() ? m_pty.Read(input, sizeof input, wait) : -1;
+        // Asleep until the next byte is due, the program writes or a script
+        // changes the module (its wake-up): the module makes its samples for
+        // the time that passed when asked. A byte whose time passed while
+        // the last one went out is due at once.
+        const int64_t next = m_module.NextTakeAt(now);
+        int64_t wait = next < 0 ? -1 : std::max<int64_t>(next - now, 0);
+        if (!m_unplugFile.empty() && !m_module.IsUnplugged()) {
+            wait = wait < 0 ? kUnplugFileLookMs : std::min(wait, kUnplugFileLookMs);
+        }
+        const int n = m_pty.IsOpen() ? m_pty.Read(input, sizeof input, static_cast<int>(wait)) : -1;
         if (n < 0) {
-            // Unplugged: nothing more reaches the program.
-            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
+            // Unplugged: nothing more reaches the program; only Stop ends the wait.
+            m_pty.WaitForWake(-1);
             continue;
         }
         now = NowMs();

@@ -186,4 +186,38 @@ TEST(SimDiagnostics, QuitAndResetReturnToMeasurementLines) {
     }
 }
 
+// The analyser's thread sleeps until its next line is due: a script that
+// lets lines go, and the reading switch, wake it from another thread. Each
+// allowance is made just as the thread goes back to sleep after the line
+// before; a lost wake-up leaves the line unsent for good (measurement lines
+// are an hour apart), so the test waits only for what was allowed.
+TEST(SimDiagnostics, LinesAllowedFromAnotherThreadAlwaysGoOut) {
+    AnalyserConfig config = FastDiagnostics();
+    config.diagnostics.lineIntervalMs = 0;
+    config.lineIntervalMs = 3600 * 1000;
+    Rig rig(config);
+    rig.peer->Write("D");
+    ASSERT_TRUE(rig.analyser.WaitUntilAnswered(1, kPeerBoundMs));
+    rig.peer->Write("1");
+    ASSERT_TRUE(rig.analyser.WaitUntilAnswered(2, kPeerBoundMs));
+    // The screen's answer went out before its byte counted as answered.
+    rig.peer->Drop();
+    int sent = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int n = 1 + round % 3;
+        if (round % 5 == 0) {
+            rig.analyser.SetReading(false);
+        }
+        rig.analyser.AllowDiagnosticsLines(n);
+        if (round % 5 == 0) {
+            rig.analyser.SetReading(true);
+        }
+        for (int i = 0; i < n; ++i, ++sent) {
+            ASSERT_EQ(rig.peer->NextLine().substr(0, 3), " D1") << "line " << sent;
+        }
+    }
+    rig.peer->Write("Q");
+    ASSERT_TRUE(rig.analyser.WaitUntilAnswered(3, kPeerBoundMs));
+}
+
 }  // namespace

@@ -66,6 +66,16 @@ public:
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
 
+    // Forgets everything that has arrived by now.
+    void Drop() {
+        pollfd p{fd_, POLLIN, 0};
+        char buf[256];
+        while (::poll(&p, 1, 0) > 0 && ::read(fd_, buf, sizeof buf) > 0) {
+        }
+        pending_.clear();
+        queued_.clear();
+    }
+
 private:
     void Poll(int ms) {
         pollfd p{fd_, POLLIN, 0};
