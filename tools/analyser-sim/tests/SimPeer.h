@@ -66,6 +66,27 @@ public:
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
 
+    // The next count bytes as they come, lines or not; fewer when they did
+    // not come within kPeerBoundMs.
+    std::string ReadBytes(size_t count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerBoundMs);
+        while (pending_.size() < count && !hungUp_ && std::chrono::steady_clock::now() < end) {
+            Poll(10);
+        }
+        std::string bytes = pending_.substr(0, count);
+        pending_.erase(0, bytes.size());
+        return bytes;
+    }
+    // Reads on until the line hangs up; false when it did not within
+    // kPeerBoundMs.
+    bool HangsUp() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerBoundMs);
+        while (!hungUp_ && std::chrono::steady_clock::now() < end) {
+            Poll(10);
+            pending_.clear();
+        }
+        return hungUp_;
+    }
     // Forgets everything that has arrived by now.
     void Drop() {
         pollfd p{fd_, POLLIN, 0};
@@ -84,11 +105,14 @@ private:
             const ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n > 0) {
                 pending_.append(buf, static_cast<size_t>(n));
+            } else {
+                hungUp_ = true;
             }
         }
     }
 
     int fd_;
+    bool hungUp_ = false;
     std::string pending_;
     std::deque<std::string> queued_;
 };
