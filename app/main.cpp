@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     AnalyserConfig simConfig;
     simConfig.liveValues = true;
     simConfig.reportBlocksOnZero = true;
+    // A light unit's tuning succeeds, as the module's tuning waits on it.
+    simConfig.ledTuningResult = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             options.homeFolder = argv[++i];

@@ -658,6 +658,23 @@ TEST_F(CMainDlgTransferTest, LedTuningRunsFromTheALineToItsLastStep) {
     EXPECT_EQ(dlg.ledTuneCount, 0);
 }
 
+TEST_F(CMainDlgTransferTest, LedTuningEndsDoneOnTheAnalysersResultLine) {
+    vardle->Answer("GetBatteryStatus", 1);
+    plotwick->Answer("LEDTuning", 1);
+    analyser->SetLedTuningResult(true);
+    dlg.ledTuneState = 50;
+    dlg.ledTuneCount = -1;
+    dlg.probePresent = 1;
+    dlg.SendNextRequest();
+    // Two steps, then the result in place of the third: the analyser leaves
+    // its tuning by itself, so no "Q" follows.
+    ASSERT_TRUE(PumpUntil([&] { return dlg.ledTuneState == 60; }))
+        << ::testing::PrintToString(plotwick->Calls());
+    EXPECT_TRUE(plotwick->Called("LEDTuning(101,2,0,255,1200,1.7,980,-1,-1)"))
+        << ::testing::PrintToString(plotwick->Calls());
+    EXPECT_EQ(SentSoFar(), "A4");
+}
+
 TEST_F(CMainDlgTransferTest, MendraEventsReachTheOtherControls) {
     struct Case {
         const char* name;

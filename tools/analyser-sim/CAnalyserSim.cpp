@@ -146,6 +146,9 @@ std::string CAnalyserSim::TuningLineLocked() {
         const int drive = addOnDrive_ ? addOnDrive_() : 0;
         std::snprintf(body, sizeof body, ",8,250.0,%d,1,125,126,215,%d",
                       static_cast<int>(drive * addOnParPerDrive_), tuningLeft_);
+    } else if (tuningLeft_ == 0 && config_.ledTuningResult) {
+        // The light unit's fit: LED A in µmol/m²/s, LED B in 1/2000, LED C.
+        std::snprintf(body, sizeof body, ",255,1200,3400,980");
     } else {
         std::snprintf(body, sizeof body, ",1,100.0,%d,1,125,126,250,%d", measurement_.par,
                       tuningLeft_);
@@ -156,6 +159,11 @@ std::string CAnalyserSim::TuningLineLocked() {
 void CAnalyserSim::SetSendMeasurements(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     config_.sendMeasurements = on;
+}
+
+void CAnalyserSim::SetLedTuningResult(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    config_.ledTuningResult = on;
 }
 
 void CAnalyserSim::SetMeasurement(const sim::Measurement& m) {

@@ -40,6 +40,10 @@ struct AnalyserConfig {
     bool sendMeasurements = true;
     int dumpRecords = 2;
     int tuningSteps = 3;
+    // The LED tuning ends with its result line (A/D 255, LED A, B and C) in
+    // place of the step with none left; off: its last step has none left, as
+    // a tuning that ends without a result.
+    bool ledTuningResult = false;
     // T lines of the fluorescence module's light tuning ("6"), until "Q".
     int addOnTuningSteps = 200;
     // Those T lines go out only as AllowTuningLines lets them, each as soon
@@ -107,6 +111,7 @@ public:
     void SendRaw(std::string_view bytes);
     void SendLine(char letter, std::string_view body);
     void SetSendMeasurements(bool on);
+    void SetLedTuningResult(bool on);
     // The fluorescence module's LED under the analyser's light sensor: its
     // drive as the module reports it, and the PAR the sensor reads per unit
     // of drive (low values make the module's tuning fail).

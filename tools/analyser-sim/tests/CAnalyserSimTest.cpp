@@ -172,18 +172,25 @@ TEST(CAnalyserSimTest, SendsMeasurementsAtItsRateAndTuningOnRequest) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 2), " M");
     analyser.SetSendMeasurements(false);
-    peer.Write("A");
-    peer.Write("4");
-    std::vector<std::string> tuning;
-    for (int i = 0; i < 10 && tuning.size() < 2; ++i) {
-        for (const auto& l : peer.ReadLines(1)) {
-            if (l.substr(0, 2) == " T") {
-                tuning.push_back(Trimmed(l));
+    // Without a result the last step has none left; with one, the result
+    // line takes its place.
+    for (const bool result : {false, true}) {
+        SCOPED_TRACE(result);
+        analyser.SetLedTuningResult(result);
+        peer.Write("A");
+        peer.Write("4");
+        std::vector<std::string> tuning;
+        for (int i = 0; i < 10 && tuning.size() < 2; ++i) {
+            for (const auto& l : peer.ReadLines(1)) {
+                if (l.substr(0, 2) == " T") {
+                    tuning.push_back(Trimmed(l));
+                }
             }
         }
+        ASSERT_EQ(tuning.size(), 2u);
+        EXPECT_EQ(tuning[0], " T,1,100.0,1200,1,125,126,250,1");
+        EXPECT_EQ(tuning[1], result ? " T,255,1200,3400,980" : " T,1,100.0,1200,1,125,126,250,0");
     }
-    ASSERT_EQ(tuning.size(), 2u);
-    EXPECT_EQ(tuning[1], " T,1,100.0,1200,1,125,126,250,0");
 }
 
 // A reader of the log sees each request exactly as it came, the parameter
