@@ -89,8 +89,9 @@ export function kflFile(id) {
 }
 
 // The user's set (its folder name) gets the module as its add-on, with a
-// KFL file of the given id beside it.
-export function giveTheModule(home, userFolder, id) {
+// KFL file of the given id beside it; with led, the set's probe is a cuvette
+// with an LED light unit, which the analyser tunes.
+export function giveTheModule(home, userFolder, id, {led = false} = {}) {
   const settings = path.join(home, 'Users', userFolder, 'Settings');
   const kfl = path.join(settings, `${userFolder}.kfl`);
   fs.writeFileSync(kfl, kflFile(id));
@@ -101,5 +102,10 @@ export function giveTheModule(home, userFolder, id) {
   set.writeInt32LE(id, 24 + 580);
   set.fill(0, 24 + 584, 24 + 584 + 520);
   set.write(kfl, 24 + 584, 'utf16le');
+  if (led) {
+    set.writeInt16LE(1, 24 + 172);  // probe type: a cuvette, which the analyser finds
+    set.writeInt32LE(1, 24 + 192 + 32);  // its base type
+    set.writeInt32LE(1, 24 + 192 + 204);  // light type: the standard LED unit
+  }
   fs.writeFileSync(prm, set);
 }

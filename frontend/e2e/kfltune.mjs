@@ -1,0 +1,85 @@
+// The fluorescence module's tuning on the simulated analyser: a user whose
+// set has a cuvette with an LED light unit and the module as its add-on logs
+// in; the analyser tunes its light unit, then the module is tuned: the
+// control's name field counts the steps ("Tune[1:3]" …) while the analyser
+// reads the module's LED, and the module ends tuned. "KFL", then "Perform
+// KFL Tuning" tunes it again.
+import path from 'node:path';
+import {check, screenshot} from './harness.mjs';
+import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
+import {analyserLog, newUserLogsIn, untilHere} from './session.mjs';
+
+const run = await moduleScenario('kfltune', 'kfltune');
+const {home, scratch} = run;
+const simLog = path.join(scratch, 'analyser.log');
+const requests = () => analyserLog(simLog).filter((e) => e.in).map((e) => e.in);
+const kControl = 1031;
+const kKfl = 1001;
+const kPerformTuning = 282;
+
+let failed = null;
+try {
+  const first = await run.start();
+  await newUserLogsIn(first, home, 'Kim Park', 'KimPark');
+  await first.windowNamed('Pelno QVT');
+  await run.end();
+  giveTheModule(home, 'KimPark', 4242, {led: true});
+
+  const {until, windowNamed, ctl} = await run.start(['--sim-log', simLog]);
+  const page = run.page;
+  // Every text the module's control showed, also between two looks.
+  await page.evaluate((id) => {
+    window.glimmetTexts = new Set();
+    setInterval(() => {
+      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+      const main = window.orvaneState?.state.windows[0];
+      const svg = main && find(main)?.svg;
+      for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
+    }, 10);
+  }, kControl);
+  const dataMode = () => until('the status strip to say "Data Mode"', () => {
+    const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
+    return (strip?.svg || '').includes('>Data Mode<');
+  }, null, 20000);
+  const tunedOnce = async (what) => {
+    await until(`the name field to count the ${what} steps`, () =>
+      window.glimmetTexts.has('Tune[1:3]'), null, 30000);
+    return until(`the module to end ${what} tuned`, (id) => {
+      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+      const svg = find(window.orvaneState.state.windows[0])?.svg || '';
+      return window.glimmetTexts.has('Tune[3:3]') && !svg.includes('>Tune[') && svg;
+    }, kControl, 40000);
+  };
+
+  const main = await windowNamed('Pelno QVT');
+  await until('the idle module to read "Fl Data"', () => window.glimmetTexts.has('Fl Data'), null, 30000);
+  // The analyser tunes its light unit at the connection and ends with its result.
+  await untilHere('the analyser\'s LED tuning result', () =>
+    analyserLog(simLog).some((e) => e.out && e.out.startsWith(' T,255,')), 30000);
+  check(requests().includes('4'), 'the analyser\'s LED tuning was started');
+
+  // The login asked for the module's tuning too: it follows the LED's.
+  const once = await tunedOnce('login\'s');
+  check(requests().includes('6'), 'the analyser reads the module\'s LED for its tuning');
+  check(!/Failed/.test(once), 'no tuning failure is shown');
+  await dataMode();
+
+  // The user asks for it again.
+  await page.evaluate(() => window.glimmetTexts.clear());
+  const sixes = requests().filter((r) => r === '6').length;
+  await ctl(main, kControl, kKfl).click();
+  await ctl(await windowNamed('Set KFL (Light Unit) Parameters'), kPerformTuning).click();
+  await screenshot(page, 'kfltune-tuning.png');
+  const again = await tunedOnce('user\'s');
+  check(requests().filter((r) => r === '6').length === sixes + 1, 'the user\'s tuning ran on the analyser');
+  check(!/Failed/.test(again), 'no tuning failure is shown');
+  await untilHere('the analyser\'s tuning mode to end', () =>
+    requests().lastIndexOf('Q') > requests().lastIndexOf('6'), 20000);
+  await dataMode();
+  check(await page.evaluate(() => window.orvaneState.state.windows.length) === 1, 'no message box');
+  await screenshot(page, 'kfltune-tuned.png');
+  await run.end();
+} catch (e) {
+  failed = e;
+}
+await run.finish(failed);
