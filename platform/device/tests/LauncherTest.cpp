@@ -1,0 +1,50 @@
+#include "platform/device/Launcher.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/testing/TestFiles.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The program gets each argument as it is: no shell splits or runs a name
+// with blanks, quotes or ";".
+TEST(SystemLauncher, PassesEachArgumentUntouched) {
+    testfiles::ScratchFolder folder;
+    const std::string out = folder.File("args.txt");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    const std::string script = folder.Write(
+        "record", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + out + "\"\n");
+    ::chmod(script.c_str(), 0755);
+    const std::string name = folder.File("a b \"c\"; touch pwned.tab");
+    platform::SystemLauncher launcher;
+    ASSERT_TRUE(launcher.Start({script, name}));
+    // The program runs detached; reading the pipe waits until it has written.
+    EXPECT_EQ(ReadAll(out), name + "\n");
+    struct stat st {};
+    EXPECT_NE(::stat(folder.File("pwned.tab").c_str(), &st), 0);
+}
+
+TEST(SystemLauncher, AProgramThatDoesNotExistIsAFailure) {
+    platform::SystemLauncher launcher;
+    EXPECT_FALSE(launcher.Start({"/nonexistent/program", "x"}));
+    EXPECT_FALSE(launcher.Start({}));
+}
+
+TEST(Launcher, TheOpenerTakesThePathAsOneArgument) {
+    EXPECT_EQ(platform::Launcher::OpenerFor("/tmp/a b;c.tab"),
+              (std::vector<std::string>{"xdg-open", "/tmp/a b;c.tab"}));
+}
+
+}  // namespace
