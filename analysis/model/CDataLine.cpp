@@ -277,7 +277,7 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
     }
     std::string out;
     out.reserve(line.size() + 64);
-    if (l.recordSlot >= 0 && (columnFlags & kColAll) != 0) {
+    if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
         out += GetFieldText(l.recordSlot);
     }
     if (isValues == 1 && CheckMonth(std::string(GetFieldText(l.monthSlot))) == 0) {

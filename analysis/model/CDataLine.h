@@ -43,6 +43,7 @@ public:
     static constexpr int kColEvap = 0x1000;
     static constexpr int kColFlow = 0x2000;
     static constexpr int kColGs = 0x4000;
+    static constexpr int kColRecordNo = 0x8000;
     static constexpr int kColLtc = 0x10000;
     static constexpr int kColTl = 0x20000;
     static constexpr int kColPn = 0x40000;

@@ -1,0 +1,760 @@
+#include "analysis/dialogs/CExportRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/model/CAddOnPhaseItem.h"
+#include "analysis/model/CBatchResponseLevelItem.h"
+#include "analysis/model/CCommentItem.h"
+#include "analysis/model/CKflCalcResultsItem.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/DataLineType.h"
+#include "lib/records/CRecordFile.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+constexpr int kDataFile = 8000;
+constexpr int kDumpFile = 9000;
+constexpr int kRecalculatedFile = 10000;
+constexpr int kClosedSystemFile = 11000;
+constexpr int kBatchRecording = CDataSession::kRecordingBatch;
+
+void ReplaceAll(std::string& text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+}
+
+}  // namespace
+
+using namespace exportflags;
+namespace LT = DataLineType;
+
+CExportRun::CExportRun(CRecordFileReader& reader, CRecordFile& out, const ExportChoices& choices)
+    : m_reader(reader), m_out(out), m_choices(choices) {}
+
+CExportRun::Step CExportRun::Fail(int code, int lineType) {
+    m_errorCode = code;
+    m_errorLineType = lineType;
+    return Step::kFailed;
+}
+
+int CExportRun::Run() {
+    const int32_t info = m_choices.infoFlags;
+    m_dataOnly = (info & kDataOnly) != 0;
+    m_grouping = !m_dataOnly && Has(info, kBodyInfo | kTreatments | kGroupByTreatment);
+    m_prefixTreatments =
+        !m_dataOnly && Has(info, kBodyInfo | kTreatments) && (info & kGroupByTreatment) == 0;
+    m_prefixColumn = !m_dataOnly && (info & (kSessionInfo | kBodyInfo)) != 0;
+    m_separator = m_choices.dataFormat == kCsvDot ? "," : "\t";
+    m_cursor.Reset();
+    m_cursor.SetGroupByTreatment(m_grouping ? 1 : 0);
+
+    // One session at a time: the run makes each session current itself, so
+    // that a session can be read again from its start.
+    if (m_reader.SetMode(ReaderMode::kExportWalk, 1) == 0) {
+        Fail(m_reader.GetStatusCode(), m_reader.GetLineType());
+        return 0;
+    }
+    if (m_reader.Rewind() == 0) {
+        Fail(kErrorSeek, -100);
+        return 0;
+    }
+    m_total = m_reader.GetTotalRecordCount();
+    m_sessionCount = m_reader.GetSessionCount();
+    m_sessionIndex = 0;
+    m_cursor.BeginSession(0);
+    m_cursor.m_sectionCount = m_sessionCount;
+    m_cursor.m_recordTotal = m_total;
+    if (WriteLine("\"Session : 1\"") != Step::kGoOn) {
+        return 0;
+    }
+    for (;;) {
+        const int type =
+            m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body, &m_offset, nullptr);
+        Step step = Handle(type);
+        if (m_writeFailed && step != Step::kFailed) {
+            step = Fail(kErrorWrite, -100);
+        }
+        if (step == Step::kFailed) {
+            return 0;
+        }
+        if (step == Step::kFinished) {
+            return 1;
+        }
+        m_previousType = type;
+        m_cursor.m_recordNumber = m_written;
+        if (m_cursor.UpdateProgressText() == 1 && onProgress) {
+            onProgress(m_cursor.m_progressText);
+        }
+    }
+}
+
+CExportRun::Step CExportRun::Handle(int lineType) {
+    switch (lineType) {
+        case LT::kSessionTime:
+            return StartSession(LT::kSessionTime);
+        case LT::kNewSession:
+            return EndOfSession();
+        case LT::kColumnsData:
+        case LT::kColumnsClosedSystem:
+            return ColumnHeader();
+        case LT::kColumnsDump: {
+            m_header = BuildHeader();
+            m_exporting = true;
+            m_headerWritten = true;
+            return WriteLine(m_header);
+        }
+        case LT::kDataLine:
+            return Record();
+        case LT::kComment:
+            return Comment();
+        case LT::kTreatment:
+            return Treatment();
+        case LT::kBatchResponseLevel:
+            return BatchLevel();
+        case LT::kAddOnPhase:
+            return AddOnPhase();
+        case LT::kKflCalcResults:
+            return KflResults(0);
+        case LT::kKflRecalcResults:
+            return KflResults(1);
+        case LT::kKflPreDataSet:
+        case LT::kKflPreData:
+        case LT::kKflDataSet:
+        case LT::kKflData:
+        case LT::kKflPostDataSet:
+        case LT::kKflPostData:
+            return KflTrace(lineType);
+        case CRecordFileReader::kLineFailed:
+            m_reader.ReportError();
+            return Fail(m_reader.GetStatusCode(), m_reader.GetLineType());
+        case CRecordFileReader::kEndOfFile:
+            return EndOfFile();
+        default:
+            return Step::kGoOn;
+    }
+}
+
+CExportRun::Step CExportRun::WriteLine(const std::string& text, int lineEnd, bool continuation) {
+    // A row left open for fluorescence columns that did not come is ended
+    // before anything else, so that no two lines run into one.
+    if (!continuation && !m_lineEnded && m_out.WriteLine("", 1) != 1) {
+        return Fail(kErrorWrite, -100);
+    }
+    m_lineEnded = true;
+    if (text.empty() && lineEnd == 0) {
+        return Step::kGoOn;
+    }
+    if (m_out.WriteLine(text, lineEnd) != 1) {
+        return Fail(kErrorWrite, -100);
+    }
+    m_lineEnded = lineEnd == 1;
+    return Step::kGoOn;
+}
+
+bool CExportRun::Dropping() const {
+    return (m_choices.infoFlags & kDropKflTraces) != 0;
+}
+
+// Closing a row and the header count the drop option only when the export
+// is not of the data alone.
+bool CExportRun::DropForRow() const {
+    return Dropping() && !m_dataOnly;
+}
+
+bool CExportRun::TracesFollow() const {
+    return (m_traceFlags & 1) == 0 && m_traceFlags != 0 && !Dropping() && m_choices.infoFlags != 0;
+}
+
+void CExportRun::CloseRow() {
+    if (!m_lineEnded) {
+        m_lineEnded = true;
+        if (m_out.WriteLine("", 1) != 1) {
+            m_writeFailed = true;
+        }
+    }
+}
+
+void CExportRun::JoinCells(std::string& text) {
+    for (size_t at = text.find("\"\n\""); at != std::string::npos; at = text.find("\"\n\"", at)) {
+        text.replace(at, 3, "\n");
+        ++at;
+    }
+}
+
+std::string CExportRun::ToDataFormat(std::string text, bool values) const {
+    if (values && m_choices.dataFormat == kTabComma) {
+        ReplaceAll(text, '.', ',');
+    }
+    if (m_choices.dataFormat == kCsvDot) {
+        ReplaceAll(text, '\t', ',');
+    }
+    return text;
+}
+
+CExportRun::Step CExportRun::StartSession(int beginType) {
+    if (beginType == LT::kNewSession) {
+        CloseRow();
+        m_lineEnded = true;
+        ++m_sessionIndex;
+        m_cursor.BeginSession(m_sessionIndex);
+        if (m_grouping) {
+            m_cursor.BeginBatchLevels(0);
+            m_cursor.ResetTreatment(1);
+            m_blockLoaded = false;
+            m_block.Reset();
+        }
+    }
+    m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
+    const int recordingType = m_session.GetRecordingType();
+    m_cursor.SetRecordingType(recordingType);
+    const CAddOnItem& addOn = m_session.Header().AddOn();
+    m_kflSession = addOn.IsPresent() == 1 && addOn.GetAddOnType() == 1;
+    m_traceFlags =
+        m_kflSession ? addOn.GetKflAddOn().GetSettings().Get(CKflSettingsItem::kTraceFlags) : 0;
+    m_phase.Reset();
+    m_pending.clear();
+    m_headerWritten = false;
+    if (m_grouping) {
+        CloseRow();
+        m_exporting = false;
+        m_matched = false;
+        if (recordingType == kBatchRecording) {
+            const CBatchResponseBlock& batch = m_session.GetBatchResponse();
+            m_cursor.BeginBatchLevels(batch.GetLevelCount());
+            m_cursor.BeginLevelRepeats(batch.GetLevel(0).GetRepeatCount());
+            m_cursor.ResetTreatment(0);
+        }
+    }
+    m_cursor.ClearProgress();
+    m_currentTreatment.Reset();
+    m_lastTreatment.Reset();
+    m_lastLevel = m_lastRepeat = -1;
+    if (beginType == LT::kNewSession) {
+        if (WriteLine(platform::Format("\"Session : %d\"", m_sessionIndex + 1)) != Step::kGoOn) {
+            return Step::kFailed;
+        }
+    }
+    m_beginType = beginType;
+    if (m_grouping && recordingType == kBatchRecording &&
+        WriteLine(m_cursor.FormatBatchPosition()) != Step::kGoOn) {
+        return Step::kFailed;
+    }
+    return WriteSessionInfo(m_body, beginType);
+}
+
+CExportRun::Step CExportRun::WriteSessionInfo(const std::string& body, int beginType) {
+    CSessionTimeItem time;
+    int lineNumber = static_cast<int>(m_offset);
+    if (time.Parse(body, beginType, &lineNumber) != 1) {
+        return Fail(time.GetStatusCode(), beginType);
+    }
+    m_line.SetStartYear(time);
+    const int32_t info = m_choices.infoFlags;
+    if ((info & kSessionInfo) == 0 || m_dataOnly) {
+        return Step::kGoOn;
+    }
+    const CSessionHeader& header = m_session.Header();
+    std::vector<std::string> items;
+    if ((info & kSessionTime) != 0) {
+        items.push_back(CFileLineItem::FormatInfoLine(
+            m_choices.fileType == kDumpFile ? "Data Dumped On" : "Recorded On",
+            time.FormatTime(m_choices.dateFormat == kDateDmy ? 1 : 0, 0)));
+    }
+    if (Has(info, kUserInfo | kUserName)) {
+        items.push_back(header.General().FormatUserInfo("Recorded By"));
+    }
+    if (Has(info, kUserInfo | kHeaderComment) && !header.Comment().GetText(0).empty()) {
+        items.push_back(header.Comment().FormatInfoLine());
+    }
+    if ((info & kSystemInfo) != 0) {
+        if (m_choices.fileType == kDumpFile) {
+            items.push_back(header.SystemSettings().FormatInfoLine("PELNO"));
+        } else if (m_choices.fileType == kClosedSystemFile) {
+            items.push_back(header.ClosedSystemInfo().FormatInfoLine("Chamber"));
+        } else {
+            if ((info & kInstrument) != 0) {
+                items.push_back(header.General().FormatInstrumentInfo("PELNO"));
+            }
+            if ((info & kProbe) != 0) {
+                items.push_back(header.ProbeInfoGeneral().FormatInfoLine("Probe"));
+                if (m_kflSession) {
+                    items.push_back(header.FormatKflInfo());
+                }
+            }
+        }
+    }
+    std::string cell;
+    for (const std::string& item : items) {
+        if (!cell.empty()) {
+            cell += '\n';
+        }
+        cell += item;
+    }
+    JoinCells(cell);
+    return cell.empty() ? Step::kGoOn : WriteLine(cell);
+}
+
+std::string CExportRun::BuildHeader() {
+    std::string line = m_full;
+    std::erase(line, ';');
+    if (m_line.FormatExportLine(line, m_choices.fileType, m_choices.dateFormat,
+                                m_choices.fieldFlags) != 1) {
+        return {};
+    }
+    if (m_choices.fileType == kClosedSystemFile) {
+        line += m_session.GetClosedSystemSettings().FormatExportColumns(0);
+    }
+    line = ToDataFormat(line, false);
+    if (m_prefixColumn) {
+        line = m_separator + line;
+    }
+    if (m_kflSession) {
+        line += ToDataFormat(
+            CKflCalcResultsItem::FormatExportHeader(1, m_traceFlags, DropForRow() ? 1 : 0), false);
+    }
+    return line;
+}
+
+CExportRun::Step CExportRun::ColumnHeader() {
+    m_header = BuildHeader();
+    CloseRow();
+    m_exporting = false;
+    if (m_grouping) {
+        if (m_cursor.m_recordingType == kBatchRecording &&
+            m_cursor.HasBatchLevel() == CExportCursor::kLoopEnded) {
+            return Step::kFinished;
+        }
+        if (m_blockLoaded) {
+            return Step::kGoOn;
+        }
+        if (LoadBlock(m_cursor.m_batchLevel, m_cursor.m_repeat) != Step::kGoOn) {
+            return Step::kFailed;
+        }
+        return WriteHeading();
+    }
+    if (m_prefixTreatments) {
+        m_block = m_session.GetCurrentTrtBlock();
+        m_blockLoaded = true;
+        m_currentTreatment.Reset();
+        m_exporting = true;
+        return Step::kGoOn;
+    }
+    m_exporting = true;
+    m_headerWritten = true;
+    return WriteLine(m_header);
+}
+
+CExportRun::Step CExportRun::LoadBlock(int level, int repeat) {
+    m_block = m_cursor.m_recordingType == kBatchRecording
+                  ? m_session.GetBatchResponse().GetLevelTrtBlock(level, repeat)
+                  : m_session.GetCurrentTrtBlock();
+    m_blockLoaded = true;
+    // A block without a treatment that holds records (a level recorded
+    // without one) cannot group: its records go out as they come, from its
+    // own level line on for a batch response.
+    m_noTreatments =
+        m_cursor.BeginTreatments(m_block, m_currentTreatment) != CExportCursor::kLoopNext;
+    if (m_noTreatments) {
+        if (m_cursor.m_recordingType == kBatchRecording) {
+            m_matched = true;
+        } else {
+            m_exporting = true;
+        }
+    }
+    return Step::kGoOn;
+}
+
+CExportRun::Step CExportRun::WriteTreatmentLine() {
+    std::string text;
+    CTreatmentItem treatment = m_currentTreatment;
+    if (m_block.FindTreatmentText(treatment, text) == 0) {
+        return Fail(kErrorTreatmentNotFound, LT::kTreatment);
+    }
+    return WriteLine(text);
+}
+
+CExportRun::Step CExportRun::WriteHeading() {
+    if (WriteLine(m_block.FormatInfoLine("Treatment Description")) != Step::kGoOn ||
+        WriteLine(m_header) != Step::kGoOn) {
+        return Step::kFailed;
+    }
+    m_headerWritten = true;
+    return m_noTreatments ? Step::kGoOn : WriteTreatmentLine();
+}
+
+CExportRun::Step CExportRun::Record() {
+    if (!m_exporting) {
+        if (!m_matched) {
+            m_pending.clear();
+        }
+        return Step::kGoOn;
+    }
+    if (!m_headerWritten) {
+        // A session without treatment lines still gets its column names.
+        m_headerWritten = true;
+        if (WriteLine(m_header) != Step::kGoOn) {
+            return Step::kFailed;
+        }
+    }
+    ++m_written;
+    std::string line = m_full;
+    if (m_line.FormatExportLineWithDate(line, m_choices.fileType, m_choices.dateFormat,
+                                        m_choices.fieldFlags, 1) != 1) {
+        return Fail(m_line.GetStatusCode(), LT::kDataLine);
+    }
+    if (m_choices.fileType == kClosedSystemFile) {
+        line += m_session.GetClosedSystemSettings().FormatExportColumns(1);
+    }
+    line = ToDataFormat(line, true);
+    if (m_prefixColumn) {
+        line = m_pending + m_separator + line;
+        m_pending.clear();
+    }
+    return WriteLine(line, m_kflSession ? 0 : 1);
+}
+
+CExportRun::Step CExportRun::Comment() {
+    const int32_t info = m_choices.infoFlags;
+    if (!Has(info, kBodyInfo | kComments) || m_dataOnly || m_header.empty()) {
+        return Step::kGoOn;
+    }
+    CCommentItem comment;
+    int lineNumber = static_cast<int>(m_offset);
+    if (comment.Parse(m_body, LT::kComment, &lineNumber) != 1) {
+        return Fail(comment.GetStatusCode(), LT::kComment);
+    }
+    if (m_pending.empty()) {
+        m_pending = comment.FormatInfoLine();
+    } else {
+        m_pending += '\n' + comment.FormatInfoLine();
+        JoinCells(m_pending);
+    }
+    return Step::kGoOn;
+}
+
+CExportRun::Step CExportRun::Treatment() {
+    if (!m_grouping && !m_prefixTreatments) {
+        return Step::kGoOn;
+    }
+    CTreatmentItem treatment;
+    int lineNumber = static_cast<int>(m_offset);
+    if (treatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
+        return Fail(treatment.GetStatusCode(), LT::kTreatment);
+    }
+    m_lastTreatment = treatment;
+    if (m_grouping && m_noTreatments) {
+        return Step::kGoOn;
+    }
+    if (m_prefixTreatments) {
+        CloseRow();
+        if (!m_headerWritten) {
+            m_headerWritten = true;
+            if (WriteLine(m_block.FormatInfoLine("Treatment Description")) != Step::kGoOn ||
+                WriteLine(m_header) != Step::kGoOn) {
+                return Step::kFailed;
+            }
+        }
+        std::string text;
+        if (m_block.FindTreatmentText(treatment, text) == 0) {
+            return Fail(kErrorTreatmentNotFound, LT::kTreatment);
+        }
+        m_pending = m_pending.empty() ? text : text + '\n' + m_pending;
+        JoinCells(m_pending);
+        m_currentTreatment = treatment;
+        return Step::kGoOn;
+    }
+    const bool sameBlock = treatment.GetBlockNumber() == m_currentTreatment.GetBlockNumber();
+    const bool sameTreatment =
+        treatment.GetTreatmentNumber() == m_currentTreatment.GetTreatmentNumber();
+    if (m_cursor.m_recordingType == kBatchRecording) {
+        if (!sameBlock && !sameTreatment && !m_matched) {
+            m_pending.clear();
+        }
+    } else if (m_previousType == LT::kDataLine) {
+        m_pending.clear();
+    }
+    if (sameBlock && sameTreatment) {
+        if (m_cursor.m_recordingType != kBatchRecording) {
+            m_exporting = true;
+        } else if (m_lastLevel == m_cursor.m_batchLevel) {
+            m_matched = true;
+            if (m_lastRepeat == m_cursor.m_repeat) {
+                m_exporting = true;
+            }
+        }
+        return Step::kGoOn;
+    }
+    CloseRow();
+    m_exporting = false;
+    m_matched = false;
+    return Step::kGoOn;
+}
+
+CExportRun::Step CExportRun::BatchLevel() {
+    if (!m_grouping && !m_prefixTreatments) {
+        return Step::kGoOn;
+    }
+    CBatchResponseLevelItem item;
+    int lineNumber = static_cast<int>(m_offset);
+    if (item.Parse(m_body, LT::kBatchResponseLevel, &lineNumber) != 1) {
+        return Fail(item.GetStatusCode(), LT::kBatchResponseLevel);
+    }
+    m_lastLevel = item.GetValue(1) - 1;
+    m_lastRepeat = item.GetValue(3);
+    if (m_prefixTreatments) {
+        m_block = m_session.GetBatchResponse().GetLevelTrtBlock(m_lastLevel, 0);
+        m_blockLoaded = true;
+        return Step::kGoOn;
+    }
+    const int level = m_cursor.m_batchLevel;
+    const int repeat = m_cursor.m_repeat;
+    if (m_lastLevel < level || (m_lastLevel == level && m_lastRepeat < repeat)) {
+        return Step::kGoOn;
+    }
+    if (m_lastLevel == level && m_lastRepeat == repeat) {
+        if (m_matched) {
+            m_exporting = true;
+        }
+        return Step::kGoOn;
+    }
+    return PassOn(m_lastLevel == level ? PassFrom::kLaterRepeat : PassFrom::kLaterLevel);
+}
+
+CExportRun::Step CExportRun::AddOnPhase() {
+    if (!m_exporting) {
+        return Step::kGoOn;
+    }
+    CAddOnPhaseItem phase;
+    int lineNumber = static_cast<int>(m_offset);
+    if (phase.Parse(m_body, LT::kAddOnPhase, &lineNumber) != 1 || phase.IsComplete() == 0) {
+        return Step::kGoOn;
+    }
+    std::string empty;
+    m_line.FormatEmptyFields(empty, m_choices.fileType, m_choices.dateFormat, m_choices.fieldFlags);
+    empty = ToDataFormat(empty, false);
+    if (m_prefixColumn) {
+        empty = m_separator + empty;
+    }
+    if (empty.empty()) {
+        CloseRow();
+        m_lineEnded = false;
+        return Step::kGoOn;
+    }
+    return WriteLine(empty, 0);
+}
+
+CExportRun::Step CExportRun::KflResults(int recalculated) {
+    if (!m_exporting) {
+        return Step::kGoOn;
+    }
+    CKflCalcResultsItem results;
+    int lineNumber = static_cast<int>(m_offset);
+    const int type = recalculated == 1 ? LT::kKflRecalcResults : LT::kKflCalcResults;
+    if (results.Parse(m_body, type, &lineNumber) != 1) {
+        return Fail(results.GetStatusCode(), type);
+    }
+    if (recalculated == 1) {
+        std::string empty;
+        m_line.FormatEmptyFields(empty, m_choices.fileType, m_choices.dateFormat,
+                                 m_choices.fieldFlags);
+        std::string row = ToDataFormat(empty + results.FormatExportColumns(1, 1), true);
+        if (m_prefixColumn) {
+            row = m_separator + row;
+        }
+        return WriteLine(row);
+    }
+    const std::string columns = ToDataFormat(results.FormatExportColumns(0, 1), true);
+    return WriteLine(columns, TracesFollow() ? 0 : 1, true);
+}
+
+CExportRun::Step CExportRun::KflTrace(int lineType) {
+    if (!m_exporting || Dropping()) {
+        return Step::kGoOn;
+    }
+    int lineNumber = static_cast<int>(m_offset);
+    if (m_phase.ParseTraceLine(lineType, m_body, &lineNumber) != 1) {
+        return Fail(m_phase.GetStatusCode(), lineType);
+    }
+    if (m_phase.HasTraces(m_traceFlags) == 1) {
+        const std::string traces = ToDataFormat(m_phase.FormatTraceColumns(m_traceFlags), true);
+        m_phase.Reset();
+        return WriteLine(traces, 1, true);
+    }
+    return Step::kGoOn;
+}
+
+CExportRun::Step CExportRun::EndOfSession() {
+    if (!m_grouping) {
+        CloseRow();
+        return StartSession(LT::kNewSession);
+    }
+    return PassOn(PassFrom::kEndOfSession);
+}
+
+CExportRun::Step CExportRun::EndOfFile() {
+    if (!m_grouping) {
+        CloseRow();
+        return Step::kFinished;
+    }
+    CloseRow();
+    m_exporting = false;
+    m_matched = false;
+    const Step step = PassOn(PassFrom::kEndOfFile);
+    m_cursor.ClearProgress();
+    return step;
+}
+
+CExportRun::Step CExportRun::Rewind() {
+    const int offset = m_session.GetFileOffset();
+    if (offset <= 0 && m_sessionIndex > 0) {
+        return Fail(kErrorSeek, -100);
+    }
+    if (m_reader.SeekTo(static_cast<uint32_t>(offset)) != 1) {
+        return Fail(kErrorSeek, -100);
+    }
+    const int type =
+        m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body, &m_offset, nullptr);
+    if (type != m_beginType) {
+        return Fail(kErrorSessionChanged, type);
+    }
+    // The reader restarted the session's pass; the run's own view follows.
+    m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
+    m_previousType = type;
+    return Step::kGoOn;
+}
+
+CExportRun::Step CExportRun::PassOn(PassFrom from) {
+    const bool batch = m_cursor.m_recordingType == kBatchRecording;
+    // 1. The next treatment of the block.
+    if (m_cursor.NextTreatment(m_block, m_currentTreatment) == CExportCursor::kLoopNext) {
+        if (from == PassFrom::kEndOfSession) {
+            CloseRow();
+        }
+        if (Rewind() != Step::kGoOn) {
+            return Step::kFailed;
+        }
+        CloseRow();
+        m_exporting = false;
+        m_matched = false;
+        return WriteTreatmentLine();
+    }
+    // 2. The next repeat of the level.
+    if (batch && from == PassFrom::kEndOfFile) {
+        m_cursor.m_treatment = 0;
+    }
+    if (batch && m_cursor.NextLevelRepeat() == CExportCursor::kLoopNext) {
+        switch (from) {
+            case PassFrom::kEndOfSession:
+                return Rewind();
+            case PassFrom::kEndOfFile:
+                if (m_cursor.HasBatchLevel() != CExportCursor::kLoopNext) {
+                    return Step::kFinished;
+                }
+                if (Rewind() != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                return WriteTreatmentLine();
+            case PassFrom::kLaterRepeat: {
+                CloseRow();
+                if (WriteLine(m_cursor.FormatBatchPosition()) != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                m_blockLoaded = false;
+                LoadBlock(m_cursor.m_batchLevel, m_lastRepeat);
+                const bool named =
+                    m_lastTreatment.GetBlockNumber() == m_currentTreatment.GetBlockNumber() &&
+                    m_lastTreatment.GetTreatmentNumber() == m_currentTreatment.GetTreatmentNumber();
+                m_exporting = named;
+                if (!named) {
+                    m_matched = false;
+                }
+                return WriteHeading();
+            }
+            case PassFrom::kLaterLevel:
+                return Rewind();
+        }
+    }
+    // 3. The next batch level.
+    if (batch && m_cursor.NextBatchLevel() == CExportCursor::kLoopNext) {
+        const int repeats =
+            m_session.GetBatchResponse().GetLevel(m_cursor.m_batchLevel).GetRepeatCount();
+        switch (from) {
+            case PassFrom::kEndOfSession:
+                m_cursor.BeginLevelRepeats(repeats);
+                return Rewind();
+            case PassFrom::kEndOfFile:
+                m_cursor.BeginLevelRepeats(repeats);
+                if (Rewind() != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                return WriteTreatmentLine();
+            case PassFrom::kLaterRepeat:
+                // A repeat beyond the level's count: go on with the next level
+                // from the session's start, where its own level line loads it.
+                m_cursor.BeginLevelRepeats(repeats);
+                if (WriteLine(m_cursor.FormatBatchPosition()) != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                return Rewind();
+            case PassFrom::kLaterLevel: {
+                m_blockLoaded = false;
+                m_cursor.BeginLevelRepeats(repeats);
+                if (Rewind() != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                CloseRow();
+                if (WriteLine(m_cursor.FormatBatchPosition()) != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                m_cursor.ResetTreatment(1);
+                LoadBlock(m_cursor.m_batchLevel, m_cursor.m_repeat);
+                return WriteHeading();
+            }
+        }
+    }
+    // None applies.
+    switch (from) {
+        case PassFrom::kEndOfSession:
+            return StartSession(LT::kNewSession);
+        case PassFrom::kEndOfFile:
+            return Step::kFinished;
+        default:
+            return Step::kGoOn;
+    }
+}
+
+CExportOutputFile::CExportOutputFile(std::string path)
+    : m_path(std::move(path)),
+      m_temp(m_path + "~export.tmp"),
+      m_writer(std::make_unique<CRecordFile>()) {}
+
+CExportOutputFile::~CExportOutputFile() {
+    if (m_open) {
+        m_writer->Close();
+        std::remove(m_temp.c_str());
+    }
+}
+
+int CExportOutputFile::Create() {
+    if (m_writer->Open(m_temp, platform::File::modeCreate | platform::File::modeWrite) != 1) {
+        return 0;
+    }
+    m_writer->SetBufferedWrites(1);
+    m_open = true;
+    return 1;
+}
+
+int CExportOutputFile::Finish() {
+    if (!m_open) {
+        return 0;
+    }
+    m_open = false;
+    const int closed = m_writer->Close();
+    if (closed != 1 || std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        std::remove(m_temp.c_str());
+        return 0;
+    }
+    return 1;
+}

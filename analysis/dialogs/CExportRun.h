@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/dialogs/ExportFlags.h"
+#include "analysis/model/CDataLine.h"
+#include "analysis/model/CDataSession.h"
+#include "analysis/model/CExportCursor.h"
+#include "analysis/model/CKflPhaseData.h"
+#include "analysis/model/CTreatmentItem.h"
+#include "analysis/model/CTrtBlockItem.h"
+
+class CRecordFileReader;
+class CRecordFile;
+
+// One export of a loaded data file into a tab- or comma-separated text file:
+// the session lines, the session information cell, the column header line,
+// one line per record with the chosen columns, and the treatments, comments
+// and fluorescence results that go with them. Grouping by treatment reads a
+// session once per treatment (and per batch level and repeat) instead of
+// holding its records in memory.
+class CExportRun {
+public:
+    // Error codes besides the reader's and the line items' statuses.
+    static constexpr int kErrorWrite = 22;
+    static constexpr int kErrorTreatmentNotFound = 26;
+    static constexpr int kErrorSessionChanged = 30;
+    static constexpr int kErrorSeek = 106;
+
+    CExportRun(CRecordFileReader& reader, CRecordFile& out, const ExportChoices& choices);
+
+    // 1 success, 0 failure (GetErrorCode says why; lines written so far stay
+    // in the output). The reader is left in export mode.
+    int Run();
+
+    int GetRecordsWritten() const { return m_written; }
+    int GetTotalRecords() const { return m_total; }
+    int GetErrorCode() const { return m_errorCode; }
+    int GetErrorLineType() const { return m_errorLineType; }
+
+    // Called with the progress text whenever it was rebuilt.
+    std::function<void(const std::string&)> onProgress;
+
+private:
+    enum class Step { kGoOn, kFailed, kFinished };
+    enum class PassFrom { kEndOfSession, kEndOfFile, kLaterRepeat, kLaterLevel };
+
+    Step Handle(int lineType);
+    Step StartSession(int beginType);
+    Step WriteSessionInfo(const std::string& body, int beginType);
+    Step ColumnHeader();
+    Step Record();
+    Step Comment();
+    Step Treatment();
+    Step BatchLevel();
+    Step AddOnPhase();
+    Step KflResults(int recalculated);
+    Step KflTrace(int lineType);
+    Step EndOfSession();
+    Step EndOfFile();
+    Step PassOn(PassFrom from);
+
+    Step Rewind();
+    Step LoadBlock(int level, int repeat);
+    Step WriteHeading();
+    Step WriteTreatmentLine();
+    // continuation: the text goes on the open row.
+    Step WriteLine(const std::string& text, int lineEnd = 1, bool continuation = false);
+    void CloseRow();
+    std::string BuildHeader();
+    bool Dropping() const;
+    bool DropForRow() const;
+    bool TracesFollow() const;
+    std::string ToDataFormat(std::string text, bool values) const;
+    Step Fail(int code, int lineType);
+    static void JoinCells(std::string& text);
+
+    CRecordFileReader& m_reader;
+    CRecordFile& m_out;
+    ExportChoices m_choices;
+    CExportCursor m_cursor;
+    CDataLine m_line;
+    CDataSession m_session;
+
+    std::string m_full;
+    std::string m_body;
+    uint32_t m_offset = 0;
+    int m_previousType = -100;
+
+    int m_sessionIndex = 0;
+    int m_sessionCount = 0;
+    int m_beginType = 2;
+    bool m_exporting = false;
+    bool m_lineEnded = true;
+    bool m_kflSession = false;
+    int m_traceFlags = 0;
+    bool m_grouping = false;
+    bool m_prefixTreatments = false;
+    bool m_prefixColumn = false;
+    bool m_dataOnly = false;
+    std::string m_separator = "\t";
+    std::string m_pending;
+    std::string m_header;
+    bool m_headerWritten = false;
+    int m_written = 0;
+    int m_total = 0;
+
+    CTrtBlockItem m_block;
+    bool m_blockLoaded = false;
+    bool m_noTreatments = false;
+    bool m_writeFailed = false;
+    CTreatmentItem m_currentTreatment;
+    CTreatmentItem m_lastTreatment;
+    int m_lastLevel = -1;
+    int m_lastRepeat = -1;
+    bool m_matched = false;
+    CKflPhaseData m_phase;
+
+    int m_errorCode = 0;
+    int m_errorLineType = -100;
+};
+
+// The export's output file: written as a new file beside the chosen path and
+// renamed over it when the run ends, so that an older file of that name
+// stays whole until then. After a failure the partial output is renamed into
+// place too, for the user to look at or delete.
+class CExportOutputFile {
+public:
+    explicit CExportOutputFile(std::string path);
+    ~CExportOutputFile();
+    CExportOutputFile(const CExportOutputFile&) = delete;
+    CExportOutputFile& operator=(const CExportOutputFile&) = delete;
+
+    // 1 created, 0 not.
+    int Create();
+    CRecordFile& Writer() { return *m_writer; }
+    // Closes the file and moves it to the chosen path: 1 done, 0 failed (the
+    // new file is then removed and an older file stays).
+    int Finish();
+    const std::string& GetPath() const { return m_path; }
+    const std::string& GetTemporaryPath() const { return m_temp; }
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    std::unique_ptr<CRecordFile> m_writer;
+    bool m_open = false;
+};

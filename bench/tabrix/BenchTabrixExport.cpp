@@ -1,0 +1,84 @@
+// bench_tabrix export IN OUT [--options FILE]: loads a data file of any of
+// the four types (by its extension) and exports it as the export dialog
+// would, with the options file's choices for that type or the defaults.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "analysis/dialogs/CExportRun.h"
+#include "analysis/model/CProcessingOptions.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "bench/NoPersonHost.h"
+#include "bench/tabrix/BenchTabrix.h"
+#include "lib/records/CRecordFile.h"
+
+namespace benchtabrix {
+
+namespace {
+
+int FileTypeOf(const std::string& path) {
+    const auto endsWith = [&path](std::string_view ext) {
+        return path.size() >= ext.size() &&
+               path.compare(path.size() - ext.size(), ext.size(), ext) == 0;
+    };
+    if (endsWith(".dmp")) {
+        return 9000;
+    }
+    if (endsWith(".mod")) {
+        return 10000;
+    }
+    if (endsWith(".csc")) {
+        return 11000;
+    }
+    return 8000;
+}
+
+}  // namespace
+
+int RunExport(std::span<char*> args) {
+    if (args.size() != 2 && !(args.size() == 4 && std::string_view(args[2]) == "--options")) {
+        std::fprintf(stderr, "usage: bench_tabrix export IN OUT [--options FILE]\n");
+        return 2;
+    }
+    const std::string in = args[0];
+    const std::string out = args[1];
+    CProcessingOptions options;
+    if (args.size() == 4 && options.LoadFromFile(args[3], 1) != 1) {
+        std::fprintf(stderr, "cannot read the options file %s (status %d)\n", args[3],
+                     options.GetStatus());
+        return 1;
+    }
+    ExportChoices choices;
+    choices.fileType = FileTypeOf(in);
+    const int group = choices.fileType == 9000    ? CProcessingOptions::kGroupDump
+                      : choices.fileType == 11000 ? CProcessingOptions::kGroupClosedSystem
+                                                  : CProcessingOptions::kGroupData;
+    choices.fieldFlags = options.m_columnSelections[static_cast<size_t>(group)];
+    choices.infoFlags = options.m_contentFlags[static_cast<size_t>(group)];
+    choices.dateFormat = options.m_dateLayout;
+    choices.dataFormat = options.m_dataFormat;
+
+    NoPersonHost host;
+    CRecordFileReader reader(host);
+    if (reader.Open(in, choices.fileType) != 1 || reader.Load(nullptr, 0) != 1) {
+        std::fprintf(stderr, "cannot load %s (status %d)\n", in.c_str(), reader.GetStatusCode());
+        return 1;
+    }
+    CExportOutputFile output(out);
+    if (output.Create() != 1) {
+        std::fprintf(stderr, "cannot create %s\n", out.c_str());
+        return 1;
+    }
+    CExportRun run(reader, output.Writer(), choices);
+    const int done = run.Run();
+    if (output.Finish() != 1 || done != 1) {
+        std::fprintf(stderr, "export failed: error %d at line type %d\n", run.GetErrorCode(),
+                     run.GetErrorLineType());
+        return 1;
+    }
+    std::printf("%d of %d records\n", run.GetRecordsWritten(), run.GetTotalRecords());
+    return 0;
+}
+
+}  // namespace benchtabrix
