@@ -534,6 +534,14 @@ void CWebHost::StopRefreshing() {
     }
 }
 
+void CWebHost::RedrawNow() {
+    if (!refreshing_ || watchers_.load() == 0 ||
+        loop_.GetClock().NowMs() - refreshedAtMs_ < kRedrawNowPeriodMs) {
+        return;
+    }
+    Refresh();
+}
+
 void CWebHost::OnWorkDone() {
     // Without a page nobody looks: a page that comes gets a fresh state.
     if (watchers_.load() == 0 || refreshedAtWork_ == loop_.WorkCount()) {

@@ -30,6 +30,8 @@ class CWebHost : public platform::Host {
 public:
     // The page's state is rebuilt at most this often while work goes on.
     static constexpr int64_t kRefreshPeriodMs = 40;
+    // While code keeps the thread (RedrawNow), at most this often.
+    static constexpr int64_t kRedrawNowPeriodMs = 100;
     // Help notes kept on the page.
     static constexpr size_t kMaxNotes = 5;
     // The room a maximised window's client area fills until the page tells
@@ -56,6 +58,7 @@ public:
     void DialogShown(platform::Window& dialog) override;
     void DialogClosed(platform::Window& dialog) override;
     uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
+    void RedrawNow() override;
     void BeginWaitCursor() override { ++waitCursor_; }
     void EndWaitCursor() override {
         if (waitCursor_ > 0) {

@@ -72,6 +72,10 @@ void CAnalysisDlg::OnDestroy() {
     }
 }
 
+platform::Host& CAnalysisDlg::GetHost() const {
+    return m_ui->GetHost();
+}
+
 bool CAnalysisDlg::IsFileType(int fileType) {
     return fileType == kDataFile || fileType == kDumpFile || fileType == kRecalculatedFile ||
            fileType == kClosedSystemFile;

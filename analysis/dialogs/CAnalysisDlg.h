@@ -93,6 +93,8 @@ protected:
     void DoDataExchange(platform::DataExchange& dx) override { (void)dx; }
     static int GraphIndex(int fileType) { return fileType == kClosedSystemFile ? 1 : 0; }
     static bool IsFileType(int fileType);
+    // The person, for the derived dialogs' file dialogs.
+    platform::Host& GetHost() const;
 
     std::unique_ptr<CInformationDlg> m_pInfoDlg;
     std::unique_ptr<CRecordFileReader> m_reader;

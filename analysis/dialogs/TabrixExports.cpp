@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analysis/dialogs/CExportDataDlg.h"
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Ui.h"
@@ -40,11 +41,21 @@ void TabrixDll_DoRecalculation(const char* /*szUserDir*/, std::string* /*strOpti
     NotAvailable("Recalculation");
 }
 
-void TabrixDll_DoExport(const char* /*szUserDir*/, std::string* /*strOptionsFile*/,
-                        const char* /*szHelpFile*/, int /*iFileType*/,
-                        const char* /*szInitialFile*/) {
-    // The export dialog comes later; the options file stays as given.
-    NotAvailable("Export");
+void TabrixDll_DoExport(const char* szUserDir, std::string* strOptionsFile, const char* szHelpFile,
+                        int iFileType, const char* szInitialFile) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr || strOptionsFile == nullptr) {
+        return;
+    }
+    platform::Window* owner = ui->ActiveModal();
+    auto dialog = owner != nullptr ? std::make_unique<CExportDataDlg>(owner)
+                                   : std::make_unique<CExportDataDlg>(*ui);
+    dialog->Run(szUserDir != nullptr ? szUserDir : "", *strOptionsFile,
+                szHelpFile != nullptr ? szHelpFile : "", iFileType,
+                szInitialFile != nullptr ? szInitialFile : "");
+    // The options file may have changed (Save As, a recreated file), or be
+    // none when the user declined to recreate a missing one.
+    *strOptionsFile = dialog->GetOptionsFile();
 }
 
 void TabrixDll_DoQuickCheck(std::string* /*strNotRead*/, const char* szHelpFile, int iFileType,

@@ -109,6 +109,11 @@ public:
     virtual int WorkAreaWidth() const { return kDefaultWorkAreaWidth; }
     static constexpr int kDefaultWorkAreaWidth = 1024;
 
+    // A window's content changed while its code keeps the thread (a long
+    // walk through a file that does not return to the loop): what shows the
+    // windows to the person catches up now, as often as it sees fit.
+    virtual void RedrawNow() {}
+
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 };

@@ -338,6 +338,12 @@ void Window::OnNotify(uint32_t id, uint32_t code, std::function<intptr_t(NMHDR&)
     notifyMap_[{id, code}] = std::move(handler);
 }
 
+void Window::UpdateWindow() {
+    if (ui_ != nullptr) {
+        ui_->GetHost().RedrawNow();
+    }
+}
+
 void Window::SetMenu(std::unique_ptr<Menu> menu) {
     menu_ = std::move(menu);
 }

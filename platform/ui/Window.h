@@ -97,6 +97,9 @@ public:
     bool ShowWindow(int cmd);
     // Visible itself and every parent up to its top-level window.
     bool IsWindowVisible() const;
+    // Shows the window's present state at once, also while its caller does
+    // not return to the loop.
+    void UpdateWindow();
     int GetShowState() const { return showState_; }
     // Returns whether the window was disabled before, like the framework.
     bool EnableWindow(bool enable = true);

@@ -218,4 +218,126 @@ inline const platform::DialogTemplate& InfoGraphs() {
     return t;
 }
 
+// "Export Data File": the export of a data file, dump, recalculated or
+// closed-system file, with the columns, the file information and the
+// formats to export; menu 2012.
+inline const platform::DialogTemplate& ExportData() {
+    using namespace platform::dlg;
+    using platform::MenuItemTemplate;
+    static const platform::DialogTemplate t{
+        2011,
+        "Export Data",
+        {0, 0, 332, 246},
+        platform::WS_POPUP,
+        {
+            EditText(2062, {7, 7, 160, 150},
+                     platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL),
+            CheckBox("Do not include [Data Only]", 1040, {7, 156, 160, 166}),
+            CheckBox("Session Info", 1039, {7, 170, 80, 180}),
+            PushButton("Session Info Options", 1041, {84, 168, 160, 181}),
+            CheckBox("'Body' Info", 1052, {7, 186, 80, 196}),
+            PushButton("Body Info Options", 1053, {84, 184, 160, 197}),
+            GroupBox("Export Field(s)", kStatic, {166, 7, 325, 196}),
+            CheckBox("All Fields", 1012, {172, 18, 244, 28}),
+            CheckBox("Date/Time", 1011, {248, 18, 320, 28}),
+            CheckBox("Probe Type", 1013, {172, 30, 244, 40}),
+            CheckBox("Record No.", 1034, {248, 30, 320, 40}),
+            Combo(1035, {172, 43, 320, 120}),
+            CheckBox("Cr", 1014, {172, 59, 208, 69}),
+            CheckBox("Cd", 1015, {210, 59, 246, 69}),
+            CheckBox("Ca [= Cr - Cd] ", 1016, {248, 59, 320, 69}),
+            CheckBox("Hr", 1017, {172, 71, 208, 81}),
+            CheckBox("Hd", 1018, {210, 71, 246, 81}),
+            CheckBox("Ha [= Hr - Hd]", 1019, {248, 71, 320, 81}),
+            GroupBox("Calculated", 1088, {172, 84, 244, 150}),
+            CheckBox("EVAP", 1029, {177, 95, 240, 105}),
+            CheckBox("GS/ET", 1030, {177, 107, 240, 117}),
+            CheckBox("PN/SR", 1025, {177, 119, 240, 129}),
+            CheckBox("Ci", 1031, {177, 131, 240, 141}),
+            GroupBox("Environment", 1089, {248, 84, 320, 162}),
+            CheckBox("PAR", 1020, {253, 95, 316, 105}),
+            CheckBox("TC", 1024, {253, 107, 316, 117}),
+            CheckBox("LAR", 1026, {253, 119, 316, 129}),
+            CheckBox("V", 1022, {253, 131, 316, 141}),
+            CheckBox("TL", 1027, {253, 143, 316, 153}),
+            CheckBox("LTC", 1028, {172, 166, 208, 176}),
+            CheckBox("ATMP", 1023, {210, 166, 246, 176}),
+            CheckBox("SC", 1021, {248, 166, 284, 176}),
+            CheckBox("Calculate VPD and Cuvette %RH", 1086, {172, 180, 320, 190}),
+            LText("Date", kStatic, {166, 202, 200, 210}),
+            Combo(2064, {166, 212, 240, 280}),
+            LText("Format", kStatic, {250, 202, 300, 210}),
+            Combo(1036, {250, 212, 325, 280}),
+            PushButton("&Export", 1009, {7, 225, 60, 239}),
+            PushButton("&Info", 1008, {65, 225, 118, 239}),
+            PushButton("&?", 1005, {123, 225, 148, 239}),
+            DefPushButton("D&one", 2053, {272, 225, 325, 239}),
+        },
+        platform::MenuTemplate{
+            2012,
+            {
+                MenuItemTemplate{
+                    0, "&File", 0, {{32774, "&Open", 0, {}}, {32775, "&Close", 0, {}}}},
+                MenuItemTemplate{0,
+                                 "&Options",
+                                 0,
+                                 {{32777, "&Load", 0, {}},
+                                  {32778, "&Save", 0, {}},
+                                  {32779, "Save &As", 0, {}},
+                                  {32783, "&Edit Options", 0, {}}}},
+                MenuItemTemplate{0, "&Help", 0, {{32776, "&Help", 0, {}}}},
+            }}};
+    return t;
+}
+
+// "Header Export Options": the session information of an export.
+inline const platform::DialogTemplate& HeaderExportOptions() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        1001,
+        "Header Export Options",
+        {0, 0, 200, 170},
+        platform::WS_POPUP,
+        {
+            CheckBox("Include Session Time", 1043, {7, 7, 120, 17}),
+            Combo(1050, {7, 21, 120, 90}),
+            GroupBox("User Info", kStatic, {7, 38, 193, 86}),
+            CheckBox("Include User Info", 1044, {13, 49, 150, 59}),
+            CheckBox("User Name && Email", 1045, {23, 61, 150, 71}),
+            CheckBox("Header Comment", 1046, {23, 73, 150, 83}),
+            GroupBox("System Info", kStatic, {7, 90, 193, 138}),
+            CheckBox("Include System Info", 1047, {13, 101, 150, 111}),
+            CheckBox("PELNO Type and Serial Number", 1048, {23, 113, 185, 123}),
+            CheckBox("Probe/Chamber Type && Serial No.", 1049, {23, 125, 185, 135}),
+            DefPushButton("OK", 1, {7, 149, 57, 163}),
+            PushButton("Cancel", 2, {75, 149, 125, 163}),
+            PushButton("&Help", 1005, {143, 149, 193, 163}),
+        },
+        {}};
+    return t;
+}
+
+// "Session 'Body' Export Options": treatments, comments and fluorescence
+// traces of an export.
+inline const platform::DialogTemplate& BodyExportOptions() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        1002,
+        "Session 'Body' Export Options",
+        {0, 0, 200, 120},
+        platform::WS_POPUP,
+        {
+            GroupBox("Treatments", kStatic, {7, 7, 193, 46}),
+            CheckBox("Include Treatments", 1037, {13, 18, 150, 28}),
+            CheckBox("Group Records by Treatment", 1054, {23, 30, 185, 40}),
+            CheckBox("Comments", 1038, {13, 54, 150, 64}),
+            CheckBox("'Drop' KFL Trace Data", 1087, {13, 70, 150, 80}),
+            DefPushButton("OK", 1, {7, 99, 57, 113}),
+            PushButton("Cancel", 2, {75, 99, 125, 113}),
+            PushButton("&Help", 1005, {143, 99, 193, 113}),
+        },
+        {}};
+    return t;
+}
+
 }  // namespace res::dialogs

@@ -99,12 +99,10 @@ TEST_F(TabrixExports, TheCheckIsModalOverTheAskingWindow) {
     EXPECT_EQ(Read("leaf.dat"), datafiles::Rewritten({2, 0, 2}, 1, 3));
 }
 
-TEST_F(TabrixExports, RecalculationAndExportAreNotAvailableYet) {
+TEST_F(TabrixExports, RecalculationIsNotAvailableYet) {
     std::string options = "/home/anna/Options.opt";
     host.ExpectMessageBox("Recalculation is not available yet.", platform::IDOK);
     TabrixDll_DoRecalculation("/home/anna", &options, "/app/Help/Recording.hlp");
-    host.ExpectMessageBox("Export is not available yet.", platform::IDOK);
-    TabrixDll_DoExport("/home/anna", &options, "/app/Help/Recording.hlp", 8000, "");
     EXPECT_EQ(options, "/home/anna/Options.opt");
 }
 

@@ -1,0 +1,205 @@
+#include "analysis/dialogs/CExportOptionsDlgs.h"
+
+#include "analysis/dialogs/ExportFlags.h"
+#include "resources/dialogs/TabrixDialogs.h"
+
+using namespace exportflags;
+
+namespace {
+
+constexpr int kDumpFile = 9000;
+constexpr int kDataFile = 8000;
+constexpr int kRecalculatedFile = 10000;
+constexpr int kClosedSystemFile = 11000;
+
+void Show(platform::Window& dlg, uint32_t id, bool show) {
+    if (platform::Window* w = dlg.GetDlgItem(id)) {
+        w->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+    }
+}
+
+void Enable(platform::Window& dlg, uint32_t id, bool enable) {
+    if (platform::Window* w = dlg.GetDlgItem(id)) {
+        w->EnableWindow(enable);
+    }
+}
+
+void Check(platform::Window& dlg, uint32_t id, int32_t flags, int32_t bit) {
+    dlg.CheckDlgButton(id, (flags & bit) != 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+
+}  // namespace
+
+CHeaderExportOptionsDlg::CHeaderExportOptionsDlg(platform::Window* parent)
+    : platform::Dialog(res::dialogs::HeaderExportOptions(), parent) {
+    const std::pair<uint32_t, int32_t> boxes[] = {
+        {kIdSessionTime, kSessionTime},
+        {kIdUserInfo, kUserInfo},
+        {kIdUserName, kUserName},
+        {kIdHeaderComment, kHeaderComment},
+        {kIdSystemInfo, kSystemInfo},
+        {kIdInstrument, kInstrument},
+        {kIdProbe, kProbe},
+    };
+    for (const auto& [id, bit] : boxes) {
+        OnCommand(id, platform::BN_CLICKED, [this, id = id, bit = bit] { OnBox(id, bit); });
+    }
+    OnCommand(kIdDefined, platform::CBN_SELCHANGE, [this] { OnDefined(); });
+    OnCommand(kIdHelp, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
+}
+
+int CHeaderExportOptionsDlg::Run(int fileType, int32_t flags, const std::string& helpFile) {
+    m_iFileType = fileType;
+    m_iFlags = flags;
+    m_szHelpFile = helpFile;
+    m_bChanged = 0;
+    return DoModal();
+}
+
+void CHeaderExportOptionsDlg::DoDataExchange(platform::DataExchange& dx) {
+    platform::DDX_Control(dx, kIdDefined, m_defined);
+}
+
+bool CHeaderExportOptionsDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    const bool dump = m_iFileType == kDumpFile;
+    m_defined.ResetContent();
+    m_defined.AddString("User Defined");
+    m_defined.AddString("All Options");
+    if (!dump) {
+        m_defined.AddString("User Info");
+    }
+    m_defined.AddString("System Info");
+    m_defined.SetCurSel(0);
+    for (uint32_t id : {kIdUserInfo, kIdUserName, kIdHeaderComment, kIdProbe}) {
+        ::Show(*this, id, !dump);
+    }
+    Show();
+    return true;
+}
+
+void CHeaderExportOptionsDlg::Show() {
+    Check(*this, kIdSessionTime, m_iFlags, kSessionTime);
+    Check(*this, kIdUserInfo, m_iFlags, kUserInfo);
+    Check(*this, kIdUserName, m_iFlags, kUserName);
+    Check(*this, kIdHeaderComment, m_iFlags, kHeaderComment);
+    Check(*this, kIdSystemInfo, m_iFlags, kSystemInfo);
+    Check(*this, kIdInstrument, m_iFlags, kInstrument);
+    Check(*this, kIdProbe, m_iFlags, kProbe);
+    const bool user = (m_iFlags & kUserInfo) != 0;
+    const bool system = (m_iFlags & kSystemInfo) != 0;
+    Enable(*this, kIdUserName, user);
+    Enable(*this, kIdHeaderComment, user);
+    Enable(*this, kIdInstrument, system);
+    Enable(*this, kIdProbe, system);
+}
+
+void CHeaderExportOptionsDlg::OnBox(uint32_t id, int32_t bit) {
+    if (IsDlgButtonChecked(id) == platform::BST_CHECKED) {
+        m_iFlags |= bit;
+    } else {
+        m_iFlags &= ~bit;
+    }
+    m_bChanged = 1;
+    Show();
+}
+
+void CHeaderExportOptionsDlg::OnDefined() {
+    const bool dump = m_iFileType == kDumpFile;
+    const std::string entry = m_defined.GetLBText(m_defined.GetCurSel());
+    if (entry == "All Options") {
+        m_iFlags |= kSessionTime | kSystemInfo | kInstrument;
+        if (!dump) {
+            m_iFlags |= kUserInfo | kUserName | kHeaderComment | kProbe;
+        }
+    } else if (entry == "User Info") {
+        m_iFlags |= kUserInfo | kUserName | kHeaderComment;
+    } else if (entry == "System Info") {
+        m_iFlags |= kSystemInfo | kInstrument;
+        if (!dump) {
+            m_iFlags |= kProbe;
+        }
+    } else {
+        return;
+    }
+    m_bChanged = 1;
+    Show();
+}
+
+std::string CHeaderExportOptionsDlg::CheckFlags(int32_t flags) {
+    const bool time = (flags & kSessionTime) != 0;
+    const bool user = (flags & kUserInfo) != 0;
+    const bool system = (flags & kSystemInfo) != 0;
+    if (user && (flags & (kUserName | kHeaderComment)) == 0) {
+        return "Please Select at least one User Information Option";
+    }
+    if (system && (flags & (kInstrument | kProbe)) == 0) {
+        return "Please Select at least one System Information Option";
+    }
+    if (!time && !user && !system) {
+        return "Please Select options(s)";
+    }
+    return {};
+}
+
+void CHeaderExportOptionsDlg::OnOK() {
+    const std::string refused = CheckFlags(m_iFlags);
+    if (!refused.empty()) {
+        MessageBox(refused);
+        return;
+    }
+    EndDialog(platform::IDOK);
+}
+
+CBodyExportOptionsDlg::CBodyExportOptionsDlg(platform::Window* parent)
+    : platform::Dialog(res::dialogs::BodyExportOptions(), parent) {
+    const std::pair<uint32_t, int32_t> boxes[] = {
+        {kIdTreatments, kTreatments},
+        {kIdGroup, kGroupByTreatment},
+        {kIdComments, kComments},
+        {kIdDropKfl, kDropKflTraces},
+    };
+    for (const auto& [id, bit] : boxes) {
+        OnCommand(id, platform::BN_CLICKED, [this, id = id, bit = bit] { OnBox(id, bit); });
+    }
+    OnCommand(kIdHelp, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
+}
+
+int CBodyExportOptionsDlg::Run(int fileType, int32_t flags, const std::string& helpFile) {
+    m_iFileType = fileType;
+    m_iFlags = flags;
+    m_szHelpFile = helpFile;
+    m_bChanged = 0;
+    return DoModal();
+}
+
+bool CBodyExportOptionsDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    const bool data = m_iFileType == kDataFile || m_iFileType == kRecalculatedFile;
+    const bool shown = data || m_iFileType == kClosedSystemFile;
+    for (uint32_t id : {kIdTreatments, kIdGroup, kIdComments}) {
+        ::Show(*this, id, shown);
+    }
+    ::Show(*this, kIdDropKfl, data);
+    Enable(*this, kIdDropKfl, data);
+    Show();
+    return true;
+}
+
+void CBodyExportOptionsDlg::Show() {
+    Check(*this, kIdTreatments, m_iFlags, kTreatments);
+    Check(*this, kIdGroup, m_iFlags, kGroupByTreatment);
+    Check(*this, kIdComments, m_iFlags, kComments);
+    Check(*this, kIdDropKfl, m_iFlags, kDropKflTraces);
+    Enable(*this, kIdGroup, (m_iFlags & kTreatments) != 0);
+}
+
+void CBodyExportOptionsDlg::OnBox(uint32_t id, int32_t bit) {
+    if (IsDlgButtonChecked(id) == platform::BST_CHECKED) {
+        m_iFlags |= bit;
+    } else {
+        m_iFlags &= ~bit;
+    }
+    m_bChanged = 1;
+    Show();
+}

@@ -1,0 +1,465 @@
+#include "analysis/dialogs/CExportDataDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "analysis/dialogs/CExportOptionsDlgs.h"
+#include "analysis/dialogs/CFileActionDlg.h"
+#include "analysis/dialogs/CSessionCountDlg.h"
+#include "analysis/dialogs/TabrixExports.h"
+#include "analysis/dialogs/tests/DataFiles.h"
+#include "analysis/dialogs/tests/InformationFixture.h"
+#include "analysis/model/CProcessingOptions.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/testing/FakeLauncher.h"
+#include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+using namespace exportflags;
+using infotest::operator+;
+using platform::Dialog;
+using Dlg = CExportDataDlg;
+using Script = platform::ScriptedHost::DialogScript;
+
+class ExportDataDlgTest : public ::testing::Test {
+protected:
+    ExportDataDlgTest() { host.Attach(loop); }
+
+    std::string Fixture(const std::string& name) {
+        return folder.Write(name, testfiles::ReadBytes(infotest::Fixture(name)));
+    }
+    static std::string Golden(const std::string& name) {
+        return testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/export/" + name);
+    }
+    std::string Program() {
+        const std::string path = folder.Write("calc", "#!/bin/sh\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    // The dialog to run (Go); script acts on it once it is shown, after the
+    // first Open dialog.
+    void Run(const std::string& options, int fileType, const std::string& initial,
+             std::function<void(Script&)> script) {
+        m_options = options;
+        m_fileType = fileType;
+        m_initial = initial;
+        host.ExpectDialog(Dlg::IDD, std::move(script));
+        host.ExpectFileDialog(m_firstOpen);
+        m_queued = true;
+    }
+    void Go() { dlg.Run(folder.Path(), m_options, "tabrix.hlp", m_fileType, m_initial); }
+    // The Open dialog answered with path: the first one, or the next.
+    void OpenWith(const std::optional<std::string>& path) {
+        if (m_queued) {
+            host.ExpectFileDialog(path);
+        } else {
+            m_firstOpen = path;
+        }
+    }
+    std::optional<std::string> m_firstOpen;
+    std::string m_options;
+    std::string m_initial;
+    int m_fileType = 8000;
+    bool m_queued = false;
+    static Dlg& D(Dialog& d) { return static_cast<Dlg&>(d); }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    platform::Ui ui{loop, host};
+    testfiles::ScratchFolder folder;
+    platform::FakeLauncher launcher;
+    Dlg dlg{ui};
+
+    void SetUp() override { dlg.SetLauncher(&launcher); }
+};
+
+// The entry point: an unknown file type is a data file, a missing initial
+// file is no file, and a missing options file that the user does not want
+// back comes back as none.
+TEST_F(ExportDataDlgTest, EntryPointWithNothingToOpen) {
+    TabrixDll_UseUi(&ui);
+    const std::string missing = folder.File("Options.opt");
+    host.ExpectMessageBox("Options file\r\n'" + missing + "'\r\nNot found.\r\nRecreate it?",
+                          platform::IDNO);
+    host.ExpectDialog(Dlg::IDD, [](Script& s) {
+        s.Do([](Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Export Data [Data File]");
+             EXPECT_FALSE(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled());
+             EXPECT_FALSE(d.GetDlgItem(Dlg::kIdInfo)->IsWindowEnabled());
+         }).Click(Dlg::kIdDone);
+    });
+    host.ExpectFileDialog(std::nullopt, [&](const platform::FileDialogRequest& r) {
+        EXPECT_EQ(r.title, "Open Data File...");
+        EXPECT_EQ(r.initialFolder, folder.Path() + "/Tabrixs");
+        EXPECT_EQ(r.fileName, "");
+        EXPECT_EQ(r.defaultExt, "dat");
+    });
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    std::string options = missing;
+    TabrixDll_DoExport(folder.Path().c_str(), &options, "tabrix.hlp", 12000,
+                       folder.File("gone.dat").c_str());
+    TabrixDll_UseUi(nullptr);
+    host.Verify();
+    EXPECT_EQ(options, "");
+}
+
+// Open, export as data only, the output reaches the named program; a second
+// export is a Repeat, and a cancelled Save dialog keeps the file ready.
+TEST_F(ExportDataDlgTest, ExportsAndRepeats) {
+    const std::string data = Fixture("every-line.dat");
+    const std::string before = testfiles::ReadBytes(data);
+    const std::string out = folder.File("every-line.tab");
+    // An older file of that name stays until the run ends.
+    testfiles::WriteBytes(out, "old");
+    dlg.m_bUseNamedProgram = 1;
+    dlg.m_szProgramPath = Program();
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Do([](Dialog& d) {
+            EXPECT_TRUE(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled());
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "\t'every-line.dat'\r\nSession 1\tRecords = 3\r\nSession 2\tRecords = "
+                      "3\r\n\tPress Export to continue...");
+        });
+        s.Click(Dlg::kIdDataOnly).Click(Dlg::kIdExport);
+        s.Do([&](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "Export to\r\n'every-line.tab'\r\n\t6 of 6 Records\r\n\tCompleted.");
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdExport), "&Repeat");
+            EXPECT_TRUE(
+                testfiles::SameBytes(Golden("all-dmy-data-only.tab"), testfiles::ReadBytes(out)));
+        });
+        s.Click(Dlg::kIdExport).Do([](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdExport), "&Repeat");
+            EXPECT_EQ(D(d).IsFileReady(), 1);
+            EXPECT_EQ(D(d).GetExportCount(), 1);
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectFileDialog(out, [&](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Export Data to...");
+        EXPECT_EQ(r.filter, "Tab Delimited Export Files (*.tab)|*.tab||");
+        EXPECT_EQ(r.fileName, "every-line.tab");
+        EXPECT_EQ(r.initialFolder + "/", folder.Path() + "/");
+    });
+    host.ExpectFileDialog(std::nullopt);
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    Go();
+    host.Verify();
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0], (std::vector<std::string>{dlg.m_szProgramPath, out}));
+    EXPECT_EQ(testfiles::ReadBytes(data), before);
+}
+
+TEST_F(ExportDataDlgTest, FilesWithNothingToExport) {
+    const std::string headOnly = folder.Write("head.dat", datafiles::Head());
+    const std::string empty = folder.Write(
+        "empty.dat", infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, {}) +
+                                        infotest::Session(";[NEWSESSION]=", 2, {}, {})));
+    OpenWith(headOnly);
+    Run("", 8000, "", [&](Script& s) {
+        s.Do([](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "'head.dat'\r\nContains no data.\r\nStopping");
+            EXPECT_EQ(D(d).IsFileReady(), 0);
+        });
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "'empty.dat'\r\nContains no data suitable for export.\r\nStopping");
+            EXPECT_FALSE(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled());
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    // The quick check runs on a file of only its head.
+    host.ExpectDialog(CSessionCountDlg::IDD, [](auto& s) { s.WaitUntilClosed(); });
+    host.ExpectDialog(CFileActionDlg::IDD, [](auto& s) { s.Click(2053); });
+    OpenWith(empty);
+    Go();
+    host.Verify();
+}
+
+TEST_F(ExportDataDlgTest, CloseAsksUntilTheFileWasExported) {
+    const std::string data = Fixture("every-line.dat");
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Menu(Dlg::kCmdClose).Do([](Dialog& d) { EXPECT_FALSE(d.HasEnded()); });
+        s.Menu(Dlg::kCmdClose).WaitUntilClosed();
+    });
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDNO);
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    Go();
+    host.Verify();
+}
+
+// A line the reader cannot read fails the run with the reader's message;
+// the partial output is offered for deletion, the data file is untouched.
+TEST_F(ExportDataDlgTest, AnUnreadableLineFailsTheRun) {
+    std::string bytes =
+        infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, {"R", "R", "R"}));
+    const std::string data = folder.Write("bad.dat", bytes);
+    const std::string out = folder.File("bad.tab");
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Do([&](Dialog&) {
+            // Changed after loading: a record that no longer reads.
+            std::string changed = bytes;
+            // The last record cut short, as by a writer that stopped.
+            changed.replace(changed.rfind("\t26.40"), std::string::npos, "\r\n");
+            testfiles::WriteBytes(data, changed);
+            bytes = changed;
+        });
+        s.Click(Dlg::kIdExport).Do([&](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus), "Export to\r\n'bad.tab'\r\n\tFailed.");
+            EXPECT_EQ(D(d).IsFileReady(), 0);
+            EXPECT_NE(D(d).GetErrorCode(), 0);
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectFileDialog(out);
+    host.ExpectMessageBox("Errors encountered processing", 0,
+                          platform::ScriptedHost::Match::Contains);
+    host.ExpectMessageBox("Export Failed\r\nDelete output file?\r\n'" + out +
+                              "'\r\n[File will be permanantly deleted]",
+                          platform::IDYES);
+    Go();
+    host.Verify();
+    EXPECT_EQ(CFileHelper::FileExists(out, 0), 0);
+    EXPECT_EQ(testfiles::ReadBytes(data), bytes);
+}
+
+TEST_F(ExportDataDlgTest, AFileChangedAfterLoadingFailsWithStatus30) {
+    const auto file = [](const std::string& user) {
+        std::string text = infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, {"R"}) +
+                                              infotest::Session(";[NEWSESSION]=", 2, {}, {"R"}));
+        text.replace(text.rfind("Anna"), 4, user);
+        return text;
+    };
+    const std::string data = folder.Write("two.dat", file("Anna"));
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Do([&](Dialog&) { testfiles::WriteBytes(data, file("Bert")); });
+        s.Click(Dlg::kIdDataOnly).Click(Dlg::kIdExport).Do([](Dialog& d) {
+            EXPECT_EQ(D(d).GetErrorCode(), 30);
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectFileDialog(folder.File("two.tab"));
+    host.ExpectMessageBox("Errors encountered processing", 0,
+                          platform::ScriptedHost::Match::Contains);
+    host.ExpectMessageBox("Export Failed", platform::IDNO, platform::ScriptedHost::Match::Contains);
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    Go();
+    host.Verify();
+}
+
+TEST_F(ExportDataDlgTest, VersionsOfTheFileHead) {
+    struct Case {
+        int major;
+        int minor;
+        std::string reason;  // empty: opened
+    };
+    const Case cases[] = {
+        {0, 2, "File created with an older version of the software."},
+        {2, 2, "File created with a newer version of the software."},
+        {1, 3, "File created with a newer version of the software."},
+        {1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+        std::string bytes = infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, {"R"}));
+        bytes.replace(0, datafiles::Head().size(), datafiles::Head(c.major, c.minor));
+        const std::string data = folder.Write("v.dat", bytes);
+        Dlg d2(ui);
+        host.ExpectDialog(Dlg::IDD, [&](Script& s) {
+            s.Do([&](Dialog& d) { EXPECT_EQ(D(d).IsFileReady(), c.reason.empty() ? 1 : 0); });
+            s.Menu(Dlg::kCmdClose);
+        });
+        host.ExpectFileDialog(data);
+        if (!c.reason.empty()) {
+            host.ExpectMessageBox("Unable to open\r\n'v.dat'\r\n" + c.reason,
+                                  platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+        } else {
+            host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+        }
+        d2.Run(folder.Path(), "", "", 8000, data);
+        host.Verify();
+    }
+}
+
+TEST_F(ExportDataDlgTest, DefinedOptionsPerFileType) {
+    struct Case {
+        std::string entry;
+        int fileType;
+        int32_t before;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"Pn/Ci only", 8000, kAllFields | kTc, kPn | kCi},
+        {"Pn/Ci only", 9000, kTc, kPn | kCi},
+        {"Pn/Ci only", 11000, kTc, kTc},
+        {"Ca and Ha", 10000, kCr, kCr | kCa | kHa},
+        {"All CO2 and H2O", 11000, kCa | kHa | kPn, kPn | kCr | kCd | kHr | kHd},
+        {"Calculated", 8000, 0, 0xC5000},
+        {"Calculated", 11000, 0, 0x45000},
+        {"Environment", 9000, 0, 0x22C40},
+        {"Environment", 11000, 0, 0x2440},
+        {"Drop Flag Fields", 8000, 0x3FFFFE, 0x3FFFFE & ~0x210004},
+        {"Drop Flag Fields", 9000, 0x3FFFFE, 0x3FFFFE & ~0x18004},
+        {"Drop Flag Fields", 11000, 0x3FFFFE, 0x3FFFFE & ~0x300004},
+        {"User Defined", 8000, kTc, kTc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry + " " + std::to_string(c.fileType));
+        EXPECT_EQ(Dlg::ApplyDefined(c.entry, c.fileType, c.before), c.after);
+    }
+}
+
+TEST_F(ExportDataDlgTest, ChecksBeforeExport) {
+    struct Case {
+        int32_t fields;
+        int32_t info;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {0, kDataOnly, "No data selected for export.\r\nPlease select at least one option."},
+        {kDateTime, kDataOnly,
+         "Only the Date/Time selected for export.\r\nPlease select at least one other option."},
+        {kDateTime | kPn, kDataOnly | kSessionInfo, ""},
+        {kPn, kSessionInfo | kUserInfo, "Please check Header Export Options"},
+        {kPn, kSessionInfo | kSessionTime, ""},
+        {kPn, kBodyInfo, "Please select at least one Export Option"},
+        {kPn, kBodyInfo | kComments, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        EXPECT_EQ(Dlg::CheckChoices(c.fields, c.info), c.refusal);
+    }
+    struct Header {
+        int32_t flags;
+        std::string refusal;
+    };
+    const Header headers[] = {
+        {kUserInfo, "Please Select at least one User Information Option"},
+        {kSystemInfo | kSessionTime, "Please Select at least one System Information Option"},
+        {0, "Please Select options(s)"},
+        {kSessionTime, ""},
+        {kUserInfo | kHeaderComment | kSystemInfo | kProbe, ""},
+    };
+    for (const Header& h : headers) {
+        EXPECT_EQ(CHeaderExportOptionsDlg::CheckFlags(h.flags), h.refusal);
+    }
+}
+
+// The boxes a file type shows and their labels; switching to a closed-system
+// file and back restores the data file's choices.
+TEST_F(ExportDataDlgTest, BoxesFollowTheFileType) {
+    const std::string data = Fixture("every-line.dat");
+    const std::string closed = Fixture("closed-system.csc");
+    const std::string dump = Fixture("dump.dmp");
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Click(1012).Click(1020).Click(1016).Click(1012).Do([](Dialog& d) {
+            // All Fields greys the others, their checks still show.
+            EXPECT_EQ(d.IsDlgButtonChecked(1020), 1);
+            EXPECT_FALSE(d.GetDlgItem(1020)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(Dlg::kIdDefined)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(1034)->IsWindowVisible());
+        });
+        s.Click(1012).Do([](Dialog& d) {
+            // Ca greys Cr and Cd without clearing them.
+            EXPECT_FALSE(d.GetDlgItem(1014)->IsWindowEnabled());
+            EXPECT_TRUE(d.GetDlgItem(1020)->IsWindowEnabled());
+        });
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Export Data [Closed System File]");
+            EXPECT_EQ(d.GetDlgItemText(1014), "CR");
+            EXPECT_EQ(d.GetDlgItemText(1025), "Sr");
+            EXPECT_FALSE(d.GetDlgItem(1016)->IsWindowVisible());
+            EXPECT_FALSE(d.GetDlgItem(1086)->IsWindowVisible());
+            EXPECT_EQ(d.IsDlgButtonChecked(1012), 1);
+            EXPECT_EQ(static_cast<platform::ComboBox*>(d.GetDlgItem(Dlg::kIdDefined))->GetCount(),
+                      5);
+        });
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Export Data [Dump File]");
+            EXPECT_TRUE(d.GetDlgItem(1034)->IsWindowVisible());
+            EXPECT_FALSE(d.GetDlgItem(1023)->IsWindowVisible());
+            EXPECT_FALSE(d.GetDlgItem(Dlg::kIdBodyInfo)->IsWindowVisible());
+        });
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Export Data [Data File]");
+            EXPECT_EQ(d.GetDlgItemText(1014), "Cr");
+            EXPECT_EQ(D(d).GetChoices().fieldFlags, kPar | kCa);
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    OpenWith(closed);
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    OpenWith(dump);
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    OpenWith(data);
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    Go();
+    host.Verify();
+}
+
+// Save writes the choices into the options file, Load takes them back;
+// Save As copies them into a new file that then is the one in use. A
+// corrupt options file keeps the defaults.
+TEST_F(ExportDataDlgTest, OptionsLoadSaveAndSaveAs) {
+    const std::string corrupt = folder.Write("corrupt.opt", "garbage");
+    const std::string copy = folder.File("copy.opt");
+    host.ExpectMessageBox("Unable to load options file", platform::IDOK);
+    OpenWith(std::nullopt);
+    Run(corrupt, 8000, "", [&](Script& s) {
+        s.Do([](Dialog& d) { EXPECT_EQ(D(d).GetChoices().fieldFlags, kAllFields); });
+        s.Click(Dlg::kIdDataOnly).Menu(Dlg::kCmdSave);
+        s.Do([&](Dialog& d) {
+            // The corrupt file cannot be read: nothing is saved.
+            EXPECT_EQ(D(d).GetOptionsChanged(), 1);
+            EXPECT_EQ(testfiles::ReadBytes(corrupt), "garbage");
+            D(d).m_szProgramPath = "/" + std::string(300, 'p');
+        });
+        s.Menu(Dlg::kCmdSaveAs).Do([&](Dialog& d) {
+            EXPECT_EQ(D(d).GetOptionsChanged(), 1);
+            D(d).m_szProgramPath = "/usr/bin/calc";
+        });
+        s.Menu(Dlg::kCmdSaveAs).Do([&](Dialog& d) {
+            EXPECT_EQ(D(d).GetOptionsChanged(), 0);
+            EXPECT_EQ(D(d).GetOptionsFile(), copy);
+        });
+        s.Click(Dlg::kIdDataOnly).Menu(Dlg::kCmdLoad).Do([&](Dialog& d) {
+            EXPECT_EQ(D(d).GetChoices().infoFlags & kDataOnly, kDataOnly);
+            EXPECT_EQ(D(d).IsDlgButtonChecked(Dlg::kIdDataOnly), 1);
+            EXPECT_EQ(D(d).GetOptionsChanged(), 0);
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectMessageBox("Unable to open\r\n'" + corrupt + "'", platform::IDOK);
+    host.ExpectFileDialog(copy, [](const platform::FileDialogRequest& r) {
+        EXPECT_EQ(r.title, "Save Options File as...");
+    });
+    host.ExpectMessageBox("is longer than 259 characters", platform::IDOK,
+                          platform::ScriptedHost::Match::Contains);
+    host.ExpectFileDialog(copy);
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    host.ExpectFileDialog(copy);
+    Go();
+    host.Verify();
+    CProcessingOptions stored;
+    ASSERT_EQ(stored.LoadFromFile(copy, 1), 1);
+    EXPECT_EQ(stored.m_contentFlags[0] & kDataOnly, kDataOnly);
+    EXPECT_EQ(stored.m_outputProgram.programPath, "/usr/bin/calc");
+}
+
+}  // namespace
