@@ -1,0 +1,126 @@
+// The export as a scientist meets it: File > Export Data... over the main
+// window; Options > Edit Options names the program that opens what is
+// written; every-line.dat from the user's Tabrixs folder is opened and
+// exported as data only; the status says "Completed.", the output equals its
+// golden file and reaches the named program; Info shows the session's
+// graphs. A screenshot of the dialog goes into the build folder.
+import fs from 'node:fs';
+import path from 'node:path';
+import {check, screenshot} from './harness.mjs';
+import {runScenario, untilHere, newUserLogsIn} from './session.mjs';
+
+const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const fixture = path.join(source, 'analysis', 'model', 'tests', 'fixtures', 'every-line.dat');
+const golden = path.join(source, 'analysis', 'dialogs', 'tests', 'fixtures', 'export',
+  'all-dmy-data-only.tab');
+const childText = (w, id) => w.children.find((c) => c.id === id)?.text;
+
+await runScenario('export', {}, async ({page, tools, home, step}) => {
+  const {until, windowNamed, ctl, answerBox} = tools;
+  const folder = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs');
+  const dataFile = path.join(folder, 'every-line.dat');
+  const received = path.join(home, 'received.tab');
+  const program = path.join(home, 'viewer');
+  const state = (caption) => page.evaluate((c) =>
+    window.orvaneState.state.windows.find((w) => w.text.startsWith(c)), caption);
+  const menu = async (h, title, item) => {
+    await page.locator(`.frame[data-h="${h}"] .menubar .title`, {hasText: title}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: item}).click();
+  };
+
+  await step('a new user is created and logged in', () =>
+    newUserLogsIn(tools, home, 'Anna Smith', 'AnnaSmith'));
+  await step('a data file waits in the Tabrixs folder, a viewer program in the application folder',
+    async () => {
+      fs.mkdirSync(folder, {recursive: true});
+      fs.copyFileSync(fixture, dataFile);
+      // Takes a copy of what it is given, so the test sees what reached it.
+      fs.writeFileSync(program, `#!/bin/sh\ncp "$1" "${received}.part" && mv "${received}.part" "${received}"\n`);
+      fs.chmodSync(program, 0o755);
+    });
+
+  let dlg = 0;
+  await step('File > Export Data... opens the dialog and its Open dialog', async () => {
+    await page.locator('.menubar .title', {hasText: 'File'}).first().click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Export Data...'}).click();
+    dlg = await windowNamed('Export Data [Data File]');
+    const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
+    await chooser.waitFor();
+    await chooser.locator('button', {hasText: 'Cancel'}).click();
+    await chooser.waitFor({state: 'detached'});
+  });
+
+  await step('Options > Edit Options names the viewer program', async () => {
+    await menu(dlg, 'Options', 'Edit Options');
+    const options = await windowNamed('Options...');
+    await ctl(options, 1063).click();
+    const chooser = page.locator('.chooser', {hasText: 'Select Spreadsheet Program...'});
+    await chooser.waitFor();
+    await chooser.locator('input[type=text]').fill('viewer');
+    await chooser.locator('button', {hasText: 'Open'}).click();
+    await until('the program to be named', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return w && w.children.some((c) => c.id === 1065 && c.text === 'viewer');
+    }, options);
+    await ctl(options, 1).click();
+  });
+
+  await step('File > Open opens every-line.dat and lists its sessions', async () => {
+    await menu(dlg, 'File', 'Open');
+    const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
+    await chooser.waitFor();
+    await chooser.locator('input[type=text]').fill('every-line.dat');
+    await chooser.locator('button', {hasText: 'Open'}).click();
+    await until('the session list', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const s = w && w.children.find((c) => c.id === 2062);
+      return s && s.text.endsWith('Press Export to continue...');
+    }, dlg);
+    const w = await state('Export Data');
+    check(childText(w, 2062).includes('Session 2\tRecords = 3'), 'both sessions are listed');
+  });
+
+  await step('Export as data only: "Completed.", the golden file, the viewer gets it', async () => {
+    await ctl(dlg, 1040).click();  // "Do not include [Data Only]"
+    await ctl(dlg, 1009).click();  // "&Export"
+    const chooser = page.locator('.chooser', {hasText: 'Export Data to...'});
+    await chooser.waitFor();
+    await chooser.locator('button', {hasText: 'Save'}).click();
+    await until('"Completed."', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const s = w && w.children.find((c) => c.id === 2062);
+      return s && s.text.endsWith('Completed.');
+    }, dlg, 20000);
+    const w = await state('Export Data');
+    check(childText(w, 2062) === "Export to\r\n'every-line.tab'\r\n\t6 of 6 Records\r\n\tCompleted.",
+      'the status names the file and the records');
+    check(childText(w, 1009) === '&Repeat', 'the button offers a repeat');
+    const out = path.join(folder, 'every-line.tab');
+    check(fs.readFileSync(out, 'latin1') === fs.readFileSync(golden, 'latin1'),
+      'the output equals its golden file');
+    await untilHere('the viewer to get the file', () => fs.existsSync(received));
+    check(fs.readFileSync(received, 'latin1') === fs.readFileSync(golden, 'latin1'),
+      'the viewer got the exported file');
+    check(fs.readFileSync(dataFile, 'latin1') === fs.readFileSync(fixture, 'latin1'),
+      'the data file is as it was');
+    console.log('screenshot: ' + await screenshot(page, 'export-completed.png'));
+  });
+
+  await step('Info shows the Graphs page of the current session', async () => {
+    await ctl(dlg, 1008).click();
+    const info = await windowNamed('Information');
+    const w = await page.evaluate((h) => window.orvaneState.state.windows.find((x) => x.h === h), info);
+    const find = (c) => c.id === 2069 ? c : (c.children || []).map(find).find(Boolean);
+    check(find(w).sel === 4, 'the Graphs tab is chosen');
+    await ctl(info, 2053).click();
+    await until('the Information dialog to close', () =>
+      !window.orvaneState.state.windows.some((x) => x.text === 'Information'));
+  });
+
+  await step('Done asks to save the changed options and closes', async () => {
+    await ctl(dlg, 2053).click();
+    await answerBox('Save changes to options?', 'No');
+    await until('the dialog to close', () =>
+      !window.orvaneState.state.windows.some((x) => x.text.startsWith('Export Data')));
+  });
+});
