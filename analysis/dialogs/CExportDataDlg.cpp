@@ -39,18 +39,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
            platform::EqualsNoCase(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
-void ShowItem(platform::Window& dlg, uint32_t id, bool show) {
-    if (platform::Window* w = dlg.GetDlgItem(id)) {
-        w->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-    }
-}
-
-void EnableItem(platform::Window& dlg, uint32_t id, bool enable) {
-    if (platform::Window* w = dlg.GetDlgItem(id)) {
-        w->EnableWindow(enable);
-    }
-}
-
 }  // namespace
 
 const std::array<CExportDataDlg::FieldBox, 23>& CExportDataDlg::FieldBoxes() {
@@ -204,8 +192,8 @@ bool CExportDataDlg::OnInitDialog() {
     }
     m_dataFormatBox.EnableWindow(true);
     m_dateFormatBox.EnableWindow(true);
-    EnableItem(*this, kIdExport, false);
-    EnableItem(*this, kIdInfo, false);
+    EnableDlgItem(*this, kIdExport, false);
+    EnableDlgItem(*this, kIdInfo, false);
     Refresh();
     // The Open dialog comes once this dialog is on screen.
     PostMessage(UM_OPEN_FIRST);
@@ -294,7 +282,7 @@ void CExportDataDlg::ShowFieldFlags() {
             ((box.bit == kHr || box.bit == kHd) && (m_iFieldFlags & kHa) != 0)) {
             enable = false;
         }
-        EnableItem(*this, box.id, enable);
+        EnableDlgItem(*this, box.id, enable);
         SetDlgItemText(box.id, closed ? box.closedLabel : box.label);
         bool show = true;
         if (data) {
@@ -307,7 +295,7 @@ void CExportDataDlg::ShowFieldFlags() {
         } else {
             show = false;
         }
-        ShowItem(*this, box.id, show);
+        ShowDlgItem(*this, box.id, show);
     }
     m_definedBox.EnableWindow(!all);
     m_dateFormatBox.EnableWindow(m_bExporting == 0 && (all || (m_iFieldFlags & kDateTime) != 0));
@@ -335,11 +323,11 @@ void CExportDataDlg::ShowInfoFlags() {
     CheckDlgButton(kIdDataOnly, dataOnly ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(kIdSessionInfo, session ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(kIdBodyInfo, body ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    EnableItem(*this, kIdSessionInfo, !dataOnly);
-    EnableItem(*this, kIdBodyInfo, !dataOnly);
-    EnableItem(*this, kIdSessionOptions, !dataOnly && session);
-    EnableItem(*this, kIdBodyOptions, !dataOnly && body);
-    ShowItem(*this, kIdBodyInfo, m_iFileType != kDumpFile);
+    EnableDlgItem(*this, kIdSessionInfo, !dataOnly);
+    EnableDlgItem(*this, kIdBodyInfo, !dataOnly);
+    EnableDlgItem(*this, kIdSessionOptions, !dataOnly && session);
+    EnableDlgItem(*this, kIdBodyOptions, !dataOnly && body);
+    ShowDlgItem(*this, kIdBodyInfo, m_iFileType != kDumpFile);
 }
 
 void CExportDataDlg::OnFieldBox(uint32_t id, int32_t bit) {
@@ -441,8 +429,8 @@ void CExportDataDlg::SetStatus(const std::string& text) {
 }
 
 void CExportDataDlg::EnableExportButtons() {
-    EnableItem(*this, kIdExport, m_bFileReady != 0);
-    EnableItem(*this, kIdInfo, m_bFileReady != 0);
+    EnableDlgItem(*this, kIdExport, m_bFileReady != 0);
+    EnableDlgItem(*this, kIdInfo, m_bFileReady != 0);
 }
 
 bool CExportDataDlg::CloseCheck() {
@@ -597,8 +585,8 @@ void CExportDataDlg::Export() {
         MessageBox(refused);
         return;
     }
-    EnableItem(*this, kIdExport, false);
-    EnableItem(*this, kIdInfo, false);
+    EnableDlgItem(*this, kIdExport, false);
+    EnableDlgItem(*this, kIdInfo, false);
     m_dataFormatBox.EnableWindow(false);
     m_dateFormatBox.EnableWindow(false);
     int result = kFailed;

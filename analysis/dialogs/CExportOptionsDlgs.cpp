@@ -12,48 +12,70 @@ constexpr int kDataFile = 8000;
 constexpr int kRecalculatedFile = 10000;
 constexpr int kClosedSystemFile = 11000;
 
-void Show(platform::Window& dlg, uint32_t id, bool show) {
-    if (platform::Window* w = dlg.GetDlgItem(id)) {
-        w->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-    }
-}
-
-void Enable(platform::Window& dlg, uint32_t id, bool enable) {
-    if (platform::Window* w = dlg.GetDlgItem(id)) {
-        w->EnableWindow(enable);
-    }
-}
-
 void Check(platform::Window& dlg, uint32_t id, int32_t flags, int32_t bit) {
     dlg.CheckDlgButton(id, (flags & bit) != 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
 
 }  // namespace
 
-CHeaderExportOptionsDlg::CHeaderExportOptionsDlg(platform::Window* parent)
-    : platform::Dialog(res::dialogs::HeaderExportOptions(), parent) {
-    const std::pair<uint32_t, int32_t> boxes[] = {
-        {kIdSessionTime, kSessionTime},
-        {kIdUserInfo, kUserInfo},
-        {kIdUserName, kUserName},
-        {kIdHeaderComment, kHeaderComment},
-        {kIdSystemInfo, kSystemInfo},
-        {kIdInstrument, kInstrument},
-        {kIdProbe, kProbe},
-    };
-    for (const auto& [id, bit] : boxes) {
-        OnCommand(id, platform::BN_CLICKED, [this, id = id, bit = bit] { OnBox(id, bit); });
+void ShowDlgItem(platform::Window& dlg, uint32_t id, bool show) {
+    if (platform::Window* w = dlg.GetDlgItem(id)) {
+        w->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
     }
-    OnCommand(kIdDefined, platform::CBN_SELCHANGE, [this] { OnDefined(); });
-    OnCommand(kIdHelp, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
 }
 
-int CHeaderExportOptionsDlg::Run(int fileType, int32_t flags, const std::string& helpFile) {
+void EnableDlgItem(platform::Window& dlg, uint32_t id, bool enable) {
+    if (platform::Window* w = dlg.GetDlgItem(id)) {
+        w->EnableWindow(enable);
+    }
+}
+
+CExportFlagsDlg::CExportFlagsDlg(const platform::DialogTemplate& tmpl, platform::Window* parent,
+                                 std::vector<std::pair<uint32_t, int32_t>> boxes,
+                                 uint32_t helpContext)
+    : platform::Dialog(tmpl, parent), m_boxes(std::move(boxes)) {
+    for (const auto& [id, bit] : m_boxes) {
+        OnCommand(id, platform::BN_CLICKED, [this, id = id, bit = bit] { OnBox(id, bit); });
+    }
+    OnCommand(kIdHelp, platform::BN_CLICKED,
+              [this, helpContext] { WinHelp(m_szHelpFile, helpContext); });
+}
+
+int CExportFlagsDlg::Run(int fileType, int32_t flags, const std::string& helpFile) {
     m_iFileType = fileType;
     m_iFlags = flags;
     m_szHelpFile = helpFile;
     m_bChanged = 0;
     return DoModal();
+}
+
+void CExportFlagsDlg::Show() {
+    for (const auto& [id, bit] : m_boxes) {
+        Check(*this, id, m_iFlags, bit);
+    }
+}
+
+void CExportFlagsDlg::OnBox(uint32_t id, int32_t bit) {
+    if (IsDlgButtonChecked(id) == platform::BST_CHECKED) {
+        m_iFlags |= bit;
+    } else {
+        m_iFlags &= ~bit;
+    }
+    m_bChanged = 1;
+    Show();
+}
+
+CHeaderExportOptionsDlg::CHeaderExportOptionsDlg(platform::Window* parent)
+    : CExportFlagsDlg(res::dialogs::HeaderExportOptions(), parent,
+                      {{kIdSessionTime, kSessionTime},
+                       {kIdUserInfo, kUserInfo},
+                       {kIdUserName, kUserName},
+                       {kIdHeaderComment, kHeaderComment},
+                       {kIdSystemInfo, kSystemInfo},
+                       {kIdInstrument, kInstrument},
+                       {kIdProbe, kProbe}},
+                      kHelpContext) {
+    OnCommand(kIdDefined, platform::CBN_SELCHANGE, [this] { OnDefined(); });
 }
 
 void CHeaderExportOptionsDlg::DoDataExchange(platform::DataExchange& dx) {
@@ -72,36 +94,20 @@ bool CHeaderExportOptionsDlg::OnInitDialog() {
     m_defined.AddString("System Info");
     m_defined.SetCurSel(0);
     for (uint32_t id : {kIdUserInfo, kIdUserName, kIdHeaderComment, kIdProbe}) {
-        ::Show(*this, id, !dump);
+        ShowDlgItem(*this, id, !dump);
     }
     Show();
     return true;
 }
 
 void CHeaderExportOptionsDlg::Show() {
-    Check(*this, kIdSessionTime, m_iFlags, kSessionTime);
-    Check(*this, kIdUserInfo, m_iFlags, kUserInfo);
-    Check(*this, kIdUserName, m_iFlags, kUserName);
-    Check(*this, kIdHeaderComment, m_iFlags, kHeaderComment);
-    Check(*this, kIdSystemInfo, m_iFlags, kSystemInfo);
-    Check(*this, kIdInstrument, m_iFlags, kInstrument);
-    Check(*this, kIdProbe, m_iFlags, kProbe);
+    CExportFlagsDlg::Show();
     const bool user = (m_iFlags & kUserInfo) != 0;
     const bool system = (m_iFlags & kSystemInfo) != 0;
-    Enable(*this, kIdUserName, user);
-    Enable(*this, kIdHeaderComment, user);
-    Enable(*this, kIdInstrument, system);
-    Enable(*this, kIdProbe, system);
-}
-
-void CHeaderExportOptionsDlg::OnBox(uint32_t id, int32_t bit) {
-    if (IsDlgButtonChecked(id) == platform::BST_CHECKED) {
-        m_iFlags |= bit;
-    } else {
-        m_iFlags &= ~bit;
-    }
-    m_bChanged = 1;
-    Show();
+    EnableDlgItem(*this, kIdUserName, user);
+    EnableDlgItem(*this, kIdHeaderComment, user);
+    EnableDlgItem(*this, kIdInstrument, system);
+    EnableDlgItem(*this, kIdProbe, system);
 }
 
 void CHeaderExportOptionsDlg::OnDefined() {
@@ -152,54 +158,27 @@ void CHeaderExportOptionsDlg::OnOK() {
 }
 
 CBodyExportOptionsDlg::CBodyExportOptionsDlg(platform::Window* parent)
-    : platform::Dialog(res::dialogs::BodyExportOptions(), parent) {
-    const std::pair<uint32_t, int32_t> boxes[] = {
-        {kIdTreatments, kTreatments},
-        {kIdGroup, kGroupByTreatment},
-        {kIdComments, kComments},
-        {kIdDropKfl, kDropKflTraces},
-    };
-    for (const auto& [id, bit] : boxes) {
-        OnCommand(id, platform::BN_CLICKED, [this, id = id, bit = bit] { OnBox(id, bit); });
-    }
-    OnCommand(kIdHelp, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
-}
-
-int CBodyExportOptionsDlg::Run(int fileType, int32_t flags, const std::string& helpFile) {
-    m_iFileType = fileType;
-    m_iFlags = flags;
-    m_szHelpFile = helpFile;
-    m_bChanged = 0;
-    return DoModal();
-}
+    : CExportFlagsDlg(res::dialogs::BodyExportOptions(), parent,
+                      {{kIdTreatments, kTreatments},
+                       {kIdGroup, kGroupByTreatment},
+                       {kIdComments, kComments},
+                       {kIdDropKfl, kDropKflTraces}},
+                      kHelpContext) {}
 
 bool CBodyExportOptionsDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     const bool data = m_iFileType == kDataFile || m_iFileType == kRecalculatedFile;
     const bool shown = data || m_iFileType == kClosedSystemFile;
     for (uint32_t id : {kIdTreatments, kIdGroup, kIdComments}) {
-        ::Show(*this, id, shown);
+        ShowDlgItem(*this, id, shown);
     }
-    ::Show(*this, kIdDropKfl, data);
-    Enable(*this, kIdDropKfl, data);
+    ShowDlgItem(*this, kIdDropKfl, data);
+    EnableDlgItem(*this, kIdDropKfl, data);
     Show();
     return true;
 }
 
 void CBodyExportOptionsDlg::Show() {
-    Check(*this, kIdTreatments, m_iFlags, kTreatments);
-    Check(*this, kIdGroup, m_iFlags, kGroupByTreatment);
-    Check(*this, kIdComments, m_iFlags, kComments);
-    Check(*this, kIdDropKfl, m_iFlags, kDropKflTraces);
-    Enable(*this, kIdGroup, (m_iFlags & kTreatments) != 0);
-}
-
-void CBodyExportOptionsDlg::OnBox(uint32_t id, int32_t bit) {
-    if (IsDlgButtonChecked(id) == platform::BST_CHECKED) {
-        m_iFlags |= bit;
-    } else {
-        m_iFlags &= ~bit;
-    }
-    m_bChanged = 1;
-    Show();
+    CExportFlagsDlg::Show();
+    EnableDlgItem(*this, kIdGroup, (m_iFlags & kTreatments) != 0);
 }
