@@ -11,6 +11,8 @@ constexpr Item kCalcTypes[] = {{0, "Fo"},      {1, "Fs"},  {2, "Fv/Fm"},
                                {3, "phiPSII"}, {4, "Fo'"}, {5, "phiPSR"}};
 constexpr Item kAdaptations[] = {
     {1, "Dark Adaptation"}, {2, "Far Red Adaptation"}, {0, "No Adaptation"}};
+constexpr Item kAdaptationsByCode[] = {
+    {0, "No Adaptation"}, {1, "Dark Adaptation"}, {2, "Far Red Adaptation"}};
 
 int SelectCode(platform::ComboBox& combo, int code) {
     for (int i = 0; i < combo.GetCount(); ++i) {
@@ -49,6 +51,9 @@ int CCalcTypeCombo::GetSelectedCode() const {
 
 int CAdaptationCombo::Fill(int selected) {
     return FillWith(*this, kAdaptations, selected);
+}
+int CAdaptationCombo::FillInCodeOrder(int selected) {
+    return FillWith(*this, kAdaptationsByCode, selected);
 }
 int CAdaptationCombo::Select(int code) {
     return SelectCode(*this, code);

@@ -19,6 +19,9 @@ public:
 class CAdaptationCombo : public platform::ComboBox {
 public:
     int Fill(int selected);
+    // The same types in the order of their codes, as the definition editors
+    // list them: "No Adaptation" first.
+    int FillInCodeOrder(int selected);
     int Select(int code);
     int GetSelectedCode() const;
     // The type's name; empty for an unknown type.

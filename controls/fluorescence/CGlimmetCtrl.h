@@ -9,11 +9,13 @@
 #include "controls/fluorescence/CFluorTrace.h"
 #include "controls/fluorescence/CGlimmetButton.h"
 #include "controls/fluorescence/CKflModule.h"
+#include "controls/fluorescence/CKflRecordingOptionsDlg.h"
 #include "controls/fluorescence/CPnPlot.h"
 #include "controls/fluorescence/CSerialPort.h"
 #include "controls/fluorescence/_DGlimmet.h"
 #include "controls/fluorescence/results/CFluorHistory.h"
 #include "controls/fluorescence/results/CFluorNamePainter.h"
+#include "lib/records/CFileRepairer.h"
 #include "lib/settings/CKflFile.h"
 #include "platform/gfx/OffscreenSurface.h"
 #include "platform/ui/Window.h"
@@ -194,6 +196,9 @@ public:
     int32_t GetDefinitionIndex() const { return m_iDefinitionIndex; }
     int32_t GetDefinitionId() const { return m_iDefinitionId; }
     const std::string& GetUserDir() const { return m_szUserDir; }
+    // The repair library's functions for a KFL file that fails to load in
+    // the parameters editor; loaded by name on first use unless given.
+    void SetRepairExports(SorvikRepairExports exports) { m_repairExports = std::move(exports); }
 
     // The graphs start again; the context menu (at x, y of the control, its
     // centre for 0, 0); the keys; the focus moved among the buttons.
@@ -356,6 +361,11 @@ private:
     void SetLedUnconfirmed(int16_t value);
     // The definition's graph options to the live trace.
     void ApplyGraphOptions(const KflDefinition& definition);
+    // The definition editors' way to the calculation options.
+    KflCalcOptionsRunner CalcOptionsRunner();
+    // The graphing and recording options of the definition in file.
+    int16_t EditGraphOptions(CKflFile& file, int32_t index, int32_t id);
+    int16_t EditRecordingOptions(CKflFile& file, int16_t iEditType);
 
     // A tuning measurement is done: the next drive level, or the outcome.
     void TuningStepDone();
@@ -394,6 +404,7 @@ private:
     CPnPlot m_pnPlot;
     std::unique_ptr<CCalcResultsDlg> m_pResultsDlg;
     KflDefinition m_definition;
+    std::optional<SorvikRepairExports> m_repairExports;
 
     // The strip: its rectangles, the background image, and each field's own
     // image, drawn afresh when the field is marked dirty.

@@ -5,6 +5,9 @@
 
 #include "controls/fluorescence/CAboutKflDlg.h"
 #include "controls/fluorescence/CGlimmetCtrl.h"
+#include "controls/fluorescence/CKflEditorDlg.h"
+#include "controls/fluorescence/CKflGraphOptionsDlg.h"
+#include "controls/fluorescence/CKflRecordingOptionsDlg.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ContextMenu.h"
@@ -35,8 +38,26 @@ void CGlimmetCtrl::ApplyGraphOptions(const KflDefinition& definition) {
 int16_t CGlimmetCtrl::LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t& id, int16_t bEdit,
                                   const std::string& szUserDir) {
     if (bEdit == 1) {
-        NotAvailable("The KFL parameters editor");
-        return kEditFailed;
+        if (!m_repairExports) {
+            m_repairExports = SorvikRepairExports::Load();
+        }
+        CKflEditorDlg editor(this, *m_repairExports);
+        editor.m_szKflFile = szKFLFile;
+        editor.m_iIndex = idx;
+        editor.m_iId = id;
+        editor.m_szUserDir = szUserDir;
+        editor.m_calcOptions = CalcOptionsRunner();
+        const int result = editor.Run(GetHelpPath());
+        if (result == 1) {
+            szKFLFile = editor.m_szKflFile;
+            idx = static_cast<int16_t>(editor.m_iIndex);
+            id = editor.m_iId;
+            m_szDefinitionFile = szKFLFile;
+            m_iDefinitionIndex = idx;
+            m_iDefinitionId = id;
+            m_szUserDir = szUserDir;
+        }
+        return static_cast<int16_t>(result);
     }
     CKflFile file(m_ui.GetHost(), m_ui.Loop().GetClock());
     file.path = szKFLFile;
@@ -126,9 +147,61 @@ int16_t CGlimmetCtrl::EditKFLOptions(int16_t iEditType, int32_t& iID, int32_t& i
         }
         return kEditFailed;
     }
-    NotAvailable(iEditType == 1 ? "The KFL graphing options dialog"
-                                : "The KFL recording options dialog");
-    return kEditFailed;
+    return iEditType == 1 ? EditGraphOptions(file, iIDX, iID)
+                          : EditRecordingOptions(file, iEditType);
+}
+
+int16_t CGlimmetCtrl::EditGraphOptions(CKflFile& file, int32_t index, int32_t id) {
+    CKflGraphOptionsDlg dlg(this);
+    dlg.m_fields = file.current;
+    if (dlg.Run(GetHelpPath()) != platform::IDOK) {
+        return kEditCancelled;
+    }
+    if (dlg.m_bChanged == 0) {
+        return kEditUnchanged;
+    }
+    if (MessageBox("Save changes to KFL Graph Options?", "Glimmet", platform::MB_YESNO) ==
+            platform::IDYES &&
+        file.LoadOrDefault(index, id, 0, 1) == 1) {
+        CKflGraphOptionsDlg::CopyGraphFields(dlg.m_fields, file.current);
+        file.DoSave();
+    }
+    // Shown at once, saved or not.
+    CKflGraphOptionsDlg::CopyGraphFields(dlg.m_fields, m_definition);
+    const KflDefinition& d = m_definition;
+    m_trace.SetDisplay(d.GraphSpan, d.FlMax, d.FlMin, d.AverageFluorescence);
+    m_bFullRepaint = 1;
+    RepaintControl();
+    return kEditApplied;
+}
+
+int16_t CGlimmetCtrl::EditRecordingOptions(CKflFile& file, int16_t iEditType) {
+    CKflRecordingOptionsDlg dlg(this);
+    dlg.m_fields = file.current;
+    dlg.m_calcOptions = CalcOptionsRunner();
+    if (dlg.Run(iEditType, 1, GetHelpPath()) != platform::IDOK) {
+        return kEditCancelled;
+    }
+    if (dlg.m_bChanged == 0) {
+        return kEditUnchanged;
+    }
+    if (MessageBox("Save changes to KFL Recording Options?", "Glimmet", platform::MB_YESNO) !=
+        platform::IDYES) {
+        return kEditCancelled;
+    }
+    CKflRecordingOptionsDlg::CopyRecordingFields(dlg.m_fields, file.current);
+    CKflRecordingOptionsDlg::CopyRecordingFields(dlg.m_fields, m_definition);
+    m_iAdaptationType = m_definition.AdaptationType;
+    m_calcParams = m_definition.CalcParams;
+    m_iTraceFlags = m_definition.TraceFlags;
+    return file.DoSave() == 1 ? kEditApplied : kEditFailed;
+}
+
+KflCalcOptionsRunner CGlimmetCtrl::CalcOptionsRunner() {
+    return [this](int, int, int16_t&, std::array<KflCalcParams, 5>&) {
+        NotAvailable("The KFL calculation options");
+        return 0;
+    };
 }
 
 // --- text about the module ---------------------------------------------------------
