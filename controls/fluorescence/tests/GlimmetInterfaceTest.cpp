@@ -170,17 +170,10 @@ TEST_F(GlimmetInterface, ADefaultDefinitionStartsTheControlAfresh) {
     EXPECT_EQ(ctrl->Module().IsOnline(), 0) << "the module state starts afresh";
 }
 
-TEST_F(GlimmetInterface, EditorsOfLaterPartsSayTheyAreNotThereYet) {
+TEST_F(GlimmetInterface, OptionsOfAnUnloadableDefinitionFailAndOtherEditTypesAreRefused) {
     Online();
     std::string file = "a.kfl";
-    int16_t index = 1;
-    int32_t id = 2;
-    host.ExpectMessageBox("The KFL parameters editor is not available yet.", platform::IDOK);
-    EXPECT_EQ(ctrl->LoadKFLFile(file, index, id, 1, "/u"), CGlimmetCtrl::kEditFailed);
-    EXPECT_EQ(file, "a.kfl");
-    host.ExpectMessageBox("The KFL parameters editor is not available yet.", platform::IDOK);
     int32_t id32 = 2, idx32 = 1;
-    EXPECT_EQ(ctrl->EditKFLOptions(0, id32, idx32, file, "/u"), CGlimmetCtrl::kEditFailed);
     // A definition that cannot be loaded fails before any editor, quietly
     // but for the graph options.
     EXPECT_EQ(ctrl->EditKFLOptions(51, id32, idx32, file, "/u"), CGlimmetCtrl::kEditFailed);
