@@ -193,6 +193,7 @@ int16_t CGlimmetCtrl::EditRecordingOptions(CKflFile& file, int16_t iEditType) {
     CKflRecordingOptionsDlg::CopyRecordingFields(dlg.m_fields, m_definition);
     m_iAdaptationType = m_definition.AdaptationType;
     m_calcParams = m_definition.CalcParams;
+    m_calcParams[kFluorTypeFoPrime].RecoveryTime = kFoPrimeRecovery;
     m_iTraceFlags = m_definition.TraceFlags;
     return file.DoSave() == 1 ? kEditApplied : kEditFailed;
 }

@@ -66,7 +66,7 @@ bool CKflGraphOptionsDlg::OnInitDialog() {
             span->SetItemData(span->AddString(platform::Format("%d minutes", minutes++)), k);
         }
         span->SetCurSel(m_fields.GraphSpan >= 0 && m_fields.GraphSpan <= 2 ? m_fields.GraphSpan
-                                                                            : -1);
+                                                                           : -1);
     }
     for (uint32_t id : {IDC_KG_FL_MAX, IDC_KG_FL_MIN, IDC_KG_PN_MAX, IDC_KG_PN_MIN}) {
         ShowField(id);
@@ -129,8 +129,8 @@ int CKflGraphOptionsDlg::FocusId() const {
 
 int CKflGraphOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
     const int focus = FocusId();
-    if (fromFocusLoss == 1 && (focus == static_cast<int>(IDC_KG_OK) ||
-                               focus == static_cast<int>(IDC_KG_CANCEL))) {
+    if (fromFocusLoss == 1 &&
+        (focus == static_cast<int>(IDC_KG_OK) || focus == static_cast<int>(IDC_KG_CANCEL))) {
         return 1;
     }
     KflDefinition& f = m_fields;

@@ -241,9 +241,9 @@ int CKflRecordingOptionsDlg::EnableByAdaptation() {
     if (type < 0 || type > 2) {
         return 0;
     }
-    for (uint32_t id : {IDC_KR_EACH_LEVEL, IDC_KR_AFTER_SETUP, IDC_KR_PROMPT, IDC_KR_AFTER,
-                        IDC_KR_NO_RECOVERY, IDC_KR_COMPLETE, IDC_KR_COMPLETE_LIST,
-                        IDC_KR_COMPLETE_SETUP}) {
+    for (uint32_t id :
+         {IDC_KR_EACH_LEVEL, IDC_KR_AFTER_SETUP, IDC_KR_PROMPT, IDC_KR_AFTER, IDC_KR_NO_RECOVERY,
+          IDC_KR_COMPLETE, IDC_KR_COMPLETE_LIST, IDC_KR_COMPLETE_SETUP}) {
         Enable(id, type != 0);
     }
     if (type != 0) {
@@ -566,8 +566,7 @@ int CKflRecordingOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
 
 void CKflRecordingOptionsDlg::DoOK() {
     m_bValidating = 1;
-    const bool passed =
-        CheckField(IDC_KR_PERIOD, 0) == 1 && CheckField(IDC_KR_RECOVERY, 0) == 1;
+    const bool passed = CheckField(IDC_KR_PERIOD, 0) == 1 && CheckField(IDC_KR_RECOVERY, 0) == 1;
     m_bValidating = 0;
     if (passed) {
         EndDialog(platform::IDOK);
@@ -652,8 +651,8 @@ bool CKflRecordingOptionsDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam
             m_bChanged = 1;
             return true;
         case IDC_KR_SAVE_TRACE:
-            f.TraceFlags = checked ? (f.TraceFlags | kTraceData) & ~kTraceNone
-                                   : f.TraceFlags | kTraceNone;
+            f.TraceFlags =
+                checked ? (f.TraceFlags | kTraceData) & ~kTraceNone : f.TraceFlags | kTraceNone;
             m_bChanged = 1;
             ShowTraceOptions();
             return true;

@@ -86,7 +86,8 @@ std::string Record(int32_t index, int32_t id, const std::string& name, int16_t g
     return r;
 }
 
-std::string KflBytes(int32_t storedIndex, int32_t storedId, const std::vector<std::string>& records) {
+std::string KflBytes(int32_t storedIndex, int32_t storedId,
+                     const std::vector<std::string>& records) {
     std::string b(kHead, '\0');
     Put32(b, 0, 1);
     Put32(b, 4, 1);
@@ -188,8 +189,8 @@ TEST_F(KflEditorTest, WithoutAFileTheDefaultDefinitionIsUnnamedAndCanOnlyBeAdded
 }
 
 TEST_F(KflEditorTest, ANameInUseInOtherCaseIsRefusedButTheOwnNameMayChangeCase) {
-    const std::string path = folder.Write(
-        "m.kfl", KflBytes(0, 11, {Record(0, 11, "Alpha"), Record(1, 12, "Beta")}));
+    const std::string path =
+        folder.Write("m.kfl", KflBytes(0, 11, {Record(0, 11, "Alpha"), Record(1, 12, "Beta")}));
     std::string file = path;
     int16_t index = 0;
     int32_t id = 11;
@@ -283,8 +284,8 @@ TEST_F(KflEditorTest, DeleteShowsTheNextHigherDefinitionElseTheNextLower) {
     } cases[] = {{4, "Nine", 9}, {9, "Four", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.then);
-        const std::string path = folder.Write(
-            "m.kfl", KflBytes(4, 40, {Record(4, 40, "Four"), Record(9, 90, "Nine")}));
+        const std::string path =
+            folder.Write("m.kfl", KflBytes(4, 40, {Record(4, 40, "Four"), Record(9, 90, "Nine")}));
         std::string file = path;
         int16_t index = c.shown;
         int32_t id = 0;

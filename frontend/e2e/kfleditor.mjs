@@ -1,0 +1,120 @@
+// The fluorescence module's parameters editor on orvane --simulate: a new
+// user picks the module as the set's accessory, which opens the KFL editor on
+// no file yet; "+" saves the default definition into a new KFL file and adds
+// a second one based on it, which is renamed; OK leaves both on disk. With
+// the set saved, the module's light unit is tuned, the module's control
+// takes the file, and its context menu's "&Graph Preferences" switches the
+// data plot to ETR, saved into the definition.
+import fs from 'node:fs';
+import path from 'node:path';
+import {check, screenshot} from './harness.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+
+const kAccessory = 422;
+const kSettingsOk = 326;
+const kName = 228;
+const kAdd = 229;
+const kEditorOk = 232;
+const kGlimmet = 1031;
+const kEtr = 262;
+const kGraphOk = 253;
+const kRecord = 296;
+
+// The names of the definitions of a KFL file, in the file's order.
+function definitionNames(bytes) {
+  const names = [];
+  for (let at = 24; at + kRecord <= bytes.length; at += kRecord) {
+    const name = bytes.subarray(at + 8, at + 58).toString('utf16le');
+    names.push(name.slice(0, name.indexOf('\0')));
+  }
+  return names;
+}
+
+await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}) => {
+  const {until, windowNamed, ctl, answerBox} = tools;
+  const kfl = path.join(home, 'Users', 'KimKfl', 'Settings', 'field.kfl');
+  let main = 0;
+  await step('a new user logs in and the analyser connects', async () => {
+    await newUserLogsIn(tools, home, 'Kim Kfl', 'KimKfl');
+    main = await windowNamed('Pelno QVT');
+    await connected(tools, analyserLog);
+  });
+
+  let settings = 0;
+  let editor = 0;
+  await step('the module as the accessory opens the KFL editor', async () => {
+    await page.locator('.menubar .title', {hasText: 'Setup'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: /^Settings/}).click();
+    settings = await windowNamed('Settings - ');
+    await ctl(settings, kAccessory).locator('input').evaluate((input) => {
+      input.value = 'KFL Corvane';
+      input.dispatchEvent(new InputEvent('input', {inputType: 'insertReplacementText', bubbles: true}));
+    });
+    editor = await windowNamed('KFL Parameters Editor - Unnamed File');
+  });
+
+  await step('"+" saves the file and adds a second definition, which is renamed', async () => {
+    await ctl(editor, kAdd).click();
+    const chooser = page.locator('.chooser', {hasText: 'Save KFL File...'});
+    await chooser.waitFor();
+    await chooser.locator('input[type=text]').fill('field');
+    await chooser.locator('button', {hasText: 'Save'}).click();
+    await answerBox('Add based on Current KFL?', 'Yes');
+    await until('the second definition shown', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return w && w.text.startsWith('KFL Parameters Editor - field.kfl') &&
+        w.children.some((c) => c.id === 228 && c.text === 'Default KFL Name 2');
+    }, editor);
+    await ctl(editor, kName).locator('input').fill('Second KFL');
+    await until('the new name typed', (h) => window.orvaneState.state.windows
+      .find((w) => w.h === h)?.children.some((c) => c.id === 228 && c.text === 'Second KFL'), editor);
+    console.log('screenshot: ' + await screenshot(page, 'kfleditor-editor.png'));
+    await ctl(editor, kEditorOk).click();
+    await answerBox('Save changes to KFL Settings?', 'Yes');
+    await until('the editor to close', (h) =>
+      !window.orvaneState.state.windows.some((w) => w.h === h), editor);
+    const names = definitionNames(fs.readFileSync(kfl));
+    check(names.join('|') === 'Default KFL Name 1|Second KFL',
+      `the KFL file holds both definitions (${names.join(', ')})`);
+    const bytes = fs.readFileSync(kfl);
+    check(bytes.readInt32LE(16) === 1, 'its index block names the second definition');
+  });
+
+  await step('the set is saved with the module', async () => {
+    await ctl(settings, kSettingsOk).dispatchEvent('click');
+    await answerBox('Save Changes to Parameters?', 'Yes');
+    await until('the module\'s control to show', () => {
+      const m = window.orvaneState.state.windows[0];
+      return (m.children || []).some((c) => c.id === 1031 && c.visible);
+    }, null, 20000);
+  });
+
+  await step('the module\'s light unit is tuned for the new set', async () => {
+    // The simulated cuvette is open: the tuning fails, and says so.
+    const results = await windowNamed('LED Light Unit Tuning Results', 30000);
+    await ctl(results, 1).click();
+    await until('the tuning results to close', (h) =>
+      !window.orvaneState.state.windows.some((w) => w.h === h), results);
+  });
+
+  await step('"&Graph Preferences" switches the data plot to ETR', async () => {
+    // The control redraws with every sample: the mouse goes to where it is.
+    // The page places the control's menu lower than the point clicked (by
+    // the control's own top), below the window: its item is chosen where it
+    // is.
+    const box = await ctl(main, kGlimmet).boundingBox();
+    await page.mouse.click(box.x + 600, box.y + 100, {button: 'right'});
+    const item = page.locator('.menu .item', {hasText: 'Graph Preferences'});
+    await item.waitFor({state: 'attached'});
+    await item.dispatchEvent('click');
+    const options = await windowNamed('KFL Graphing Options');
+    await ctl(options, kEtr).click();
+    await ctl(options, kGraphOk).click();
+    await answerBox('Save changes to KFL Graph Options?', 'Yes');
+    const plotType = await untilHere('the definition to hold the ETR plot', () => {
+      const b = fs.readFileSync(kfl);
+      return b.length === 24 + 2 * kRecord && b.readInt32LE(24 + kRecord + 224) === 1;
+    });
+    check(plotType, 'the second definition on disk plots Pn against ETR');
+  });
+});
