@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/fluorescence/tests/GlimmetFixture.h"
+#include "controls/fluorescence/tests/KflDialogChecks.h"
 #include "lib/settings/CKflFile.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/ComboBox.h"
@@ -102,19 +103,6 @@ std::string KflBytes(int32_t storedIndex, int32_t storedId,
 
 std::string RecordOf(const std::string& file, size_t k) {
     return file.substr(kHead + kRecord * k, kRecord);
-}
-
-std::vector<std::string> Items(platform::Dialog& d, uint32_t id) {
-    std::vector<std::string> items;
-    auto* list = d.GetDlgItemAs<platform::ComboBox>(id);
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        items.push_back(list->GetLBText(i));
-    }
-    return items;
-}
-
-bool Enabled(platform::Dialog& d, uint32_t id) {
-    return d.GetDlgItem(id)->IsWindowEnabled();
 }
 
 bool MenuEnabled(platform::Dialog& d, uint32_t id) {

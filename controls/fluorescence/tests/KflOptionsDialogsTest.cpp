@@ -8,6 +8,7 @@
 #include "controls/fluorescence/CKflGraphOptionsDlg.h"
 #include "controls/fluorescence/CKflRecordingOptionsDlg.h"
 #include "controls/fluorescence/tests/GlimmetFixture.h"
+#include "controls/fluorescence/tests/KflDialogChecks.h"
 #include "lib/settings/CKflFile.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/ComboBox.h"
@@ -21,23 +22,10 @@ namespace {
 using namespace res::dialogs;
 using Script = platform::ScriptedHost::DialogScript;
 
-std::vector<std::string> Items(platform::Dialog& d, uint32_t id) {
-    std::vector<std::string> items;
-    auto* list = d.GetDlgItemAs<platform::ComboBox>(id);
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        items.push_back(list->GetLBText(i));
-    }
-    return items;
-}
-
 std::string Selected(platform::Dialog& d, uint32_t id) {
     auto* list = d.GetDlgItemAs<platform::ComboBox>(id);
     const int sel = list->GetCurSel();
     return sel >= 0 ? list->GetLBText(sel) : std::string();
-}
-
-bool Enabled(platform::Dialog& d, uint32_t id) {
-    return d.GetDlgItem(id)->IsWindowEnabled();
 }
 
 using Strings = std::vector<std::string>;
@@ -156,6 +144,7 @@ TEST_F(KflOptionsTest, SwitchingToEtrRetitlesTheBoxAndShowsTheEtrRange) {
 TEST_F(KflOptionsTest, FarRedAdaptationSpeaksOfLightAndOffersFoPrimeAlone) {
     CKflRecordingOptionsDlg dlg(ctrl.get());
     dlg.m_fields = Defaults();
+    dlg.m_fields.PromptWhenExpired = 1;
     host.ExpectDialog(IDD_KFL_RECORDING_OPTIONS, [](Script& s) {
         s.Do([](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(IDC_KR_PERIOD), "30.0");
@@ -167,6 +156,8 @@ TEST_F(KflOptionsTest, FarRedAdaptationSpeaksOfLightAndOffersFoPrimeAlone) {
             EXPECT_EQ(d.GetDlgItemText(IDC_KR_PERIOD), "1.0");
             EXPECT_EQ(Items(d, IDC_KR_AFTER), Strings{"Fo'"});
             EXPECT_EQ(Selected(d, IDC_KR_ON_RECORD), "phiPSII");
+            // The prompt keeps its stored state, and shows it.
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_KR_PROMPT), 1);
             for (uint32_t id : {IDC_KR_LEVEL_END_ON, IDC_KR_LEVEL_END, IDC_KR_LEVEL_END_SETUP}) {
                 EXPECT_FALSE(Enabled(d, id)) << id;
             }
