@@ -345,8 +345,6 @@ private:
     void ToggleLayout();
     void OnShowResults();
     void OnEnterWorkModePrompt();
-    // Where something of the control's later parts is asked for.
-    void NotAvailable(const std::string& what);
 
     // The live trace and what the link hands it.
     void TraceAppend(uint16_t word, int type, int phase);

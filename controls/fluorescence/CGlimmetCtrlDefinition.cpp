@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/fluorescence/CAboutKflDlg.h"
+#include "controls/fluorescence/CCalcOptionsDlg.h"
 #include "controls/fluorescence/CGlimmetCtrl.h"
 #include "controls/fluorescence/CKflEditorDlg.h"
 #include "controls/fluorescence/CKflGraphOptionsDlg.h"
@@ -170,6 +171,7 @@ int16_t CGlimmetCtrl::EditGraphOptions(CKflFile& file, int32_t index, int32_t id
     CKflGraphOptionsDlg::CopyGraphFields(dlg.m_fields, m_definition);
     const KflDefinition& d = m_definition;
     m_trace.SetDisplay(d.GraphSpan, d.FlMax, d.FlMin, d.AverageFluorescence);
+    m_pnPlot.SetOptions(d);
     m_bFullRepaint = 1;
     RepaintControl();
     return kEditApplied;
@@ -199,9 +201,17 @@ int16_t CGlimmetCtrl::EditRecordingOptions(CKflFile& file, int16_t iEditType) {
 }
 
 KflCalcOptionsRunner CGlimmetCtrl::CalcOptionsRunner() {
-    return [this](int, int, int16_t&, std::array<KflCalcParams, 5>&) {
-        NotAvailable("The KFL calculation options");
-        return 0;
+    return [this](platform::Window& parent, int lock, int type, int16_t& adaptationType,
+                  std::array<KflCalcParams, 5>& calcParams) {
+        CCalcOptionsDlg dlg(&parent);
+        dlg.m_iAdaptationType = adaptationType;
+        dlg.m_params = calcParams;
+        if (dlg.Run(GetHelpPath(), lock, type) != platform::IDOK || dlg.m_bChanged == 0) {
+            return 0;
+        }
+        adaptationType = dlg.m_iAdaptationType;
+        calcParams = dlg.m_params;
+        return 1;
     };
 }
 

@@ -505,10 +505,6 @@ void CGlimmetCtrl::OnKillFocus(platform::Window* gaining) {
     m_bFocusShown = 0;
 }
 
-void CGlimmetCtrl::NotAvailable(const std::string& what) {
-    MessageBox(what + " is not available yet.", "Glimmet", platform::MB_OK);
-}
-
 void CGlimmetCtrl::EnableButtons(int enable) {
     if (!IsWindow()) {
         return;

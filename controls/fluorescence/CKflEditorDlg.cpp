@@ -501,7 +501,7 @@ void CKflEditorDlg::OnCalcOptions() {
     KflDefinition& d = m_File.current;
     int16_t adaptation = d.AdaptationType;
     std::array<KflCalcParams, 5> params = d.CalcParams;
-    if (m_calcOptions(0, 100, adaptation, params) == 1) {
+    if (m_calcOptions(*this, 0, 100, adaptation, params) == 1) {
         d.AdaptationType = adaptation;
         d.CalcParams = params;
         MarkModified();

@@ -508,7 +508,7 @@ void CKflRecordingOptionsDlg::OnSetup(int32_t type) {
     }
     int16_t adaptation = m_fields.AdaptationType;
     std::array<KflCalcParams, 5> params = m_fields.CalcParams;
-    if (m_calcOptions(1, type, adaptation, params) == 1) {
+    if (m_calcOptions(*this, 1, type, adaptation, params) == 1) {
         m_fields.AdaptationType = adaptation;
         m_fields.CalcParams = params;
         m_bChanged = 1;

@@ -10,11 +10,12 @@
 #include "lib/settings/CKflFile.h"
 #include "platform/ui/Dialog.h"
 
-// Runs the calculation options on a definition's adaptation type and
-// calculation parameters: lock 1 keeps the list of types on `type`. 1 when
-// the person confirmed a change (then taken into the two), else 0.
-using KflCalcOptionsRunner = std::function<int(int lock, int type, int16_t& adaptationType,
-                                               std::array<KflCalcParams, 5>& calcParams)>;
+// Runs the calculation options over `parent` on a definition's adaptation
+// type and calculation parameters: lock 1 keeps the list of types on `type`.
+// 1 when the person confirmed a change (then taken into the two), else 0.
+using KflCalcOptionsRunner =
+    std::function<int(platform::Window& parent, int lock, int type, int16_t& adaptationType,
+                      std::array<KflCalcParams, 5>& calcParams)>;
 
 // How a recording uses the module: the adaptation before it, the
 // calculations after the adaptation, on each analyser record, at the end of

@@ -4,7 +4,8 @@
 // a second one based on it, which is renamed; OK leaves both on disk. With
 // the set saved, the module's light unit is tuned, the module's control
 // takes the file, and its context menu's "&Graph Preferences" switches the
-// data plot to ETR, saved into the definition.
+// data plot to ETR, saved into the definition and shown at once by the Pn
+// plot ("D").
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
@@ -18,6 +19,8 @@ const kEditorOk = 232;
 const kGlimmet = 1031;
 const kEtr = 262;
 const kGraphOk = 253;
+const kTracePlot = 1005;
+const kPlotTitle = 1006;
 const kRecord = 296;
 
 // The names of the definitions of a KFL file, in the file's order.
@@ -31,7 +34,7 @@ function definitionNames(bytes) {
 }
 
 await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}) => {
-  const {until, windowNamed, ctl, answerBox} = tools;
+  const {until, windowNamed, ctl, answerBox, controlTexts} = tools;
   const kfl = path.join(home, 'Users', 'KimKfl', 'Settings', 'field.kfl');
   let main = 0;
   await step('a new user logs in and the analyser connects', async () => {
@@ -116,5 +119,17 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
       return b.length === 24 + 2 * kRecord && b.readInt32LE(24 + kRecord + 224) === 1;
     });
     check(plotType, 'the second definition on disk plots Pn against ETR');
+
+    await ctl(main, kGlimmet, kTracePlot).click();
+    await until('the Pn plot against ETR', ([control, title]) => {
+      const find = (w, id) => (w.id === id ? w : (w.children || []).map((c) => find(c, id)).find((x) => x));
+      const c = find(window.orvaneState.state.windows[0], control);
+      const b = c && (c.children || []).find((x) => x.id === title);
+      return b && b.visible && b.text === 'Pn/ETR';
+    }, [kGlimmet, kPlotTitle]);
+    const plotTexts = await controlTexts(kGlimmet);
+    check(!plotTexts.includes('0.85') && !plotTexts.includes('0.00'),
+      `the plot's horizontal axis is no longer phiPSII's (${plotTexts.join(' | ')})`);
+    console.log('screenshot: ' + await screenshot(page, 'kfleditor-pnplot.png'));
   });
 });

@@ -7,6 +7,7 @@
 
 #include "controls/fluorescence/CKflGraphOptionsDlg.h"
 #include "controls/fluorescence/CKflRecordingOptionsDlg.h"
+#include "controls/fluorescence/CPnPlot.h"
 #include "controls/fluorescence/tests/GlimmetFixture.h"
 #include "controls/fluorescence/tests/KflDialogChecks.h"
 #include "lib/settings/CKflFile.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
+#include "resources/dialogs/GlimmetCalcDialogs.h"
 #include "resources/dialogs/KflEditorDialogs.h"
 
 namespace glimmettest {
@@ -329,6 +331,7 @@ TEST_F(KflEditOptionsTest, NewGraphOptionsApplyWhetherSavedOrNot) {
                   CGlimmetCtrl::kEditApplied);
         EXPECT_EQ(Stored(file).DataPlotType, c.storedType);
         EXPECT_EQ(ctrl->GetDefinition().DataPlotType, 1);
+        EXPECT_EQ(ctrl->PnPlot().GetAxisChoice(), CPnPlot::kAxisEtr);
         host.Verify();
     }
 }
@@ -367,6 +370,29 @@ TEST_F(KflEditOptionsTest, RecordingOptionsAreSavedOnlyWhenAskedTo) {
         EXPECT_EQ(Stored(file).TraceFlags, c.storedTrace);
         host.Verify();
     }
+}
+
+TEST_F(KflEditOptionsTest, SetupEditsTheRowsCalculationAndIsSavedWithTheOptions) {
+    std::string file = WriteDefinition();
+    const KflDefinition before = Stored(file);
+    const int type = before.AfterAdaptationCalc;
+    ASSERT_GE(type, 0);
+    ASSERT_LT(type, KflDefinition::kCalcTypes);
+    int32_t index = 0;
+    host.ExpectDialog(IDD_KFL_RECORDING_OPTIONS,
+                      [](Script& s) { s.Click(IDC_KR_AFTER_SETUP).Click(IDC_KR_OK); });
+    host.ExpectDialog(IDD_CALC_OPTIONS, [](Script& s) {
+        s.Do([](platform::Dialog& d) {
+            // Kept on the row's calculation.
+            EXPECT_FALSE(d.GetDlgItem(IDC_CO_CALC_TYPE)->IsWindowEnabled());
+        });
+        s.Type(IDC_CO_RECOVERY, "90").Click(IDC_CO_OK);
+    });
+    host.ExpectMessageBox("Save changes to KFL Recording Options?", platform::IDYES);
+    EXPECT_EQ(ctrl->EditKFLOptions(50, id, index, file, folder.Path()), CGlimmetCtrl::kEditApplied);
+    EXPECT_EQ(Stored(file).CalcParams[type].RecoveryTime, 90);
+    EXPECT_NE(before.CalcParams[type].RecoveryTime, 90);
+    host.Verify();
 }
 
 }  // namespace
