@@ -120,7 +120,8 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
     });
     check(plotType, 'the second definition on disk plots Pn against ETR');
 
-    await ctl(main, kGlimmet, kTracePlot).click();
+    // Dispatched to the button: the control redraws with every sample.
+    await ctl(main, kGlimmet, kTracePlot).dispatchEvent('click');
     await until('the Pn plot against ETR', ([control, title]) => {
       const find = (w, id) => (w.id === id ? w : (w.children || []).map((c) => find(c, id)).find((x) => x));
       const c = find(window.orvaneState.state.windows[0], control);
@@ -128,8 +129,9 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
       return b && b.visible && b.text === 'Pn/ETR';
     }, [kGlimmet, kPlotTitle]);
     const plotTexts = await controlTexts(kGlimmet);
-    check(!plotTexts.includes('0.85') && !plotTexts.includes('0.00'),
-      `the plot's horizontal axis is no longer phiPSII's (${plotTexts.join(' | ')})`);
+    // ETR's default range runs to 1000; phiPSII's to 0.85.
+    check(plotTexts.includes('1000') && !plotTexts.includes('0.85') && !plotTexts.includes('0.00'),
+      `the plot's horizontal axis is ETR's (${plotTexts.join(' | ')})`);
     console.log('screenshot: ' + await screenshot(page, 'kfleditor-pnplot.png'));
   });
 });
