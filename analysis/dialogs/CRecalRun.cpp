@@ -1,0 +1,646 @@
+#include "analysis/dialogs/CRecalRun.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/DataLineType.h"
+#include "analysis/model/GasExchange.h"
+#include "platform/core/File.h"
+#include "platform/core/Text.h"
+#include "resources/TabrixStrings.h"
+
+namespace {
+
+constexpr int kDataFileType = 8000;
+constexpr float kNoValue = CRecalLine::kNoValue;
+constexpr const char* kCaption = "PELNO-2 Photosynthesis Recalculation";
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) {
+        return true;
+    }
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool IsNoValue(float value) {
+    return value == kNoValue;
+}
+
+}  // namespace
+
+const std::array<CRecalRun::ValueSpec, CRecalRun::kValueCount>& CRecalRun::Values() {
+    static const std::array<ValueSpec, kValueCount> kValues = {{
+        {CRecalLine::kLar, "LAR", false, 0.1f, 9999.9f, res::tabrix::kLarRange, nullptr},
+        {CRecalLine::kPar, "PAR", true, 0.0f, 2000.0f, res::tabrix::kParRange, "%.0f"},
+        {CRecalLine::kRb, "RB", false, 0.1f, 1.2f, res::tabrix::kRbRange, nullptr},
+        {CRecalLine::kTrans, "TRANS", false, 0.1f, 1.2f, res::tabrix::kTransRange, nullptr},
+        {CRecalLine::kRsFract, "RSFract", false, 0.0f, 1.0f, res::tabrix::kRsFractRange, "%0.2f"},
+        {CRecalLine::kFlow, "Flow", false, 150.0f, 470.0f, res::tabrix::kFlowRange, "%0.2f"},
+    }};
+    return kValues;
+}
+
+int CRecalRun::SlotOf(int code) {
+    const auto& values = Values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].code == code) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,
+                     const res::StringTable& strings)
+    : m_host(host), m_reader(reader), m_view(view), m_parser(host, strings) {
+    m_fileValues.fill(kNoValue);
+    // No valid value equals these, so the first overridden RB, TRANS or
+    // RSFract read counts as a change and is written ahead of its record.
+    m_recalValues.fill(kNoValue);
+    m_fileValues[static_cast<size_t>(SlotOf(CRecalLine::kFlow))] = 50.0f;
+    m_recalValues[static_cast<size_t>(SlotOf(CRecalLine::kFlow))] = 50.0f;
+}
+
+CRecalRun::~CRecalRun() {
+    CloseOutput();
+}
+
+float CRecalRun::GetFileValue(int code) const {
+    const int slot = SlotOf(code);
+    return slot < 0 ? kNoValue : m_fileValues[static_cast<size_t>(slot)];
+}
+
+float CRecalRun::GetRecalValue(int code) const {
+    const int slot = SlotOf(code);
+    return slot < 0 ? kNoValue : m_recalValues[static_cast<size_t>(slot)];
+}
+
+int CRecalRun::Message(const std::string& text, unsigned type) {
+    return m_host.MessageBox(text, kCaption, type);
+}
+
+// --- Start and end ---------------------------------------------------------
+
+int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath) {
+    m_inputPath = inputPath;
+    m_outputPath = outputPath;
+    // Another spelling of the input, or a link to it, is the input.
+    if (SameFile(inputPath, outputPath)) {
+        Message("Input and output file cannot be the same.\r\nExiting", platform::MB_OK);
+        return 0;
+    }
+    m_partPath = outputPath + "~.tmp";
+    if (m_output.Open(m_partPath, platform::File::modeCreate | platform::File::modeWrite) != 1) {
+        Message(platform::Format("Unable to open output file\r\n'%s'", outputPath.c_str()),
+                platform::MB_OK);
+        m_reader.Close();
+        return 0;
+    }
+    m_output.SetBufferedWrites(1);
+    auto fail = [this](const std::string& text) {
+        if (!text.empty()) {
+            Message(text, platform::MB_OK);
+        }
+        m_reader.Close();
+        CloseOutput();
+        return 0;
+    };
+    if (m_reader.SetMode(ReaderMode::kRecalculationWalk, 0) == 0) {
+        return fail("Unable to complete requested action.");
+    }
+    if (m_reader.Rewind() == 0) {
+        m_reader.ReportError();
+        return fail({});
+    }
+    const int type = m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &m_fullLine, &m_body,
+                                              nullptr, &m_walkPosition);
+    if (type != DataLineType::kFileHead) {
+        return fail("Unexpected line type.\r\nStopping.");
+    }
+    if (m_output.WriteLine(m_fullLine, 1) != 1) {
+        return fail(platform::Format("Unable to write to output file\r\n'%s'", outputPath.c_str()));
+    }
+    m_view.EnableRunButtons(0);
+    m_view.EnableCancel();
+    m_running = 1;
+    ContinueRun();
+    return 1;
+}
+
+int CRecalRun::CloseOutput() {
+    if (!m_output.IsOpen()) {
+        return 1;
+    }
+    const int closed = m_output.Close();
+    std::error_code error;
+    std::filesystem::rename(m_partPath, m_outputPath, error);
+    if (error) {
+        Message(
+            platform::Format("Unable to save to\r\n'%s'\r\nThe recalculated lines are in\r\n'%s'",
+                             m_outputPath.c_str(), m_partPath.c_str()),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return closed;
+}
+
+int CRecalRun::EndRun(int cancel, int quiet) {
+    if (m_running == 0) {
+        return 1;
+    }
+    int cancelled = 0;
+    if (cancel == 1 && quiet == 0) {
+        if (Message("Halt processing of Data File?",
+                    platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+            return 0;
+        }
+        cancelled = 1;
+    }
+    // In place before anything is shown over it.
+    CloseOutput();
+    if (cancel == 0 && quiet == 0) {
+        m_view.ShowInformation();
+    }
+    if (cancelled == 1) {
+        if (Message(platform::Format("%s\r\nDelete output file?\r\n'%s'\r\n[File will be "
+                                     "permanantly deleted]",
+                                     "Recalcualtion Canceled.", m_outputPath.c_str()),
+                    platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            std::error_code error;
+            if (!std::filesystem::remove(m_outputPath, error)) {
+                Message(platform::Format("Unable to delete file\r\n'%s'", m_outputPath.c_str()),
+                        platform::MB_OK);
+            }
+        }
+    }
+    m_reader.Close();
+    m_running = 0;
+    m_paused = 0;
+    m_view.EnableRunButtons(0);
+    m_view.EnableProcessingOptions(1);
+    ResetRunState();
+    if (cancel == 1 || quiet == 1 || cancelled == 1) {
+        return 1;
+    }
+    m_view.RunFinished(m_outputPath);
+    return 1;
+}
+
+void CRecalRun::ResetRunState() {
+    m_running = 0;
+    m_started = 0;
+    m_paused = 0;
+    m_pausePending = 0;
+    m_valuesChanged = 0;
+    m_view.UpdateOverrideControls();
+    m_view.EnableRunButtons(0);
+    m_view.EnableProcessingOptions(1);
+    m_view.EnableValueEdits(0);
+    m_recordingInfo.Reset();
+    m_view.ResetProgress();
+    m_view.ClearRecordValues();
+    m_view.RefreshValueEdits(1);
+}
+
+void CRecalRun::ReportRunError() {
+    CLineErrorReport(m_host).ShowMessage(m_runStatus, m_inputPath, "", 0);
+}
+
+// --- The walk --------------------------------------------------------------
+
+void CRecalRun::ContinueRun() {
+    if (ProcessLines() == 0) {
+        ReportRunError();
+        EndRun(1, 1);
+    }
+}
+
+int CRecalRun::ProcessLines() {
+    if (m_running == 0) {
+        return 0;
+    }
+    m_paused = 0;
+    ResetRunStatus(1);
+    for (;;) {
+        if (m_reader.IsEndOfFile() != 0) {
+            EndRun(0, 0);
+            return 1;
+        }
+        const int type = m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &m_fullLine,
+                                                  &m_body, nullptr, &m_walkPosition);
+        if (type == CRecordFileReader::kEndOfFile) {
+            EndRun(0, 0);
+            return 1;
+        }
+        const int result = Dispatch(type, m_fullLine, m_body);
+        if (result == 0) {
+            return 0;
+        }
+        if (type == DataLineType::kDataLine && result == kPause) {
+            m_paused = 1;
+            return 1;
+        }
+    }
+}
+
+int CRecalRun::Dispatch(int lineType, const std::string& fullLine, const std::string& body) {
+    namespace T = DataLineType;
+    switch (lineType) {
+        case T::kSessionTime:
+        case T::kNewSession:
+            return OnSessionLine(fullLine, lineType);
+        case T::kComment:
+            return OnCommentLine(fullLine, true);
+        case T::kTreatment:
+            return OnCommentLine(fullLine, false);
+        case T::kRecording:
+            return OnRecordingLine(fullLine);
+        case T::kControlB2:
+            return OnControlB2Line(fullLine);
+        case T::kDataLine:
+            return OnDataLine(body, fullLine);
+        case T::kBatchResponseDetails:
+            if (WriteLine(fullLine, 1) == 0) {
+                return 0;
+            }
+            m_view.ShowCounters(m_pausePending);
+            return 1;
+        case T::kHeader:
+        case T::kGeneral:
+        case T::kResponseDetails:
+        case T::kResponseControl:
+        case T::kResponseLevel:
+        case T::kSteadyPn:
+        case T::kSystemSettings:
+        case T::kProbeInfoGeneral:
+        case T::kProbeInfoVars:
+        case T::kCurrentData:
+        case T::kControlB4:
+        case T::kRecordingReset:
+        case T::kColumnsData:
+        case T::kTrtBlock:
+        case T::kTrtBlockInfo:
+        case T::kBatchResponseLevel:
+        case T::kKeyPress:
+        case T::kAddOn:
+        case T::kKflInfo:
+        case T::kKflSettings:
+        case T::kAddOnPhase:
+        case T::kKflAdapt:
+            return WriteLine(fullLine, 1);
+        default:
+            if (lineType >= T::kKflCalcResults && lineType <= T::kKflRecalcResults) {
+                return WriteLine(fullLine, 1);
+            }
+            // The file head again, real-time data, closed-system lines, lines
+            // recalculated before, or the reader's failure.
+            if (m_reader.GetStatusCode() == 1) {
+                m_runStatus.SetStatusAndType(31, lineType);
+            } else {
+                SetRunStatus(m_reader.GetStatus());
+            }
+            return 0;
+    }
+}
+
+int CRecalRun::WriteLine(const std::string& text, int addCrLf) {
+    const int result = m_output.WriteLine(text, addCrLf);
+    if (result == 1) {
+        return 1;
+    }
+    ResetRunStatus(result == 0 ? 22 : result);
+    return 0;
+}
+
+int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
+    m_recordingInfo.Reset();
+    m_controlBlockSeen = 0;
+    m_started = 0;
+    // A session without its own block settings takes none from the one
+    // before: its records wait for an override.
+    for (int code : {CRecalLine::kRb, CRecalLine::kTrans, CRecalLine::kRsFract}) {
+        m_fileValues[static_cast<size_t>(SlotOf(code))] = kNoValue;
+    }
+    m_view.EnableValueEdits(0);
+    m_view.EnableProcessingOptions(1);
+    m_view.UpdateOverrideControls();
+    m_view.ResetProgress();
+    if (WriteLine(text, 1) == 0) {
+        return 0;
+    }
+    m_view.ShowSessionTime(lineType == DataLineType::kNewSession ? 1 : 0);
+    return 1;
+}
+
+int CRecalRun::OnControlB2Line(const std::string& text) {
+    m_controlB2 = m_reader.GetCurrentSession().GetControlB2();
+    if (WriteLine(text, 1) == 0) {
+        return 0;
+    }
+    const size_t rb = static_cast<size_t>(SlotOf(CRecalLine::kRb));
+    const size_t trans = static_cast<size_t>(SlotOf(CRecalLine::kTrans));
+    const size_t rsFract = static_cast<size_t>(SlotOf(CRecalLine::kRsFract));
+    int result = 1;
+    const int first = m_controlBlockSeen == 0 ? 1 : 0;
+    if (first == 1) {
+        m_controlBlockSeen = 1;
+    } else if (m_controlB2.GetRb() != m_fileValues[rb] ||
+               m_controlB2.GetTrans() != m_fileValues[trans] ||
+               m_controlB2.GetRsFract() != m_fileValues[rsFract]) {
+        result = kPause;
+    }
+    m_fileValues[rb] = m_controlB2.GetRb();
+    m_fileValues[trans] = m_controlB2.GetTrans();
+    m_fileValues[rsFract] = m_controlB2.GetRsFract();
+    for (int code : {CRecalLine::kRb, CRecalLine::kTrans, CRecalLine::kRsFract}) {
+        m_view.SetFileValue(code, GetFileValue(code), first);
+        if ((m_overrideFlags & code) == 0) {
+            m_view.ClearChanged(code);
+        }
+    }
+    SetRunStatus(m_controlB2.GetStatus());
+    if (result == kPause && m_started == 1) {
+        m_view.EnableContinue();
+    }
+    return result;
+}
+
+int CRecalRun::OnCommentLine(const std::string& text, bool comment) {
+    if (WriteLine(text, 1) == 0) {
+        return 0;
+    }
+    int changed = 0;
+    int result = 1;
+    if (HasProcessingOption(kPauseOnChange) == 1 && m_started == 1) {
+        m_pausePending = 1;
+        changed = 1;
+        result = kPause;
+        m_view.EnableContinue();
+    }
+    if (comment) {
+        m_view.ShowComment(changed);
+    } else {
+        m_view.ShowTreatment(changed, 0);
+    }
+    return result;
+}
+
+int CRecalRun::OnRecordingLine(const std::string& text) {
+    const CRecordingItem item = m_reader.GetCurrentSession().GetHeader().GetRecording();
+    if (m_recordingInfo.LoadFromItem(item) == 0) {
+        Message("Invalid Recording Details.", platform::MB_OK);
+        m_runStatus.SetStatusAndType(item.GetStatusCode() == 1 ? 31 : item.GetStatusCode(),
+                                     DataLineType::kRecording);
+        return 0;
+    }
+    m_view.ShowRecording(item);
+    return WriteLine(text, 1);
+}
+
+int CRecalRun::OnDataLine(const std::string& body, const std::string& fullLine) {
+    if (m_line.Parse(body, kNoLineType, nullptr) != 1) {
+        SetRunStatus(m_line.GetStatus());
+        return 0;
+    }
+    if (m_line.IsRecalculable() == 0) {
+        return WriteLine(fullLine, 1);
+    }
+    m_view.ShowTreatment(0, 1);
+    m_view.ShowCounters(m_pausePending);
+    if (m_started == 0) {
+        m_pausePending = 0;
+        m_started = 1;
+        for (int code : {CRecalLine::kLar, CRecalLine::kPar, CRecalLine::kFlow}) {
+            const float value = m_line.GetValue(code, 1, kNoValue);
+            m_fileValues[static_cast<size_t>(SlotOf(code))] = value;
+            m_view.SetFileValue(code, value, 1);
+        }
+        m_view.RefreshValueEdits(0);
+        m_view.UpdateOverrideControls();
+        PreviewRecalculation();
+        if (m_line.Recalculate() != 1) {
+            SetRunStatus(m_line.GetStatus());
+            return 0;
+        }
+        m_view.ShowRecordValues(m_line, m_overrideFlags);
+        m_view.EnableContinue();
+        return kPause;
+    }
+    const int update = UpdateRecordValues();
+    if (update != 1 && update != kPause) {
+        return 0;
+    }
+    if (update == kPause) {
+        m_view.EnableContinue();
+    }
+    if (m_line.Recalculate() != 1) {
+        SetRunStatus(m_line.GetStatus());
+        return 0;
+    }
+    m_view.ShowRecordValues(m_line, m_overrideFlags);
+    if (HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1 || update == kPause) {
+        m_view.EnableContinue();
+        return kPause;
+    }
+    return AcceptRecord();
+}
+
+int CRecalRun::UpdateRecordValues() {
+    const float lar = m_line.GetValue(CRecalLine::kLar, 1, kNoValue);
+    const float par = m_line.GetValue(CRecalLine::kPar, 1, kNoValue);
+    const float flow = m_line.GetValue(CRecalLine::kFlow, 1, kNoValue);
+    const size_t larSlot = static_cast<size_t>(SlotOf(CRecalLine::kLar));
+    const size_t parSlot = static_cast<size_t>(SlotOf(CRecalLine::kPar));
+    const size_t flowSlot = static_cast<size_t>(SlotOf(CRecalLine::kFlow));
+    int result = 1;
+    m_view.SetFileValue(CRecalLine::kPar, par, 0);
+    const int parByBalance = CRecalLine::kPar | CRecalLine::kLeafTempByBalance;
+    if ((m_overrideFlags & parByBalance) != parByBalance) {
+        m_view.ClearChanged(CRecalLine::kPar);
+    }
+    m_fileValues[parSlot] = par;
+    m_view.SetFileValue(CRecalLine::kLar, lar, 0);
+    if ((m_overrideFlags & CRecalLine::kLar) != 0) {
+        if (lar != m_fileValues[larSlot]) {
+            result = kPause;
+        }
+    } else {
+        m_view.ClearChanged(CRecalLine::kLar);
+    }
+    m_fileValues[larSlot] = lar;
+    m_view.SetFileValue(CRecalLine::kFlow, flow, 0);
+    if ((m_overrideFlags & CRecalLine::kFlow) == 0) {
+        m_view.ClearChanged(CRecalLine::kFlow);
+    }
+    m_fileValues[flowSlot] = flow;
+    return result;
+}
+
+int CRecalRun::AcceptRecord() {
+    if (CheckAndSetValues() == 0) {
+        return 0;
+    }
+    if (ReadValueEdits(1) == 0) {
+        return 0;
+    }
+    auto failed = [this] {
+        ResetRunStatus(22);
+        ReportRunError();
+        EndRun(1, 1);
+        return 0;
+    };
+    if (m_valuesChanged == 1) {
+        m_valuesChanged = 0;
+        if (WriteLine(m_line.FormatRecalVarsLine(), 0) == 0) {
+            return failed();
+        }
+    }
+    // A record that could not be worked out is passed through as read,
+    // without its line end.
+    const std::string& text = m_line.GetResultText();
+    const bool hasEnd = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    if (WriteLine(text, hasEnd ? 0 : 1) == 0) {
+        return failed();
+    }
+    m_reader.AddRecalculatedPoint(&m_line, kDataFileType, 1, m_walkPosition);
+    return 1;
+}
+
+void CRecalRun::OnOk() {
+    if (m_running == 0 || m_paused == 0) {
+        return;
+    }
+    if (AcceptRecord() == 1) {
+        m_pausePending = 0;
+        ContinueRun();
+    }
+}
+
+void CRecalRun::OnSkip() {
+    if (m_running == 0 || m_paused == 0) {
+        return;
+    }
+    if (CheckAndSetValues() == 0) {
+        return;
+    }
+    if (WriteLine(m_line.GetRecordedText(), 1) == 0) {
+        ResetRunStatus(22);
+        ReportRunError();
+        EndRun(1, 1);
+        return;
+    }
+    m_reader.AddRecalculatedPoint(&m_line, kDataFileType, 0, m_walkPosition);
+    ContinueRun();
+}
+
+// --- Values ----------------------------------------------------------------
+
+int CRecalRun::CheckOverrideFlags(int flags) {
+    if (flags == 0) {
+        Message("No recalculation options set.", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (flags >= 128) {
+        Message("An unknown recalculation options is set.",
+                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}
+
+int CRecalRun::MissingFileValue(bool warn) {
+    for (int code : {CRecalLine::kRb, CRecalLine::kTrans, CRecalLine::kRsFract}) {
+        if ((m_overrideFlags & code) == 0 && IsNoValue(GetFileValue(code))) {
+            if (warn) {
+                const char* name = Values()[static_cast<size_t>(SlotOf(code))].name;
+                Message(platform::Format(kNoFileValue, name, name),
+                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            }
+            return code;
+        }
+    }
+    return 0;
+}
+
+int CRecalRun::ReadValueEdits(int warn) {
+    for (const ValueSpec& spec : Values()) {
+        const size_t slot = static_cast<size_t>(SlotOf(spec.code));
+        if ((m_overrideFlags & spec.code) == 0) {
+            m_recalValues[slot] = m_fileValues[slot];
+            continue;
+        }
+        const std::string text = m_view.GetEditText(spec.code);
+        const int check =
+            spec.integer
+                ? m_parser.CheckInt(text, static_cast<int32_t>(spec.maximum),
+                                    static_cast<int32_t>(spec.minimum), spec.messageId, warn)
+                : m_parser.CheckFloat(text, spec.maximum, spec.minimum, spec.messageId, warn);
+        if (check != CValueParser::kGood) {
+            if (warn == 1 && check == CValueParser::kWarnedOk) {
+                m_view.ResetValueEdit(spec.code);
+            }
+            m_view.SetEditState(spec.code, 1);
+            m_view.HideRecalculated();
+            m_view.FocusEdit(spec.code);
+            return 0;
+        }
+        const float value =
+            spec.integer ? static_cast<float>(m_parser.GetInt(text)) : m_parser.GetFloat(text);
+        const bool file = spec.code == CRecalLine::kRb || spec.code == CRecalLine::kTrans ||
+                          spec.code == CRecalLine::kRsFract;
+        if (file && value != m_recalValues[slot]) {
+            m_valuesChanged = 1;
+        }
+        m_recalValues[slot] = value;
+        if (warn == 1 && text.empty() && spec.fill != nullptr) {
+            m_view.SetEditText(spec.code, platform::Format(spec.fill, static_cast<double>(value)));
+        }
+        m_view.SetEditState(spec.code, 0);
+    }
+    return 1;
+}
+
+void CRecalRun::HandValues() {
+    m_line.SetValues(1, m_overrideFlags, GetFileValue(CRecalLine::kLar),
+                     GetFileValue(CRecalLine::kPar), GetFileValue(CRecalLine::kRb),
+                     GetFileValue(CRecalLine::kTrans), GetFileValue(CRecalLine::kRsFract),
+                     GetFileValue(CRecalLine::kFlow));
+    m_line.SetValues(0, m_overrideFlags, GetRecalValue(CRecalLine::kLar),
+                     GetRecalValue(CRecalLine::kPar), GetRecalValue(CRecalLine::kRb),
+                     GetRecalValue(CRecalLine::kTrans), GetRecalValue(CRecalLine::kRsFract),
+                     GetRecalValue(CRecalLine::kFlow));
+}
+
+int CRecalRun::CheckAndSetValues() {
+    if (CheckOverrideFlags(m_overrideFlags) == 0) {
+        return 0;
+    }
+    if (MissingFileValue(true) != 0) {
+        return 0;
+    }
+    if (ReadValueEdits(1) == 0) {
+        ReadValueEdits(0);
+        return 0;
+    }
+    HandValues();
+    m_view.EnableContinue();
+    m_view.EnableProcessingOptions(0);
+    return 1;
+}
+
+void CRecalRun::PreviewRecalculation() {
+    if (m_started == 0 || MissingFileValue(false) != 0 || ReadValueEdits(0) == 0) {
+        return;
+    }
+    HandValues();
+    if (m_line.Recalculate() == 1) {
+        m_view.ShowRecordValues(m_line, m_overrideFlags);
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analysis/dialogs/CRecalRunView.h"
+#include "analysis/dialogs/CRecordingInfo.h"
+#include "analysis/model/CControlB2Item.h"
+#include "analysis/model/CDataStatus.h"
+#include "analysis/model/CRecalLine.h"
+#include "controls/fluorescence/results/FluorParamBlock.h"
+#include "lib/records/CRecordFile.h"
+#include "lib/records/CValueParser.h"
+#include "platform/ui/Host.h"
+#include "resources/StringTable.h"
+
+class CRecordFileReader;
+
+// One pass of the recalculation over a loaded data file: every line is
+// copied to the recalculated file, and every leaf-cuvette record is written
+// again with the values the user confirms or overrides. The walk pauses at
+// the first such record of each session, at every record step by step, after
+// a treatment or comment change when asked, and where an overridden leaf area
+// meets a new one in the file; OK, Skip and Cancel go on from a pause.
+//
+// The output is written to a file beside it and renamed into place when the
+// run ends, also after a cancel or an error: what was written is kept, and
+// the input is only read.
+class CRecalRun {
+public:
+    // Processing options.
+    static constexpr int kStepByStep = 1;
+    static constexpr int kPauseOnChange = 2;
+    static constexpr int kExportWhenDone = 4;
+    // Handler results besides 0 (stop) and 1 (go on).
+    static constexpr int kPause = 1000;
+    static constexpr int kValueCount = 6;
+    // Shown when a value the recalculation needs has none in the session.
+    static constexpr const char* kNoFileValue =
+        "The session gives no %s value.\r\nOverride %s to recalculate its records.";
+
+    CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,
+              const res::StringTable& strings);
+    ~CRecalRun();
+    CRecalRun(const CRecalRun&) = delete;
+    CRecalRun& operator=(const CRecalRun&) = delete;
+
+    // The reader holds the loaded input; 1 when the run started (it walks
+    // to the first pause or the end before returning).
+    int Start(const std::string& inputPath, const std::string& outputPath);
+    void ContinueRun();
+    int ProcessLines();
+    int EndRun(int cancel, int quiet);
+    void ResetRunState();
+
+    // The buttons at a pause.
+    void OnOk();
+    void OnSkip();
+    void OnCancel() { EndRun(1, 0); }
+
+    // The values and options (the dialog's edits reach them through the
+    // view).
+    int CheckAndSetValues();
+    int ReadValueEdits(int warn);
+    int CheckOverrideFlags(int flags);
+    void PreviewRecalculation();
+
+    int IsRunning() const { return m_running; }
+    int IsStarted() const { return m_started; }
+    int IsPaused() const { return m_paused; }
+    int GetPausePending() const { return m_pausePending; }
+    int GetValuesChanged() const { return m_valuesChanged; }
+    int GetOverrideFlags() const { return m_overrideFlags; }
+    void SetOverrideFlags(int flags) { m_overrideFlags = flags; }
+    int GetProcessingOptions() const { return m_processingOptions; }
+    void SetProcessingOptions(int options) { m_processingOptions = options; }
+    int HasProcessingOption(int bit) const { return (m_processingOptions & bit) != 0 ? 1 : 0; }
+    const CDataStatus& GetRunStatus() const { return m_runStatus; }
+    // By value code (CRecalLine::kLar ...).
+    float GetFileValue(int code) const;
+    float GetRecalValue(int code) const;
+    const CRecalLine& GetRecalLine() const { return m_line; }
+    const CRecordingInfo& GetRecordingInfo() const { return m_recordingInfo; }
+    const std::string& GetOutputPath() const { return m_outputPath; }
+    // Where the output is written until the run ends.
+    const std::string& GetPartPath() const { return m_partPath; }
+
+    // A value of the table of recalculation values.
+    struct ValueSpec {
+        int code;
+        const char* name;
+        bool integer;
+        float minimum;
+        float maximum;
+        uint32_t messageId;
+        const char* fill;  // the format an empty edit is filled with, or none
+    };
+    // In the order the edits are read: LAR, PAR, RB, TRANS, RSFract, flow.
+    static const std::array<ValueSpec, kValueCount>& Values();
+    static int SlotOf(int code);
+
+private:
+    int Dispatch(int lineType, const std::string& fullLine, const std::string& body);
+    int OnSessionLine(const std::string& text, int lineType);
+    int OnControlB2Line(const std::string& text);
+    int OnCommentLine(const std::string& text, bool comment);
+    int OnRecordingLine(const std::string& text);
+    int OnDataLine(const std::string& body, const std::string& fullLine);
+    int UpdateRecordValues();
+    int AcceptRecord();
+    int WriteLine(const std::string& text, int addCrLf);
+    void SetRunStatus(const CDataStatus& status) { m_runStatus.CopyStatus(status); }
+    void ResetRunStatus(int code) { m_runStatus.SetStatusAndType(code, kNoLineType); }
+    void ReportRunError();
+    void HandValues();
+    int MissingFileValue(bool warn);
+    int CloseOutput();
+    int Message(const std::string& text, unsigned type);
+
+    platform::Host& m_host;
+    CRecordFileReader& m_reader;
+    CRecalRunView& m_view;
+    CValueParser m_parser;
+
+    int m_processingOptions = kStepByStep | kPauseOnChange;
+    int m_overrideFlags = CRecalLine::kLar;
+    int m_pausePending = 0;
+    int m_running = 0;
+    int m_started = 0;
+    int m_paused = 0;
+    int m_valuesChanged = 0;
+    int m_controlBlockSeen = 0;
+    CDataStatus m_runStatus;
+    FluorSystemTime m_walkPosition{};
+    CRecordingInfo m_recordingInfo;
+    std::array<float, kValueCount> m_fileValues{};
+    std::array<float, kValueCount> m_recalValues{};
+    std::string m_inputPath;
+    std::string m_outputPath;
+    std::string m_partPath;
+    CRecordFile m_output;
+    CRecalLine m_line;
+    CControlB2Item m_controlB2;
+    std::string m_fullLine;
+    std::string m_body;
+};

@@ -1,0 +1,351 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "analysis/dialogs/tests/RecalFixture.h"
+
+using namespace recalfiles;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+namespace {
+
+constexpr int kLar = CRecalLine::kLar;
+constexpr int kRb = CRecalLine::kRb;
+
+// Every pause answered with OK after `atPause`; the seconds paused at, as
+// minute * 100 + second.
+std::vector<int> RunAccepting(CRecalRun& run, const std::function<void(int)>& atPause = {}) {
+    std::vector<int> pauses;
+    while (run.IsRunning() == 1 && run.IsPaused() == 1) {
+        const CRecalLine& line = run.GetRecalLine();
+        const int at = static_cast<int>(line.GetFieldValue(CRecalLine::kColMin, 1)) * 100 +
+                       static_cast<int>(line.GetFieldValue(CRecalLine::kColSec, 1));
+        pauses.push_back(at);
+        if (atPause) {
+            atPause(at);
+        }
+        if (run.IsRunning() == 1 && run.IsPaused() == 1) {
+            run.OnOk();
+        }
+    }
+    return pauses;
+}
+
+}  // namespace
+
+// The recalculated file: the input line by line, each leaf-cuvette record
+// worked out with the overridden leaf area; other probe types, header lines,
+// comments and treatments as read; no ";RecalVars=" without an RB, TRANS or
+// RSFract override.
+TEST_F(RecalFixture, OverriddenLeafAreaRewritesOnlyLeafCuvetteRecords) {
+    const std::string input = folder.Write("in.dat", TwoSessions());
+    const std::string output = folder.File("in.mod");
+    ASSERT_TRUE(Load(input));
+    run.SetProcessingOptions(0);
+    run.Start(input, output);
+    const std::vector<int> pauses = RunAccepting(run, [&](int) {
+        // Typing previews the record, as the dialog's edits do.
+        view.edits[kLar] = "2.50";
+        run.PreviewRecalculation();
+    });
+    EXPECT_EQ(pauses, (std::vector<int>{3001, 4501, 4503}));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"information", "finished " + output}));
+    EXPECT_FALSE(std::filesystem::exists(output + "~.tmp"));
+
+    const auto in = Lines(TwoSessions());
+    const auto out = Lines(testfiles::ReadBytes(output));
+    ASSERT_EQ(out.size(), in.size());
+    int rewritten = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const auto fields = Fields(in[i]);
+        const bool cuvette = in[i][0] != ';' && (fields[5] == "4" || fields[5] == "5");
+        if (!cuvette) {
+            EXPECT_EQ(out[i], in[i]) << "line " << i;
+            continue;
+        }
+        ++rewritten;
+        const auto recalculated = Fields(out[i]);
+        ASSERT_EQ(recalculated.size(), 32u) << out[i];
+        EXPECT_EQ(recalculated[12], "2.50");
+        EXPECT_NE(recalculated[14], fields[14]) << "EVAP worked out again";
+        EXPECT_EQ(std::vector<std::string>(recalculated.begin(), recalculated.begin() + 12),
+                  std::vector<std::string>(fields.begin(), fields.begin() + 12));
+    }
+    EXPECT_EQ(rewritten, 8);
+    EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(input)));
+}
+
+// An RB override changed at a pause is written once, ahead of the record it
+// was accepted with; records accepted after it in the session write none.
+// The next session's own value, put back in the edit, is a change again.
+TEST_F(RecalFixture, ChangedBoundaryLayerWritesOneRecalVarsLine) {
+    const std::string input = folder.Write("in.dat", TwoSessions());
+    const std::string output = folder.File("out.mod");
+    ASSERT_TRUE(Load(input));
+    run.SetProcessingOptions(CRecalRun::kStepByStep);
+    run.Start(input, output);
+    RunAccepting(run, [&](int at) {
+        if (at == 3003) {
+            EXPECT_EQ(view.edits[kRb], "0.30");
+            run.SetOverrideFlags(kLar | kRb);
+            view.edits[kRb] = "0.35";
+            run.PreviewRecalculation();
+        }
+    });
+    const auto out = Lines(testfiles::ReadBytes(output));
+    std::vector<size_t> at;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i].rfind(";RecalVars=", 0) == 0) {
+            at.push_back(i);
+        }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(out[at[0]], ";RecalVars=0.90\t0.35\t0.50");
+    EXPECT_EQ(Fields(out[at[0] + 1])[4], "3");
+    EXPECT_EQ(out[at[1]], ";RecalVars=0.90\t0.30\t0.50");
+    EXPECT_EQ(Fields(out[at[1] + 1])[3], "45");
+    EXPECT_EQ(Fields(out[at[1] + 1])[4], "1");
+}
+
+// No RB, TRANS or RSFract override, no ";RecalVars=" line.
+TEST_F(RecalFixture, NoBlockOverrideWritesNoRecalVarsLine) {
+    const std::string input = folder.Write("in.dat", TwoSessions());
+    ASSERT_TRUE(Load(input));
+    run.SetOverrideFlags(kLar | CRecalLine::kPar | CRecalLine::kFlow |
+                         CRecalLine::kLeafTempByBalance);
+    run.SetProcessingOptions(CRecalRun::kStepByStep);
+    run.Start(input, folder.File("out.mod"));
+    RunAccepting(run);
+    EXPECT_EQ(testfiles::ReadBytes(folder.File("out.mod")).find(";RecalVars="), std::string::npos);
+}
+
+// Where the walk stops, by the processing options and the person's answers.
+TEST_F(RecalFixture, PausesFollowOptionsChangesAndLeafArea) {
+    struct Case {
+        const char* name;
+        int options;
+        bool skipAtComment;
+        std::vector<int> pauses;
+    };
+    const Case cases[] = {
+        {"first record of each session, and a new leaf area", 0, false, {3001, 4501, 4503}},
+        {"step by step",
+         CRecalRun::kStepByStep,
+         false,
+         {3001, 3003, 3004, 3005, 3006, 4501, 4502, 4503}},
+        {"after a comment or treatment",
+         CRecalRun::kPauseOnChange,
+         false,
+         {3001, 3004, 3006, 4501, 4503}},
+        {"Skip keeps the change pending",
+         CRecalRun::kPauseOnChange,
+         true,
+         {3001, 3004, 3005, 3006, 4501, 4503}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::ScratchFolder scratch;
+        const std::string input = scratch.Write("in.dat", TwoSessions());
+        CRecordFileReader caseReader(host);
+        TestRecalView caseView;
+        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
+        ASSERT_EQ(caseReader.Open(input, 8000), 1);
+        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        caseRun.SetProcessingOptions(c.options);
+        caseRun.Start(input, scratch.File("out.mod"));
+        std::vector<int> pauses;
+        while (caseRun.IsRunning() == 1) {
+            const CRecalLine& line = caseRun.GetRecalLine();
+            const int at = static_cast<int>(line.GetFieldValue(CRecalLine::kColMin, 1)) * 100 +
+                           static_cast<int>(line.GetFieldValue(CRecalLine::kColSec, 1));
+            pauses.push_back(at);
+            if (c.skipAtComment && at == 3004) {
+                caseRun.OnSkip();
+            } else {
+                caseRun.OnOk();
+            }
+        }
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(caseView.events.back(), "finished " + scratch.File("out.mod"));
+    }
+}
+
+// Lines a data file does not hold stop the run with the error report; what
+// was written before stays in the output, and the input is left as it was,
+// also when it may only be read.
+TEST_F(RecalFixture, ForeignLineStopsTheRunKeepingEarlierLines) {
+    const char* foreign[] = {";[REALTIMEDATA]", ";ClosedSystemInfo=1\tChamber\tSoil",
+                             ";RecalVars=0.90\t0.30\t0.50"};
+    for (const char* line : foreign) {
+        SCOPED_TRACE(line);
+        testfiles::ScratchFolder scratch;
+        std::string text = TwoSessions();
+        const size_t second = text.find(";[NEWSESSION]=");
+        text.insert(second, std::string(line) + "\r\n");
+        // The loader refuses such a file; the run meets the line when the
+        // file changed on disk after it was loaded.
+        const std::string input = scratch.Write("in.dat", TwoSessions());
+        CRecordFileReader caseReader(host);
+        TestRecalView caseView;
+        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
+        ASSERT_EQ(caseReader.Open(input, 8000), 1);
+        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        testfiles::WriteBytes(input, text);
+        ::chmod(input.c_str(), 0444);
+        caseRun.SetProcessingOptions(0);
+        host.ExpectMessageBox("Errors encountered processing", IDOK,
+                              platform::ScriptedHost::Match::Contains);
+        caseRun.Start(input, scratch.File("out.mod"));
+        RunAccepting(caseRun);
+        EXPECT_EQ(caseRun.IsRunning(), 0);
+        const auto out = Lines(testfiles::ReadBytes(scratch.File("out.mod")));
+        const auto in = Lines(text.substr(0, second));
+        ASSERT_EQ(out.size(), in.size());
+        EXPECT_EQ(Fields(out.back())[4], "6") << "the last record before the line";
+        EXPECT_TRUE(testfiles::SameBytes(text, testfiles::ReadBytes(input)));
+        EXPECT_TRUE(caseView.events.empty());
+    }
+}
+
+TEST_F(RecalFixture, UnreadableRecordOrRecordingStopsTheRun) {
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::vector<std::string> messages;
+        bool changedAfterLoad;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"unreadable record",
+         Record(30, 4, 4),
+         "3\t14\t9\t30\t4\t4\tx\r\n",
+         {"Errors encountered processing"},
+         true,
+         ";Comment=half way"},
+        {"recording type 7",
+         ";Recording=0\t",
+         ";Recording=7\t",
+         {"Invalid Recording Details.", "Errors encountered processing"},
+         false,
+         ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::ScratchFolder scratch;
+        std::string text = TwoSessions();
+        const size_t at = text.find(c.from);
+        text.replace(at, c.from.size(), c.to);
+        // A record can only be unreadable when the file changed on disk
+        // after it was loaded.
+        const std::string input =
+            scratch.Write("in.dat", c.changedAfterLoad ? TwoSessions() : text);
+        CRecordFileReader caseReader(host);
+        TestRecalView caseView;
+        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
+        ASSERT_EQ(caseReader.Open(input, 8000), 1);
+        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        if (c.changedAfterLoad) {
+            testfiles::WriteBytes(input, text);
+        }
+        caseRun.SetProcessingOptions(0);
+        for (const std::string& m : c.messages) {
+            host.ExpectMessageBox(m, IDOK, platform::ScriptedHost::Match::Contains);
+        }
+        caseRun.Start(input, scratch.File("out.mod"));
+        RunAccepting(caseRun);
+        EXPECT_EQ(caseRun.IsRunning(), 0);
+        const std::string out = testfiles::ReadBytes(scratch.File("out.mod"));
+        EXPECT_EQ(Lines(out).back(), c.lastLine) << "the lines before it, no more";
+        EXPECT_TRUE(testfiles::SameBytes(text, testfiles::ReadBytes(input)));
+    }
+}
+
+// The input itself under another name, by a link, is refused.
+TEST_F(RecalFixture, OutputThatIsTheInputIsRefused) {
+    const std::string input = folder.Write("in.dat", TwoSessions());
+    std::filesystem::create_symlink(input, folder.File("link.mod"));
+    std::filesystem::create_hard_link(input, folder.File("hard.mod"));
+    for (const std::string& output :
+         {input, folder.File("link.mod"), folder.File("hard.mod"), folder.Path() + "/./in.dat"}) {
+        SCOPED_TRACE(output);
+        ASSERT_TRUE(Load(input));
+        host.ExpectMessageBox("Input and output file cannot be the same.\r\nExiting", IDOK);
+        EXPECT_EQ(run.Start(input, output), 0);
+        EXPECT_EQ(run.IsRunning(), 0);
+        reader.Close();
+    }
+    EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(input)));
+}
+
+// Cancel asks, keeps what was written in place, and offers to delete it.
+TEST_F(RecalFixture, CancelKeepsOrDeletesThePartialOutput) {
+    for (int answer : {IDNO, IDYES}) {
+        testfiles::ScratchFolder scratch;
+        const std::string input = scratch.Write("in.dat", TwoSessions());
+        const std::string output = scratch.File("out.mod");
+        CRecordFileReader caseReader(host);
+        TestRecalView caseView;
+        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
+        ASSERT_EQ(caseReader.Open(input, 8000), 1);
+        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        caseRun.Start(input, output);
+        caseRun.OnOk();
+        host.ExpectMessageBox("Halt processing of Data File?", IDNO);
+        caseRun.OnCancel();
+        EXPECT_EQ(caseRun.IsRunning(), 1);
+        host.ExpectMessageBox("Halt processing of Data File?", IDYES);
+        host.ExpectMessageBox("Recalcualtion Canceled.\r\nDelete output file?\r\n'" + output +
+                                  "'\r\n[File will be permanantly deleted]",
+                              answer);
+        caseRun.OnCancel();
+        EXPECT_EQ(caseRun.IsRunning(), 0);
+        EXPECT_FALSE(std::filesystem::exists(output + "~.tmp"));
+        EXPECT_EQ(std::filesystem::exists(output), answer == IDNO);
+        if (answer == IDNO) {
+            const auto out = Lines(testfiles::ReadBytes(output));
+            EXPECT_EQ(Fields(out.back())[4], "2") << "up to the record before the pause";
+        }
+        EXPECT_TRUE(caseView.events.empty());
+    }
+}
+
+// A session without block settings takes none from the session before: OK
+// asks for the value until it is overridden.
+TEST_F(RecalFixture, SessionWithoutBlockSettingsNeedsOverrides) {
+    std::string text = TwoSessions();
+    const std::string controlB2 = ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    text.erase(text.rfind(controlB2), controlB2.size());
+    const std::string input = folder.Write("in.dat", text);
+    ASSERT_TRUE(Load(input));
+    run.SetProcessingOptions(0);
+    run.Start(input, folder.File("out.mod"));
+    run.OnOk();
+    ASSERT_EQ(PausedMinute(), 45);
+    host.ExpectMessageBox(platform::Format(CRecalRun::kNoFileValue, "RB", "RB"), IDOK);
+    run.OnOk();
+    EXPECT_EQ(PausedAt(), 1);
+    run.SetOverrideFlags(kLar | kRb | CRecalLine::kTrans | CRecalLine::kRsFract);
+    view.edits[kRb] = "0.40";
+    view.edits[CRecalLine::kTrans] = "0.80";
+    view.edits[CRecalLine::kRsFract] = "0.50";
+    RunAccepting(run);
+    const auto out = Lines(testfiles::ReadBytes(folder.File("out.mod")));
+    EXPECT_NE(std::find(out.begin(), out.end(), ";RecalVars=0.80\t0.40\t0.50"), out.end());
+}
+
+// A last line without CR LF is a record like any other.
+TEST_F(RecalFixture, LastLineWithoutLineEndIsCopiedWithIt) {
+    std::string text = TwoSessions();
+    text.resize(text.size() - 2);
+    const std::string input = folder.Write("in.dat", text);
+    ASSERT_TRUE(Load(input));
+    run.SetProcessingOptions(0);
+    run.Start(input, folder.File("out.mod"));
+    RunAccepting(run);
+    const std::string out = testfiles::ReadBytes(folder.File("out.mod"));
+    EXPECT_EQ(out.substr(out.size() - Record(45, 4, 2).size()), Record(45, 4, 2));
+}
