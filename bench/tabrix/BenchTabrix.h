@@ -7,5 +7,6 @@
 namespace benchtabrix {
 
 int RunExport(std::span<char*> args);
+int RunRecalc(std::span<char*> args);
 
 }  // namespace benchtabrix

@@ -19,6 +19,8 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"export", "export IN OUT [--options FILE]", benchtabrix::RunExport},
+    {"recalc", "recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V] [--rsfract V] [--flow V]",
+     benchtabrix::RunRecalc},
 };
 
 int Usage() {

@@ -1,0 +1,106 @@
+// `bench_tabrix recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V]
+// [--rsfract V] [--flow V]`: the recalculation run over a data file,
+// accepting every pause with the values given; what the dialog would show
+// goes nowhere. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
+// are 0.3, 0.17 and 0.5, the values of the pandas peer.
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <span>
+#include <string>
+
+#include "analysis/dialogs/CRecalRun.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "bench/NoPersonHost.h"
+#include "bench/tabrix/BenchTabrix.h"
+#include "resources/TabrixStrings.h"
+
+namespace benchtabrix {
+
+namespace {
+
+class QuietHost : public NoPersonHost {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        ++shown;
+        return NoPersonHost::MessageBox(text, caption, type);
+    }
+    int shown = 0;
+};
+
+// The values typed into the edits, the same at every pause.
+class AcceptingView : public CRecalRunView {
+public:
+    std::string GetEditText(int code) override { return edits[code]; }
+    void RunFinished(const std::string& path) override { finished = path; }
+    std::map<int, std::string> edits;
+    std::string finished;
+};
+
+}  // namespace
+
+int RunRecalc(std::span<char*> args) {
+    const int argc = static_cast<int>(args.size());
+    char** argv = args.data();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_tabrix recalc IN OUT [--lar V ...]\n");
+        return 2;
+    }
+    const std::string input = argv[0];
+    const std::string output = argv[1];
+    AcceptingView view;
+    int flags = 0;
+    view.edits[CRecalLine::kLar] = "2.5";
+    view.edits[CRecalLine::kRb] = "0.3";
+    view.edits[CRecalLine::kTrans] = "0.17";
+    view.edits[CRecalLine::kRsFract] = "0.5";
+    flags |= CRecalLine::kLar | CRecalLine::kRb | CRecalLine::kTrans | CRecalLine::kRsFract;
+    static const std::map<std::string, int> kOptions = {
+        {"--lar", CRecalLine::kLar},         {"--par", CRecalLine::kPar},
+        {"--rb", CRecalLine::kRb},           {"--trans", CRecalLine::kTrans},
+        {"--rsfract", CRecalLine::kRsFract}, {"--flow", CRecalLine::kFlow}};
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const auto it = kOptions.find(argv[i]);
+        if (it == kOptions.end()) {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+        view.edits[it->second] = argv[i + 1];
+        flags |= it->second;
+        if (it->second == CRecalLine::kPar) {
+            flags |= CRecalLine::kLeafTempByBalance;
+        }
+    }
+    QuietHost host;
+    CRecordFileReader reader(host);
+    if (reader.Open(input, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
+        std::fprintf(stderr, "cannot load %s (status %d)\n", input.c_str(), reader.GetStatusCode());
+        return 1;
+    }
+    CRecalRun run(host, reader, view, res::TabrixStringTable());
+    run.SetOverrideFlags(flags);
+    run.SetProcessingOptions(0);
+    if (run.Start(input, output) != 1) {
+        return 1;
+    }
+    while (run.IsRunning() == 1 && run.IsPaused() == 1) {
+        const int shown = host.shown;
+        run.OnOk();
+        if (run.IsRunning() == 1 && run.IsPaused() == 1 && host.shown != shown) {
+            // Refused (a value out of range): the person would change it.
+            run.EndRun(1, 1);
+            std::fprintf(stderr, "a pause was refused\n");
+            return 1;
+        }
+    }
+    if (view.finished.empty()) {
+        std::fprintf(stderr, "recalculation stopped (status %d)\n",
+                     run.GetRunStatus().GetStatusCode());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace benchtabrix
