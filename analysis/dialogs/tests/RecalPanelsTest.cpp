@@ -1,0 +1,189 @@
+// The recalculation's panels drawn on the recording canvas.
+
+#include <gtest/gtest.h>
+
+#include "analysis/dialogs/CRecalProgressWnd.h"
+#include "analysis/dialogs/CRecalRecalVarsWnd.h"
+#include "analysis/dialogs/CRecalValueStatic.h"
+#include "analysis/dialogs/CRecalVarsWnd.h"
+#include "analysis/dialogs/tests/RecalFixture.h"
+#include "analysis/model/CCommentItem.h"
+#include "analysis/model/CRecordingItem.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
+#include "platform/gfx/RecordingCanvas.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+using platform::Rect;
+
+void Paint(platform::Window& window, platform::RecordingCanvas& canvas) {
+    window.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
+}
+
+struct Panels : ::testing::Test {
+    Panels() { host.Attach(loop); }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    platform::ScriptedHost host;
+    platform::Ui ui{loop, host};
+    platform::Window dialog{ui, "PELNO-2 Photosynthesis Recalculation"};
+};
+
+TEST_F(Panels, ValueStaticTurnsBlueWhenTheValueChanges) {
+    struct Case {
+        float value;
+        int reset;
+        int changed;
+        const char* text;
+    };
+    // In order, on one static.
+    const Case cases[] = {
+        {CRecalValueStatic::kNoValue, 1, 0, ""},
+        {5.0f, 1, 0, "5.00"},
+        {6.0f, 0, 1, "6.00"},
+        {6.0f, 0, 0, "6.00"},
+        {7.5f, 0, 1, "7.50"},
+        {8.0f, 1, 0, "8.00"},
+    };
+    CRecalValueStatic value;
+    value.Create(dialog, 2036, Rect{0, 0, 60, 16});
+    for (const Case& c : cases) {
+        value.SetValue(c.value, c.reset);
+        EXPECT_EQ(value.IsChanged(), c.changed) << c.text;
+        EXPECT_EQ(value.GetText(), c.text);
+        platform::RecordingCanvas canvas;
+        Paint(value, canvas);
+        const platform::Primitive* fill = canvas.FillAt({5, 5});
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->brush.color, c.changed == 1
+                                         ? platform::Rgb(0, 0, 255)
+                                         : platform::GetSysColor(platform::COLOR_BTNFACE));
+    }
+    value.SetFormat("%.0f");
+    EXPECT_EQ(value.GetText(), "8");
+    value.ClearValue();
+    EXPECT_EQ(value.GetText(), "");
+}
+
+TEST_F(Panels, RecordValuesTakeTheAnalysisAirFromReferenceAndDifference) {
+    CRecalLine line;
+    ASSERT_EQ(
+        line.Parse(recalfiles::Record(30, 1, 4).substr(0, recalfiles::Record(30, 1, 4).size() - 2),
+                   kNoLineType, nullptr),
+        1);
+    CRecalVarsWnd vars;
+    vars.SetRecord(line);
+    EXPECT_EQ(vars.GetText(), "14/03 09:30:01");
+    EXPECT_FLOAT_EQ(vars.GetValues()[0], 365.2f);
+    EXPECT_FLOAT_EQ(vars.GetValues()[1], 365.2f - 12.4f);
+    EXPECT_FLOAT_EQ(vars.GetValues()[2], 18.3f);
+    EXPECT_FLOAT_EQ(vars.GetValues()[3], 18.3f + 4.2f);
+}
+
+TEST_F(Panels, LeafTemperatureSources) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "EB"}, {1, "Therm"}, {2, "IR"}, {3, "ERR [3]"}, {-1, "ERR [-1]"}};
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(CRecalRecalVarsWnd::GetLeafTempSourceText(code), text);
+    }
+    CRecalRecalVarsWnd recal;
+    recal.HideRecalculated();
+    EXPECT_EQ(recal.IsShowingRecalculated(), 1) << "nothing to hide without a line";
+    CRecalLine line;
+    std::string record = recalfiles::Record(30, 1, 4);
+    record.replace(record.find("\t1\t26.40"), 8, "\t3\t26.40");
+    ASSERT_EQ(line.Parse(record.substr(0, record.size() - 2), kNoLineType, nullptr), 1);
+    recal.SetRecalLine(line, 0);
+    recal.Create(dialog, 2067, Rect{0, 0, 340, 130});
+    platform::RecordingCanvas canvas;
+    Paint(recal, canvas);
+    EXPECT_NE(canvas.FindText("26.40 [ERR [3]]"), nullptr);
+    recal.HideRecalculated();
+    EXPECT_EQ(recal.IsShowingRecalculated(), 0);
+}
+
+TEST_F(Panels, ProgressButtonsArePlacedAtTheFirstPaint) {
+    CRecalProgressWnd progress;
+    progress.Create(dialog, 2000, Rect{0, 300, 600, 380},
+                    platform::WS_CHILD | platform::WS_VISIBLE);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(progress.Button(i).GetWindowRect(), (Rect{0, 0, 10, 10}));
+        EXPECT_FALSE(progress.Button(i).IsWindowEnabled());
+    }
+    platform::RecordingCanvas canvas;
+    Paint(progress, canvas);
+    EXPECT_GT(progress.Button(0).GetWindowRect().Width(), 10);
+    EXPECT_EQ(progress.Button(2).GetWindowRect().right, 600);
+    progress.SetSessionCount(2);
+    EXPECT_TRUE(progress.Button(1).IsWindowEnabled());
+
+    // Its buttons ask the dialog for a page of the Information dialog.
+    std::vector<std::pair<uintptr_t, intptr_t>> asked;
+    dialog.On(CRecalProgressWnd::UM_SHOW_SESSION_VIEW, [&](uintptr_t w, intptr_t l) {
+        asked.emplace_back(w, l);
+        return 1;
+    });
+    EXPECT_EQ(progress.SendMessage(CPanelButton::UM_PANEL_BUTTON, 1026, 0), 0);
+    for (uintptr_t id : {1023u, 1024u, 1025u}) {
+        EXPECT_EQ(progress.SendMessage(CPanelButton::UM_PANEL_BUTTON, id, 0), 1);
+    }
+    loop.RunUntilIdle();
+    EXPECT_EQ(asked, (std::vector<std::pair<uintptr_t, intptr_t>>{{100, 0}, {100, 3}, {100, 4}}));
+
+    progress.Reset(1, 1);
+    EXPECT_FALSE(progress.Button(0).IsWindowEnabled());
+}
+
+TEST_F(Panels, RecordingButtonNamesTheRecordingType) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "Keypress"}, {"1", "Recording Type not understood"}, {"2", "Timed"},
+        {"3", "Response"}, {"4", "Recording Type not understood"}, {"10", "Batch Response"},
+    };
+    CRecalProgressWnd progress;
+    progress.Create(dialog, 2000, Rect{0, 300, 600, 380},
+                    platform::WS_CHILD | platform::WS_VISIBLE);
+    for (const auto& [type, caption] : cases) {
+        CRecordingItem item;
+        ASSERT_EQ(item.Parse(std::string(type) + "\t1.00\t0.00\t0\t0.00", 7, nullptr), 1);
+        progress.ShowRecording(item);
+        EXPECT_EQ(progress.Button(2).GetWindowText(), caption) << type;
+    }
+    progress.ShowRecording(CRecordingItem{});
+    EXPECT_EQ(progress.Button(2).GetWindowText(), "Recording Type not understood");
+    progress.Reset(1, 1);
+    EXPECT_EQ(progress.Button(2).GetWindowText(), "Recording");
+}
+
+TEST_F(Panels, CountersAndALongComment) {
+    testfiles::ScratchFolder folder;
+    CRecordFileReader reader(host);
+    const std::string input = folder.Write("in.dat", recalfiles::TwoSessions());
+    ASSERT_EQ(reader.Open(input, 8000), 1);
+    ASSERT_EQ(reader.Load(nullptr, 0), 1);
+    CRecalProgressWnd progress;
+    progress.Create(dialog, 2000, Rect{0, 300, 500, 380},
+                    platform::WS_CHILD | platform::WS_VISIBLE);
+    progress.SetSessionCount(reader.GetSessionCount());
+    progress.ShowCounters(reader.GetSession(1, 1, 0), 0);
+    EXPECT_EQ(progress.GetCountersText(), "Session 2 of 2\r\nRecord 4 of 4\r\n");
+
+    CCommentItem comment;
+    const std::string words(200, 'w');
+    ASSERT_EQ(comment.Parse(words, 6, nullptr), 1);
+    progress.ShowComment(1, comment);
+    EXPECT_EQ(progress.GetHighlight(2), 1);
+    platform::RecordingCanvas canvas;
+    Paint(progress, canvas);
+    bool cut = false;
+    for (const std::string& text : canvas.Texts()) {
+        cut = cut ||
+              (text.size() > 3 && text.substr(text.size() - 3) == "..." && text.find("www") == 0);
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_NE(canvas.FindText("Session 2 of 2"), nullptr);
+}
+
+}  // namespace
