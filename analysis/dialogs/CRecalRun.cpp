@@ -9,6 +9,7 @@
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/GasExchange.h"
+#include "lib/settings/CFileHelper.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
 #include "resources/TabrixStrings.h"
@@ -84,6 +85,19 @@ float CRecalRun::GetRecalValue(int code) const {
 
 int CRecalRun::Message(const std::string& text, unsigned type) {
     return m_host.MessageBox(text, kCaption, type);
+}
+
+std::string CRecalRun::OpenFailureText(int status, int fileMajor, int fileMinor) {
+    constexpr int kMajor = CRecordFile::kHeadMajor;
+    constexpr int kMinor = CRecordFile::kHeadMinor;
+    if (status == CRecordFile::kMajorDiffers || (status == 3 && fileMinor > kMinor)) {
+        return fileMajor < kMajor ? "File created with an older version of the software."
+                                  : "File created with a newer version of the software.";
+    }
+    if (status == 3) {
+        return {};
+    }
+    return CFileHelper::GetStatusText(status);
 }
 
 // --- Start and end ---------------------------------------------------------

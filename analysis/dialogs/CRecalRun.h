@@ -86,6 +86,11 @@ public:
     // Where the output is written until the run ends.
     const std::string& GetPartPath() const { return m_partPath; }
 
+    // Why a data file could not be opened, for "Unable to open\r\n'%s'\r\n%s",
+    // from the reader's status and the file's head version; empty when a
+    // file of another minor version (2 or lower) is read all the same.
+    static std::string OpenFailureText(int status, int fileMajor, int fileMinor);
+
     // A value of the table of recalculation values.
     struct ValueSpec {
         int code;

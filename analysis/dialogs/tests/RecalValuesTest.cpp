@@ -1,4 +1,5 @@
 #include "analysis/dialogs/tests/RecalFixture.h"
+#include "lib/settings/CFileHelper.h"
 
 using namespace recalfiles;
 using platform::IDCANCEL;
@@ -92,4 +93,25 @@ TEST_F(RecalFixture, WarningAnsweredOkPutsTheFileValueBack) {
     EXPECT_EQ(view.edits[kLar], "5.00");
     EXPECT_EQ(view.states[kLar], 0) << "the value put back is read again";
     EXPECT_EQ(PausedAt(), 1);
+}
+
+// An older head is called older, a newer one newer; an older minor version
+// is read all the same.
+TEST(RecalOpen, FailureTextNamesOlderAndNewerFiles) {
+    struct Case {
+        int status, major, minor;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 0, 2, "File created with an older version of the software."},
+        {2, 2, 0, "File created with a newer version of the software."},
+        {3, 1, 3, "File created with a newer version of the software."},
+        {3, 1, 0, ""},
+        {3, 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CRecalRun::OpenFailureText(c.status, c.major, c.minor), c.text)
+            << c.status << " " << c.major << "." << c.minor;
+    }
+    EXPECT_EQ(CRecalRun::OpenFailureText(15, 1, 2), CFileHelper::GetStatusText(15));
 }
