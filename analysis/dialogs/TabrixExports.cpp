@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/dialogs/CExportDataDlg.h"
+#include "analysis/dialogs/CRecalculationDlg.h"
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Ui.h"
@@ -24,21 +25,21 @@ bool& CheckRunning() {
     return running;
 }
 
-void NotAvailable(const char* what) {
-    if (platform::Ui* ui = CurrentUi()) {
-        ui->GetHost().MessageBox(std::string(what) + " is not available yet.", ui->AppTitle(),
-                                 platform::MB_OK | platform::MB_ICONINFORMATION);
-    }
-}
-
 }  // namespace
 
 extern "C" {
 
-void TabrixDll_DoRecalculation(const char* /*szUserDir*/, std::string* /*strOptionsFile*/,
-                               const char* /*szHelpFile*/) {
-    // The recalculation dialog comes later; the options file stays as given.
-    NotAvailable("Recalculation");
+void TabrixDll_DoRecalculation(const char* szUserDir, std::string* strOptionsFile,
+                               const char* szHelpFile) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr || strOptionsFile == nullptr) {
+        return;
+    }
+    auto dialog = std::make_unique<CRecalculationDlg>(*ui);
+    dialog->Run(szUserDir != nullptr ? szUserDir : "", *strOptionsFile,
+                szHelpFile != nullptr ? szHelpFile : "");
+    // Whatever way it closed: the options file in use, or none.
+    *strOptionsFile = dialog->GetOptionsFile();
 }
 
 void TabrixDll_DoExport(const char* szUserDir, std::string* strOptionsFile, const char* szHelpFile,

@@ -340,4 +340,59 @@ inline const platform::DialogTemplate& BodyExportOptions() {
     return t;
 }
 
+// "PELNO-2 Photosynthesis Recalculation": a data file recalculated record by
+// record into a .mod file, with the values the user confirms or overrides.
+inline const platform::DialogTemplate& Recalculation() {
+    using namespace platform::dlg;
+    using Item = platform::MenuItemTemplate;
+    static const platform::DialogTemplate t{
+        2009,
+        "PELNO-2 Photosynthesis Recalculation",
+        {0, 0, 410, 262},
+        platform::WS_POPUP,
+        {
+            GroupBox("Processing Options", kStatic, {7, 4, 162, 60}),
+            CheckBox("Step b&y Step", 2051, {13, 16, 150, 26}),
+            CheckBox("Pa&use when Treatment/Comment change", 2050, {13, 29, 160, 39}),
+            CheckBox("E&xport when done", 1058, {13, 42, 150, 52}),
+            GroupBox("Recalculation Values", kStatic, {7, 62, 162, 186}),
+            CheckBox("&LAR", 2034, {13, 74, 60, 84}),
+            EditText(2035, {62, 73, 110, 85}),
+            LText("", 2036, {114, 74, 158, 84}),
+            CheckBox("&PAR", 2031, {13, 89, 60, 99}),
+            EditText(2032, {62, 88, 110, 100}),
+            LText("", 2033, {114, 89, 158, 99}),
+            CheckBox("R&B", 2037, {13, 104, 60, 114}),
+            EditText(2038, {62, 103, 110, 115}),
+            LText("", 2039, {114, 104, 158, 114}),
+            CheckBox("&TRANS", 2040, {13, 119, 60, 129}),
+            EditText(2041, {62, 118, 110, 130}),
+            LText("", 2042, {114, 119, 158, 129}),
+            CheckBox("&RSFract", 2047, {13, 134, 60, 144}),
+            EditText(2048, {62, 133, 110, 145}),
+            LText("", 2049, {114, 134, 158, 144}),
+            CheckBox("&Flow", 2052, {13, 149, 60, 159}),
+            EditText(2053, {62, 148, 110, 160}),
+            LText("", 2054, {114, 149, 158, 159}),
+            LText("L&eaf Temp.", kStatic, {13, 168, 60, 178}),
+            Combo(2065, {62, 166, 158, 220}),
+            DefPushButton("O&K", 1010, {169, 8, 219, 24}),
+            PushButton("&Skip", 2046, {224, 8, 274, 24}),
+            PushButton("&Cancel", 2026, {279, 8, 329, 24}),
+            Control(platform::ControlKind::Custom, "", 2066, {169, 34, 398, 102}),
+            Control(platform::ControlKind::Custom, "", 2067, {169, 102, 398, 182}),
+            Hidden(LText("PlaceHolder", 1068, {7, 192, 403, 256})),
+        },
+        platform::MenuTemplate{
+            2010,
+            {{0, "&File", 0, {Item{32772, "&Open", 0, {}}, Item{32771, "&Close", 0, {}}}},
+             {0,
+              "&Options",
+              0,
+              {Item{32780, "&Load", 0, {}}, Item{32781, "&Save", 0, {}},
+               Item{32782, "Save &As", 0, {}}, Item{32784, "&Edit Options", 0, {}}}},
+             {0, "&Help", 0, {Item{32773, "&Help", 0, {}}}}}}};
+    return t;
+}
+
 }  // namespace res::dialogs

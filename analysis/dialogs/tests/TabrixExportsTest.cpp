@@ -3,6 +3,9 @@
 #include "analysis/dialogs/TabrixExports.h"
 
 #include <string>
+#include "analysis/dialogs/CInformationDlg.h"
+#include "analysis/dialogs/CRecalculationDlg.h"
+#include "analysis/dialogs/tests/RecalFixture.h"
 
 #include "analysis/dialogs/tests/QuickCheckFixture.h"
 #include "platform/ui/Menu.h"
@@ -99,11 +102,42 @@ TEST_F(TabrixExports, TheCheckIsModalOverTheAskingWindow) {
     EXPECT_EQ(Read("leaf.dat"), datafiles::Rewritten({2, 0, 2}, 1, 3));
 }
 
-TEST_F(TabrixExports, RecalculationIsNotAvailableYet) {
-    std::string options = "/home/anna/Options.opt";
-    host.ExpectMessageBox("Recalculation is not available yet.", platform::IDOK);
-    TabrixDll_DoRecalculation("/home/anna", &options, "/app/Help/Recording.hlp");
-    EXPECT_EQ(options, "/home/anna/Options.opt");
+// File > Open, the .mod named, OK at every pause with the counters moving,
+// the session graph at the end, File > Close; Escape does nothing.
+TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
+    testfiles::ScratchFolder folder;
+    const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
+    const std::string output = folder.File("leaf.mod");
+    std::vector<std::string> counters;
+    host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+        s.Key(platform::VK_ESCAPE).Menu(32772);
+        for (int i = 0; i < 8; ++i) {
+            s.Do([&](platform::Dialog& d) {
+                 counters.push_back(
+                     static_cast<CRecalculationDlg&>(d).GetProgress().GetCountersText());
+             }).Click(1010);
+        }
+        s.Menu(32771);
+    });
+    host.ExpectFileDialog(input, [](const platform::FileDialogRequest& r) {
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(r.title, "Open Data File...");
+    });
+    host.ExpectFileDialog(output, [&](const platform::FileDialogRequest& r) {
+        EXPECT_FALSE(r.open);
+        EXPECT_EQ(r.title, "Save Recalculated Data to...");
+        EXPECT_EQ(r.fileName, "leaf.mod");
+    });
+    host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    std::string options;
+    TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+    ASSERT_EQ(counters.size(), 8u);
+    EXPECT_EQ(counters[0], "Session 1 of 2\r\nRecord 1 of 6\r\n");
+    EXPECT_EQ(counters[4], "Session 1 of 2\r\nRecord 6 of 6\r\n");
+    EXPECT_EQ(counters[5], "Session 2 of 2\r\nRecord 1 of 4\r\n");
+    const std::string mod = testfiles::ReadBytes(output);
+    EXPECT_EQ(recalfiles::Lines(mod).size(), recalfiles::Lines(recalfiles::TwoSessions()).size());
+    EXPECT_EQ(options, "");
 }
 
 }  // namespace
