@@ -19,6 +19,8 @@ constexpr intptr_t kPages[] = {0, 3, 4};
 }  // namespace
 
 CRecalProgressWnd::CRecalProgressWnd() {
+    // Drawn by itself, as a hosted control is.
+    SetKind(platform::ControlKind::Custom);
     for (auto& button : m_buttons) {
         button = std::make_unique<CPanelButton>();
     }

@@ -6,6 +6,8 @@
 using platform::Rect;
 
 CRecalRecalVarsWnd::CRecalRecalVarsWnd() {
+    // Drawn by itself, as a hosted control is.
+    SetKind(platform::ControlKind::Custom);
     m_line.Reset(1);
 }
 

@@ -14,7 +14,8 @@ class CRecalVarsWnd : public platform::Window {
 public:
     static constexpr const char* kClassName = "MFCCRecalVarsWnd";
 
-    CRecalVarsWnd() = default;
+    // Drawn by itself, as a hosted control is.
+    CRecalVarsWnd() { SetKind(platform::ControlKind::Custom); }
     ~CRecalVarsWnd() override = default;
 
     void SetValues(const std::string& text, float cr, float ca, float hr, float ha, float tc,

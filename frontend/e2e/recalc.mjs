@@ -1,0 +1,106 @@
+// The recalculation as a scientist meets it: a data file of two sessions in
+// the user's Tabrixs folder, File > Recalculate Data..., File > Open in the
+// dialog, the .mod named beside it, OK at each pause with the counters
+// moving, the session graph at the end, and the .mod on disk with every
+// leaf-cuvette record recalculated. A screenshot of a pause goes into the
+// build folder.
+import fs from 'node:fs';
+import path from 'node:path';
+import {check, shots} from './harness.mjs';
+import {connected, newUserLogsIn, runScenario} from './session.mjs';
+
+function record(minute, sec, pt) {
+  return `3\t14\t9\t${minute}\t${sec}\t${pt}\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00` +
+    '\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n';
+}
+function session(key, minute, records) {
+  let s = `${key}3\t14\t2024\t9\t${minute}\r\n;[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n` +
+    ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
+    ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n' +
+    ';[CURRENTDATA]\r\n' +
+    ';MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n' +
+    ';ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n';
+  for (const [sec, pt] of records) s += record(minute, sec, pt);
+  return s;
+}
+const dataBytes = ';[FILEHEAD]=1\t2\t1\t0\r\n' +
+  session(';[SESSIONTIME]=', 30, [[1, 4], [2, 2], [3, 5]]) + session(';[NEWSESSION]=', 45, [[1, 4], [2, 4]]);
+const caption = 'PELNO-2 Photosynthesis Recalculation';
+
+await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) => {
+  const {until, windowNamed, ctl, answerBox} = tools;
+  const dataFile = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs', 'leaf1.dat');
+  const modFile = dataFile.replace(/\.dat$/, '.mod');
+  let dlg;
+  await step('a new user is created and logged in', () =>
+    newUserLogsIn(tools, home, 'Anna Smith', 'AnnaSmith'));
+  await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
+  await step('a data file of two sessions waits in the Tabrixs folder', async () => {
+    fs.mkdirSync(path.dirname(dataFile), {recursive: true});
+    fs.writeFileSync(dataFile, dataBytes, 'latin1');
+  });
+
+  await step('the program goes offline', async () => {
+    await page.locator('.menubar .title', {hasText: 'Connections'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Disconnect...'}).click();
+    await answerBox('Close connection to PELNO', 'Yes');
+  });
+
+  await step('File > Recalculate Data... opens the recalculation', async () => {
+    await page.locator('.menubar .title', {hasText: 'File'}).first().click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Recalculate Data...'}).click();
+    dlg = await windowNamed(caption, 15000);
+  });
+
+  const frame = page.locator('#layers .frame', {hasText: caption});
+  const counters = () => page.evaluate(() => {
+    const w = window.orvaneState.state.windows.find((x) => x.text === 'PELNO-2 Photosynthesis Recalculation');
+    const find = (c) => (c.id === 2000 ? c : (c.children || []).map(find).find((x) => x));
+    return JSON.stringify(find(w) || {});
+  });
+
+  await step('File > Open takes the data file and the .mod is named beside it', async () => {
+    await frame.locator('.menubar .title', {hasText: 'File'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Open'}).first().click();
+    const open = page.locator('.chooser', {hasText: 'Open Data File...'});
+    await open.waitFor({timeout: 15000});
+    await open.locator('input[type=text]').fill('leaf1.dat');
+    await open.locator('button', {hasText: 'Open'}).click();
+    const save = page.locator('.chooser', {hasText: 'Save Recalculated Data to...'});
+    await save.waitFor({timeout: 15000});
+    await save.locator('button', {hasText: 'Save'}).click();
+    await until('the first pause', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const ok = w && w.children.find((c) => c.id === 1010);
+      return ok && ok.enabled !== false && !ok.disabled;
+    }, dlg);
+    fs.mkdirSync(shots, {recursive: true});
+    await page.screenshot({path: path.join(shots, 'recalc-pause.png')});
+    console.log('screenshot: ' + path.join(shots, 'recalc-pause.png'));
+  });
+
+  await step('OK at each pause, the counters moving, until the session graph', async () => {
+    const seen = [];
+    for (let i = 0; i < 4; ++i) {
+      seen.push(await counters());
+      await ctl(dlg, 1010).click();
+      await page.waitForTimeout(300);
+    }
+    check(new Set(seen).size > 1, 'the counters moved between pauses');
+    const info = await windowNamed('Information', 15000);
+    await ctl(info, 2053).click();
+  });
+
+  await step('the .mod holds the file with its leaf-cuvette records recalculated', async () => {
+    await until('the .mod on disk', () => true);
+    const mod = fs.readFileSync(modFile, 'latin1');
+    const lines = mod.split('\r\n').filter((l) => l);
+    check(lines.length === dataBytes.split('\r\n').filter((l) => l).length, 'one line for each line read');
+    check(lines.some((l) => l.startsWith('3\t14\t9\t30\t2\t2\t365.20')), 'the probe type 2 record as read');
+    check(lines.filter((l) => !l.startsWith(';') && l.split('\t').length === 32).length === 4,
+      'the four leaf-cuvette records recalculated');
+    check(fs.readFileSync(dataFile, 'latin1') === dataBytes, 'the data file as it was');
+    await frame.locator('.menubar .title', {hasText: 'File'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Close'}).first().click();
+  });
+});
