@@ -22,7 +22,7 @@ CRecalProgressWnd::CRecalProgressWnd() {
     // Drawn by itself, as a hosted control is.
     SetKind(platform::ControlKind::Custom);
     for (auto& button : m_buttons) {
-        button = std::make_unique<CPanelButton>();
+        button = std::make_unique<CRecalPanelButton>();
     }
 }
 
@@ -38,7 +38,7 @@ void CRecalProgressWnd::OnCreate() {
 }
 
 intptr_t CRecalProgressWnd::WindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    if (msg == CPanelButton::UM_PANEL_BUTTON) {
+    if (msg == CRecalPanelButton::UM_PANEL_BUTTON) {
         if (wParam < kSessionButton || wParam > kRecordingButton) {
             return 0;
         }

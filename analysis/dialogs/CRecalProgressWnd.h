@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/dialogs/CPanelButton.h"
+#include "analysis/dialogs/CRecalPanelButton.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Window.h"
 
@@ -46,7 +46,7 @@ public:
     int GetHighlight(int n) const { return m_highlights[static_cast<size_t>(n)]; }
     const std::string& GetCountersText() const { return m_counters; }
     int GetSessionCount() const { return m_sessionCount; }
-    CPanelButton& Button(int n) { return *m_buttons[static_cast<size_t>(n)]; }
+    CRecalPanelButton& Button(int n) { return *m_buttons[static_cast<size_t>(n)]; }
     int IsLaidOut() const { return m_laidOut; }
 
 protected:
@@ -59,7 +59,7 @@ private:
     void DrawFrame(platform::Canvas& dc, const platform::Rect& r, int placeButtons);
     void DrawTexts(platform::Canvas& dc);
 
-    std::array<std::unique_ptr<CPanelButton>, 3> m_buttons;
+    std::array<std::unique_ptr<CRecalPanelButton>, 3> m_buttons;
     int m_sessionCount = 0;
     std::array<std::string, 3> m_lines;
     std::array<int, 3> m_highlights{};

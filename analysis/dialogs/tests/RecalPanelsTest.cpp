@@ -126,9 +126,9 @@ TEST_F(Panels, ProgressButtonsArePlacedAtTheFirstPaint) {
         asked.emplace_back(w, l);
         return 1;
     });
-    EXPECT_EQ(progress.SendMessage(CPanelButton::UM_PANEL_BUTTON, 1026, 0), 0);
+    EXPECT_EQ(progress.SendMessage(CRecalPanelButton::UM_PANEL_BUTTON, 1026, 0), 0);
     for (uintptr_t id : {1023u, 1024u, 1025u}) {
-        EXPECT_EQ(progress.SendMessage(CPanelButton::UM_PANEL_BUTTON, id, 0), 1);
+        EXPECT_EQ(progress.SendMessage(CRecalPanelButton::UM_PANEL_BUTTON, id, 0), 1);
     }
     loop.RunUntilIdle();
     EXPECT_EQ(asked, (std::vector<std::pair<uintptr_t, intptr_t>>{{100, 0}, {100, 3}, {100, 4}}));

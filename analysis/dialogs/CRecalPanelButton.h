@@ -6,10 +6,10 @@
 
 // A button of the recalculation's progress panel: its click posts
 // UM_PANEL_BUTTON to the panel with the button's identifier.
-class CPanelButton : public CGraphCommandButton {
+class CRecalPanelButton : public CGraphCommandButton {
 public:
     static constexpr uint32_t UM_PANEL_BUTTON = 0x784;
 
-    CPanelButton() : CGraphCommandButton(UM_PANEL_BUTTON) {}
-    ~CPanelButton() override = default;
+    CRecalPanelButton() : CGraphCommandButton(UM_PANEL_BUTTON) {}
+    ~CRecalPanelButton() override = default;
 };
