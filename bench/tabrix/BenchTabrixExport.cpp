@@ -36,16 +36,10 @@ int FileTypeOf(const std::string& path) {
 
 }  // namespace
 
-int RunExport(std::span<char*> args) {
-    if (args.size() != 2 && !(args.size() == 4 && std::string_view(args[2]) == "--options")) {
-        std::fprintf(stderr, "usage: bench_tabrix export IN OUT [--options FILE]\n");
-        return 2;
-    }
-    const std::string in = args[0];
-    const std::string out = args[1];
+int ExportFile(const std::string& in, const std::string& out, const char* optionsFile) {
     CProcessingOptions options;
-    if (args.size() == 4 && options.LoadFromFile(args[3], 1) != 1) {
-        std::fprintf(stderr, "cannot read the options file %s (status %d)\n", args[3],
+    if (optionsFile != nullptr && options.LoadFromFile(optionsFile, 1) != 1) {
+        std::fprintf(stderr, "cannot read the options file %s (status %d)\n", optionsFile,
                      options.GetStatus());
         return 1;
     }
@@ -79,6 +73,14 @@ int RunExport(std::span<char*> args) {
     }
     std::printf("%d of %d records\n", run.GetRecordsWritten(), run.GetTotalRecords());
     return 0;
+}
+
+int RunExport(std::span<char*> args) {
+    if (args.size() != 2 && !(args.size() == 4 && std::string_view(args[2]) == "--options")) {
+        std::fprintf(stderr, "usage: bench_tabrix export IN OUT [--options FILE]\n");
+        return 2;
+    }
+    return ExportFile(args[0], args[1], args.size() == 4 ? args[3] : nullptr);
 }
 
 }  // namespace benchtabrix

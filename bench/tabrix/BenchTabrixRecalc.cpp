@@ -1,7 +1,8 @@
 // `bench_tabrix recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V]
-// [--rsfract V] [--flow V]`: the recalculation run over a data file,
-// accepting every pause with the values given; what the dialog would show
-// goes nowhere. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
+// [--rsfract V] [--flow V] [--export FILE]`: the recalculation run over a
+// data file, accepting every pause with the values given; what the dialog
+// would show goes nowhere. --export then exports the .mod as "Export when
+// done" would, with the default choices. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
 // are 0.3, 0.17 and 0.5, the values of the pandas peer.
 
 #include <cstdio>
@@ -44,8 +45,8 @@ public:
 int RunRecalc(std::span<char*> args) {
     const int argc = static_cast<int>(args.size());
     char** argv = args.data();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_tabrix recalc IN OUT [--lar V ...]\n");
+    if (argc < 2 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: bench_tabrix recalc IN OUT [--lar V ...] [--export FILE]\n");
         return 2;
     }
     const std::string input = argv[0];
@@ -61,7 +62,12 @@ int RunRecalc(std::span<char*> args) {
         {"--lar", CRecalLine::kLar},         {"--par", CRecalLine::kPar},
         {"--rb", CRecalLine::kRb},           {"--trans", CRecalLine::kTrans},
         {"--rsfract", CRecalLine::kRsFract}, {"--flow", CRecalLine::kFlow}};
+    std::string exportPath;
     for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--export") == 0) {
+            exportPath = argv[i + 1];
+            continue;
+        }
         const auto it = kOptions.find(argv[i]);
         if (it == kOptions.end()) {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
@@ -100,7 +106,7 @@ int RunRecalc(std::span<char*> args) {
                      run.GetRunStatus().GetStatusCode());
         return 1;
     }
-    return 0;
+    return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr);
 }
 
 }  // namespace benchtabrix

@@ -19,7 +19,9 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"export", "export IN OUT [--options FILE]", benchtabrix::RunExport},
-    {"recalc", "recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V] [--rsfract V] [--flow V]",
+    {"recalc",
+     "recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V] [--rsfract V] [--flow V] [--export "
+     "FILE]",
      benchtabrix::RunRecalc},
 };
 

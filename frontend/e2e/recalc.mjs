@@ -2,8 +2,8 @@
 // the user's Tabrixs folder, File > Recalculate Data..., File > Open in the
 // dialog, the .mod named beside it, OK at each pause with the counters
 // moving, the session graph at the end, and the .mod on disk with every
-// leaf-cuvette record recalculated. A screenshot of a pause goes into the
-// build folder.
+// leaf-cuvette record recalculated; "Export when done" then opens the export
+// on the .mod. A screenshot of a pause goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, shots} from './harness.mjs';
@@ -60,6 +60,7 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
   });
 
   await step('File > Open takes the data file and the .mod is named beside it', async () => {
+    await ctl(dlg, 1058).click();  // "E&xport when done"
     await frame.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Open'}).first().click();
     const open = page.locator('.chooser', {hasText: 'Open Data File...'});
@@ -89,6 +90,22 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
     check(new Set(seen).size > 1, 'the counters moved between pauses');
     const info = await windowNamed('Information', 15000);
     await ctl(info, 2053).click();
+  });
+
+  await step('"Export when done" opens the export on the .mod', async () => {
+    const exp = await windowNamed('Export Data [Recalculated Data File]', 15000);
+    const open = page.locator('.chooser', {hasText: 'Open'});
+    await open.waitFor({timeout: 15000});
+    check(await open.locator('input[type=text]').inputValue() === 'leaf1.mod', 'the .mod is offered');
+    await open.locator('button', {hasText: 'Open'}).click();
+    await until('the sessions of the .mod', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const s = w && w.children.find((c) => c.id === 2062);
+      return s && s.text.includes("'leaf1.mod'") && s.text.endsWith('Press Export to continue...');
+    }, exp);
+    await ctl(exp, 2053).click();  // "D&one"
+    await until('the export to close', () =>
+      !window.orvaneState.state.windows.some((x) => x.text.startsWith('Export Data')));
   });
 
   await step('the .mod holds the file with its leaf-cuvette records recalculated', async () => {

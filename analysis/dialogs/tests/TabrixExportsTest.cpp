@@ -3,6 +3,7 @@
 #include "analysis/dialogs/TabrixExports.h"
 
 #include <string>
+#include "analysis/dialogs/CExportDataDlg.h"
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/dialogs/CRecalculationDlg.h"
 #include "analysis/dialogs/tests/RecalFixture.h"
@@ -138,6 +139,46 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     const std::string mod = testfiles::ReadBytes(output);
     EXPECT_EQ(recalfiles::Lines(mod).size(), recalfiles::Lines(recalfiles::TwoSessions()).size());
     EXPECT_EQ(options, "");
+}
+
+// "Export when done": once the .mod is written the export dialog opens on it,
+// over the recalculation, with the .mod offered in its Open dialog.
+TEST_F(TabrixExports, ExportWhenDoneOpensTheExportOnTheModFile) {
+    testfiles::ScratchFolder folder;
+    const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
+    const std::string output = folder.File("leaf.mod");
+    host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+        s.Click(1058).Menu(32772);
+        for (int i = 0; i < 8; ++i) {
+            s.Click(1010);
+        }
+        s.Menu(32771);
+    });
+    host.ExpectFileDialog(input);
+    host.ExpectFileDialog(output);
+    host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    host.ExpectDialog(CExportDataDlg::IDD, [&](auto& s) {
+        s.Do([&](platform::Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Export Data [Recalculated Data File]");
+             EXPECT_EQ(d.GetOwner()->GetWindowText(), "PELNO-2 Photosynthesis Recalculation");
+             EXPECT_TRUE(d.GetDlgItem(CExportDataDlg::kIdExport)->IsWindowEnabled());
+             EXPECT_NE(d.GetDlgItemText(CExportDataDlg::kIdStatus).find("'leaf.mod'"),
+                       std::string::npos);
+         }).Click(CExportDataDlg::kIdDone);
+    });
+    host.ExpectFileDialog(output, [&](const platform::FileDialogRequest& r) {
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(r.fileName, "leaf.mod");
+        EXPECT_EQ(r.defaultExt, "mod");
+    });
+    // Done before any export, then the recalculation closes with its box changed.
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    host.ExpectMessageBox("Save changes to Options?", platform::IDNO);
+    std::string options;
+    TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+    host.Verify();
+    EXPECT_EQ(recalfiles::Lines(testfiles::ReadBytes(output)).size(),
+              recalfiles::Lines(recalfiles::TwoSessions()).size());
 }
 
 }  // namespace
