@@ -104,6 +104,7 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
       return s && s.text.includes("'leaf1.mod'") && s.text.endsWith('Press Export to continue...');
     }, exp);
     await ctl(exp, 2053).click();  // "D&one"
+    await answerBox('Close File without Exporting data?', 'Yes');
     await until('the export to close', () =>
       !window.orvaneState.state.windows.some((x) => x.text.startsWith('Export Data')));
   });
@@ -119,5 +120,8 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
     check(fs.readFileSync(dataFile, 'latin1') === dataBytes, 'the data file as it was');
     await frame.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Close'}).first().click();
+    await answerBox('Save changes to Options?', 'No');
+    await until('the recalculation to close', () =>
+      !window.orvaneState.state.windows.some((x) => x.text === 'PELNO-2 Photosynthesis Recalculation'));
   });
 });
