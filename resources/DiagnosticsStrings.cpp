@@ -110,6 +110,11 @@ std::span<const StringEntry> DiagnosticsStrings() {
          "you have all required items to hand]."},
         {288, "'Quick' Report Started.\r\n\tPlease wait..."},
         {289, "'Extended Reoprt' Started\r\n\tPlease Wait..."},
+        {291, "Analyser Inst (Ext Zero Column), no connections. Warmed up."},
+        {292,
+         "Cuvette Stuff. Electrical connections (inc ext battery). NO gas connection. Cuvette "
+         "open. If light unit, light unit is connected (if applicable, on)."},
+        {293, "dia"},
         {57344, "PELNO-2 Diagnostics"},
     };
     return kStrings;

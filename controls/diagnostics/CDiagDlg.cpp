@@ -153,6 +153,8 @@ void CDiagDlg::DLine1Std(int iZMode, float fRMH, float fAMH, float fRMC, float f
     SetValvePosition(iZMode);
     if (IsExtendedRunning()) {
         // The extended diagnostics take the line.
+        m_pExtendedDlg->OnDLine1(iZMode, fRMH, fAMH, fRMC, fAMC, fALT, fATMP, fPDIFF, fAFlow,
+                                 fRFlow);
         return;
     }
     QuickReportLine(iZMode, fRMH, fAMH, fRMC, fAMC, fALT, fATMP, fPDIFF);
@@ -218,6 +220,7 @@ void CDiagDlg::DLine1ZeroSet(int idx, float fRZH, float fAZH, float fRZC, float 
         m_tab.StoredZeroProgress(idx);
     }
     if (IsExtendedRunning()) {
+        m_pExtendedDlg->OnStoredZero(idx, fRZH, fAZH, fRZC, fAZC, iDay, iMonth, iHour);
         return;
     }
     SetValvePosition(kZero);
@@ -232,6 +235,7 @@ void CDiagDlg::DLine2(float fTAMB, float fTCUV, float fTLEAF, float fTBLENDER, f
         UpdateSummary();
     }
     if (IsExtendedRunning()) {
+        m_pExtendedDlg->OnDLine2(fTAMB, fTCUV, fTLEAF, fTBLENDER, fRAD, iHQVState, iProbe);
         return;
     }
     if (m_bCollecting) {
@@ -254,6 +258,10 @@ void CDiagDlg::DLine3(float fANFlow, float fRFlow, float fSamDrv, float fFFlow, 
             static_cast<double>(fCO2CN), static_cast<double>(fMBCN));
         m_tab.ReportProgress(3);
     }
+    if (IsExtendedRunning()) {
+        m_pExtendedDlg->OnDLine3(fANFlow, fRFlow, fSamDrv, fFFlow, fCFlow, fFlow, fFlowSet, fFlowCN,
+                                 fCO2CN, fMBCN);
+    }
     SetValvePosition(kMeasure);
 }
 
@@ -266,6 +274,9 @@ void CDiagDlg::DLine4(float fPARM, float fTCUV, float fLTCN1, float fLTCN2, floa
                              static_cast<double>(fTCUV), static_cast<double>(fLTCN1),
                              static_cast<double>(fLTCN2), static_cast<double>(fTLCN), iTPOL);
         m_tab.ReportProgress(4);
+    }
+    if (IsExtendedRunning()) {
+        m_pExtendedDlg->OnDLine4(fPARM, fTCUV, fLTCN1, fLTCN2, fTLCN, iTPOL);
     }
     SetValvePosition(kMeasure);
 }
@@ -287,6 +298,9 @@ void CDiagDlg::DLine5(float fBOARDV, float fHQVV, float fLBATV, float fRBATV, in
                          m_szAutoCuvette,
                          m_szVoltages});
         m_tab.ReportProgress(5);
+    }
+    if (IsExtendedRunning()) {
+        m_pExtendedDlg->OnDLine5(fBOARDV, fHQVV, fLBATV, fRBATV, iGKQBAT);
     }
     SetValvePosition(kMeasure);
 }
@@ -361,30 +375,30 @@ int CDiagDlg::StartReport(int iKind) {
             if (m_pExtendedDlg) {
                 return 0;
             }
-            return NotAvailable("The 'Extended' Report");
+            m_iReportState = kExtendedReport;
+            PostMessage(UM_RUN_EXTENDED_DIAGNOSTICS, 1, 0);
+            return 1;
         default:
             return 0;
     }
-}
-
-int CDiagDlg::NotAvailable(const std::string& szWhat) {
-    MessageBox(szWhat + " is not available yet.", {},
-               platform::MB_OK | platform::MB_ICONINFORMATION);
-    return 0;
 }
 
 void CDiagDlg::RunExtendedDiagnostics(int iMode) {
     if (m_pExtendedDlg) {
         return;
     }
-    if (iMode != CDiagnosticsCtrl::kReviewMode) {
-        NotAvailable("The 'Extended' Report");
-        return;
-    }
     // The extended diagnostics dialog runs here, with this dialog as its
     // owner.
     m_pExtendedDlg = std::make_unique<CExtDiagDlg>(*this);
     m_pExtendedDlg->RunModal(iMode, m_szUserDir);
+    if (m_pExtendedDlg->IsWindow()) {
+        m_pExtendedDlg->DestroyWindow();
+    }
+    // A run that was cancelled or stopped ends the extended mode too.
+    if (m_iReportState == kExtendedReport) {
+        m_iReportState = kReportIdle;
+    }
+    m_tab.ExtendedCompleted();
     m_pExtendedDlg.reset();
 }
 

@@ -117,7 +117,6 @@ private:
     void CollectScreens();
     // The place of the extended diagnostics dialog (run or review).
     void RunExtendedDiagnostics(int iMode);
-    int NotAvailable(const std::string& szWhat);
     void SetValvePosition(int iPosition);
 
     CDiagnosticsCtrl* m_pOwner = nullptr;

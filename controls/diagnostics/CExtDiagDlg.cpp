@@ -5,6 +5,7 @@
 
 #include "controls/diagnostics/CDiaReader.h"
 #include "controls/diagnostics/CDiagDlg.h"
+#include "controls/diagnostics/CDiagInfoDlg.h"
 #include "controls/diagnostics/CExtDiagExportDlg.h"
 #include "lib/records/CStringSplitter.h"
 #include "lib/records/CValueParser.h"
@@ -95,6 +96,10 @@ CExtDiagDlg::CExtDiagDlg(CDiagDlg& host)
         OnCancelButton();
         return intptr_t{0};
     });
+    On(UM_START_RUN, [this](uintptr_t, intptr_t) {
+        StartRun();
+        return intptr_t{0};
+    });
     On(platform::WM_SIZE, [this](uintptr_t, intptr_t) {
         if (!m_tree.IsWindow()) {
             return intptr_t{0};
@@ -102,6 +107,8 @@ CExtDiagDlg::CExtDiagDlg(CDiagDlg& host)
         LayoutControls();
         if (m_iMode == kReviewMode) {
             ShowSelectedSection();
+        } else {
+            RecordAndShow(m_szGroup, m_szPhase, {}, m_iStep);
         }
         return intptr_t{0};
     });
@@ -120,6 +127,11 @@ int CExtDiagDlg::RunModal(int iMode, const std::string& szStartFolder) {
 }
 
 void CExtDiagDlg::Abort() {
+    if (m_pInfoDlg && m_pInfoDlg->IsWindow()) {
+        m_pInfoDlg->EndDialog(platform::IDCANCEL);
+    }
+    m_iPhase = kIdle;
+    m_iScreen = -1;
     m_sections.clear();
     if (IsWindow()) {
         EndDialog(platform::IDCANCEL);
@@ -142,6 +154,7 @@ bool CExtDiagDlg::OnInitDialog() {
     m_iPhase = -1;
     m_iStep = -1;
     m_list.SetupColumns(20, false);
+    m_list.SetClock(&m_host.GetClock());
     LayoutControls();
     m_chart.SetText("Extended Diagnostics\r\nPlease select an option to continue...");
     if (m_iMode == kReviewMode) {
@@ -179,6 +192,9 @@ void CExtDiagDlg::LayoutControls() {
         m_chart.MoveWindow(x, 3, width, 2 * (H / 3));
         m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3);
         m_list.ShowWindow(platform::SW_SHOW);
+        if (m_iMode != kReviewMode) {
+            RecordAndShow(m_szGroup, m_szPhase, {}, m_iStep);
+        }
     } else {
         m_list.ShowWindow(platform::SW_HIDE);
         m_chart.MoveWindow(x, 3, width, H);
@@ -203,17 +219,80 @@ void CExtDiagDlg::SetViewMode(int iView, int iPicture) {
     LayoutControls();
 }
 
+void CExtDiagDlg::RecordAndShow(const std::string& group, const std::string& label,
+                                const std::string& line, int iStep) {
+    const std::string key = group + "\t" + label;
+    Strings& rows = m_sections[key];
+    if (!line.empty()) {
+        const size_t end = line.find_last_not_of(" \t\r\n");
+        rows.push_back(line.substr(0, end == std::string::npos ? 0 : end + 1));
+    }
+    const std::string title = group + " - " + label;
+    Strings results;
+    auto fill = [&](const ListLayout& layout) {
+        m_list.CreateColumns(kBlockReadings, layout.headers, layout.samples);
+        m_list.FillFromLines(results);
+    };
+    // The chart of the step's test.
+    switch (iStep) {
+        case 2:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            m_chart.PlotAnalyserPhase(title, rows);
+            break;
+        case 51:
+        case 52:
+        case 53:
+            m_chart.PlotLightUnit(title, rows, results, {});
+            fill(kAutoCuvetteLayout);
+            break;
+        case 54:
+        case 55:
+        case 63:
+            m_chart.PlotTemperatureControl(title, rows, results, {}, m_fAmbient);
+            fill(kAutoCuvetteLayout);
+            break;
+        case 58:
+            m_chart.PlotHqvTest(title, rows, results, {});
+            fill(kHqvLayout);
+            break;
+        case 70:
+            m_chart.PlotFlows(title, rows, results, {});
+            fill(kFlowLayout);
+            break;
+        case 81:
+            m_chart.PlotVoltages("PELNO Voltages", rows, results);
+            fill(kVoltageLayout);
+            break;
+        default:
+            break;
+    }
+}
+
 // --- buttons ----------------------------------------------------------------
 
 void CExtDiagDlg::OnStart() {
     if (m_iMode == kReviewMode) {
         EndDialog(platform::IDOK);
+        return;
     }
-    // A run of the tests starts here.
+    if (m_iPhase == kIdle) {
+        m_iPhase = kStarting;
+        SetButtonText(IDC_START, "");
+        EnableButton(IDC_START, false);
+        PostMessage(UM_START_RUN, 1, 0);
+        return;
+    }
+    OnContinue();
 }
 
 void CExtDiagDlg::OnCancelButton() {
     m_file.Close();
+    m_iPhase = kIdle;
+    m_iScreen = -1;
     if (m_iMode == kReviewMode) {
         EnableButton(IDC_CANCEL, false);
         ExportTabFiles(m_szFilePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@
 #include "platform/ui/TreeView.h"
 
 class CDiagDlg;
+class CDiagInfoDlg;
 
-// The extended diagnostics dialog. In review mode it reads a diagnostics
-// file into its tree of tests and its section store and shows each selected
-// test as a chart and a table, the analyser overview or the run's summary;
-// Export splits the file into one tab-separated file per screen. A run of
-// the tests uses the same dialog, its chart and list, and writes the file
-// through the same writer.
+// The extended diagnostics dialog. A run chooses its tests, then steps
+// through them on the analyser's diagnostics lines: each step asks for the
+// state it wants (valves, probe, flow, lamps, temperature control) until the
+// lines show it, and collects blocks of 38 readings into the diagnostics
+// file, the tree of tests, the chart and the list. In review mode it reads a
+// file back and shows each selected test; Export splits the file into one
+// tab-separated file per screen.
 class CExtDiagDlg : public platform::Dialog {
 public:
     using Strings = std::vector<std::string>;
@@ -39,6 +42,18 @@ public:
     static constexpr int kClosing = -9999;
     static constexpr int kTableAndChart = 1;
     static constexpr int kChartOnly = 0;
+    // Posted to itself by the start button: the run starts once the
+    // button's handler has returned.
+    static constexpr uint32_t UM_START_RUN = 0x781;
+    // Readings in a block, about a minute.
+    static constexpr int kBlockReadings = 38;
+    // Phases of a run.
+    static constexpr int kIdle = -1;
+    static constexpr int kStarting = 0;
+    static constexpr int kAnalyserPhase = 1;
+    static constexpr int kCuvettePhase = 50;
+    static constexpr int kVoltagePhase = 80;
+    static constexpr const char* kNotPerformed = "Test not performed";
 
     explicit CExtDiagDlg(CDiagDlg& host);
     ~CExtDiagDlg() override;
@@ -54,6 +69,22 @@ public:
     // Review: reads the chosen file; 1 when the whole file was read.
     int LoadDiagnosticsFile();
     int WriteLine(const std::string& text) { return m_file.WriteLine(text); }
+
+    // A run: the analyser's lines, forwarded by the host while the run is on.
+    void OnStoredZero(int iIndex, float fRZH, float fAZH, float fRZC, float fAZC, int iDay,
+                      int iMonth, int iHour);
+    void OnDLine1(int iMode, float fRMH, float fAMH, float fRMC, float fAMC, float fALT,
+                  float fATMP, float fPDIFF, float fAFlow, float fRFlow);
+    void OnDLine2(float fTAMB, float fTCUV, float fTLEAF, float fTBLENDER, float fRAD,
+                  int iHQVState, int iProbe);
+    void OnDLine3(float fANFlow, float fRFlow, float fSamDrv, float fFFlow, float fCFlow,
+                  float fFlow, float fFlowSet, float fFlowCN, float fCO2CN, float fMBCN);
+    void OnDLine4(float fPARM, float fTCUV, float fLTCN1, float fLTCN2, float fTLCN, int iTPOL);
+    void OnDLine5(float fBOARDV, float fHQVV, float fLBAT, float fRBAT, int iGKQBAT);
+    // Appends a row (when not empty) to its section and shows the section.
+    void RecordAndShow(const std::string& group, const std::string& label, const std::string& line,
+                       int iStep);
+    void ShowPrompt(int iStep);
 
     // Review: shows the selected item of the tree.
     void ShowSelectedSection();
@@ -83,6 +114,14 @@ public:
     int GetMode() const { return m_iMode; }
     int GetView() const { return m_iView; }
     float GetAmbient() const { return m_fAmbient; }
+    int GetPhase() const { return m_iPhase; }
+    int GetStep() const { return m_iStep; }
+    int GetWarmupBlocks() const { return m_iWarmup; }
+    int GetBlocksDone() const { return m_iBlocksDone; }
+    const std::string& GetGroupLabel() const { return m_szGroup; }
+    const std::string& GetPhaseLabel() const { return m_szPhase; }
+    // The test-selection dialog while it is shown.
+    CDiagInfoDlg* GetInfoDlg() const { return m_pInfoDlg.get(); }
 
 protected:
     bool OnInitDialog() override;
@@ -100,6 +139,34 @@ private:
     void ClearAll();
     void SetButtonText(int id, const std::string& text);
     void EnableButton(int id, bool enable);
+
+    // The run.
+    void StartRun();
+    void BackToIdle();
+    // The chosen file created; false when the person gave up.
+    bool CreateRunFile();
+    // Writes lines of the run; a failed write stops the run.
+    bool Write(const std::string& text);
+    void StopOnWriteError();
+    void OnContinue();
+    std::string Stamp() const;
+    // The block rule: true when the reading completed a block (its minute
+    // row written).
+    bool CountReading(const std::string& sample, const std::string& minute);
+    void NewPhase(const std::string& label);
+    void ApplyZeroLabel(float fALT);
+    void ZeroBlockEnd();
+    void AnalyserBlockEnd();
+    void StartCuvetteTests();
+    void StartFlowTests();
+    void StartLampTests();
+    void StartTemperatureTests();
+    void StartVoltageTests();
+    void Complete();
+    // A group of tests that was not chosen.
+    void NotPerformed(platform::HTREEITEM parent, const std::string& group);
+    void RequestScreen(int iScreen, const std::string& text);
+    platform::HTREEITEM AddItem(const std::string& text, platform::HTREEITEM parent);
 
     CDiagDlg& m_host;
     platform::TreeView m_tree;
@@ -119,4 +186,21 @@ private:
     std::string m_szStartFolder;
     // In tenths of a degree.
     float m_fAmbient = 250.0f;
+
+    std::unique_ptr<CDiagInfoDlg> m_pInfoDlg;
+    int m_iAnalyserTests = 1;
+    int m_iCuvetteTests = 1;
+    int m_iLightTests = 1;
+    int m_iTemperatureTests = 1;
+    int m_iExtendedZero = 0;
+    int m_iWarmup = 0;
+    int m_iValveMode = -1;
+    int m_iBlockSamples = 0;
+    int m_iBlocksDone = 0;
+    int m_iProbe = -1;
+    int m_iFlow = 0;
+    int m_iScreen = -1;
+    platform::HTREEITEM m_rootItem = 0;
+    platform::HTREEITEM m_groupItem = 0;
+    platform::HTREEITEM m_phaseItem = 0;
 };

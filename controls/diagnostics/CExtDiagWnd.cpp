@@ -470,6 +470,41 @@ void DrawCurve(Canvas& dc, const std::vector<Point>& points, Color color) {
 
 // --- time charts ------------------------------------------------------------
 
+const CExtDiagWnd::ParsedRows& CExtDiagWnd::ParseRows(const Chart& chart, const Strings& rows) {
+    ParsedRows& p = m_parsed;
+    std::vector<int> fields;
+    for (const Chart::Series& series : chart.series) {
+        fields.push_back(series.field);
+    }
+    // A run adds one row at a time to the section it shows: only the new
+    // rows are split.
+    const bool sameStart = p.fields == fields && p.count > 0 && rows.size() >= p.count &&
+                           rows.front() == p.first && rows[p.count - 1] == p.last;
+    if (!sameStart) {
+        p = ParsedRows{};
+        p.fields = fields;
+    }
+    for (size_t r = p.count; r < rows.size(); ++r) {
+        Fields f(rows[r]);
+        if (f.Int(1) == kMinuteRow) {
+            ++p.minutes;
+            continue;
+        }
+        std::vector<double> values;
+        values.reserve(fields.size());
+        for (int field : fields) {
+            values.push_back(f.Number(field));
+        }
+        p.values.push_back(std::move(values));
+    }
+    p.count = rows.size();
+    if (!rows.empty()) {
+        p.first = rows.front();
+        p.last = rows.back();
+    }
+    return p;
+}
+
 void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, const Strings& rows,
                                 Strings* results, const Strings& steps) {
     if (results) {
@@ -479,20 +514,22 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
     const bool several = rows.size() > 1;
     std::vector<double> maxima(k, several ? -60000.0 : chart.defaultMax);
     std::vector<double> minima(k, several ? 60000.0 : 0.0);
-    int minutes = 0;
+    const ParsedRows& parsed = ParseRows(chart, rows);
+    const int minutes = parsed.minutes;
+    for (const std::vector<double>& values : parsed.values) {
+        for (size_t i = 0; i < k; ++i) {
+            const double v = values[i] * chart.series[i].factor;
+            maxima[i] = std::max(maxima[i], v);
+            minima[i] = std::min(minima[i], v);
+        }
+    }
     // HQV events: open (0), closed (1), record (2); the sample row where seen.
     std::array<int, 3> seenAt = {-1, -1, -1};
     int sample = 0;
-    for (const std::string& row : rows) {
+    for (const std::string& row : results || chart.hqv ? rows : Strings{}) {
         Fields f(row);
         if (f.Int(1) == kMinuteRow) {
-            ++minutes;
             continue;
-        }
-        for (size_t i = 0; i < k; ++i) {
-            const double v = f.Number(chart.series[i].field) * chart.series[i].factor;
-            maxima[i] = std::max(maxima[i], v);
-            minima[i] = std::min(minima[i], v);
         }
         std::string state;
         if (chart.hqv) {
@@ -534,14 +571,10 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
     std::vector<std::vector<Point>> points(k);
     if (n > 1) {
         int j = 0;
-        for (const std::string& row : rows) {
-            Fields f(row);
-            if (f.Int(1) == kMinuteRow) {
-                continue;
-            }
+        for (const std::vector<double>& values : parsed.values) {
             const int x = Trunc(j * xStep + plot.left);
             for (size_t i = 0; i < k; ++i) {
-                const double v = f.Number(chart.series[i].field) * chart.series[i].factor;
+                const double v = values[i] * chart.series[i].factor;
                 points[i].push_back({x, Trunc(plot.bottom - (v - axes[i].bottom) * axes[i].scale)});
             }
             ++j;

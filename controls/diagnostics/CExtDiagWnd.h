@@ -11,9 +11,10 @@
 // The drawing surface of the extended diagnostics dialog: a message view
 // (text under an optional prompt picture), the time charts of the single
 // tests and the stored zeros, the overview of the analyser tests and the
-// summary of a run. It keeps no chart data: every operation draws the whole
-// picture into an off-screen bitmap and the paint only copies it, so a chart
-// redrawn for every line never flickers.
+// summary of a run. It keeps only the values of the section it drew last,
+// so that a row added to it is the only one split; every operation draws
+// the whole picture into an off-screen bitmap and the paint only copies it,
+// so a chart redrawn for every line never flickers.
 class CExtDiagWnd : public platform::Window {
 public:
     using Strings = std::vector<std::string>;
@@ -76,6 +77,16 @@ protected:
 
 private:
     struct Chart;
+    // The chart values of a section's sample rows, kept between drawings.
+    struct ParsedRows {
+        std::vector<int> fields;
+        size_t count = 0;  // rows taken, minute rows too
+        std::string first;
+        std::string last;
+        int minutes = 0;
+        std::vector<std::vector<double>> values;
+    };
+    const ParsedRows& ParseRows(const Chart& chart, const Strings& rows);
     // Starts a drawing: a new bitmap of the client size.
     platform::Canvas& BeginDrawing();
     void DrawMessageView();
@@ -86,4 +97,5 @@ private:
     int m_iPictureId = 0;
     const int m_iMargin = 3;
     std::string m_szText;
+    ParsedRows m_parsed;
 };

@@ -369,4 +369,66 @@ inline const platform::DialogTemplate& ExtendedDiagnosticsExport() {
     return t;
 }
 
+// "Diagnostics 'Information'": the tests of an extended diagnostics run, the
+// extended zero and a comment. The controls stand in their tab order.
+inline const platform::DialogTemplate& DiagnosticsInformation() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        213,
+        "Diagnostics 'Information'",
+        {0, 0, 356, 231},
+        platform::WS_POPUP,
+        {
+            DefPushButton("&OK", 304, {7, 210, 57, 224}),
+            PushButton("&Cancel", 305, {63, 210, 113, 224}),
+            LText("Please select the 'extent' of the Report to be generated.\r\n\r\nPlease note : "
+                  "These tests may take longer than 45 minutes. However, there are some things "
+                  "that you will be required to do for the tests to proceed.",
+                  kStatic, {7, 7, 349, 37}, platform::WS_BORDER),
+            CheckBox("         &Analyser Diagnostics.\r\nPlease ensure that all chemicals are "
+                     "fresh, and that there are no rolled 'o' rings on the Absorber "
+                     "Columns.\r\nAlso please ensure that there is nothing connected to the "
+                     "PELNO gas entries.",
+                     308, {7, 41, 349, 71}),
+            CheckBox("         Cu&vette Diagnostics\r\nPlease ensure that the cuvette electrical "
+                     "connection is made (and any external power supply connected), but at this "
+                     "stage remove ALL gas connections from PELNO.\r\n         Please also "
+                     "confirm the following:",
+                     309, {7, 92, 349, 122}),
+            CheckBox("Perform &Light Unit Tests", 310, {30, 124, 220, 134}),
+            CheckBox("Perform &Temperature Control Tests", 311, {30, 136, 220, 146}),
+            GroupBox("Optional Comment", kStatic, {7, 150, 349, 204}),
+            EditText(312, {13, 160, 343, 199},
+                     platform::ES_MULTILINE | platform::ES_WANTRETURN | platform::ES_AUTOVSCROLL |
+                         platform::WS_BORDER | platform::WS_TABSTOP),
+            PushButton("&Equipment that should be ready", 313, {200, 210, 320, 224}),
+            // A list to choose from: a typed text would leave no choice.
+            Combo(317, {30, 74, 160, 140}),
+            PushButton("&?", 321, {329, 210, 349, 224}),
+        },
+        {}};
+    return t;
+}
+
+// "Equipment Required for 'Extended Diagnostics'": what to prepare for each
+// set of tests.
+inline const platform::DialogTemplate& EquipmentRequired() {
+    using namespace platform::dlg;
+    static const platform::DialogTemplate t{
+        221,
+        "Equipment Required for 'Extended Diagnostics'",
+        {0, 0, 292, 181},
+        platform::WS_POPUP,
+        {
+            AutoRadio("Analyser Tests", 240, {7, 7, 100, 17}, platform::WS_GROUP),
+            AutoRadio("Cuvette Tests", 241, {110, 7, 200, 17}),
+            LText("Instructions here", 314, {7, 22, 285, 147}, platform::WS_BORDER),
+            LText("Please select options to see instructions.", kStatic, {7, 152, 220, 174},
+                  platform::WS_BORDER | platform::SS_CENTER),
+            DefPushButton("OK", 1, {235, 160, 285, 174}),
+        },
+        {}};
+    return t;
+}
+
 }  // namespace res::dialogs

@@ -243,19 +243,4 @@ TEST_F(QuickReportTest, EarlyLinesLeaveTheirSectionsEmpty) {
     });
 }
 
-TEST_F(QuickReportTest, TheExtendedReportIsNotAvailableYet) {
-    Run(2, [&](Script& s) {
-        s.Do([&](platform::Dialog& d) {
-            ChooseTab(d, CDiagTabCtrl::kReportPage);
-            CDiagnosticsReport& page = *Tab(d).ReportPage();
-            host.ExpectMessageBox("The 'Extended' Report is not available yet.", platform::IDOK);
-            ClickOn(page, CDiagnosticsReport::IDC_EXTENDED);
-            EXPECT_TRUE(Enabled(page, CDiagnosticsReport::IDC_QUICK));
-            EXPECT_EQ(Dlg(d).GetReportState(), CDiagDlg::kReportIdle);
-            EXPECT_EQ(Dlg(d).StartReport(7), 0);
-        });
-        s.Click(platform::IDOK);
-    });
-}
-
 }  // namespace
