@@ -155,6 +155,9 @@ bool CExtDiagDlg::OnInitDialog() {
     m_iStep = -1;
     m_list.SetupColumns(20, false);
     m_list.SetClock(&m_host.GetClock());
+    // Enter goes to the empty OK action: a prompt moves on only with its
+    // button.
+    SetDefID(platform::IDOK);
     LayoutControls();
     m_chart.SetText("Extended Diagnostics\r\nPlease select an option to continue...");
     if (m_iMode == kReviewMode) {

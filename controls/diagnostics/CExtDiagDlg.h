@@ -118,6 +118,7 @@ public:
     int GetStep() const { return m_iStep; }
     int GetWarmupBlocks() const { return m_iWarmup; }
     int GetBlocksDone() const { return m_iBlocksDone; }
+    int GetBlockSamples() const { return m_iBlockSamples; }
     const std::string& GetGroupLabel() const { return m_szGroup; }
     const std::string& GetPhaseLabel() const { return m_szPhase; }
     // The test-selection dialog while it is shown.

@@ -87,6 +87,7 @@ protected:
     // the choice and names the file; then body plays the run.
     void RunExtended(const Choice& choice, const std::string& path,
                      const std::function<void(CExtDiagDlg&)>& body, bool completes = false) {
+        ctrl.BLine8(123456, 544, 1006, 1.81f, 212, 2, 0);
         Run(2, [&](Script& s) {
             s.Do([&](platform::Dialog& d) {
                 events.Take();
@@ -182,9 +183,10 @@ protected:
         const platform::Window* b = x.GetDlgItem(CExtDiagDlg::IDC_START);
         return b && b->IsWindowEnabled() && b->GetWindowText() == "... to continue";
     }
-    int LinesUntilPrompt(CExtDiagDlg& x, int limit = 5000) {
+    int LinesUntilPrompt(CExtDiagDlg& x, int untilPhase = CExtDiagDlg::kIdle) {
         int n = 0;
-        while (x.IsWindow() && !Prompting(x) && x.GetPhase() != CExtDiagDlg::kIdle && n < limit) {
+        while (x.IsWindow() && !Prompting(x) && x.GetPhase() != CExtDiagDlg::kIdle &&
+               x.GetPhase() != untilPhase && n < 5000) {
             Line();
             ++n;
         }
@@ -195,13 +197,14 @@ protected:
         ASSERT_TRUE(platform::UserInput::Click(*x.GetDlgItem(CExtDiagDlg::IDC_START)));
     }
     // The whole run from the stored zeros, each prompt answered.
-    void PlayToEnd(CExtDiagDlg& x) {
+    void PlayToEnd(CExtDiagDlg& x, int untilPhase = CExtDiagDlg::kIdle) {
         if (analyser.screen == 1) {
             StoredZeros();
         }
-        for (int prompt = 0; prompt < 6 && x.IsWindow() && x.GetPhase() != CExtDiagDlg::kIdle;
+        for (int prompt = 0; prompt < 6 && x.IsWindow() && x.GetPhase() != CExtDiagDlg::kIdle &&
+                             x.GetPhase() != untilPhase;
              ++prompt) {
-            LinesUntilPrompt(x);
+            LinesUntilPrompt(x, untilPhase);
             if (x.IsWindow() && Prompting(x)) {
                 Continue(x);
             }
@@ -289,6 +292,446 @@ TEST_F(ExtDiagRunTest, AWholeRunWritesEverySectionInOrder) {
           "SetD4Values(4,0\n)", "SetD4Values(3,0\n)", "GetDiagScreen(5)"}) {
         EXPECT_EQ(std::count(c.begin(), c.end(), command), 1) << command;
     }
+}
+
+// The selection as the person leaves it: at least one set of tests stays,
+// light and temperature only with the cuvette's, no placeholder returned.
+TEST_F(ExtDiagRunTest, TheSelectionReturnsWhatIsChosen) {
+    struct Result {
+        int analyser, cuvette, light, temperature, minutes;
+        std::string comment;
+    };
+    using Act = std::function<void(Script&)>;
+    const struct {
+        const char* name;
+        Act act;
+        Result want;
+    } cases[] = {
+        {"OK at once", [](Script&) {}, {1, 1, 1, 1, 0, ""}},
+        {"comment clicked, left empty",
+         [](Script& i) { i.Focus(Info::IDC_COMMENT); },
+         {1, 1, 1, 1, 0, ""}},
+        {"two lines typed",
+         [](Script& i) {
+             i.Focus(Info::IDC_COMMENT);
+             i.TypeChars("first");
+             i.Key(platform::VK_RETURN);
+             i.TypeChars("second");
+         },
+         {1, 1, 1, 1, 0, "first\r\nsecond"}},
+        {"one hour", [](Script& i) { i.Select(Info::IDC_EXTENDED_ZERO, 4); }, {1, 1, 1, 1, 60, ""}},
+        {"analyser cleared: its zero is 0",
+         [](Script& i) {
+             i.Select(Info::IDC_EXTENDED_ZERO, 2);
+             i.Click(Info::IDC_ANALYSER);
+         },
+         {0, 1, 1, 1, 0, ""}},
+        {"cuvette cleared: light and temperature 0",
+         [](Script& i) { i.Click(Info::IDC_CUVETTE); },
+         {1, 0, 0, 0, 0, ""}},
+        {"cuvette, then analyser cleared: the cuvette comes back",
+         [](Script& i) {
+             i.Click(Info::IDC_CUVETTE);
+             i.Click(Info::IDC_ANALYSER);
+         },
+         {0, 1, 1, 1, 0, ""}},
+        {"light cleared", [](Script& i) { i.Click(Info::IDC_LIGHT); }, {1, 1, 0, 1, 0, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Window owner(ui, "owner");
+        Info dlg(&owner);
+        host.ExpectDialog(Info::IDD, [&](Script& i) {
+            i.Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(Info::IDC_COMMENT), Info::kPlaceholder);
+                auto& zero =
+                    static_cast<platform::ComboBox&>(*d.GetDlgItem(Info::IDC_EXTENDED_ZERO));
+                // A list to choose from: no typed text can leave it without
+                // a length.
+                EXPECT_TRUE(zero.IsDropDownList());
+                EXPECT_EQ(zero.GetCount(), 5);
+                EXPECT_EQ(zero.GetLBText(zero.GetCurSel()), "No Extended Zero");
+            });
+            c.act(i);
+            i.Do([](platform::Dialog& d) {
+                // Light and temperature follow the cuvette box; the
+                // extended zero the analyser's.
+                const bool cuvette = d.IsDlgButtonChecked(Info::IDC_CUVETTE) != 0;
+                EXPECT_EQ(d.GetDlgItem(Info::IDC_LIGHT)->IsWindowEnabled(), cuvette);
+                EXPECT_EQ(d.GetDlgItem(Info::IDC_TEMPERATURE)->IsWindowEnabled(), cuvette);
+                EXPECT_EQ(d.GetDlgItem(Info::IDC_EXTENDED_ZERO)->IsWindowEnabled(),
+                          d.IsDlgButtonChecked(Info::IDC_ANALYSER) != 0);
+            });
+            i.Click(Info::IDC_OK);
+        });
+        ASSERT_EQ(dlg.DoModal(), platform::IDOK);
+        EXPECT_EQ((std::vector<int>{dlg.AnalyserTests, dlg.CuvetteTests, dlg.LightUnitTests,
+                                    dlg.TemperatureTests, dlg.ExtendedZeroMinutes}),
+                  (std::vector<int>{c.want.analyser, c.want.cuvette, c.want.light,
+                                    c.want.temperature, c.want.minutes}));
+        EXPECT_EQ(dlg.Comment, c.want.comment);
+    }
+}
+
+TEST_F(ExtDiagRunTest, TheEquipmentDialogShowsEachSetsInstructions) {
+    platform::Window owner(ui, "owner");
+    Info dlg(&owner);
+    host.ExpectDialog(Info::IDD, [&](Script& i) {
+        host.ExpectDialog(CEquipmentDlg::IDD, [](Script& e) {
+            e.Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(CEquipmentDlg::IDC_INSTRUCTIONS),
+                          "Analyser Inst (Ext Zero Column), no connections. Warmed up.");
+            });
+            e.Click(CEquipmentDlg::IDC_CUVETTE_TESTS);
+            e.Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(CEquipmentDlg::IDC_INSTRUCTIONS),
+                          "Cuvette Stuff. Electrical connections (inc ext battery). NO gas "
+                          "connection. Cuvette open. If light unit, light unit is connected (if "
+                          "applicable, on).");
+            });
+            e.Click(CEquipmentDlg::IDC_ANALYSER_TESTS);
+            e.Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(CEquipmentDlg::IDC_INSTRUCTIONS).substr(0, 13),
+                          "Analyser Inst");
+            });
+            e.Click(platform::IDOK);
+        });
+        i.Click(Info::IDC_EQUIPMENT);
+        i.Click(Info::IDC_WHAT);
+        i.Click(Info::IDC_CANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), platform::IDCANCEL);
+}
+
+// The zero blocks of the analyser tests: warm-up while the analyser is
+// cold, the extended zero, then four plain blocks.
+TEST_F(ExtDiagRunTest, TheZeroBlocksFollowWarmUpAndExtendedZero) {
+    const struct {
+        const char* name;
+        float alt;
+        int zeroItem;
+        int firstWarmup;
+        Strings labels;    // the tree's phase items, in order, at the end
+        Strings counters;  // the phase item's text after the first blocks
+        int blocks;        // 0: cancelled after the counters
+    } cases[] = {
+        {"ALT 450, no extended zero",
+         450,
+         0,
+         1,
+         {"Stored Zeros", "Zero Mode [Warmup]", "Zero Mode [No EXT Zero]",
+          "Zero Mode [REF EXT Zero]"},
+         {"Zero Mode [Warmup] 1 of 2", "Zero Mode [Warmup] 2 of 3", "Zero Mode [Warmup] 3 of 4"},
+         24},
+        {"ALT 150", 150, 0, 15, {}, {"Zero Mode [Warmup] 1 of 16"}, 0},
+        {"ALT 520, 30 minutes",
+         520,
+         3,
+         0,
+         {"Stored Zeros", "Zero Mode [Extended]", "Zero Mode [No EXT Zero]",
+          "Zero Mode [REF EXT Zero]"},
+         {"Zero Mode [Extended] 1 of 30", "Zero Mode [Extended] 2 of 30"},
+         34},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::ScratchFolder scratch;
+        analyser = AnalyserDouble{};
+        analyser.alt = c.alt;
+        Choice choice;
+        choice.zeroItem = c.zeroItem;
+        RunExtended(choice, scratch.File("run"), [&](CExtDiagDlg& x) {
+            StoredZeros();
+            Line();
+            EXPECT_EQ(x.GetWarmupBlocks(), c.firstWarmup);
+            Strings counters;
+            platform::TreeView& tree = x.GetTree();
+            for (size_t b = 0; b < c.counters.size(); ++b) {
+                Lines(b == 0 ? 37 : 38);
+                const platform::HTREEITEM analyserItem = tree.GetChildItem(tree.GetRootItem());
+                platform::HTREEITEM last = 0;
+                for (platform::HTREEITEM i = tree.GetChildItem(analyserItem); i != 0;
+                     i = tree.GetNextSiblingItem(i)) {
+                    last = i;
+                }
+                counters.push_back(tree.GetItemText(last));
+            }
+            EXPECT_EQ(counters, c.counters);
+            if (c.blocks == 0) {
+                ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+                return;
+            }
+            LinesUntilPrompt(x);
+            EXPECT_EQ(x.GetStep(), 3);
+            EXPECT_EQ(x.GetBlocksDone(), c.blocks);
+            if (!c.labels.empty()) {
+                Strings labels;
+                const platform::HTREEITEM analyserItem = tree.GetChildItem(tree.GetRootItem());
+                for (platform::HTREEITEM i = tree.GetChildItem(analyserItem); i != 0;
+                     i = tree.GetNextSiblingItem(i)) {
+                    labels.push_back(tree.GetItemText(i));
+                }
+                EXPECT_EQ(labels, c.labels);
+            }
+            ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+        });
+        if (c.blocks == 0) {
+            continue;
+        }
+        const std::string bytes = testfiles::ReadBytes(scratch.File("run.dia"));
+        EXPECT_EQ(Count(bytes, "D1\t100\t"), c.blocks) << "a minute row a block";
+        EXPECT_EQ(Count(bytes, "D1\t0\t"), 38 * c.blocks);
+        EXPECT_EQ(bytes.find("Completed"), std::string::npos) << "a cancelled run has no end";
+        CDiaReader reader;
+        EXPECT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete);
+    }
+}
+
+// What each step does with a line that does not show its wanted state:
+// asks again, writes nothing, counts nothing.
+TEST_F(ExtDiagRunTest, ALineOutOfItsStateOnlyAsksAgain) {
+    RunExtended({}, Path("run"), [&](CExtDiagDlg& x) {
+        StoredZeros();
+        Lines(10);
+        // Another valve mode in the middle of a block.
+        analyser.valves = 1;
+        ctrl.DLine1Std(1, 1, 2, 3, 4, 550, 1013, 2500, 100, 99);
+        EXPECT_EQ(events.Take(), (Strings{"SetD1Valves(3)"}));
+        EXPECT_EQ(x.GetChart().GetText(), "Setting Valve Mode");
+        analyser.valves = 3;
+        // The other screens' lines during the analyser tests.
+        ctrl.DLine3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+        ctrl.DLine4(1, 2, 3, 4, 5, 6);
+        ctrl.DLine5(1, 2, 3, 4, 1);
+        EXPECT_TRUE(events.Take().empty());
+        Lines(27);
+        EXPECT_EQ(x.GetBlocksDone(), 0) << "37 readings counted";
+        Line();
+        EXPECT_EQ(x.GetBlocksDone(), 1);
+        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+    });
+    const std::string bytes = testfiles::ReadBytes(Path("run.dia"));
+    EXPECT_EQ(Count(bytes, "D1\t0\t"), 38);
+    EXPECT_EQ(bytes.find("\t1\t1\t2\t3\t4\t"), std::string::npos);
+    EXPECT_EQ(bytes.find("D3\t"), std::string::npos);
+}
+
+// The cuvette's steps: the HQV test ends after two blocks whatever the
+// cuvette reports; a flow set point off by half asks on every line; a
+// temperature D/A of 100.7 is 100.
+TEST_F(ExtDiagRunTest, TheCuvetteStepsJudgeTheirStateAsTheAnalyserReportsIt) {
+    Choice choice;
+    choice.analyser = false;
+    RunExtended(choice, Path("run"), [&](CExtDiagDlg& x) {
+        EXPECT_EQ(analyser.commands.back(), "GetDiagScreen(2)");
+        platform::TreeView& tree = x.GetTree();
+        const platform::HTREEITEM first = tree.GetRootItem();
+        EXPECT_EQ(tree.GetItemText(first), "Analyser Diagnostics");
+        EXPECT_EQ(tree.GetItemText(tree.GetChildItem(first)), CExtDiagDlg::kNotPerformed);
+        LinesUntilPrompt(x);
+        EXPECT_EQ(x.GetStep(), 56);
+        EXPECT_EQ(analyser.commands.back(), "SetD2Probe(5)");
+        Continue(x);
+        analyser.hqvState = 7;
+        Lines(75);
+        EXPECT_EQ(x.GetStep(), 58);
+        Line();
+        EXPECT_EQ(x.GetStep(), 70);
+        analyser.flowSetStuckAt = 449.5f;
+        for (int i = 0; i < 3; ++i) {
+            Line();
+            EXPECT_EQ(analyser.commands.back(), "SetD3Flows(2,450.00\n)");
+            EXPECT_EQ(x.GetChart().GetText(), "Setting Flow");
+        }
+        EXPECT_EQ(x.GetBlocksDone(), 0);
+        analyser.flowSetStuckAt = -1;
+        analyser.flowSet = 450;
+        // Each flow a block, 150 and 300 after a line that asks for them.
+        Lines(38 * 3 + 2);
+        EXPECT_EQ(x.GetStep(), 51);
+        // The lamps: both off, the first on, the second on (two asked), both
+        // off before the temperature tests.
+        Lines(38 + 1 + 38 + 2 + 38 + 2);
+        EXPECT_EQ(x.GetStep(), 54);
+        analyser.controlOffset = 0.7f;
+        Lines(4);
+        EXPECT_EQ(x.GetBlockSamples(), 2) << "TLCN 100.7 is 100";
+        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+    });
+    const std::string bytes = testfiles::ReadBytes(Path("run.dia"));
+    EXPECT_EQ(bytes.find(";Analyser Diagnostics"), std::string::npos);
+    EXPECT_EQ(Count(bytes, "D2\t0\t"), 76);
+    EXPECT_EQ(Count(bytes, "D3\t0\t"), 38 * 3);
+    EXPECT_EQ(bytes.find("\t449.5"), std::string::npos);
+    CDiaReader reader;
+    EXPECT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete);
+}
+
+// Each prompt shows its picture and its text until the person continues;
+// Enter and Escape do nothing.
+TEST_F(ExtDiagRunTest, PromptsWaitForThePerson) {
+    RunExtended({}, Path("run"), [&](CExtDiagDlg& x) {
+        StoredZeros();
+        const struct {
+            int step;
+            int picture;
+            const char* text;
+        } prompts[] = {
+            {3, 214, "External Zero to REF IN please....button to continue"},
+            {4, 215, "External Zero to AN IN please....button to continue"},
+            {10, 216, "Please remove External Zero....button to continue"},
+            {56, 217, "Please connect cuvette gas,open,light unit....button to continue"},
+        };
+        for (const auto& p : prompts) {
+            SCOPED_TRACE(p.step);
+            LinesUntilPrompt(x);
+            ASSERT_EQ(x.GetStep(), p.step);
+            EXPECT_EQ(x.GetChart().GetPictureId(), p.picture);
+            EXPECT_EQ(x.GetChart().GetText(), p.text);
+            EXPECT_EQ(x.GetView(), CExtDiagDlg::kChartOnly);
+            const std::string before = testfiles::ReadBytes(Path("run.dia"));
+            Lines(50);
+            EXPECT_EQ(x.GetStep(), p.step) << "lines do not move a prompt on";
+            EXPECT_EQ(testfiles::ReadBytes(Path("run.dia")), before) << "nor are they written";
+            x.GetTree().SetFocus();
+            platform::UserInput::Key(ui, platform::VK_RETURN);
+            platform::UserInput::Key(ui, platform::VK_ESCAPE);
+            EXPECT_TRUE(x.IsWindow());
+            EXPECT_EQ(x.GetStep(), p.step);
+            Continue(x);
+            EXPECT_EQ(x.GetView(), CExtDiagDlg::kTableAndChart);
+            EXPECT_FALSE(x.GetDlgItem(CExtDiagDlg::IDC_START)->IsWindowEnabled());
+        }
+        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+    });
+}
+
+// Tests not chosen are not run: their groups say so and the file has no
+// sections of them, which a review reads whole.
+TEST_F(ExtDiagRunTest, TestsNotChosenAreNotRun) {
+    const struct {
+        const char* name;
+        Choice choice;
+        Strings cuvetteGroups;  // "group:first child"
+        Strings absent;
+        Strings present;
+    } cases[] = {
+        {"no cuvette",
+         {true, false, true, true, 0, ""},
+         {"Test not performed:"},
+         {";Cuvette Diagnostics", "D2\t", "D3\t", "D4\t"},
+         {";PELNO Diagnostics", "D5\t100\t"}},
+        {"no light unit",
+         {true, true, false, true, 0, ""},
+         {"HQV Test:Temperatures", "Flows:450mls/min", "Light Unit:Test not performed",
+          "Temperature Control:Heating"},
+         {"Light Unit"},
+         {"Temperature Control\tNone"}},
+        {"no temperature control",
+         {true, true, true, false, 0, ""},
+         {"HQV Test:Temperatures", "Flows:450mls/min", "Light Unit:0,0",
+          "Temperature Control:Test not performed"},
+         {"Temperature Control"},
+         {"Light Unit\t0,255", "D5\t100\t"}},
+        {"neither",
+         {true, true, false, false, 0, ""},
+         {"HQV Test:Temperatures", "Flows:450mls/min", "Light Unit:Test not performed",
+          "Temperature Control:Test not performed"},
+         {"D4\t"},
+         {"D5\t100\t"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::ScratchFolder scratch;
+        analyser = AnalyserDouble{};
+        Strings groups;
+        RunExtended(
+            c.choice, scratch.File("run"),
+            [&](CExtDiagDlg& x) {
+                PlayToEnd(x, CExtDiagDlg::kVoltagePhase);
+                platform::TreeView& tree = x.GetTree();
+                platform::HTREEITEM cuvette = tree.GetRootItem();
+                while (cuvette != 0 && tree.GetItemText(cuvette) != "Cuvette Diagnostics") {
+                    cuvette = tree.GetNextSiblingItem(cuvette);
+                }
+                for (platform::HTREEITEM g = tree.GetChildItem(cuvette); g != 0;
+                     g = tree.GetNextSiblingItem(g)) {
+                    const platform::HTREEITEM child = tree.GetChildItem(g);
+                    groups.push_back(tree.GetItemText(g) + ":" +
+                                     (child ? tree.GetItemText(child) : std::string()));
+                }
+                PlayToEnd(x);
+            },
+            true);
+        EXPECT_EQ(groups, c.cuvetteGroups);
+        const std::string bytes = testfiles::ReadBytes(scratch.File("run.dia"));
+        for (const std::string& text : c.absent) {
+            EXPECT_EQ(bytes.find(text), std::string::npos) << text;
+        }
+        for (const std::string& text : c.present) {
+            EXPECT_NE(bytes.find(text), std::string::npos) << text;
+        }
+        CDiaReader reader;
+        ASSERT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete) << reader.GetBadLine();
+        EXPECT_NE(bytes.find(";Extended Diagnostics Completed\r\n"), std::string::npos);
+    }
+}
+
+// A file that cannot be made is said at once and asked for again; a write
+// that fails stops the run and keeps what was written.
+TEST_F(ExtDiagRunTest, AFileThatFailsIsReported) {
+    const std::string missing = Path("no folder/run");
+    Run(2, [&](Script& s) {
+        s.Do([&](platform::Dialog& d) {
+            ChooseTab(d, CDiagTabCtrl::kReportPage);
+            host.ExpectDialog(CExtDiagDlg::IDD, [&](Script& e) {
+                host.ExpectDialog(Info::IDD, [](Script& i) { i.Click(Info::IDC_OK); });
+                host.ExpectFileDialog(missing);
+                host.ExpectMessageBox("Unable to create the diagnostics file '" + missing +
+                                          ".dia'.\r\nPlease choose another file, or Cancel.",
+                                      platform::MB_OKCANCEL | platform::MB_ICONWARNING,
+                                      platform::IDOK);
+                host.ExpectFileDialog(missing);
+                host.ExpectMessageBox("Unable to create", platform::IDCANCEL,
+                                      platform::ScriptedHost::Match::Contains);
+                e.Click(CExtDiagDlg::IDC_START);
+                e.Do([&](platform::Dialog& x) {
+                    EXPECT_EQ(Ext(x).GetPhase(), CExtDiagDlg::kIdle);
+                    EXPECT_EQ(x.GetDlgItemText(CExtDiagDlg::IDC_START),
+                              "Start Extended Diagnostics");
+                    EXPECT_TRUE(x.GetDlgItem(CExtDiagDlg::IDC_START)->IsWindowEnabled());
+                });
+                e.Click(CExtDiagDlg::IDC_CANCEL);
+            });
+            ClickOn(*Tab(d).ReportPage(), CDiagnosticsReport::IDC_EXTENDED);
+        });
+        s.Click(platform::IDOK);
+    });
+
+    // A full disk: the first write fails.
+    std::filesystem::create_symlink("/dev/full", Path("full.dia"));
+    Run(2, [&](Script& s) {
+        s.Do([&](platform::Dialog& d) {
+            events.Take();
+            ChooseTab(d, CDiagTabCtrl::kReportPage);
+            host.ExpectDialog(CExtDiagDlg::IDD, [&](Script& e) {
+                host.ExpectDialog(Info::IDD, [](Script& i) { i.Click(Info::IDC_OK); });
+                host.ExpectFileDialog(Path("full.dia"));
+                host.ExpectMessageBox("Writing to the diagnostics file '" + Path("full.dia") +
+                                          "' failed.\r\nThe Extended Diagnostics have stopped; "
+                                          "what was written is kept.",
+                                      platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+                e.Click(CExtDiagDlg::IDC_START);
+                e.WaitUntilClosed();
+            });
+            ClickOn(*Tab(d).ReportPage(), CDiagnosticsReport::IDC_EXTENDED);
+        });
+        s.Do([&](platform::Dialog& d) {
+            EXPECT_EQ(Dlg(d).GetReportState(), CDiagDlg::kReportIdle);
+            EXPECT_FALSE(Dlg(d).IsExtendedRunning());
+        });
+        s.Click(platform::IDOK);
+    });
 }
 
 }  // namespace
