@@ -12,7 +12,11 @@
 // --sim-module-unplug-when FILE: the simulated module's cable is pulled once
 // FILE exists. Its diagnostics: --sim-d-rate MS (the interval of its
 // diagnostics lines), --sim-no-cuvette (no cuvette on its diagnostics
-// screens); --sim-firmware V (its firmware version).
+// screens; the probe never becomes the automatic cuvette), --sim-alt N (its analyser
+// temperature on screen 1, tenths of a degree), --sim-flowset-stuck V (its flow set
+// point stays at V), --sim-hqv in-order|never (the cuvette head opened, closed and its
+// record key pressed, in order, or never touched); --sim-firmware V (its firmware
+// version).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +59,13 @@ int main(int argc, char** argv) {
             simConfig.diagnostics.lineIntervalMs = std::max(10, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sim-no-cuvette") == 0) {
             simConfig.diagnostics.noCuvette = true;
+        } else if (std::strcmp(argv[i], "--sim-alt") == 0 && i + 1 < argc) {
+            simConfig.diagnostics.analyserTemperature = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sim-flowset-stuck") == 0 && i + 1 < argc) {
+            simConfig.diagnostics.flowSetStuckAt = static_cast<float>(std::atof(argv[++i]));
+        } else if (std::strcmp(argv[i], "--sim-hqv") == 0 && i + 1 < argc &&
+                   sim::ParseHqvEvents(argv[i + 1], simConfig.diagnostics.hqvEvents)) {
+            ++i;
         } else if (std::strcmp(argv[i], "--sim-firmware") == 0 && i + 1 < argc) {
             simConfig.firmwareVersion = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -80,7 +91,9 @@ int main(int argc, char** argv) {
                    "              [--sim-not-warmed-up] [--sim-no-h2o-calibrator]\n"
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
                    "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"
-                   "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n";
+                   "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n"
+                   "              [--sim-alt N] [--sim-flowset-stuck V]\n"
+                   "              [--sim-hqv in-order|never]\n";
             return 2;
         }
     }

@@ -46,7 +46,9 @@ SimDiagnostics::Answer SimDiagnostics::OnByte(char c) {
                     return answer;  // garbage: not a value
                 }
                 if (screen_ == 3) {
-                    flows_[static_cast<size_t>(output_)] = value;
+                    flows_[static_cast<size_t>(output_)] =
+                        output_ == 2 && config_.flowSetStuckAt >= 0 ? config_.flowSetStuckAt
+                                                                    : value;
                 } else if (screen_ == 4) {
                     cuvette_[static_cast<size_t>(output_)] = value;
                 }
@@ -92,7 +94,10 @@ SimDiagnostics::Answer SimDiagnostics::OnByte(char c) {
             }
             break;
         case 2:
-            if (n <= 5) {
+            if (n <= 5 && !(n == kAutoCuvette && config_.noCuvette)) {
+                if (n == kAutoCuvette && probeClass_ != kAutoCuvette) {
+                    cuvetteLines_ = 0;
+                }
                 probeClass_ = n;
             }
             break;
@@ -141,19 +146,23 @@ std::string SimDiagnostics::ScreenBody(int screen) {
     const int wander = lines_++ % 3;
     switch (screen) {
         case 1:
-            return Body("1,%d,%d,%d,%d,%d,550,1013,2500,100,99", valves_, 1234 + wander,
-                        1240 - wander, 3050 + wander, 3045 + 2 * wander);
+            return Body("1,%d,%d,%d,%d,%d,%d,1013,2500,100,99", valves_, 1234 + wander,
+                        1240 - wander, 3050 + wander, 3045 + 2 * wander,
+                        config_.analyserTemperature);
         case 2: {
             const int ambient = config_.noCuvette ? 80 : 235;
             const int cuvette = config_.noCuvette ? 80 : 240;
             const int leaf = config_.noCuvette ? 80 : 245;
-            return Body("2,%d,%d,%d,250,%d,0,%d", ambient, cuvette, leaf, 512 + wander,
-                        probeClass_);
+            return Body("2,%d,%d,%d,250,%d,%d,%d", ambient, cuvette, leaf, 512 + wander,
+                        NextHqvState(), probeClass_);
         }
         case 3:
-            return Body("3,100,99,%.0f,200,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f", flows_[1], flows_[2],
-                        flows_[2], flows_[2], flows_[3], flows_[4], flows_[5]);
+            return Body("3,100,99,%.0f,200,%.0f,%.0f,%s,%.0f,%.0f,%.0f", flows_[1], flows_[2],
+                        flows_[2], FlowSetText().c_str(), flows_[3], flows_[4], flows_[5]);
         case 4:
+            if (probeClass_ == kAutoCuvette) {
+                return AutoCuvetteBody(wander);
+            }
             return Body("4,%d,250,%.0f,%.0f,%.0f,%d", 1000 + wander, cuvette_[1], cuvette_[2],
                         cuvette_[3], cuvette_[4] > 0 ? 1 : 0);
         case 5:
@@ -161,4 +170,49 @@ std::string SimDiagnostics::ScreenBody(int screen) {
         default:
             return {};
     }
+}
+
+std::string SimDiagnostics::AutoCuvetteBody(int wander) const {
+    // The light sensor sees about 4 units of PAR per lamp step.
+    const int par = 5 + wander + static_cast<int>(4 * (cuvette_[1] + cuvette_[2]));
+    return Body("4,%d,250,%.0f,%.0f,%.0f,%.0f", par, cuvette_[1], cuvette_[2], cuvette_[3],
+                cuvette_[4]);
+}
+
+int SimDiagnostics::NextHqvState() {
+    using Events = Config::HqvEvents;
+    if (config_.hqvEvents == Events::Open || probeClass_ != kAutoCuvette) {
+        return 0;
+    }
+    const int line = cuvetteLines_++;
+    if (config_.hqvEvents == Events::Never) {
+        return 1;
+    }
+    // Closed, opened, closed again, the record key, then closed.
+    if (line < 5) {
+        return 1;
+    }
+    if (line < 15) {
+        return 0;
+    }
+    if (line < 25 || line >= 27) {
+        return 1;
+    }
+    return 2;
+}
+
+std::string SimDiagnostics::FlowSetText() const {
+    const float set = flows_[2];
+    return set == static_cast<float>(static_cast<int>(set)) ? Body("%.0f", set) : Body("%.1f", set);
+}
+
+bool sim::ParseHqvEvents(const std::string& word, SimDiagnostics::Config::HqvEvents& events) {
+    if (word == "in-order") {
+        events = SimDiagnostics::Config::HqvEvents::InOrder;
+    } else if (word == "never") {
+        events = SimDiagnostics::Config::HqvEvents::Never;
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -16,8 +16,21 @@ public:
         // D lines every this many ms while a screen is shown; 0: only the
         // lines a test allows (CAnalyserSim::AllowDiagnosticsLines).
         int lineIntervalMs = 1600;
-        // No cuvette connected: the three temperatures of screen 2 read 80.
+        // No cuvette connected: the three temperatures of screen 2 read 80,
+        // and the probe class never becomes the automatic cuvette's.
         bool noCuvette = false;
+        // The analyser's temperature on screen 1 (tenths of a degree); below
+        // 500 it is still warming up.
+        int analyserTemperature = 550;
+        // The flow set point of screen 3 stays here whatever is asked (a
+        // negative value: it takes what is asked).
+        float flowSetStuckAt = -1;
+        // The cuvette's head on screen 2 once the automatic cuvette is the
+        // probe: its state stays 0 (open), or the person opens and closes
+        // it and presses its record key, in that order, or never touches it
+        // (closed throughout).
+        enum class HqvEvents { Open, InOrder, Never };
+        HqvEvents hqvEvents = HqvEvents::Open;
     };
 
     // What a byte of the program did.
@@ -49,10 +62,19 @@ public:
     std::string ScreenBody(int screen);
     std::string StoredZeroBody(int idx) const;
 
+    // The probe class of the automatic cuvette.
+    static constexpr int kAutoCuvette = 5;
+
 private:
     enum class Expect { Command, Screen, Value };
 
     void ChooseScreen(int screen, Answer& answer);
+    // Screen 4 with the automatic cuvette: its lamps, temperature D/A and
+    // heating as set, its light sensor following the lamps.
+    std::string AutoCuvetteBody(int wander) const;
+    // The cuvette head's state on the next line of screen 2.
+    int NextHqvState();
+    std::string FlowSetText() const;
 
     Config config_;
     Expect expect_ = Expect::Command;
@@ -63,6 +85,14 @@ private:
     int lines_ = 0;      // lines sent: the readings wander a little
     int valves_ = 3;
     int probeClass_ = 4;
+    int cuvetteLines_ = 0;  // screen 2 lines since the automatic cuvette
     std::array<float, 6> flows_{0, 128, 300, 60, 0, 0};
     std::array<float, 5> cuvette_{0, 0, 0, 0, 255};
 };
+
+namespace sim {
+
+// "in-order" or "never" (the command lines' words); false for another word.
+bool ParseHqvEvents(const std::string& word, SimDiagnostics::Config::HqvEvents& events);
+
+}  // namespace sim

@@ -26,7 +26,8 @@ void Usage() {
                  "                    [--log FILE] [--report-blocks] [--calibration-status N]\n"
                  "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
                  "                    [--sdb-timeout] [--midpoint-status N] [--soil]\n"
-                 "                    [--d-rate MS] [--no-cuvette]\n");
+                 "                    [--d-rate MS] [--no-cuvette] [--alt N]\n"
+                 "                    [--flowset-stuck V] [--hqv in-order|never]\n");
 }
 
 }  // namespace
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
             config.diagnostics.lineIntervalMs = std::atoi(argv[++i]);
         } else if (arg == "--no-cuvette") {
             config.diagnostics.noCuvette = true;
+        } else if (arg == "--alt" && hasValue) {
+            config.diagnostics.analyserTemperature = std::atoi(argv[++i]);
+        } else if (arg == "--flowset-stuck" && hasValue) {
+            config.diagnostics.flowSetStuckAt = static_cast<float>(std::atof(argv[++i]));
+        } else if (arg == "--hqv" && hasValue &&
+                   sim::ParseHqvEvents(argv[i + 1], config.diagnostics.hqvEvents)) {
+            ++i;
         } else if (arg == "--log" && hasValue) {
             config.logPath = argv[++i];
         } else if (arg == "--calibration-status" && hasValue) {

@@ -220,4 +220,119 @@ TEST(SimDiagnostics, LinesAllowedFromAnotherThreadAlwaysGoOut) {
     ASSERT_TRUE(rig.analyser.WaitUntilAnswered(3, kPeerBoundMs));
 }
 
+// The engine alone: what the program sends, then the screen's next lines.
+struct Engine {
+    explicit Engine(SimDiagnostics::Config config = {}) : diag(config) {}
+    void Send(const std::string& bytes) {
+        for (char c : bytes) {
+            diag.OnByte(c);
+        }
+    }
+    // The values of the screen's next line.
+    std::vector<std::string> Next() {
+        std::string line = diag.NextLine();
+        line.erase(line.find_last_not_of(" \r") + 1);
+        return Fields(line);
+    }
+    SimDiagnostics diag;
+};
+
+// With the automatic cuvette as the probe, screen 4 reports its lamps,
+// temperature D/A and heating as set and a PAR that follows the lamps; the
+// flow set point is taken at once.
+TEST(SimDiagnostics, TheAutomaticCuvetteFollowsWhatIsSet) {
+    Engine e;
+    e.Send(
+        "D2"
+        "5");
+    EXPECT_EQ(e.Next()[6], "5") << "the probe class";
+    e.Send(
+        "D3"
+        "2"
+        "450.00\n");
+    EXPECT_EQ(e.Next()[6], "450") << "FlowSet at once";
+    e.Send("D4");
+    const int dark = std::stoi(e.Next()[0]);
+    e.Send(
+        "1"
+        "255\n"
+        "2"
+        "255\n"
+        "3"
+        "100\n"
+        "4"
+        "0\n");
+    const auto v = e.Next();
+    EXPECT_EQ((std::vector<std::string>{v[2], v[3], v[4], v[5]}),
+              (std::vector<std::string>{"255", "255", "100", "0"}));
+    EXPECT_GT(std::stoi(v[0]), dark + 1000) << "PAR follows the lamps";
+    e.Send(
+        "4"
+        "255\n");
+    EXPECT_EQ(e.Next()[5], "255") << "heating";
+}
+
+TEST(SimDiagnostics, SwitchesMakeTheAnalyserMisbehave) {
+    SimDiagnostics::Config cold;
+    cold.analyserTemperature = 450;
+    Engine coldEngine(cold);
+    coldEngine.Send("D1");
+    EXPECT_EQ(coldEngine.Next()[5], "450") << "ALT";
+
+    SimDiagnostics::Config stuck;
+    stuck.flowSetStuckAt = 449.5f;
+    Engine stuckEngine(stuck);
+    stuckEngine.Send(
+        "D3"
+        "2"
+        "450.00\n");
+    EXPECT_EQ(stuckEngine.Next()[6], "449.5");
+
+    SimDiagnostics::Config noCuvette;
+    noCuvette.noCuvette = true;
+    Engine bare(noCuvette);
+    bare.Send(
+        "D2"
+        "5"
+        "5");
+    EXPECT_EQ(bare.Next()[6], "4") << "the probe never becomes the automatic cuvette";
+}
+
+// The cuvette head's events on screen 2: open, closed and the record key in
+// that order, or never (closed throughout); none before the automatic
+// cuvette is the probe.
+TEST(SimDiagnostics, TheHqvEventsComeInOrderOrNever) {
+    using Events = SimDiagnostics::Config::HqvEvents;
+    const struct {
+        Events events;
+        std::string states;
+    } cases[] = {
+        {Events::InOrder, "1 0 1 2 1"},
+        {Events::Never, "1"},
+        {Events::Open, "0"},
+    };
+    for (const auto& c : cases) {
+        SimDiagnostics::Config config;
+        config.hqvEvents = c.events;
+        Engine e(config);
+        e.Send("D2");
+        EXPECT_EQ(e.Next()[5], "0") << "before the probe is the automatic cuvette";
+        e.Send("5");
+        std::string states;
+        for (int i = 0; i < 60; ++i) {
+            const std::string s = e.Next()[5];
+            if (states.empty() || states.substr(states.size() - 1) != s) {
+                states += (states.empty() ? "" : " ") + s;
+            }
+        }
+        EXPECT_EQ(states, c.states);
+    }
+    Events parsed = Events::Open;
+    EXPECT_TRUE(sim::ParseHqvEvents("in-order", parsed));
+    EXPECT_EQ(parsed, Events::InOrder);
+    EXPECT_TRUE(sim::ParseHqvEvents("never", parsed));
+    EXPECT_EQ(parsed, Events::Never);
+    EXPECT_FALSE(sim::ParseHqvEvents("sometimes", parsed));
+}
+
 }  // namespace
