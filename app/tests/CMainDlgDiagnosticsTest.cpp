@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/tests/MainDlgFixture.h"
+#include "controls/diagnostics/CDiaReader.h"
 #include "controls/diagnostics/CDiagDlg.h"
+#include "controls/diagnostics/CDiagInfoDlg.h"
 #include "controls/diagnostics/CDiagnosticsCtrl.h"
+#include "controls/diagnostics/CExtDiagDlg.h"
 #include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScopedTimeZone.h"
 #include "platform/testing/TestFiles.h"
@@ -183,14 +186,19 @@ private:
 };
 
 // The main window's side of the control's events, counting the requests
-// that reach the analyser for them: a screen is "D" and its digit.
+// that reach the analyser for them: a screen is "D" and its digit, a flow
+// or cuvette value a digit and the value. A page's command goes out only in
+// its screen's mode, which the main window takes from the line after the
+// control has seen it.
 class RequestCounter : public _DDiagnosticsEvents {
 public:
     explicit RequestCounter(_DDiagnosticsEvents& to) : to_(to) {}
     size_t requests = 0;
+    // The analyser's mode now; none: every command goes out.
+    std::function<int()> mode;
 
     void SetD1Valves(const std::string& szValve) override {
-        ++requests;
+        Count(93, 1);
         to_.SetD1Valves(szValve);
     }
     void GetDiagScreen(const std::string& szScreen) override {
@@ -198,21 +206,31 @@ public:
         to_.GetDiagScreen(szScreen);
     }
     void SetD3Flows(const std::string& szVar, const std::string& szVal) override {
+        Count(96, 2);
         to_.SetD3Flows(szVar, szVal);
     }
     void SetD4Values(const std::string& szAction, const std::string& szVal) override {
+        Count(97, 2);
         to_.SetD4Values(szAction, szVal);
     }
     void QuitDiagnostics() override {
         ++requests;
         to_.QuitDiagnostics();
     }
-    void SetD2Probe(const std::string& szProbe) override { to_.SetD2Probe(szProbe); }
+    void SetD2Probe(const std::string& szProbe) override {
+        Count(95, 1);
+        to_.SetD2Probe(szProbe);
+    }
     void ResetStoredZeros(const std::string& szResetStr) override {
         to_.ResetStoredZeros(szResetStr);
     }
 
 private:
+    void Count(int screenMode, size_t n) {
+        if (!mode || mode() == screenMode) {
+            requests += n;
+        }
+    }
     _DDiagnosticsEvents& to_;
 };
 
@@ -316,6 +334,98 @@ TEST_F(CMainDlgQuickReportTest, TheQuickReportThroughTheAnalyser) {
     EXPECT_EQ(sim->Commands(), (Strings{"D", "2", "D", "1", "2", "1", "D", "0", "Q"}));
     EXPECT_EQ(dlg->setupOperation, -1);
     EXPECT_FALSE(sim->Diagnostics().Active());
+}
+
+// The extended diagnostics through the analyser: every test, each prompt
+// answered, the analyser brought into each state by the run's commands.
+TEST_F(CMainDlgQuickReportTest, TheExtendedDiagnosticsThroughTheAnalyser) {
+    Connect();
+    counter->mode = [this] { return dlg->instrumentMode; };
+    clock.SetWallTime(1718447400);  // 2024-06-15 10:30:00 UTC
+    const std::string path = folder.File("ext");
+    scripted.ExpectDialog(CDiagDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+            auto& diag = static_cast<CDiagDlg&>(d);
+            ASSERT_TRUE(
+                platform::PumpUntil(loop, [&] { return sim->Diagnostics().Screen() == 2; }));
+            diag.GetTab().ClickTab(CDiagTabCtrl::kReportPage);
+            scripted.ExpectDialog(CExtDiagDlg::IDD, [&](platform::ScriptedHost::DialogScript& e) {
+                scripted.ExpectDialog(
+                    CDiagInfoDlg::IDD,
+                    [](platform::ScriptedHost::DialogScript& i) { i.Click(CDiagInfoDlg::IDC_OK); });
+                scripted.ExpectFileDialog(path);
+                scripted.ExpectMessageBox("Extended Diagnostics Completed",
+                                          platform::MB_OK | platform::MB_ICONINFORMATION,
+                                          platform::IDOK);
+                e.Click(CExtDiagDlg::IDC_START);
+                e.Do([&](platform::Dialog& x) {
+                    auto& ext = static_cast<CExtDiagDlg&>(x);
+                    ASSERT_TRUE(platform::PumpUntil(loop, [&] { return spy->zeroSets == 7; }));
+                    int prompts = 0;
+                    for (int i = 0; i < 2000 && ext.IsWindow() && !HasFatalFailure(); ++i) {
+                        platform::Window* button = ext.GetDlgItem(CExtDiagDlg::IDC_START);
+                        if (button->IsWindowEnabled() &&
+                            button->GetWindowText() == "... to continue") {
+                            ++prompts;
+                            ASSERT_TRUE(platform::UserInput::Click(*button));
+                        }
+                        Step();
+                    }
+                    EXPECT_EQ(prompts, 4);
+                });
+                e.WaitUntilClosed();
+            });
+            ASSERT_TRUE(platform::UserInput::Click(
+                *diag.GetTab().ReportPage()->GetDlgItem(CDiagnosticsReport::IDC_EXTENDED)));
+        });
+        s.Click(platform::IDOK);
+    });
+    dlg->OnMenuCommand(menus::ID_UTILITIES_DIAGNOSTICS);
+    loop.RunUntilIdle();
+    Settle();
+    EXPECT_EQ(dlg->setupOperation, -1);
+
+    // What the analyser was asked, in this order (among the repeats).
+    const Strings wanted = {
+        "D",        "1", "2",        "1", "D",     "2", "5",     "D", "3",   "2", "450.00\n", "2",
+        "150.00\n", "2", "300.00\n", "D", "4",     "1", "255\n", "1", "0\n", "2", "255\n",    "2",
+        "0\n",      "4", "255\n",    "3", "100\n", "4", "0\n",   "3", "0\n", "D", "5",        "Q"};
+    const Strings all = sim->Commands();
+    size_t at = 0;
+    for (const std::string& command : all) {
+        if (at < wanted.size() && command == wanted[at]) {
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, wanted.size()) << "missing from " << wanted[std::min(at, wanted.size() - 1)];
+
+    const std::string bytes = testfiles::ReadBytes(path + ".dia");
+    CDiaReader reader;
+    ASSERT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete) << reader.GetBadLine();
+    size_t samples = 0;
+    size_t minutes = 0;
+    for (const auto& [key, rows] : reader.Sections()) {
+        if (key.rfind("Versions", 0) == 0 || key == "Analyser\tStored Zeros") {
+            continue;
+        }
+        SCOPED_TRACE(key);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const bool minute = rows[r].find("\t100\t") == 2;
+            EXPECT_EQ(minute, r % 39 == 38) << "38 readings, then their minute row";
+            (minute ? minutes : samples) += 1;
+        }
+    }
+    EXPECT_EQ(minutes, 21u);
+    EXPECT_EQ(samples, 21u * 38);
+    Strings titles;
+    for (const CDiaReader::TreeItem& item : reader.Tree()) {
+        if (item.parent < 0) {
+            titles.push_back(item.text);
+        }
+    }
+    EXPECT_EQ(titles, (Strings{"PELNO Diagnostics", "Extended Diagnostics", "Analyser Diagnostics",
+                               "Cuvette Diagnostics", "PELNO Diagnostics",
+                               "Extended Diagnostics Completed"}));
 }
 
 }  // namespace

@@ -96,7 +96,10 @@ SimDiagnostics::Answer SimDiagnostics::OnByte(char c) {
         case 2:
             if (n <= 5 && !(n == kAutoCuvette && config_.noCuvette)) {
                 if (n == kAutoCuvette && probeClass_ != kAutoCuvette) {
+                    // The cuvette starts with its lamps and temperature
+                    // control off.
                     cuvetteLines_ = 0;
+                    cuvette_.fill(0);
                 }
                 probeClass_ = n;
             }

@@ -252,7 +252,9 @@ TEST(SimDiagnostics, TheAutomaticCuvetteFollowsWhatIsSet) {
         "450.00\n");
     EXPECT_EQ(e.Next()[6], "450") << "FlowSet at once";
     e.Send("D4");
-    const int dark = std::stoi(e.Next()[0]);
+    const auto off = e.Next();
+    EXPECT_EQ(off[5], "0") << "the cuvette starts without heating";
+    const int dark = std::stoi(off[0]);
     e.Send(
         "1"
         "255\n"
