@@ -222,7 +222,10 @@ function edit(w) {
   input.dataset.key = 'e' + w.h;
   disable(input, w);
   input.addEventListener('focus', () => { if (state.focus !== w.h) send({type: 'click', h: w.h}); });
-  input.addEventListener('input', () => send({type: 'typeover', h: w.h, text: input.value}));
+  // A line break typed in the page is the Enter key for a multi-line edit,
+  // which makes it a carriage return and line feed.
+  input.addEventListener('input', () => send({type: 'typeover', h: w.h,
+    text: w.multiline ? input.value.replace(/\r?\n/g, '\r') : input.value}));
   wrap.append(input);
   return wrap;
 }
