@@ -54,6 +54,7 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
         return w.children.find((c) => c.id === 312).text === 'first line\r\nsecond line';
       }, info);
       check(true, 'the line break reaches the edit as CR LF');
+      console.log('screenshot: ' + await screenshot(page, 'diagrun-choice.png'));
       const zero = await child(info, 317);
       check(JSON.stringify(zero).includes('No Extended Zero'), 'no extended zero is chosen');
       await ctl(info, 304).click();
