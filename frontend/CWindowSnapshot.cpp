@@ -166,6 +166,9 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         if (b->IsCheckBox() && (b->GetStyle() & BS_PUSHLIKE) != 0) {
             out["pushlike"] = true;
         }
+        if ((b->GetStyle() & BS_MULTILINE) != 0) {
+            out["multiline"] = true;
+        }
         out["pushed"] = (b->GetState() & BST_PUSHED) != 0;
     } else if (auto* e = dynamic_cast<Edit*>(&window)) {
         const uint32_t style = window.GetStyle();

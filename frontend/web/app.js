@@ -193,7 +193,7 @@ function button(w) {
     return b;
   }
   if (w.button === 'check' || w.button === 'radio') {
-    const box = el('label', w.button);
+    const box = el('label', w.button + (w.multiline ? ' multiline' : ''));
     const input = el('input');
     input.type = w.button === 'check' ? 'checkbox' : 'radio';
     input.checked = w.checked === 1;

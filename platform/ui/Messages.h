@@ -191,6 +191,8 @@ inline constexpr uint32_t BS_AUTORADIOBUTTON = 0x9;
 inline constexpr uint32_t BS_TYPEMASK = 0xF;
 // A check box that looks and behaves like a push button that stays down.
 inline constexpr uint32_t BS_PUSHLIKE = 0x1000;
+// The text wraps to the control's width.
+inline constexpr uint32_t BS_MULTILINE = 0x2000;
 inline constexpr uint32_t BS_NOTIFY = 0x4000;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;

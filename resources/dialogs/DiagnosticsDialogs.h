@@ -379,32 +379,32 @@ inline const platform::DialogTemplate& DiagnosticsInformation() {
         {0, 0, 356, 231},
         platform::WS_POPUP,
         {
-            DefPushButton("&OK", 304, {7, 210, 57, 224}),
-            PushButton("&Cancel", 305, {63, 210, 113, 224}),
+            DefPushButton("&OK", 304, {7, 213, 57, 227}),
+            PushButton("&Cancel", 305, {63, 213, 113, 227}),
             LText("Please select the 'extent' of the Report to be generated.\r\n\r\nPlease note : "
                   "These tests may take longer than 45 minutes. However, there are some things "
                   "that you will be required to do for the tests to proceed.",
-                  kStatic, {7, 7, 349, 37}, platform::WS_BORDER),
+                  kStatic, {7, 4, 349, 39}, platform::WS_BORDER),
             CheckBox("         &Analyser Diagnostics.\r\nPlease ensure that all chemicals are "
                      "fresh, and that there are no rolled 'o' rings on the Absorber "
                      "Columns.\r\nAlso please ensure that there is nothing connected to the "
                      "PELNO gas entries.",
-                     308, {7, 41, 349, 71}),
+                     308, {7, 41, 349, 82}, platform::BS_MULTILINE),
             CheckBox("         Cu&vette Diagnostics\r\nPlease ensure that the cuvette electrical "
                      "connection is made (and any external power supply connected), but at this "
                      "stage remove ALL gas connections from PELNO.\r\n         Please also "
                      "confirm the following:",
-                     309, {7, 92, 349, 122}),
-            CheckBox("Perform &Light Unit Tests", 310, {30, 124, 220, 134}),
-            CheckBox("Perform &Temperature Control Tests", 311, {30, 136, 220, 146}),
-            GroupBox("Optional Comment", kStatic, {7, 150, 349, 204}),
-            EditText(312, {13, 160, 343, 199},
+                     309, {7, 99, 349, 140}, platform::BS_MULTILINE),
+            CheckBox("Perform &Light Unit Tests", 310, {30, 141, 220, 151}),
+            CheckBox("Perform &Temperature Control Tests", 311, {30, 152, 220, 162}),
+            GroupBox("Optional Comment", kStatic, {7, 164, 349, 209}),
+            EditText(312, {13, 174, 343, 205},
                      platform::ES_MULTILINE | platform::ES_WANTRETURN | platform::ES_AUTOVSCROLL |
                          platform::WS_BORDER | platform::WS_TABSTOP),
-            PushButton("&Equipment that should be ready", 313, {200, 210, 320, 224}),
+            PushButton("&Equipment that should be ready", 313, {200, 213, 320, 227}),
             // A list to choose from: a typed text would leave no choice.
-            Combo(317, {30, 74, 160, 140}),
-            PushButton("&?", 321, {329, 210, 349, 224}),
+            Combo(317, {30, 84, 160, 150}),
+            PushButton("&?", 321, {329, 213, 349, 227}),
         },
         {}};
     return t;
