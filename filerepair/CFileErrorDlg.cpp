@@ -57,7 +57,7 @@ std::string CFileErrorDlg::InitialFolder() const {
     return CFileHelper::FileExists(settings, 1) == 1 ? settings : user;
 }
 
-void CFileErrorDlg::OnCreate() {
+void CFileErrorDlg::OnCreateFile() {
     std::string chosen;
     if (!ChooseFile(true, Files(), InitialFolder(), CFileHelper::GetNameFromPath(m_szFile),
                     chosen)) {

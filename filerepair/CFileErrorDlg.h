@@ -22,8 +22,8 @@ protected:
     void OnOK() override;
 
     // Recreate makes a file as Create does; Retry has nothing to do.
-    void OnRecreate() override { OnCreate(); }
-    void OnCreate() override;
+    void OnRecreate() override { OnCreateFile(); }
+    void OnCreateFile() override;
     void OnLocate() override;
 
 private:

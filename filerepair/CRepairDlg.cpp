@@ -15,7 +15,7 @@ CRepairDlg::CRepairDlg(const platform::DialogTemplate& tmpl, platform::Ui& ui)
       m_szMediaRoot(media::DefaultMediaRoot()),
       m_strings(res::SorvikStringTable()) {
     OnCommand(kIdRecreate, platform::BN_CLICKED, [this] { OnRecreate(); });
-    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreate(); });
+    OnCommand(kIdCreate, platform::BN_CLICKED, [this] { OnCreateFile(); });
     OnCommand(kIdLocate, platform::BN_CLICKED, [this] { OnLocate(); });
     OnCommand(kIdRetry, platform::BN_CLICKED, [this] { OnRetry(); });
 }

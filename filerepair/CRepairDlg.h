@@ -70,7 +70,7 @@ protected:
 
     // The four ways out; a dialog kind overrides those it offers.
     virtual void OnRecreate() {}
-    virtual void OnCreate() {}
+    virtual void OnCreateFile() {}
     virtual void OnLocate() {}
     virtual void OnRetry() {}
 

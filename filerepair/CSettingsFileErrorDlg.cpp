@@ -70,7 +70,7 @@ void CSettingsFileErrorDlg::OnLocate() {
     Refresh();
 }
 
-void CSettingsFileErrorDlg::OnCreate() {
+void CSettingsFileErrorDlg::OnCreateFile() {
     std::string chosen;
     if (!ChooseFile(true, m_texts.files, m_szUserDir, {}, chosen)) {
         return;

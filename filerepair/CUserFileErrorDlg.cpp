@@ -68,7 +68,7 @@ int CUserFileErrorDlg::SaveNewUser(const std::string& path) {
     return user.DoSave(path) != 0 ? 1 : 0;
 }
 
-void CUserFileErrorDlg::OnCreate() {
+void CUserFileErrorDlg::OnCreateFile() {
     std::string chosen;
     if (!ChooseFile(true, kFiles, m_szFolder, CFileHelper::GetNameFromPath(m_szFile), chosen)) {
         return;

@@ -21,7 +21,7 @@ protected:
     bool OnInitDialog() override;
 
     void OnRecreate() override;
-    void OnCreate() override;
+    void OnCreateFile() override;
     void OnLocate() override;
     void OnRetry() override;
 

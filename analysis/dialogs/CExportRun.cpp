@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr int kDataFile = 8000;
 constexpr int kDumpFile = 9000;
-constexpr int kRecalculatedFile = 10000;
 constexpr int kClosedSystemFile = 11000;
 constexpr int kBatchRecording = CDataSession::kRecordingBatch;
 

@@ -101,7 +101,9 @@ void CRecalculationDlg::Bind() {
     const std::pair<uint32_t, int> options[] = {{kStepBox, CRecalRun::kStepByStep},
                                                 {kPauseBox, CRecalRun::kPauseOnChange},
                                                 {kExportBox, CRecalRun::kExportWhenDone}};
-    for (const auto& [id, bit] : options) {
+    for (const auto& option : options) {
+        const uint32_t id = option.first;
+        const int bit = option.second;
         OnCommand(id, 0, [this, id, bit] {
             auto* box = GetDlgItemAs<Button>(id);
             SetProcessingOption(bit, box != nullptr && box->GetCheck() == 1 ? 1 : 0);
