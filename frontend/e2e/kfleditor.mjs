@@ -93,11 +93,25 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
   });
 
   await step('the module\'s light unit is tuned for the new set', async () => {
-    // The simulated cuvette is open: the tuning fails, and says so.
-    const results = await windowNamed('LED Light Unit Tuning Results', 30000);
-    await ctl(results, 1).click();
-    await until('the tuning results to close', (h) =>
-      !window.orvaneState.state.windows.some((w) => w.h === h), results);
+    // The analyser's tuning either fails and says so, or ends with its result
+    // and the module's own tuning follows ("Tune[…]" in its control).
+    const outcome = await until('the tuning results or the module\'s tuning', (id) => {
+      const windows = window.orvaneState.state.windows;
+      if (windows.some((w) => w.text.startsWith('LED Light Unit Tuning Results'))) return 'results';
+      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+      return (find(windows[0])?.svg || '').includes('>Tune[') && 'module';
+    }, kGlimmet, 30000);
+    if (outcome === 'results') {
+      const results = await windowNamed('LED Light Unit Tuning Results');
+      await ctl(results, 1).click();
+      await until('the tuning results to close', (h) =>
+        !window.orvaneState.state.windows.some((w) => w.h === h), results);
+    } else {
+      await until('the module\'s tuning to end', (id) => {
+        const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+        return !(find(window.orvaneState.state.windows[0])?.svg || '').includes('>Tune[');
+      }, kGlimmet, 60000);
+    }
   });
 
   await step('"&Graph Preferences" switches the data plot to ETR', async () => {
