@@ -36,8 +36,8 @@ bool IsNoValue(float value) {
 
 }  // namespace
 
-const std::array<CRecalRun::ValueSpec, CRecalRun::kValueCount>& CRecalRun::Values() {
-    static const std::array<ValueSpec, kValueCount> kValues = {{
+const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Values() {
+    static const std::array<ValueRule, kValueCount> kValues = {{
         {CRecalLine::kLar, "LAR", false, 0.1f, 9999.9f, res::tabrix::kLarRange, nullptr},
         {CRecalLine::kPar, "PAR", true, 0.0f, 2000.0f, res::tabrix::kParRange, "%.0f"},
         {CRecalLine::kRb, "RB", false, 0.1f, 1.2f, res::tabrix::kRbRange, nullptr},
@@ -584,39 +584,39 @@ int CRecalRun::MissingFileValue(bool warn) {
 }
 
 int CRecalRun::ReadValueEdits(int warn) {
-    for (const ValueSpec& spec : Values()) {
-        const size_t slot = static_cast<size_t>(SlotOf(spec.code));
-        if ((m_overrideFlags & spec.code) == 0) {
+    for (const ValueRule& rule : Values()) {
+        const size_t slot = static_cast<size_t>(SlotOf(rule.code));
+        if ((m_overrideFlags & rule.code) == 0) {
             m_recalValues[slot] = m_fileValues[slot];
             continue;
         }
-        const std::string text = m_view.GetEditText(spec.code);
+        const std::string text = m_view.GetEditText(rule.code);
         const int check =
-            spec.integer
-                ? m_parser.CheckInt(text, static_cast<int32_t>(spec.maximum),
-                                    static_cast<int32_t>(spec.minimum), spec.messageId, warn)
-                : m_parser.CheckFloat(text, spec.maximum, spec.minimum, spec.messageId, warn);
+            rule.integer
+                ? m_parser.CheckInt(text, static_cast<int32_t>(rule.maximum),
+                                    static_cast<int32_t>(rule.minimum), rule.messageId, warn)
+                : m_parser.CheckFloat(text, rule.maximum, rule.minimum, rule.messageId, warn);
         if (check != CValueParser::kGood) {
             if (warn == 1 && check == CValueParser::kWarnedOk) {
-                m_view.ResetValueEdit(spec.code);
+                m_view.ResetValueEdit(rule.code);
             }
-            m_view.SetEditState(spec.code, 1);
+            m_view.SetEditState(rule.code, 1);
             m_view.HideRecalculated();
-            m_view.FocusEdit(spec.code);
+            m_view.FocusEdit(rule.code);
             return 0;
         }
         const float value =
-            spec.integer ? static_cast<float>(m_parser.GetInt(text)) : m_parser.GetFloat(text);
-        const bool file = spec.code == CRecalLine::kRb || spec.code == CRecalLine::kTrans ||
-                          spec.code == CRecalLine::kRsFract;
+            rule.integer ? static_cast<float>(m_parser.GetInt(text)) : m_parser.GetFloat(text);
+        const bool file = rule.code == CRecalLine::kRb || rule.code == CRecalLine::kTrans ||
+                          rule.code == CRecalLine::kRsFract;
         if (file && value != m_recalValues[slot]) {
             m_valuesChanged = 1;
         }
         m_recalValues[slot] = value;
-        if (warn == 1 && text.empty() && spec.fill != nullptr) {
-            m_view.SetEditText(spec.code, platform::Format(spec.fill, static_cast<double>(value)));
+        if (warn == 1 && text.empty() && rule.fill != nullptr) {
+            m_view.SetEditText(rule.code, platform::Format(rule.fill, static_cast<double>(value)));
         }
-        m_view.SetEditState(spec.code, 0);
+        m_view.SetEditState(rule.code, 0);
     }
     return 1;
 }

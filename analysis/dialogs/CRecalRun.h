@@ -92,7 +92,7 @@ public:
     static std::string OpenFailureText(int status, int fileMajor, int fileMinor);
 
     // A value of the table of recalculation values.
-    struct ValueSpec {
+    struct ValueRule {
         int code;
         const char* name;
         bool integer;
@@ -102,7 +102,7 @@ public:
         const char* fill;  // the format an empty edit is filled with, or none
     };
     // In the order the edits are read: LAR, PAR, RB, TRANS, RSFract, flow.
-    static const std::array<ValueSpec, kValueCount>& Values();
+    static const std::array<ValueRule, kValueCount>& Values();
     static int SlotOf(int code);
 
 private:

@@ -103,11 +103,11 @@ public:
         displays[code] = value;
     }
     void RefreshValueEdits(int clear) override {
-        for (const auto& spec : CRecalRun::Values()) {
+        for (const auto& rule : CRecalRun::Values()) {
             if (clear == 1) {
-                displays[spec.code] = CRecalLine::kNoValue;
+                displays[rule.code] = CRecalLine::kNoValue;
             }
-            ResetValueEdit(spec.code);
+            ResetValueEdit(rule.code);
         }
     }
     void ResetValueEdit(int code) override {
