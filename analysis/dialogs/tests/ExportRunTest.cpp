@@ -96,6 +96,12 @@ TEST(ExportRun, GoldenFiles) {
         {"@batch-two-levels.dat", 8000, kDateTime | kPn,
          kBodyInfo | kTreatments | kGroupByTreatment, kDateMdy, kTabDot, "batch-grouped.tab"},
         {"@batch-two-levels.dat", 8000, kAllFields, kDataOnly, kDateMdy, kTabDot, "batch-mdy.tab"},
+        {"@kfl-traces.dat", 8000, kDateTime | kProbeType | kPn | kVpdRh,
+         kBodyInfo | kTreatments | kComments, kDateDmy, kTabDot, "kfl-traces.tab"},
+        {"@kfl-traces.dat", 8000, kPn, kBodyInfo | kComments | kDropKflTraces, kDateDmy, kTabDot,
+         "kfl-traces-drop.tab"},
+        {"@kfl-traces.dat", 8000, kPn, kBodyInfo | kTreatments | kGroupByTreatment | kComments,
+         kDateDmy, kTabDot, "kfl-traces-grouped.tab"},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.golden);
