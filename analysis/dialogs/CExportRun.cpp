@@ -181,7 +181,7 @@ void CExportRun::JoinCells(std::string& text) {
     }
 }
 
-std::string CExportRun::ToDataFormat(std::string text, bool values) const {
+std::string& CExportRun::ToDataFormat(std::string& text, bool values) const {
     if (values && m_choices.dataFormat == kTabComma) {
         ReplaceAll(text, '.', ',');
     }
@@ -204,7 +204,7 @@ CExportRun::Step CExportRun::StartSession(int beginType) {
             m_block.Reset();
         }
     }
-    m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
+    TakeSession();
     const int recordingType = m_session.GetRecordingType();
     m_cursor.SetRecordingType(recordingType);
     const CAddOnItem& addOn = m_session.Header().AddOn();
@@ -214,6 +214,7 @@ CExportRun::Step CExportRun::StartSession(int beginType) {
     m_phase.Reset();
     m_pending.clear();
     m_headerWritten = false;
+
     if (m_grouping) {
         CloseRow();
         m_exporting = false;
@@ -304,13 +305,14 @@ std::string CExportRun::BuildHeader() {
     if (m_choices.fileType == kClosedSystemFile) {
         line += m_session.GetClosedSystemSettings().FormatExportColumns(0);
     }
-    line = ToDataFormat(line, false);
+    ToDataFormat(line, false);
     if (m_prefixColumn) {
-        line = m_separator + line;
+        line.insert(0, m_separator);
     }
     if (m_kflSession) {
-        line += ToDataFormat(
-            CKflCalcResultsItem::FormatExportHeader(1, m_traceFlags, DropForRow() ? 1 : 0), false);
+        std::string kfl =
+            CKflCalcResultsItem::FormatExportHeader(1, m_traceFlags, DropForRow() ? 1 : 0);
+        line += ToDataFormat(kfl, false);
     }
     return line;
 }
@@ -397,20 +399,21 @@ CExportRun::Step CExportRun::Record() {
         }
     }
     ++m_written;
-    std::string line = m_full;
-    if (m_line.FormatExportLineWithDate(line, m_choices.fileType, m_choices.dateFormat,
+    // One buffer for every row: the line is formatted in place and sent to
+    // the writer's own block buffer, so that a row costs no copies of its own.
+    m_row.assign(m_full);
+    if (m_line.FormatExportLineWithDate(m_row, m_choices.fileType, m_choices.dateFormat,
                                         m_choices.fieldFlags, 1) != 1) {
         return Fail(m_line.GetStatusCode(), LT::kDataLine);
     }
-    if (m_choices.fileType == kClosedSystemFile) {
-        line += m_session.GetClosedSystemSettings().FormatExportColumns(1);
-    }
-    line = ToDataFormat(line, true);
+    m_row += m_closedSystemColumns;
+    ToDataFormat(m_row, true);
     if (m_prefixColumn) {
-        line = m_pending + m_separator + line;
+        m_row.insert(0, m_separator);
+        m_row.insert(0, m_pending);
         m_pending.clear();
     }
-    return WriteLine(line, m_kflSession ? 0 : 1);
+    return WriteLine(m_row, m_kflSession ? 0 : 1);
 }
 
 CExportRun::Step CExportRun::Comment() {
@@ -531,7 +534,7 @@ CExportRun::Step CExportRun::AddOnPhase() {
     }
     std::string empty;
     m_line.FormatEmptyFields(empty, m_choices.fileType, m_choices.dateFormat, m_choices.fieldFlags);
-    empty = ToDataFormat(empty, false);
+    ToDataFormat(empty, false);
     if (m_prefixColumn) {
         empty = m_separator + empty;
     }
@@ -557,13 +560,15 @@ CExportRun::Step CExportRun::KflResults(int recalculated) {
         std::string empty;
         m_line.FormatEmptyFields(empty, m_choices.fileType, m_choices.dateFormat,
                                  m_choices.fieldFlags);
-        std::string row = ToDataFormat(empty + results.FormatExportColumns(1, 1), true);
+        std::string row = empty + results.FormatExportColumns(1, 1);
+        ToDataFormat(row, true);
         if (m_prefixColumn) {
             row = m_separator + row;
         }
         return WriteLine(row);
     }
-    const std::string columns = ToDataFormat(results.FormatExportColumns(0, 1), true);
+    std::string columns = results.FormatExportColumns(0, 1);
+    ToDataFormat(columns, true);
     return WriteLine(columns, TracesFollow() ? 0 : 1, true);
 }
 
@@ -576,7 +581,8 @@ CExportRun::Step CExportRun::KflTrace(int lineType) {
         return Fail(m_phase.GetStatusCode(), lineType);
     }
     if (m_phase.HasTraces(m_traceFlags) == 1) {
-        const std::string traces = ToDataFormat(m_phase.FormatTraceColumns(m_traceFlags), true);
+        std::string traces = m_phase.FormatTraceColumns(m_traceFlags);
+        ToDataFormat(traces, true);
         m_phase.Reset();
         return WriteLine(traces, 1, true);
     }
@@ -604,6 +610,14 @@ CExportRun::Step CExportRun::EndOfFile() {
     return step;
 }
 
+void CExportRun::TakeSession() {
+    m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
+    // Every record of a session gets the same settings columns.
+    m_closedSystemColumns = m_choices.fileType == kClosedSystemFile
+                                ? m_session.GetClosedSystemSettings().FormatExportColumns(1)
+                                : std::string();
+}
+
 CExportRun::Step CExportRun::Rewind() {
     const int offset = m_session.GetFileOffset();
     if (offset <= 0 && m_sessionIndex > 0) {
@@ -618,7 +632,7 @@ CExportRun::Step CExportRun::Rewind() {
         return Fail(kErrorSessionChanged, type);
     }
     // The reader restarted the session's pass; the run's own view follows.
-    m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
+    TakeSession();
     m_previousType = type;
     return Step::kGoOn;
 }

@@ -63,6 +63,8 @@ private:
     Step EndOfFile();
     Step PassOn(PassFrom from);
 
+    // The current session as the reader holds it now.
+    void TakeSession();
     Step Rewind();
     Step LoadBlock(int level, int repeat);
     Step WriteHeading();
@@ -74,7 +76,8 @@ private:
     bool Dropping() const;
     bool DropForRow() const;
     bool TracesFollow() const;
-    std::string ToDataFormat(std::string text, bool values) const;
+    // The data format's separator and decimal mark, in place.
+    std::string& ToDataFormat(std::string& text, bool values) const;
     Step Fail(int code, int lineType);
     static void JoinCells(std::string& text);
 
@@ -104,6 +107,8 @@ private:
     std::string m_separator = "\t";
     std::string m_pending;
     std::string m_header;
+    std::string m_row;
+    std::string m_closedSystemColumns;
     bool m_headerWritten = false;
     int m_written = 0;
     int m_total = 0;

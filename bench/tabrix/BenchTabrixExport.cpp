@@ -2,6 +2,7 @@
 // the four types (by its extension) and exports it as the export dialog
 // would, with the options file's choices for that type or the defaults.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -53,12 +54,19 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
     choices.dateFormat = options.m_dateLayout;
     choices.dataFormat = options.m_dataFormat;
 
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    const Clock::time_point start = Clock::now();
     NoPersonHost host;
     CRecordFileReader reader(host);
     if (reader.Open(in, choices.fileType) != 1 || reader.Load(nullptr, 0) != 1) {
         std::fprintf(stderr, "cannot load %s (status %d)\n", in.c_str(), reader.GetStatusCode());
         return 1;
     }
+    const double loadSeconds = seconds(start);
+    const Clock::time_point exportStart = Clock::now();
     CExportOutputFile output(out);
     if (output.Create() != 1) {
         std::fprintf(stderr, "cannot create %s\n", out.c_str());
@@ -71,7 +79,9 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
                      run.GetErrorLineType());
         return 1;
     }
-    std::printf("%d of %d records\n", run.GetRecordsWritten(), run.GetTotalRecords());
+    // The load apart from the run, for bench/compare to show each share.
+    std::printf("%d of %d records; load %.3f s, export %.3f s\n", run.GetRecordsWritten(),
+                run.GetTotalRecords(), loadSeconds, seconds(exportStart));
     return 0;
 }
 
