@@ -186,6 +186,37 @@ TEST_F(ExportDataDlgTest, FilesWithNothingToExport) {
     host.Verify();
 }
 
+// A dump whose closing line counts fewer records than were sent is exported
+// only when the user says so.
+TEST_F(ExportDataDlgTest, AnIncompleteDumpIsExportedOnlyWhenAsked) {
+    std::string bytes = testfiles::ReadBytes(infotest::Fixture("dump.dmp"));
+    const size_t at = bytes.find(";Received=2 of 2");
+    ASSERT_NE(at, std::string::npos);
+    const std::string dump = folder.Write("short.dmp", bytes.replace(at, 16, ";Received=2 of 3"));
+    const std::string question =
+        "Data Dump file not complete\r\nOnly 2 of 3 records present\r\nProcess anyway?";
+    OpenWith(dump);
+    Run("", 9000, "", [&](Script& s) {
+        s.Do([](Dialog& d) {
+            EXPECT_EQ(D(d).IsFileReady(), 0);
+            EXPECT_FALSE(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled());
+        });
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(D(d).IsFileReady(), 1);
+            EXPECT_TRUE(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled());
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "\t'short.dmp'\r\nSession 1\tRecords = 2\r\n\tPress Export to continue...");
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectMessageBox(question, platform::IDNO);
+    OpenWith(dump);
+    host.ExpectMessageBox(question, platform::IDYES);
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    Go();
+    host.Verify();
+}
+
 TEST_F(ExportDataDlgTest, CloseAsksUntilTheFileWasExported) {
     const std::string data = Fixture("every-line.dat");
     OpenWith(data);
