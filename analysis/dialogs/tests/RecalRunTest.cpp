@@ -110,6 +110,66 @@ TEST_F(RecalFixture, ChangedBoundaryLayerWritesOneRecalVarsLine) {
     EXPECT_EQ(Fields(out[at[1] + 1])[4], "1");
 }
 
+// Whole recalculated files, byte for byte, from the two-session file: what
+// is done at each pause (minute * 100 + second) and the file it gives.
+TEST_F(RecalFixture, RecalculatedFilesMatchTheirGoldenCopies) {
+    struct Case {
+        const char* golden;
+        int options;
+        std::function<void(CRecalRun&, TestRecalView&, int)> atPause;
+    };
+    const Case cases[] = {
+        // LAR overridden with 2.50 throughout; RB, TRANS and RSFract from
+        // the file, so no ";RecalVars=" line.
+        {"two-sessions-lar.mod", 0,
+         [](CRecalRun& r, TestRecalView& v, int) {
+             v.edits[kLar] = "2.50";
+             r.PreviewRecalculation();
+         }},
+        // Step by step: the record after the comment skipped, then RB
+        // overridden from 0.30 to 0.35 at the second session's first
+        // record: one ";RecalVars=" line ahead of it, none after.
+        {"two-sessions-rb.mod", CRecalRun::kStepByStep,
+         [](CRecalRun& r, TestRecalView& v, int at) {
+             if (at == 3004) {
+                 r.OnSkip();
+             } else if (at == 4501) {
+                 EXPECT_EQ(v.edits[kRb], "0.30");
+                 r.SetOverrideFlags(kLar | kRb);
+                 v.edits[kRb] = "0.35";
+                 r.PreviewRecalculation();
+             }
+         }},
+        // PAR overridden with 1500 and the leaf temperature from the energy
+        // balance (TRANS from the file).
+        {"two-sessions-balance.mod", 0,
+         [](CRecalRun& r, TestRecalView& v, int) {
+             r.SetOverrideFlags(kLar | CRecalLine::kPar | CRecalLine::kLeafTempByBalance);
+             v.edits[CRecalLine::kPar] = "1500";
+             r.PreviewRecalculation();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        testfiles::ScratchFolder scratch;
+        const std::string input = scratch.Write("in.dat", TwoSessions());
+        const std::string output = scratch.File("out.mod");
+        CRecordFileReader caseReader(host);
+        TestRecalView caseView;
+        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
+        ASSERT_EQ(caseReader.Open(input, 8000), 1);
+        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        caseRun.SetProcessingOptions(c.options);
+        caseRun.Start(input, output);
+        RunAccepting(caseRun, [&](int at) { c.atPause(caseRun, caseView, at); });
+        EXPECT_EQ(caseRun.IsRunning(), 0);
+        EXPECT_TRUE(testfiles::SameBytes(
+            testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/recal/" + c.golden),
+            testfiles::ReadBytes(output)));
+        EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(input)));
+    }
+}
+
 // No RB, TRANS or RSFract override, no ";RecalVars=" line.
 TEST_F(RecalFixture, NoBlockOverrideWritesNoRecalVarsLine) {
     const std::string input = folder.Write("in.dat", TwoSessions());
