@@ -138,6 +138,7 @@ void CDataSession::RestartPass(int bRewind) {
     s.passRecordCount = 0;
     if (bRewind != 0) {
         s.systemSettingsWalked = 0;
+        s.currentResponseBlock = 0;
         s.batchResponse.Rewind();
         for (int i = 0; i < s.trtBlocks.GetSize(); ++i) {
             s.trtBlocks[i].Rewind();
@@ -236,7 +237,13 @@ int CDataSession::NextResponseLevel(const CResponseLevelItem& level, int number)
         return 0;
     }
     const int found = FindResponseBlock(number);
-    return found >= 0 ? State().responseBlocks[found].NextLevel(level) : 0;
+    if (found < 0) {
+        return 0;
+    }
+    // A pass follows the file into the block, so that its records count
+    // there and the counters show it.
+    State().currentResponseBlock = found;
+    return State().responseBlocks[found].NextLevel(level);
 }
 
 int CDataSession::SetBatchResponseDetails(const CBatchResponseDetailsItem& details) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "analysis/dialogs/CRecalProgressWnd.h"
 #include "analysis/dialogs/CRecalRecalVarsWnd.h"
 #include "analysis/dialogs/CRecalValueStatic.h"
@@ -184,6 +186,149 @@ TEST_F(Panels, CountersAndALongComment) {
     }
     EXPECT_TRUE(cut);
     EXPECT_NE(canvas.FindText("Session 2 of 2"), nullptr);
+}
+
+// A run whose progress shows on a panel, as the dialog's does; what the
+// panel held after each counters and treatment update.
+class PanelView : public TestRecalView {
+public:
+    PanelView(CRecalProgressWnd& panel, CRecordFileReader& reader)
+        : m_panel(panel), m_reader(reader) {}
+    void ShowCounters(int keep) override {
+        m_panel.ShowCounters(m_reader.GetCurrentSession(), keep);
+        counters.push_back(m_panel.GetCountersText());
+    }
+    void ShowTreatment(int flag, int keep) override {
+        m_panel.ShowTreatment(flag, keep, m_reader.GetCurrentSession().GetCurrentTrtBlockInfo());
+        if (keep != 0) {
+            treatments.push_back(m_panel.GetLine(1));
+        }
+    }
+    std::vector<std::string> counters;
+    std::vector<std::string> treatments;
+
+private:
+    CRecalProgressWnd& m_panel;
+    CRecordFileReader& m_reader;
+};
+
+// A response session (type 3): two response blocks, the first with levels
+// stored as 0 and 1, the second with one level; a record of probe type 2
+// between them.
+std::string ResponseSession() {
+    std::string s = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+    std::string head = recalfiles::SessionHead(";[SESSIONTIME]=", 30, "3");
+    head.insert(head.find(";[TRTBLOCK]="),
+                ";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00\t10.00\t3\tCurve\tA\r\n");
+    s += head;
+    s += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    s += ";ResponseLevel=0\t400\t10.5\t25\t1000\t0\r\n";
+    s += recalfiles::Record(30, 1, 4) + recalfiles::Record(30, 2, 2);
+    s += ";ResponseLevel=1\t800\t10.5\t25\t1000\t0\r\n";
+    s += recalfiles::Record(30, 3, 5);
+    s += ";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00\t10.00\t3\tCurve\tB\r\n";
+    s += ";ResponseLevel=0\t400\t10.5\t25\t1000\t0\r\n";
+    s += recalfiles::Record(30, 4, 4);
+    return s;
+}
+
+// The batch-response file of the export tests, with block settings.
+std::string BatchSession() {
+    std::string s = testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/batch-two-levels.dat");
+    const size_t columns = s.find(";MTH");
+    s.insert(s.find("\r\n", columns) + 2, ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n");
+    return s;
+}
+
+// The two-session file with a treatment chosen in the second session too.
+std::string TwoSessionsWithTreatments() {
+    std::string s = recalfiles::TwoSessions();
+    const std::string controlB2 = ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    s.insert(s.rfind(controlB2) + controlB2.size(), ";Treatment=3\t2\t0\r\n");
+    return s;
+}
+
+struct Walk {
+    std::vector<std::string> counters;
+    std::vector<std::string> treatments;
+};
+
+// The file recalculated with every pause accepted, the panel kept up to
+// date as the dialog keeps it.
+Walk WalkWithPanel(platform::Window& dialog, platform::ScriptedHost& host,
+                   const std::string& text) {
+    testfiles::ScratchFolder folder;
+    const std::string input = folder.Write("in.dat", text);
+    CRecordFileReader reader(host);
+    EXPECT_EQ(reader.Open(input, 8000), 1);
+    EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode() << " " << reader.GetLastLine();
+    CRecalProgressWnd progress;
+    progress.Create(dialog, 2000, Rect{0, 300, 600, 380},
+                    platform::WS_CHILD | platform::WS_VISIBLE);
+    progress.SetSessionCount(reader.GetSessionCount());
+    PanelView view(progress, reader);
+    CRecalRun run(host, reader, view, res::TabrixStringTable());
+    run.SetProcessingOptions(0);
+    run.Start(input, folder.File("out.mod"));
+    while (run.IsRunning() == 1) {
+        run.OnOk();
+    }
+    return {view.counters, view.treatments};
+}
+
+TEST_F(Panels, CountersFollowResponseAndBatchLevels) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> counters;
+    };
+    const Case cases[] = {
+        // The level is shown one higher than stored.
+        {"response",
+         ResponseSession(),
+         {"Session 1 of 1\r\nRecord 1 of 4\r\nR 1 of 2\r\nRL [1] 1 of 2\r\n",
+          "Session 1 of 1\r\nRecord 3 of 4\r\nR 1 of 2\r\nRL [2] 2 of 2\r\n",
+          "Session 1 of 1\r\nRecord 4 of 4\r\nR 2 of 2\r\nRL [1] 1 of 1\r\n"}},
+        // As stored.
+        {"batch response",
+         BatchSession(),
+         {"Session 1 of 1\r\nRecord 0 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 1 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 2 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 3 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 4 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 5 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
+          "Session 1 of 1\r\nRecord 6 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WalkWithPanel(dialog, host, c.file).counters, c.counters);
+    }
+}
+
+// The treatment row counts the records of its treatment met so far in the
+// run, records of other probe types among them, out of those the file holds.
+TEST_F(Panels, TreatmentRowCountsTheRecordsMetSoFar) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> treatments;
+    };
+    const Case cases[] = {
+        {"two sessions",
+         TwoSessionsWithTreatments(),
+         {"Plot 1 [1 of 5]", "Plot 1 [3 of 5]", "Plot 1 [4 of 5]", "Plot 1 [5 of 5]",
+          "Plot 2 [1 of 1]", "Plot 2 [1 of 4]", "Plot 2 [2 of 4]", "Plot 2 [3 of 4]"}},
+        // A treatment chosen again goes on counting.
+        {"batch response",
+         BatchSession(),
+         {"Bed 2 [1 of 2]", "Bed 1 [1 of 1]", "Bed 2 [2 of 2]", "Pot 1 [1 of 2]", "Pot 2 [1 of 1]",
+          "Pot 1 [2 of 2]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WalkWithPanel(dialog, host, c.file).treatments, c.treatments);
+    }
 }
 
 }  // namespace
