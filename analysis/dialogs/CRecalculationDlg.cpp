@@ -1,5 +1,6 @@
 #include "analysis/dialogs/CRecalculationDlg.h"
 
+#include "analysis/dialogs/CLoadingDlg.h"
 #include "analysis/dialogs/TabrixExports.h"
 #include "analysis/model/CCommentItem.h"
 #include "analysis/model/DataLineType.h"
@@ -215,7 +216,16 @@ void CRecalculationDlg::OpenInputFile() {
             return;
         }
     }
-    if (reader.Load(nullptr, 0) != 1) {
+    int loaded = 0;
+    {
+        CLoadingDlg popup(this);
+        popup.Create();
+        popup.BringWindowToTop();
+        loaded = reader.Load(&popup, CLoadingDlg::UM_LOADING_TEXT);
+        m_loadingText = popup.GetProgressText();
+        popup.DestroyWindow();
+    }
+    if (loaded != 1) {
         if (reader.GetStatusCode() == 29) {
             const int answer = MessageBox(platform::Format("The file\r\n'%s'\r\ncontains too many "
                                                            "sessions.\r\nSplit the file into "

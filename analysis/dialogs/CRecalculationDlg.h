@@ -32,6 +32,9 @@ public:
     CRecalProgressWnd& GetProgress() { return m_progress; }
     const std::string& GetOutputPath() const { return m_outputPath; }
     const std::string& GetInputPath() const { return m_inputPath; }
+    // What the "Loading file..." popup showed last, while Open loaded the
+    // file.
+    const std::string& GetLoadingText() const { return m_loadingText; }
     void OpenInputFile();
     void CloseDialog(int result);
 
@@ -93,5 +96,6 @@ private:
     CRecalProgressWnd m_progress;
     std::string m_inputPath;
     std::string m_outputPath;
+    std::string m_loadingText;
     platform::Ui& m_ui;
 };
