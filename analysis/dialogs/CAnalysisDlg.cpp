@@ -219,7 +219,7 @@ int CAnalysisDlg::StoreOptions(CProcessingOptions& options) const {
     return 1;
 }
 
-int CAnalysisDlg::OptionsFileMissing(const std::string& path) {
+int CAnalysisDlg::OptionsFileMissing(std::string path) {
     m_szOptionsFile.clear();
     m_bOptionsChanged = 1;
     if (path.empty()) {

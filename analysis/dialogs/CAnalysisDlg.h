@@ -60,7 +60,8 @@ public:
     // not stored at all (a cut path would name another program), and the
     // caller must not save.
     int StoreOptions(CProcessingOptions& options) const;
-    int OptionsFileMissing(const std::string& path);
+    // Taken by value: callers pass the options file string that it clears.
+    int OptionsFileMissing(std::string path);
     void EditViewerOptions();
 
     int LaunchOutput(const std::string& outputFile);

@@ -2,6 +2,8 @@
 
 #include "analysis/dialogs/TabrixExports.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include "analysis/dialogs/CExportDataDlg.h"
 #include "analysis/dialogs/CInformationDlg.h"
@@ -110,8 +112,12 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
     const std::string output = folder.File("leaf.mod");
     std::vector<std::string> counters;
+    std::string loading;
     host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
         s.Key(platform::VK_ESCAPE).Menu(32772);
+        s.Do([&](platform::Dialog& d) {
+            loading = static_cast<CRecalculationDlg&>(d).GetLoadingText();
+        });
         for (int i = 0; i < 8; ++i) {
             s.Do([&](platform::Dialog& d) {
                  counters.push_back(
@@ -132,6 +138,8 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
     std::string options;
     TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+    // 38 lines: the popup showed every tenth while Open loaded the file.
+    EXPECT_EQ(loading, "Line 30");
     ASSERT_EQ(counters.size(), 8u);
     EXPECT_EQ(counters[0], "Session 1 of 2\r\nRecord 1 of 6\r\n");
     EXPECT_EQ(counters[4], "Session 1 of 2\r\nRecord 6 of 6\r\n");
@@ -139,6 +147,65 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     const std::string mod = testfiles::ReadBytes(output);
     EXPECT_EQ(recalfiles::Lines(mod).size(), recalfiles::Lines(recalfiles::TwoSessions()).size());
     EXPECT_EQ(options, "");
+}
+
+// The caller's options file after the dialog, whatever happened to it: the
+// same file, another one loaded, none when a missing one is not made again,
+// or the one made in its place.
+TEST_F(TabrixExports, RecalculationHandsBackTheOptionsFileInUse) {
+    testfiles::ScratchFolder folder;
+    const std::string existing = folder.File("Options.opt");
+    const std::string other = folder.File("Other.opt");
+    const std::string missing = folder.File("Gone.opt");
+    const std::string remade = folder.File("Remade.opt");
+    for (const std::string& path : {existing, other}) {
+        CProcessingOptions options(host);
+        ASSERT_EQ(options.CreateDefaultFile(path), 1);
+    }
+    const std::string recreate = "Options file\r\n'" + missing + "'\r\nNot found.\r\nRecreate it?";
+    struct Case {
+        const char* name;
+        std::string passed;
+        std::function<void()> opening;  // asked before the dialog shows
+        std::function<void()> closing;  // asked from Options > Load on
+        bool load;
+        std::string handedBack;
+    };
+    const Case cases[] = {
+        {"same", existing, [] {}, [] {}, false, existing},
+        {"other loaded", existing, [] {},
+         [&] {
+             host.ExpectFileDialog(other, [](const platform::FileDialogRequest& r) {
+                 EXPECT_EQ(r.title, "Open Options File...");
+             });
+         },
+         true, other},
+        {"missing, not made again", missing,
+         [&] { host.ExpectMessageBox(recreate, platform::IDNO); },
+         [&] { host.ExpectMessageBox("Save changes to Options?", platform::IDNO); }, false, ""},
+        {"missing, made under another name", missing,
+         [&] {
+             host.ExpectMessageBox(recreate, platform::IDYES);
+             host.ExpectFileDialog(remade);
+         },
+         [] {}, false, remade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.opening();
+        host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+            if (c.load) {
+                s.Menu(32780);
+            }
+            s.Menu(32771);
+        });
+        c.closing();
+        std::string options = c.passed;
+        TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+        host.Verify();
+        EXPECT_EQ(options, c.handedBack);
+    }
+    EXPECT_TRUE(std::filesystem::exists(remade));
 }
 
 // "Export when done": once the .mod is written the export dialog opens on it,
