@@ -49,13 +49,23 @@ const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Value
 }
 
 int CRecalRun::SlotOf(int code) {
-    const auto& values = Values();
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i].code == code) {
-            return static_cast<int>(i);
-        }
+    // The order of Values(); asked several times for every record.
+    switch (code) {
+        case CRecalLine::kLar:
+            return 0;
+        case CRecalLine::kPar:
+            return 1;
+        case CRecalLine::kRb:
+            return 2;
+        case CRecalLine::kTrans:
+            return 3;
+        case CRecalLine::kRsFract:
+            return 4;
+        case CRecalLine::kFlow:
+            return 5;
+        default:
+            return -1;
     }
-    return -1;
 }
 
 CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,
@@ -590,23 +600,32 @@ int CRecalRun::ReadValueEdits(int warn) {
             m_recalValues[slot] = m_fileValues[slot];
             continue;
         }
-        const std::string text = m_view.GetEditText(rule.code);
-        const int check =
-            rule.integer
-                ? m_parser.CheckInt(text, static_cast<int32_t>(rule.maximum),
-                                    static_cast<int32_t>(rule.minimum), rule.messageId, warn)
-                : m_parser.CheckFloat(text, rule.maximum, rule.minimum, rule.messageId, warn);
-        if (check != CValueParser::kGood) {
-            if (warn == 1 && check == CValueParser::kWarnedOk) {
-                m_view.ResetValueEdit(rule.code);
+        const std::string& text = m_view.GetEditText(rule.code);
+        // The edits are read twice for every record accepted; a text read
+        // and passed before is not checked again.
+        EditReading& reading = m_readings[slot];
+        if (!reading.passed || text != reading.text) {
+            reading.passed = false;
+            const int check =
+                rule.integer
+                    ? m_parser.CheckInt(text, static_cast<int32_t>(rule.maximum),
+                                        static_cast<int32_t>(rule.minimum), rule.messageId, warn)
+                    : m_parser.CheckFloat(text, rule.maximum, rule.minimum, rule.messageId, warn);
+            if (check != CValueParser::kGood) {
+                if (warn == 1 && check == CValueParser::kWarnedOk) {
+                    m_view.ResetValueEdit(rule.code);
+                }
+                m_view.SetEditState(rule.code, 1);
+                m_view.HideRecalculated();
+                m_view.FocusEdit(rule.code);
+                return 0;
             }
-            m_view.SetEditState(rule.code, 1);
-            m_view.HideRecalculated();
-            m_view.FocusEdit(rule.code);
-            return 0;
+            reading.value = rule.integer ? static_cast<float>(m_parser.GetInt(text))
+                                         : m_parser.GetFloat(text);
+            reading.text = text;
+            reading.passed = true;
         }
-        const float value =
-            rule.integer ? static_cast<float>(m_parser.GetInt(text)) : m_parser.GetFloat(text);
+        const float value = reading.value;
         const bool file = rule.code == CRecalLine::kRb || rule.code == CRecalLine::kTrans ||
                           rule.code == CRecalLine::kRsFract;
         if (file && value != m_recalValues[slot]) {

@@ -139,6 +139,12 @@ private:
     CDataStatus m_runStatus;
     FluorSystemTime m_walkPosition{};
     CRecordingInfo m_recordingInfo;
+    struct EditReading {
+        std::string text;
+        float value = 0.0f;
+        bool passed = false;
+    };
+    std::array<EditReading, kValueCount> m_readings;
     std::array<float, kValueCount> m_fileValues{};
     std::array<float, kValueCount> m_recalValues{};
     std::string m_inputPath;

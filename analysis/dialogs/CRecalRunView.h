@@ -39,7 +39,8 @@ public:
     virtual void RefreshValueEdits(int clear) { (void)clear; }
 
     // The value edits.
-    virtual std::string GetEditText(int code) = 0;
+    // Valid until the edit is next read or changed.
+    virtual const std::string& GetEditText(int code) = 0;
     virtual void SetEditText(int code, const std::string& text) {
         (void)code;
         (void)text;

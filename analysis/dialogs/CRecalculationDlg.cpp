@@ -496,8 +496,10 @@ void CRecalculationDlg::RefreshValueEdits(int clear) {
     }
 }
 
-std::string CRecalculationDlg::GetEditText(int code) {
-    return m_edits[static_cast<size_t>(Slot(code))].GetWindowText();
+const std::string& CRecalculationDlg::GetEditText(int code) {
+    const size_t slot = static_cast<size_t>(Slot(code));
+    m_editTexts[slot] = m_edits[slot].GetWindowText();
+    return m_editTexts[slot];
 }
 
 void CRecalculationDlg::SetEditText(int code, const std::string& text) {

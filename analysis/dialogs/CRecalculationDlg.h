@@ -48,7 +48,7 @@ public:
     void SetFileValue(int code, float value, int reset) override;
     void ClearChanged(int code) override;
     void RefreshValueEdits(int clear) override;
-    std::string GetEditText(int code) override;
+    const std::string& GetEditText(int code) override;
     void SetEditText(int code, const std::string& text) override;
     void ResetValueEdit(int code) override;
     void SetEditState(int code, int state) override;
@@ -90,6 +90,8 @@ private:
 
     std::unique_ptr<CRecalRun> m_run;
     std::array<CStateEdit, 6> m_edits;
+    // Each edit's text as last read.
+    std::array<std::string, 6> m_editTexts;
     std::array<CRecalValueStatic, 6> m_displays;
     CRecalVarsWnd m_vars;
     CRecalRecalVarsWnd m_recalVars;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "analysis/model/GasExchange.h"
@@ -20,6 +21,27 @@ constexpr float kFieldLimit = 1e7f;
 
 int Trunc(float value) {
     return itemfields::TruncToInt32(value);
+}
+
+// "%.2f" of a float. A float times 100 is exact in double (24 + 7 bits), so
+// rounding that to a whole number, ties to even, gives printf's digits
+// without its cost; very large values and no-numbers go the long way.
+char* AppendTwoDecimals(char* first, char* last, float value) {
+    const double scaled = static_cast<double>(value) * 100.0;
+    if (!(std::fabs(scaled) < 1e15)) {
+        return std::to_chars(first, last, static_cast<double>(value), std::chars_format::fixed, 2)
+            .ptr;
+    }
+    const auto cents = static_cast<uint64_t>(std::fabs(std::nearbyint(scaled)));
+    char* p = first;
+    if (std::signbit(value)) {
+        *p++ = '-';
+    }
+    p = std::to_chars(p, last, cents / 100).ptr;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + cents % 100 / 10);
+    *p++ = static_cast<char>('0' + cents % 10);
+    return p;
 }
 
 }  // namespace
@@ -135,14 +157,12 @@ int CRecalLine::Recalculate() {
     char buffer[64];
     for (int i = 0; i <= kColSc; ++i) {
         const float value = m_working[static_cast<size_t>(i)];
-        const std::to_chars_result r =
-            kWhole[i] ? std::to_chars(buffer, buffer + sizeof buffer, Trunc(value))
-                      : std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::fixed, 2);
+        char* end = kWhole[i] ? std::to_chars(buffer, buffer + sizeof buffer, Trunc(value)).ptr
+                              : AppendTwoDecimals(buffer, buffer + sizeof buffer, value);
         if (i > 0) {
             m_resultText += '\t';
         }
-        m_resultText.append(buffer, r.ptr);
+        m_resultText.append(buffer, end);
     }
     // The add-on columns are left empty.
     m_resultText += "\t\t\t\t\t\t\t\t\t\t\r\n";

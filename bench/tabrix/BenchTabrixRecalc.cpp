@@ -34,7 +34,7 @@ public:
 // The values typed into the edits, the same at every pause.
 class AcceptingView : public CRecalRunView {
 public:
-    std::string GetEditText(int code) override { return edits[code]; }
+    const std::string& GetEditText(int code) override { return edits[code]; }
     void RunFinished(const std::string& path) override { finished = path; }
     std::map<int, std::string> edits;
     std::string finished;

@@ -96,7 +96,7 @@ inline std::vector<std::string> Fields(const std::string& line) {
 
 class TestRecalView : public CRecalRunView {
 public:
-    std::string GetEditText(int code) override { return edits[code]; }
+    const std::string& GetEditText(int code) override { return edits[code]; }
     void SetEditText(int code, const std::string& text) override { edits[code] = text; }
     void SetFileValue(int code, float value, int reset) override {
         (void)reset;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -455,7 +456,7 @@ namespace {
 // The result line is the record format of the shared strings filled with
 // the working values, whatever their size or sign.
 TEST(CRecalLineTest, ResultIsTheRecordFormat) {
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         "3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
         "\t1\t26.40\t9.80\t250.10\t1013\t0",
         "12\t31\t23\t59\t59\t4\t-0.001\t9999999.99\t-1200.7\t0.005\t0.015\t-0.125\t0.125\t1e-"
@@ -464,6 +465,18 @@ TEST(CRecalLineTest, ResultIsTheRecordFormat) {
         "6\t1\t8\t0\t0\t4\t370.00\t-10.00\t1000\t16.00\t0.00\t24.00\t5.00\t300.00\t1.00\t50.00\t1"
         "\t25.00\t1.00\t200.00\t1000\t0",
     };
+    // Carbon dioxide values of every size, many of them halfway between two
+    // hundredths, kept as read and worked into Pn and Ci.
+    std::mt19937 random(50);
+    for (int i = 0; i < 2000; ++i) {
+        const int digits = static_cast<int>(random() % 8);
+        const double value = static_cast<double>(random() % 100000000) / 1000.0 /
+                             std::pow(10.0, digits) * (random() % 2 == 0 ? 1 : -1);
+        lines.push_back(platform::Format(
+            "3\t14\t9\t30\t5\t4\t%.*f\t%.3f\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+            "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+            3 + digits, value, value / 7.0));
+    }
     const std::string& format = res::SharedStringTable().Get(30821);
     for (const std::string& text : lines) {
         SCOPED_TRACE(text);
