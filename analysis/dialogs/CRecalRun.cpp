@@ -620,8 +620,8 @@ int CRecalRun::ReadValueEdits(int warn) {
                 m_view.FocusEdit(rule.code);
                 return 0;
             }
-            reading.value = rule.integer ? static_cast<float>(m_parser.GetInt(text))
-                                         : m_parser.GetFloat(text);
+            reading.value =
+                rule.integer ? static_cast<float>(m_parser.GetInt(text)) : m_parser.GetFloat(text);
             reading.text = text;
             reading.passed = true;
         }

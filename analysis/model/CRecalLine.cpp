@@ -113,8 +113,22 @@ float CRecalLine::FieldValue(size_t start, size_t length) {
         return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     });
     if (plain) {
-        char* end = nullptr;
-        const double value = platform::CStrToD(text, &end);
+        // What strtod reads, read in place when the number starts as a
+        // plain decimal; a plus sign or a number out of range goes to it.
+        const char* digits = text[0] == '-' ? text + 1 : text;
+        const bool fast = (digits[0] >= '0' && digits[0] <= '9') ||
+                          (digits[0] == '.' && digits[1] >= '0' && digits[1] <= '9');
+        double value = 0.0;
+        const char* end = nullptr;
+        const std::from_chars_result read =
+            fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
+        if (fast && read.ec == std::errc()) {
+            end = read.ptr;
+        } else {
+            char* stop = nullptr;
+            value = platform::CStrToD(text, &stop);
+            end = stop;
+        }
         if (end == text + length) {
             const float f = static_cast<float>(value);
             const bool inRange = std::isfinite(value) && std::fabs(value) <= FLT_MAX &&
