@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 
@@ -49,23 +50,14 @@ const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Value
 }
 
 int CRecalRun::SlotOf(int code) {
-    // The order of Values(); asked several times for every record.
-    switch (code) {
-        case CRecalLine::kLar:
-            return 0;
-        case CRecalLine::kPar:
-            return 1;
-        case CRecalLine::kRb:
-            return 2;
-        case CRecalLine::kTrans:
-            return 3;
-        case CRecalLine::kRsFract:
-            return 4;
-        case CRecalLine::kFlow:
-            return 5;
-        default:
-            return -1;
+    // By the code's bit, in the order of Values(); asked several times for
+    // every record. Bit 5 (32) is the leaf temperature, no value.
+    static constexpr int kSlotOfBit[] = {0, 2, 4, 3, 1, -1, 5};
+    const auto bits = static_cast<unsigned>(code);
+    if (code <= 0 || code > CRecalLine::kFlow || !std::has_single_bit(bits)) {
+        return -1;
     }
+    return kSlotOfBit[std::countr_zero(bits)];
 }
 
 CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,

@@ -139,6 +139,26 @@ public:
     int hidden = 0;
 };
 
+// A file loaded as the dialog loads it and a run of its own, for one case
+// of a table.
+struct CaseRun {
+    CaseRun(platform::ScriptedHost& host, const std::string& text)
+        : input(folder.Write("in.dat", text)),
+          output(folder.File("out.mod")),
+          reader(host),
+          run(host, reader, view, res::TabrixStringTable()) {
+        EXPECT_EQ(reader.Open(input, 8000), 1);
+        EXPECT_EQ(reader.Load(nullptr, 0), 1) << "status " << reader.GetStatusCode();
+    }
+
+    testfiles::ScratchFolder folder;
+    std::string input;
+    std::string output;
+    CRecordFileReader reader;
+    TestRecalView view;
+    CRecalRun run;
+};
+
 class RecalFixture : public ::testing::Test {
 protected:
     // Loads the input as the dialog does before a run.

@@ -222,6 +222,7 @@ std::string ResponseSession() {
                 ";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00\t10.00\t3\tCurve\tA\r\n");
     s += head;
     s += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    s += ";Treatment=3\t1\t0\r\n";
     s += ";ResponseLevel=0\t400\t10.5\t25\t1000\t0\r\n";
     s += recalfiles::Record(30, 1, 4) + recalfiles::Record(30, 2, 2);
     s += ";ResponseLevel=1\t800\t10.5\t25\t1000\t0\r\n";
@@ -276,11 +277,16 @@ Walk WalkWithPanel(platform::Window& dialog, platform::ScriptedHost& host,
     return {view.counters, view.treatments};
 }
 
-TEST_F(Panels, CountersFollowResponseAndBatchLevels) {
+// What the panel shows at each recalculable record: the counters of
+// response and batch-response sessions, and the treatment row, which counts
+// the records of its treatment met so far in the run (records of other probe
+// types among them) out of those the file holds.
+TEST_F(Panels, CountersAndTreatmentRowFollowTheFile) {
     struct Case {
         const char* name;
         std::string file;
-        std::vector<std::string> counters;
+        std::vector<std::string> counters;  // none: not looked at
+        std::vector<std::string> treatments;
     };
     const Case cases[] = {
         // The level is shown one higher than stored.
@@ -288,8 +294,10 @@ TEST_F(Panels, CountersFollowResponseAndBatchLevels) {
          ResponseSession(),
          {"Session 1 of 1\r\nRecord 1 of 4\r\nR 1 of 2\r\nRL [1] 1 of 2\r\n",
           "Session 1 of 1\r\nRecord 3 of 4\r\nR 1 of 2\r\nRL [2] 2 of 2\r\n",
-          "Session 1 of 1\r\nRecord 4 of 4\r\nR 2 of 2\r\nRL [1] 1 of 1\r\n"}},
-        // As stored.
+          "Session 1 of 1\r\nRecord 4 of 4\r\nR 2 of 2\r\nRL [1] 1 of 1\r\n"},
+         {"Plot 1 [1 of 4]", "Plot 1 [3 of 4]", "Plot 1 [4 of 4]"}},
+        // As stored; the first counters come with the batch details line. A
+        // treatment chosen again goes on counting.
         {"batch response",
          BatchSession(),
          {"Session 1 of 1\r\nRecord 0 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
@@ -298,36 +306,22 @@ TEST_F(Panels, CountersFollowResponseAndBatchLevels) {
           "Session 1 of 1\r\nRecord 3 of 6\r\nBL=1 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
           "Session 1 of 1\r\nRecord 4 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
           "Session 1 of 1\r\nRecord 5 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n",
-          "Session 1 of 1\r\nRecord 6 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(WalkWithPanel(dialog, host, c.file).counters, c.counters);
-    }
-}
-
-// The treatment row counts the records of its treatment met so far in the
-// run, records of other probe types among them, out of those the file holds.
-TEST_F(Panels, TreatmentRowCountsTheRecordsMetSoFar) {
-    struct Case {
-        const char* name;
-        std::string file;
-        std::vector<std::string> treatments;
-    };
-    const Case cases[] = {
-        {"two sessions",
-         TwoSessionsWithTreatments(),
-         {"Plot 1 [1 of 5]", "Plot 1 [3 of 5]", "Plot 1 [4 of 5]", "Plot 1 [5 of 5]",
-          "Plot 2 [1 of 1]", "Plot 2 [1 of 4]", "Plot 2 [2 of 4]", "Plot 2 [3 of 4]"}},
-        // A treatment chosen again goes on counting.
-        {"batch response",
-         BatchSession(),
+          "Session 1 of 1\r\nRecord 6 of 6\r\nBL=2 of 2\r\nBLR=1 of 1\r\nRL [0] 1 of 1\r\n"},
          {"Bed 2 [1 of 2]", "Bed 1 [1 of 1]", "Bed 2 [2 of 2]", "Pot 1 [1 of 2]", "Pot 2 [1 of 1]",
           "Pot 1 [2 of 2]"}},
+        {"two sessions",
+         TwoSessionsWithTreatments(),
+         {},
+         {"Plot 1 [1 of 5]", "Plot 1 [3 of 5]", "Plot 1 [4 of 5]", "Plot 1 [5 of 5]",
+          "Plot 2 [1 of 1]", "Plot 2 [1 of 4]", "Plot 2 [2 of 4]", "Plot 2 [3 of 4]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WalkWithPanel(dialog, host, c.file).treatments, c.treatments);
+        const Walk walk = WalkWithPanel(dialog, host, c.file);
+        if (!c.counters.empty()) {
+            EXPECT_EQ(walk.counters, c.counters);
+        }
+        EXPECT_EQ(walk.treatments, c.treatments);
     }
 }
 

@@ -151,22 +151,15 @@ TEST_F(RecalFixture, RecalculatedFilesMatchTheirGoldenCopies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        testfiles::ScratchFolder scratch;
-        const std::string input = scratch.Write("in.dat", TwoSessions());
-        const std::string output = scratch.File("out.mod");
-        CRecordFileReader caseReader(host);
-        TestRecalView caseView;
-        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
-        ASSERT_EQ(caseReader.Open(input, 8000), 1);
-        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
-        caseRun.SetProcessingOptions(c.options);
-        caseRun.Start(input, output);
-        RunAccepting(caseRun, [&](int at) { c.atPause(caseRun, caseView, at); });
-        EXPECT_EQ(caseRun.IsRunning(), 0);
+        CaseRun r(host, TwoSessions());
+        r.run.SetProcessingOptions(c.options);
+        r.run.Start(r.input, r.output);
+        RunAccepting(r.run, [&](int at) { c.atPause(r.run, r.view, at); });
+        EXPECT_EQ(r.run.IsRunning(), 0);
         EXPECT_TRUE(testfiles::SameBytes(
             testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/recal/" + c.golden),
-            testfiles::ReadBytes(output)));
-        EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(input)));
+            testfiles::ReadBytes(r.output)));
+        EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(r.input)));
     }
 }
 
@@ -207,15 +200,10 @@ TEST_F(RecalFixture, PausesFollowOptionsChangesAndLeafArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testfiles::ScratchFolder scratch;
-        const std::string input = scratch.Write("in.dat", TwoSessions());
-        CRecordFileReader caseReader(host);
-        TestRecalView caseView;
-        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
-        ASSERT_EQ(caseReader.Open(input, 8000), 1);
-        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        CaseRun r(host, TwoSessions());
+        CRecalRun& caseRun = r.run;
         caseRun.SetProcessingOptions(c.options);
-        caseRun.Start(input, scratch.File("out.mod"));
+        caseRun.Start(r.input, r.output);
         std::vector<int> pauses;
         while (caseRun.IsRunning() == 1) {
             const CRecalLine& line = caseRun.GetRecalLine();
@@ -229,7 +217,7 @@ TEST_F(RecalFixture, PausesFollowOptionsChangesAndLeafArea) {
             }
         }
         EXPECT_EQ(pauses, c.pauses);
-        EXPECT_EQ(caseView.events.back(), "finished " + scratch.File("out.mod"));
+        EXPECT_EQ(r.view.events.back(), "finished " + r.output);
     }
 }
 
@@ -241,32 +229,28 @@ TEST_F(RecalFixture, ForeignLineStopsTheRunKeepingEarlierLines) {
                              ";RecalVars=0.90\t0.30\t0.50"};
     for (const char* line : foreign) {
         SCOPED_TRACE(line);
-        testfiles::ScratchFolder scratch;
         std::string text = TwoSessions();
         const size_t second = text.find(";[NEWSESSION]=");
         text.insert(second, std::string(line) + "\r\n");
         // The loader refuses such a file; the run meets the line when the
         // file changed on disk after it was loaded.
-        const std::string input = scratch.Write("in.dat", TwoSessions());
-        CRecordFileReader caseReader(host);
-        TestRecalView caseView;
-        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
-        ASSERT_EQ(caseReader.Open(input, 8000), 1);
-        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        CaseRun r(host, TwoSessions());
+        CRecalRun& caseRun = r.run;
+        const std::string& input = r.input;
         testfiles::WriteBytes(input, text);
         ::chmod(input.c_str(), 0444);
         caseRun.SetProcessingOptions(0);
         host.ExpectMessageBox("Errors encountered processing", IDOK,
                               platform::ScriptedHost::Match::Contains);
-        caseRun.Start(input, scratch.File("out.mod"));
+        caseRun.Start(input, r.output);
         RunAccepting(caseRun);
         EXPECT_EQ(caseRun.IsRunning(), 0);
-        const auto out = Lines(testfiles::ReadBytes(scratch.File("out.mod")));
+        const auto out = Lines(testfiles::ReadBytes(r.output));
         const auto in = Lines(text.substr(0, second));
         ASSERT_EQ(out.size(), in.size());
         EXPECT_EQ(Fields(out.back())[4], "6") << "the last record before the line";
         EXPECT_TRUE(testfiles::SameBytes(text, testfiles::ReadBytes(input)));
-        EXPECT_TRUE(caseView.events.empty());
+        EXPECT_TRUE(r.view.events.empty());
     }
 }
 
@@ -295,19 +279,14 @@ TEST_F(RecalFixture, UnreadableRecordOrRecordingStopsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testfiles::ScratchFolder scratch;
         std::string text = TwoSessions();
         const size_t at = text.find(c.from);
         text.replace(at, c.from.size(), c.to);
         // A record can only be unreadable when the file changed on disk
         // after it was loaded.
-        const std::string input =
-            scratch.Write("in.dat", c.changedAfterLoad ? TwoSessions() : text);
-        CRecordFileReader caseReader(host);
-        TestRecalView caseView;
-        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
-        ASSERT_EQ(caseReader.Open(input, 8000), 1);
-        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
+        CaseRun r(host, c.changedAfterLoad ? TwoSessions() : text);
+        CRecalRun& caseRun = r.run;
+        const std::string& input = r.input;
         if (c.changedAfterLoad) {
             testfiles::WriteBytes(input, text);
         }
@@ -315,10 +294,10 @@ TEST_F(RecalFixture, UnreadableRecordOrRecordingStopsTheRun) {
         for (const std::string& m : c.messages) {
             host.ExpectMessageBox(m, IDOK, platform::ScriptedHost::Match::Contains);
         }
-        caseRun.Start(input, scratch.File("out.mod"));
+        caseRun.Start(input, r.output);
         RunAccepting(caseRun);
         EXPECT_EQ(caseRun.IsRunning(), 0);
-        const std::string out = testfiles::ReadBytes(scratch.File("out.mod"));
+        const std::string out = testfiles::ReadBytes(r.output);
         EXPECT_EQ(Lines(out).back(), c.lastLine) << "the lines before it, no more";
         EXPECT_TRUE(testfiles::SameBytes(text, testfiles::ReadBytes(input)));
     }
@@ -344,15 +323,10 @@ TEST_F(RecalFixture, OutputThatIsTheInputIsRefused) {
 // Cancel asks, keeps what was written in place, and offers to delete it.
 TEST_F(RecalFixture, CancelKeepsOrDeletesThePartialOutput) {
     for (int answer : {IDNO, IDYES}) {
-        testfiles::ScratchFolder scratch;
-        const std::string input = scratch.Write("in.dat", TwoSessions());
-        const std::string output = scratch.File("out.mod");
-        CRecordFileReader caseReader(host);
-        TestRecalView caseView;
-        CRecalRun caseRun(host, caseReader, caseView, res::TabrixStringTable());
-        ASSERT_EQ(caseReader.Open(input, 8000), 1);
-        ASSERT_EQ(caseReader.Load(nullptr, 0), 1);
-        caseRun.Start(input, output);
+        CaseRun r(host, TwoSessions());
+        CRecalRun& caseRun = r.run;
+        const std::string& output = r.output;
+        caseRun.Start(r.input, output);
         caseRun.OnOk();
         host.ExpectMessageBox("Halt processing of Data File?", IDNO);
         caseRun.OnCancel();
@@ -369,7 +343,7 @@ TEST_F(RecalFixture, CancelKeepsOrDeletesThePartialOutput) {
             const auto out = Lines(testfiles::ReadBytes(output));
             EXPECT_EQ(Fields(out.back())[4], "2") << "up to the record before the pause";
         }
-        EXPECT_TRUE(caseView.events.empty());
+        EXPECT_TRUE(r.view.events.empty());
     }
 }
 
