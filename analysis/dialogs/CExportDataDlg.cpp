@@ -573,7 +573,7 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
     std::string list = platform::Format("\t'%s'\r\n", name.c_str());
     for (int i = 0; i < reader.GetSessionCount(); ++i) {
         list += platform::Format("Session %d\tRecords = %d\r\n", i + 1,
-                                 reader.GetSession(i, 0, 0).GetRecordCount());
+                                 reader.GetSessionRecordCount(i));
     }
     list += "\tPress Export to continue...";
     SetStatus(list);
@@ -673,7 +673,7 @@ void CExportDataDlg::OnInfo() {
     if (m_bFileReady == 0 || m_bExporting != 0) {
         return;
     }
-    ShowInformation(m_iFileType, 4, m_reader->GetCurrentSession());
+    ShowInformation(m_iFileType, 4, m_reader->GetSession(m_reader->GetCurrentSessionIndex(), 0, 0));
 }
 
 void CExportDataDlg::OnDone() {

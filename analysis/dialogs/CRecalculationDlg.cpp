@@ -593,7 +593,9 @@ void CRecalculationDlg::EnableValueEdits(int enable) {
 }
 
 void CRecalculationDlg::ShowInformation() {
-    CAnalysisDlg::ShowInformation(kDataFile, 4, GetReader().GetCurrentSession());
+    CRecordFileReader& reader = GetReader();
+    CAnalysisDlg::ShowInformation(kDataFile, 4,
+                                  reader.GetSession(reader.GetCurrentSessionIndex(), 0, 0));
 }
 
 void CRecalculationDlg::RunFinished(const std::string& outputPath) {

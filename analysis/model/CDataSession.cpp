@@ -107,6 +107,25 @@ void CDataSession::FreeRecalculatedPoints() {
     m_points.FreeRecalculatedPoints();
 }
 
+void CDataSession::FreeMeasuredPoints() {
+    m_points.FreeMeasuredPoints();
+}
+
+void CDataSession::DeferMeasuredPoints() {
+    m_points.SetCountOnly(1);
+}
+
+void CDataSession::RestartMeasuredPoints() {
+    m_points.Reset();
+    SessionState& s = State();
+    s.phase.Reset();
+    s.currentPair.Reset();
+}
+
+void CDataSession::TakeMeasuredPoints(const CDataSession& built) {
+    m_points.TakeMeasuredPoints(built.m_points);
+}
+
 int CDataSession::EndPass() {
     m_points.FreeRecalculatedPoints();
     SessionState& s = State();
@@ -370,8 +389,19 @@ void CDataSession::AddRecord(int mode, int prevType, const CDataLine* line, int 
     if (m_points.AddMeasuredPoint(line, fileType, time) == 1 && IsFluorescenceSession() == 1) {
         s.phase.Reset();
         s.currentPair.Reset();
-        m_points.AddPair(CKflMeasurementPair());
+        if (m_points.IsCountOnly() == 0) {
+            m_points.AddPair(CKflMeasurementPair());
+        }
     }
+}
+
+bool CDataSession::LatestPointPaired() const {
+    if (m_points.IsCountOnly() == 1) {
+        // Each record counted stands for its point and that point's pair.
+        return m_points.GetRecordCount() > 0 && IsFluorescenceSession() == 1;
+    }
+    const int points = m_points.GetMeasuredCount();
+    return points > 0 && points == m_points.GetPairCount();
 }
 
 void CDataSession::AddRecalculatedPoint(const CRecalLine* recalLine, int fileType,
@@ -402,10 +432,9 @@ void CDataSession::UpdateKflPhase(const CKflPhaseData& phase) {
     if (CKflPhaseData::WantsTraces(flags) == 1 && s.phase.HasTraces(flags) == 0) {
         return;
     }
-    const int points = m_points.GetMeasuredCount();
-    if (points > 0 && points == m_points.GetPairCount()) {
+    if (LatestPointPaired()) {
         s.currentPair.StorePhase(s.phase);
-        m_points.SetPairAt(points - 1, s.currentPair);
+        m_points.SetPairAt(m_points.GetMeasuredCount() - 1, s.currentPair);
     }
 }
 

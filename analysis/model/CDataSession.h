@@ -64,6 +64,15 @@ public:
     void FreeGraphPoints();
     // A walk that leaves the session gives up its recalculated points.
     void FreeRecalculatedPoints();
+    // Another session shown gives up this one's measured points.
+    void FreeMeasuredPoints();
+    // Loading: records are counted, their points are taken when the session
+    // is shown, from a copy that reads the session's lines again: it starts
+    // from no points with the fluorescence phase and pair reset, and hands
+    // its points over with TakeMeasuredPoints.
+    void DeferMeasuredPoints();
+    void RestartMeasuredPoints();
+    void TakeMeasuredPoints(const CDataSession& built);
     int EndPass();
     void ResetControlItems();
     void RestartPass(int bRewind);
@@ -206,6 +215,8 @@ private:
     SessionState& State();
     int GetTraceFlags() const;
     int IsFluorescenceSession() const;
+    // The latest measured point has its fluorescence pair to fill.
+    bool LatestPointPaired() const;
     // The first response block of that owner number; -1 when none.
     int FindResponseBlock(int number) const;
 

@@ -284,6 +284,7 @@ void CRecordFileReader::FreeSessions(int resetAll) {
     }
     m_sessionCount = 0;
     m_currentSession = 0;
+    m_shownSession = -1;
     m_trtBlockCounter = 0;
     m_responseCounter = 0;
     m_previousLineType = kNone;
@@ -430,6 +431,9 @@ CDataSession CRecordFileReader::GetSession(int index, int makeCurrent, int resta
     if (index < 0 || index >= kMaxSessions || !m_sessions[static_cast<size_t>(index)]) {
         return CDataSession(0);
     }
+    if (m_mode == kLoaded || m_mode == kRecalculationWalk) {
+        ShowSessionPoints(index);
+    }
     CDataSession& session = *m_sessions[static_cast<size_t>(index)];
     if (makeCurrent == 1) {
         m_currentSession = index;
@@ -439,6 +443,107 @@ CDataSession CRecordFileReader::GetSession(int index, int makeCurrent, int resta
         }
     }
     return session;
+}
+
+int CRecordFileReader::GetSessionRecordCount(int index) const {
+    if (index < 0 || index >= kMaxSessions || !m_sessions[static_cast<size_t>(index)]) {
+        return 0;
+    }
+    return m_sessions[static_cast<size_t>(index)]->GetRecordCount();
+}
+
+void CRecordFileReader::FreeShownPoints() {
+    if (m_shownSession >= 0 && m_shownSession < kMaxSessions) {
+        if (const auto& shown = m_sessions[static_cast<size_t>(m_shownSession)]) {
+            shown->FreeMeasuredPoints();
+        }
+    }
+    m_shownSession = -1;
+}
+
+void CRecordFileReader::ShowSessionPoints(int index) {
+    if (index == m_shownSession) {
+        return;
+    }
+    FreeShownPoints();
+    CDataSession& session = *m_sessions[static_cast<size_t>(index)];
+    m_shownSession = index;
+    if (session.GetRecordCount() == 0) {
+        return;
+    }
+    try {
+        CDataSession built(session);
+        built.RestartMeasuredPoints();
+        // Other records than were loaded: the file changed since.
+        if (ReadSessionPoints(session, built) &&
+            built.GetRecordCount() == session.GetRecordCount()) {
+            session.TakeMeasuredPoints(built);
+        }
+    } catch (const std::bad_alloc&) {
+        // Shown without its points, as a session whose points ran out of
+        // memory while loading was.
+    }
+}
+
+namespace {
+
+// The reader's own file keeps its place for the walk; the session's lines
+// are read through a second handle.
+class SessionLines : public CRecordFile {
+public:
+    bool OpenAt(const std::string& path, uint32_t offset) {
+        if (Open(path, platform::File::modeRead) != 1) {
+            return false;
+        }
+        SetDeliverLastLine(1);
+        try {
+            SeekRead(offset);
+        } catch (const platform::FileException&) {
+            return false;
+        }
+        SetLineStarts(offset);
+        return true;
+    }
+};
+
+}  // namespace
+
+bool CRecordFileReader::ReadSessionPoints(const CDataSession& session, CDataSession& built) const {
+    SessionLines lines;
+    if (!lines.OpenAt(GetFilePath(), static_cast<uint32_t>(session.GetFileOffset()))) {
+        return false;
+    }
+    CLineClassifier classifier;
+    classifier.SetAddOnFlag(m_addOnFlag);
+    CDataLine tokenizer;
+    tokenizer.SetStartYear(session.Header().SessionTime());
+    CDataStatus status;
+    FluorSystemTime time{};
+    std::string body;
+    std::string fullLine;
+    uint32_t offset = 0;
+    int previous = kNone;
+    bool first = true;
+    while (lines.ReadLine(body, &offset)) {
+        fullLine = body;
+        const int type = classifier.Classify(body, 1, fullLine);
+        if (type == kSessionTime || type == kNewSession) {
+            if (!first) {
+                break;
+            }
+        } else if (type == kDataLine) {
+            if (TakeRecord(tokenizer, body, built, kLoaded, previous, time, status) != 1) {
+                return false;
+            }
+        } else if (type >= kKflCalcResults && type <= kKflRecalcResults) {
+            if (StoreKflLine(&built, type, body, static_cast<int>(offset), time, status) != 1) {
+                return false;
+            }
+        }
+        first = false;
+        previous = type;
+    }
+    return lines.GetReadError() == 0;
 }
 
 CDataSession CRecordFileReader::GetCurrentSession() const {
@@ -481,6 +586,10 @@ int CRecordFileReader::SetMode(int mode, int singleSession) {
     m_responseCounter = 0;
     m_singleSessionWalk = single;
     m_mode = mode;
+    if (IsWalk(mode) == 1) {
+        // A walk holds the points of the session it is in, no others.
+        FreeShownPoints();
+    }
     return 1;
 }
 
@@ -814,6 +923,7 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
             if (CDataSession* left = Current()) {
                 left->FreeRecalculatedPoints();
             }
+            FreeShownPoints();
         }
         if (advance == 1) {
             ++m_currentSession;
@@ -825,6 +935,7 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
         if (m_probe) {
             session->SetMemoryProbe(m_probe);
         }
+        session->DeferMeasuredPoints();
         m_sessions[static_cast<size_t>(m_currentSession)] = std::move(session);
     }
     CDataSession* session = Current();
@@ -1338,33 +1449,45 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
         }
     }
     SetLineType(kDataLine);
-    if (m_tokenizer.Tokenize(m_body, m_fileType) != 1) {
-        CopyStatus(m_tokenizer);
-        const int status = m_tokenizer.GetStatusCode();
-        return status == 1 ? kStatusInvalidRange : status;
-    }
-    if (m_tokenizer.IsCuvetteLine() == 1 && session->IsRecalculable() == 0) {
-        session->SetRecalculable(1);
-    }
     FluorSystemTime local{};
     FluorSystemTime& time = dateTime != nullptr ? *dateTime : local;
-    // A month lower than the last record's starts the session's next year.
-    time = m_tokenizer.GetDateTime();
-    if (time.wMonth != 0) {
-        const int year = m_tokenizer.GetYear();
-        m_tokenizer.CheckMonth(std::to_string(time.wMonth));
-        if (m_tokenizer.GetYear() != year) {
-            time = m_tokenizer.GetDateTime();
-        }
+    const int taken =
+        TakeRecord(m_tokenizer, m_body, *session, mode, m_previousLineType, time, *this);
+    if (taken != 1) {
+        return taken;
     }
-    if (mode == kLoaded) {
-        session->AddRecord(kLoaded, m_previousLineType, &m_tokenizer, m_fileType, time);
-    } else if (mode == kRecalculationWalk) {
-        session->AddRecord(kRecalculationWalk, m_previousLineType, nullptr, m_fileType, time);
-    } else if (mode != kExportWalk) {
+    if (mode != kLoaded && mode != kRecalculationWalk && mode != kExportWalk) {
         return Fail(kStatusInvalidAction, kDataLine);
     }
     return Succeed(kDataLine);
+}
+
+int CRecordFileReader::TakeRecord(CDataLine& tokenizer, const std::string& body,
+                                  CDataSession& session, int mode, int prevType,
+                                  FluorSystemTime& time, CDataStatus& status) const {
+    if (tokenizer.Tokenize(body, m_fileType) != 1) {
+        status.CopyStatus(tokenizer);
+        const int code = tokenizer.GetStatusCode();
+        return code == 1 ? kStatusInvalidRange : code;
+    }
+    if (tokenizer.IsCuvetteLine() == 1 && session.IsRecalculable() == 0) {
+        session.SetRecalculable(1);
+    }
+    // A month lower than the last record's starts the session's next year.
+    time = tokenizer.GetDateTime();
+    if (time.wMonth != 0) {
+        const int year = tokenizer.GetYear();
+        tokenizer.CheckMonth(std::to_string(time.wMonth));
+        if (tokenizer.GetYear() != year) {
+            time = tokenizer.GetDateTime();
+        }
+    }
+    if (mode == kLoaded) {
+        session.AddRecord(kLoaded, prevType, &tokenizer, m_fileType, time);
+    } else if (mode == kRecalculationWalk) {
+        session.AddRecord(kRecalculationWalk, prevType, nullptr, m_fileType, time);
+    }
+    return 1;
 }
 
 int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
@@ -1393,9 +1516,6 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
     if (mode != kLoaded) {
         return Fail(kStatusInvalidAction, lineType);
     }
-    auto refused = [&](int result) {
-        return result == 0 ? Fail(kStatusInvalidBlock, lineType) : Succeed(lineType);
-    };
     switch (lineType) {
         case kAddOn: {
             CAddOnItem item;
@@ -1425,6 +1545,30 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
             session->MutableHeader().SetAddOn(addOn);
             return Succeed(lineType);
         }
+        default: {
+            const int r = StoreKflLine(session, lineType, m_body, offset,
+                                       dateTime != nullptr ? *dateTime : FluorSystemTime{}, *this);
+            return r == 1 ? Succeed(lineType) : r;
+        }
+    }
+}
+
+int CRecordFileReader::StoreKflLine(CDataSession* session, int lineType, const std::string& body,
+                                    int offset, const FluorSystemTime& time, CDataStatus& status) {
+    auto fail = [&](int code) {
+        status.SetStatusAndType(code, lineType);
+        return code;
+    };
+    auto parse = [&](auto& item) {
+        const int parsed = ParseInto(item, body, lineType, offset);
+        if (parsed != 1) {
+            status.CopyStatus(item);
+            return parsed;
+        }
+        return session == nullptr ? fail(kStatusInvalidRange) : 1;
+    };
+    auto refused = [&](int result) { return result == 0 ? fail(kStatusInvalidBlock) : 1; };
+    switch (lineType) {
         case kKflCalcResults:
         case kKflRecalcResults: {
             CKflCalcResultsItem item;
@@ -1434,8 +1578,7 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
             if (lineType == kKflRecalcResults) {
                 return refused(session->StoreKflMeasurement(item));
             }
-            return refused(
-                session->AddKflResults(item, dateTime != nullptr ? *dateTime : FluorSystemTime{}));
+            return refused(session->AddKflResults(item, time));
         }
         case kKflCalcParam: {
             CKflCalcParamItem item;
@@ -1443,7 +1586,7 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
                 return r;
             }
             if (session->SetKflCalcParams(item) == 0) {
-                return Fail(kStatusInvalidBlock, lineType);
+                return fail(kStatusInvalidBlock);
             }
             const int flags = session->Header().AddOn().GetKflAddOn().GetSettings().Get(
                 CKflSettingsItem::kTraceFlags);
@@ -1451,18 +1594,18 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
                 // No trace lines follow: the phase is finished now.
                 session->UpdateKflPhase(session->GetKflPhase());
             }
-            return Succeed(lineType);
+            return 1;
         }
         default: {  // trace set and sample lines
             if (session == nullptr) {
-                return Fail(kStatusInvalidRange, lineType);
+                return fail(kStatusInvalidRange);
             }
             CKflPhaseData phase = session->GetKflPhase();
-            if (phase.ParseTraceLine(lineType, m_body, &offset) == 0) {
-                return Fail(kStatusInvalidBlock, lineType);
+            if (phase.ParseTraceLine(lineType, body, &offset) == 0) {
+                return fail(kStatusInvalidBlock);
             }
             session->UpdateKflPhase(phase);
-            return Succeed(lineType);
+            return 1;
         }
     }
 }

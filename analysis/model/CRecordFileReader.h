@@ -62,7 +62,12 @@ public:
     int SeekToLine(uint32_t position);
 
     int GetSessionCount() const;
+    // The session as loaded. Loaded or in a recalculation, its graph points
+    // are read again from its lines when not already held; the session
+    // whose points were held before gives them up.
     CDataSession GetSession(int index, int makeCurrent, int restart);
+    // Without its graph points; 0 for no session.
+    int GetSessionRecordCount(int index) const;
     CDataSession GetCurrentSession() const;
     int GetCurrentSessionIndex() const { return m_currentSession; }
     int SetCurrentSessionIndex(int index);
@@ -117,6 +122,18 @@ private:
     int StoreColumns(int lineType);
     int StoreDataLine(int mode, FluorSystemTime* dateTime);
     int StoreAddOnLine(int lineType, int mode, int offset, FluorSystemTime* dateTime);
+    // The parts of the two above that a session's points are read again
+    // with: 1, or the status (set in `status`).
+    int TakeRecord(CDataLine& tokenizer, const std::string& body, CDataSession& session, int mode,
+                   int prevType, FluorSystemTime& time, CDataStatus& status) const;
+    static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
+                            int offset, const FluorSystemTime& time, CDataStatus& status);
+
+    // The session's graph points, read from its lines; those of the session
+    // that held them before are given up.
+    void ShowSessionPoints(int index);
+    void FreeShownPoints();
+    bool ReadSessionPoints(const CDataSession& session, CDataSession& built) const;
 
     platform::Host& m_host;
     platform::EventLoop* m_loop;
@@ -139,5 +156,7 @@ private:
     int m_mode = ReaderMode::kIdle;
     int m_addOnFlag = 0;
     int m_singleSessionWalk = 0;
+    // The session whose measured points are held; -1 none.
+    int m_shownSession = -1;
     CReceivedItem m_dumpEnd;
 };

@@ -122,12 +122,29 @@ void CSessionGraphPoints::Reset() {
     m_step = 1;
     m_recordCount = 0;
     m_recalculatedCounter = 0;
+    m_countOnly = false;
 }
 
 void CSessionGraphPoints::FreeGraphPoints() {
+    FreeMeasuredPoints();
+    FreeRecalculatedPoints();
+}
+
+void CSessionGraphPoints::FreeMeasuredPoints() {
     m_measured.Clear();
     m_pairs.reset();
-    FreeRecalculatedPoints();
+}
+
+void CSessionGraphPoints::TakeMeasuredPoints(const CSessionGraphPoints& built) {
+    m_measured = built.m_measured;
+    m_pairs = built.m_pairs;
+    // Both lists follow one step; memory ran shorter while these were read.
+    while (m_step < built.m_step) {
+        m_step *= 2;
+        if (!m_recalculated.Empty()) {
+            Halve(m_recalculated);
+        }
+    }
 }
 
 // The counter stays: it tells that a recalculation passed the session.
@@ -153,6 +170,9 @@ int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
         return 0;
     }
     const int k = m_recordCount++;
+    if (m_countOnly) {
+        return 1;
+    }
     auto skip = [&] { return (k + 1) % m_step != 0 && !m_measured.Empty(); };
     if (skip() || (ThinGraphPoints(1) == 1 && skip())) {
         return 0;

@@ -39,11 +39,23 @@ public:
 
     void Reset();
     void FreeGraphPoints();
+    // Gives up the measured points and their pairs; the counts stay.
+    void FreeMeasuredPoints();
+
+    // While a file loads, records are only counted: a list of points for
+    // every session would make memory grow with the file. The points are
+    // read again when the session is shown (TakeMeasuredPoints).
+    void SetCountOnly(int bCountOnly) { m_countOnly = bCountOnly != 0; }
+    int IsCountOnly() const { return m_countOnly ? 1 : 0; }
+    // The measured points, pairs and step of a list built again from the
+    // file; recalculated points already taken are thinned to its step.
+    void TakeMeasuredPoints(const CSessionGraphPoints& built);
     // The end of a recalculation pass: its points are given up.
     void FreeRecalculatedPoints();
 
     // Offers one record: a point is taken every N-th record (always when the
-    // list is empty). 1 when a point was stored, 0 when not.
+    // list is empty). 1 when a point was stored, 0 when not. Counting only,
+    // the record is counted and stands for its point (1).
     int AddMeasuredPoint(const CDataLine* line, int fileType, const FluorSystemTime& time);
     int AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                              const FluorSystemTime& time);
@@ -85,5 +97,6 @@ private:
     int m_step = 1;
     int m_recordCount = 0;
     int m_recalculatedCounter = 0;
+    bool m_countOnly = false;
     MemoryProbe m_probe;
 };
