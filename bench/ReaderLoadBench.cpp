@@ -26,15 +26,22 @@ CSessionGraphPoints::PhysicalMemoryStatus Plenty() {
     return {1ull << 36, 1ull << 35};
 }
 
+bool Load(CRecordFileReader& reader, const std::string& path, benchmark::State& state) {
+    reader.SetMemoryProbe(&Plenty);
+    if (reader.Open(path, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
+        state.SkipWithError("load failed");
+        return false;
+    }
+    return true;
+}
+
 void BM_LoadDataFile(benchmark::State& state) {
     const std::string path = MakeFile(state.range(0));
     NoPersonHost host;
     int records = 0;
     for (auto _ : state) {
         CRecordFileReader reader(host);
-        reader.SetMemoryProbe(&Plenty);
-        if (reader.Open(path, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
-            state.SkipWithError("load failed");
+        if (!Load(reader, path, state)) {
             break;
         }
         records = reader.GetTotalRecordCount();
@@ -56,9 +63,7 @@ void BM_WalkWithSessionCopies(benchmark::State& state) {
     const std::string path = MakeFile(state.range(0));
     NoPersonHost host;
     CRecordFileReader reader(host);
-    reader.SetMemoryProbe(&Plenty);
-    if (reader.Open(path, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
-        state.SkipWithError("load failed");
+    if (!Load(reader, path, state)) {
         return;
     }
     for (auto _ : state) {
@@ -79,5 +84,25 @@ void BM_WalkWithSessionCopies(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WalkWithSessionCopies)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// Showing one session after another: each reads its graph points from its
+// own lines, a tenth of the file.
+void BM_ShowEachSession(benchmark::State& state) {
+    const std::string path = MakeFile(state.range(0));
+    NoPersonHost host;
+    CRecordFileReader reader(host);
+    if (!Load(reader, path, state)) {
+        return;
+    }
+    int index = 0;
+    for (auto _ : state) {
+        const CDataSession shown = reader.GetSession(index, 1, 1);
+        benchmark::DoNotOptimize(shown.GetMeasuredPointCount());
+        index = (index + 1) % reader.GetSessionCount();
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(state.iterations() * state.range(0) / reader.GetSessionCount());
+}
+BENCHMARK(BM_ShowEachSession)->Arg(10 << 20)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,23 +44,8 @@ FluorParamBlock Phase(int16_t phase) {
     FluorParamBlock b;
     b.type = 5;
     b.phase = phase;
-    b.duration = 10;
-    b.pulseDrive = 200;
-    b.pulseWidth = 8;
-    b.gain = 60;
-    b.modulationLevel = 4;
-    b.modulatingLed = 1;
-    b.pulseIntensity = 3000;
-    b.pulsePar = 1500;
-    b.par = 250;
-    b.pn = 4.5f;
-    b.time = {2024, 3, 0, 5, 14, 7, 9, 0};
     b.resultsPresent = 1;
-    b.status = 0x41;
-    b.resultA = 400;
-    b.resultB = 2000;
     b.resultC = static_cast<int16_t>(1600 + phase);
-    b.resultD = 0.8f;
     return b;
 }
 
