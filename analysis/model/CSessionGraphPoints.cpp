@@ -138,7 +138,14 @@ void CSessionGraphPoints::FreeMeasuredPoints() {
 void CSessionGraphPoints::TakeMeasuredPoints(const CSessionGraphPoints& built) {
     m_measured = built.m_measured;
     m_pairs = built.m_pairs;
-    // Both lists follow one step; memory ran shorter while these were read.
+    // Both lists follow one step: the one read at the smaller step is
+    // thinned to the other's.
+    for (int step = built.m_step; step < m_step; step *= 2) {
+        Halve(m_measured);
+        if (m_pairs) {
+            MutablePairs().KeepEvenEntries();
+        }
+    }
     while (m_step < built.m_step) {
         m_step *= 2;
         if (!m_recalculated.Empty()) {
@@ -174,7 +181,7 @@ int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
         return 1;
     }
     auto skip = [&] { return (k + 1) % m_step != 0 && !m_measured.Empty(); };
-    if (skip() || (ThinGraphPoints(1) == 1 && skip())) {
+    if (skip() || ((ThinGraphPoints(1) == 1 || ThinFullLists() == 1) && skip())) {
         return 0;
     }
     GraphPoint point;
@@ -193,7 +200,7 @@ int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int f
     }
     const int k = m_recalculatedCounter++;
     auto skip = [&] { return k % m_step != 0 && k != 0; };
-    if (skip() || (ThinGraphPoints(0) == 1 && skip())) {
+    if (skip() || ((ThinGraphPoints(0) == 1 || ThinFullLists() == 1) && skip())) {
         return 0;
     }
     GraphPoint point;
@@ -237,6 +244,27 @@ int CSessionGraphPoints::ThinGraphPoints(int bMeasuredOnly) {
     if (m_measured.Empty()) {
         m_recalculated.Clear();
     } else if (!m_recalculated.Empty()) {
+        Halve(m_recalculated);
+    }
+    return 1;
+}
+
+int CSessionGraphPoints::ThinFullLists() {
+    auto full = [](const CSharedPointList<GraphPoint>& list) {
+        return list.Size() * sizeof(GraphPoint) >= kMaxListBytes;
+    };
+    if (!full(m_measured) && !full(m_recalculated)) {
+        return 0;
+    }
+    // Both lists keep one step, so that they stay in line.
+    m_step *= 2;
+    if (!m_measured.Empty()) {
+        Halve(m_measured);
+    }
+    if (m_pairs) {
+        MutablePairs().KeepEvenEntries();
+    }
+    if (!m_recalculated.Empty()) {
         Halve(m_recalculated);
     }
     return 1;

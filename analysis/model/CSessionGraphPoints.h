@@ -32,6 +32,10 @@ public:
     static constexpr uint64_t kThinBelowBytes = 2097152;
     // Beyond this step the measured list is dropped.
     static constexpr int kMaxStep = 256;
+    // A list that reaches this size is thinned whatever the memory: a
+    // session of millions of records is drawn from every N-th one, and
+    // a recalculation of a file of any size stays within a small memory.
+    static constexpr uint64_t kMaxListBytes = uint64_t{32} << 20;
 
     // Probes the operating system's memory status.
     CSessionGraphPoints();
@@ -48,7 +52,8 @@ public:
     void SetCountOnly(int bCountOnly) { m_countOnly = bCountOnly != 0; }
     int IsCountOnly() const { return m_countOnly ? 1 : 0; }
     // The measured points, pairs and step of a list built again from the
-    // file; recalculated points already taken are thinned to its step.
+    // file; of this list and the recalculated one, the one taken at the
+    // smaller step is thinned to the other's.
     void TakeMeasuredPoints(const CSessionGraphPoints& built);
     // The end of a recalculation pass: its points are given up.
     void FreeRecalculatedPoints();
@@ -88,6 +93,8 @@ public:
 private:
     static PhysicalMemoryStatus ProbeSystemMemory();
     uint64_t StorageBytes(int bMeasuredOnly) const;
+    // Thins every list when one of them is full: 1 when it did.
+    int ThinFullLists();
     // The pair list to change, made this object's own first.
     CKflMeasurementPairList& MutablePairs();
 

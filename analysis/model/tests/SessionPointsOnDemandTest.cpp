@@ -240,6 +240,27 @@ TEST(SessionPointsOnDemand, PointsAskedForDuringAWalkLeaveItInPlace) {
     }
 }
 
+// Memory to spare, yet a list stops growing at its budget: every second
+// record is kept from then on.
+TEST(SessionPointsOnDemand, AListIsThinnedAtItsBudget) {
+    CSessionGraphPoints points(&Plenty);
+    CDataLine line;
+    ASSERT_EQ(line.Tokenize(kSessions[2].records[0], 8000), 1);
+    // Points that fill the budget.
+    const int budget = static_cast<int>(
+        (CSessionGraphPoints::kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint));
+    for (int i = 0; i < budget; ++i) {
+        points.AddMeasuredPoint(&line, 8000, {});
+    }
+    EXPECT_EQ(points.GetStep(), 1);
+    EXPECT_EQ(points.GetMeasuredCount(), budget);
+    points.AddMeasuredPoint(&line, 8000, {});
+    // Halved, then the record offered taken as every second one is.
+    EXPECT_EQ(points.GetStep(), 2);
+    EXPECT_EQ(points.GetMeasuredCount(), (budget + 1) / 2 + 1);
+    EXPECT_EQ(points.GetRecordCount(), budget + 1);
+}
+
 TEST(SessionPointsOnDemand, AFileGoneSinceTheLoadShowsNoPoints) {
     Loaded l;
     std::remove(l.path.c_str());
