@@ -89,9 +89,7 @@ int CAnalysisDlg::OnShowSessionView(int code, int item) {
     if (code == CInformationDlg::kViewSession) {
         m_reader->GetSession(item, 1, 1);
     }
-    // Asked for by its index, the session comes with its graph points.
-    ShowInformation(m_iFileType, page,
-                    m_reader->GetSession(m_reader->GetCurrentSessionIndex(), 0, 0));
+    ShowInformation(m_iFileType, page, m_reader->GetCurrentSession());
     return 1;
 }
 

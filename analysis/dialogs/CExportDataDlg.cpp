@@ -673,7 +673,7 @@ void CExportDataDlg::OnInfo() {
     if (m_bFileReady == 0 || m_bExporting != 0) {
         return;
     }
-    ShowInformation(m_iFileType, 4, m_reader->GetSession(m_reader->GetCurrentSessionIndex(), 0, 0));
+    ShowInformation(m_iFileType, 4, m_reader->GetCurrentSession());
 }
 
 void CExportDataDlg::OnDone() {

@@ -546,8 +546,11 @@ bool CRecordFileReader::ReadSessionPoints(const CDataSession& session, CDataSess
     return lines.GetReadError() == 0;
 }
 
-CDataSession CRecordFileReader::GetCurrentSession() const {
+CDataSession CRecordFileReader::GetCurrentSession() {
     const CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr;
+    if (session != nullptr && m_mode == kLoaded) {
+        ShowSessionPoints(m_currentSession);
+    }
     return session != nullptr ? *session : CDataSession(0);
 }
 

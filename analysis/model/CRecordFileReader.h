@@ -68,7 +68,11 @@ public:
     CDataSession GetSession(int index, int makeCurrent, int restart);
     // Without its graph points; 0 for no session.
     int GetSessionRecordCount(int index) const;
-    CDataSession GetCurrentSession() const;
+    // The session whose graph points are held; -1 none.
+    int GetShownSessionIndex() const { return m_shownSession; }
+    // Loaded, with its graph points as GetSession gives them; in a walk as
+    // the walk holds it.
+    CDataSession GetCurrentSession();
     int GetCurrentSessionIndex() const { return m_currentSession; }
     int SetCurrentSessionIndex(int index);
     int SetMode(int mode, int singleSession);

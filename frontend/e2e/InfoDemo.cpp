@@ -48,7 +48,7 @@ public:
         if (!dlg_) {
             dlg_ = std::make_unique<CInformationDlg>(this);
         }
-        dlg_->SetSession(8000, reader_.GetSession(reader_.GetCurrentSessionIndex(), 0, 0), limits_);
+        dlg_->SetSession(8000, reader_.GetCurrentSession(), limits_);
         if (dlg_->IsWindow()) {
             return 0;
         }

@@ -137,23 +137,14 @@ struct Loaded {
         reader.Close();
         std::remove(path.c_str());
     }
-    // The session as the reader holds it, its points not read.
-    CDataSession Held(int index) {
-        const int current = reader.GetCurrentSessionIndex();
-        reader.SetCurrentSessionIndex(index);
-        CDataSession held = reader.GetCurrentSession();
-        reader.SetCurrentSessionIndex(current);
-        return held;
-    }
 };
 
 TEST(SessionPointsOnDemand, LoadCountsAndEachSessionReadsItsPointsWhenAskedFor) {
     Loaded l;
     ASSERT_EQ(l.reader.GetSessionCount(), 3);
+    EXPECT_EQ(l.reader.GetShownSessionIndex(), -1) << "no points kept by the load";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(l.Held(i).GetRecordCount(), static_cast<int>(kSessions[i].records.size()));
-        EXPECT_EQ(l.Held(i).GetMeasuredPointCount(), 0) << "no points kept by the load";
-        EXPECT_EQ(l.reader.GetSessionRecordCount(i), l.Held(i).GetRecordCount());
+        EXPECT_EQ(l.reader.GetSessionRecordCount(i), static_cast<int>(kSessions[i].records.size()));
     }
     EXPECT_EQ(l.reader.GetTotalRecordCount(), 7);
     EXPECT_EQ(l.reader.GetSessionListText(1), "12/31/2024 23:00:00 [   4 Recs.]");
@@ -164,7 +155,11 @@ TEST(SessionPointsOnDemand, LoadCountsAndEachSessionReadsItsPointsWhenAskedFor) 
         EXPECT_EQ(Points(shown), Expected(kSessions[i]));
         EXPECT_EQ(shown.GetPointStep(), 1);
         EXPECT_EQ(shown.GetRecordCount(), static_cast<int>(kSessions[i].records.size()));
+        EXPECT_EQ(l.reader.GetShownSessionIndex(), i);
     }
+    // The current session comes with its points too.
+    EXPECT_EQ(Points(l.reader.GetCurrentSession()), Expected(kSessions[0]));
+    EXPECT_EQ(l.reader.GetShownSessionIndex(), 0);
     EXPECT_EQ(l.reader.IsEndOfFile(), 0) << "still at the start for a walk";
 }
 
@@ -183,21 +178,25 @@ TEST(SessionPointsOnDemand, FluorescencePairsComeWithThePoints) {
         EXPECT_EQ(pair->m_first.m_recalcResults.GetValue(1), 300.0f);
         EXPECT_EQ(pair->m_second.m_recalcResults.GetValue(1), 250.0f);
     }
-    EXPECT_EQ(l.Held(0).GetKflResultCount(), 4);
+    EXPECT_EQ(first.GetKflResultCount(), 4);
 }
 
 TEST(SessionPointsOnDemand, AnotherSessionOrAWalkGivesThePointsUp) {
     Loaded l;
     const CDataSession kept = l.reader.GetSession(1, 1, 1);
-    ASSERT_EQ(l.Held(1).GetMeasuredPointCount(), 4);
+    ASSERT_EQ(kept.GetMeasuredPointCount(), 4);
+    ASSERT_EQ(l.reader.GetShownSessionIndex(), 1);
     l.reader.GetSession(2, 1, 1);
-    EXPECT_EQ(l.Held(1).GetMeasuredPointCount(), 0);
-    EXPECT_EQ(l.Held(1).GetRecordCount(), 4);
-    EXPECT_EQ(l.Held(2).GetMeasuredPointCount(), 1);
+    EXPECT_EQ(l.reader.GetShownSessionIndex(), 2);
     EXPECT_EQ(Points(kept), Expected(kSessions[1])) << "a copy keeps what it was given";
+    const CDataSession again = l.reader.GetSession(1, 0, 0);
+    EXPECT_EQ(Points(again), Points(kept));
+    EXPECT_NE(again.GetMeasuredPoints().data(), kept.GetMeasuredPoints().data())
+        << "read again, the first reading given up";
 
     ASSERT_EQ(l.reader.SetMode(ReaderMode::kRecalculationWalk, 0), 1);
-    EXPECT_EQ(l.Held(2).GetMeasuredPointCount(), 0) << "the walk holds no session's points";
+    EXPECT_EQ(l.reader.GetShownSessionIndex(), -1) << "the walk holds no session's points";
+    EXPECT_EQ(l.reader.GetCurrentSession().GetMeasuredPointCount(), 0);
     ASSERT_EQ(l.reader.EndMode(ReaderMode::kRecalculationWalk), 1);
 }
 
