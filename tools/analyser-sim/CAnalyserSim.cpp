@@ -618,6 +618,8 @@ void CAnalyserSim::OnParameterLine(const std::string& line) {
             // and 6 make it the closed soil chamber.
             const int probeClass = std::atoi(fields[1].c_str());
             soil_.OnProbeClass(probeClass);
+            // Its measurement lines name the probe it was set for.
+            measurement_.probeType = probeClass;
             const char* connected = probeClass >= 3 && probeClass <= 5 ? ",1" : ",0";
             blocks_[2] = fields[0] + "," + fields[1] + connected +
                          text.substr(fields[0].size() + 1 + fields[1].size());

@@ -160,6 +160,25 @@ TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
     }
 }
 
+// The program reads the live panel's controls from the probe the lines
+// name: they name the probe class that block 2 set, not a fixed one.
+TEST(CAnalyserSimTest, ItsRecordsNameTheProbeClassBlock2Set) {
+    CAnalyserSim analyser(Quiet());
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    peer.Write("S");
+    ASSERT_EQ(peer.ReadLines(1).size(), 1u);
+    peer.Write("2,5,0,0.15,0.30,0,0,0.50\r");
+    ASSERT_TRUE(analyser.WaitForCommandCount(2, 1000));
+    peer.Write("P");
+    ASSERT_EQ(peer.ReadLines(1).size(), 1u);  // the record count
+    peer.Write("P");
+    const auto lines = peer.ReadLines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    // The record's probe type: columns 10 and 11 of its body.
+    EXPECT_EQ(Trimmed(lines[0]).substr(2 + 10, 2), "05");
+}
+
 TEST(CAnalyserSimTest, SendsMeasurementsAtItsRateAndTuningOnRequest) {
     AnalyserConfig config;
     config.lineIntervalMs = 20;
