@@ -57,9 +57,12 @@ export async function moduleScenario(name, title) {
   return run;
 }
 
-// A KFL file with one definition (index 0): no adaptation, the usual light
-// unit settings and graph range.
-export function kflFile(id) {
+// A KFL file with one definition (index 0): the usual light unit settings
+// and graph range; without darkSeconds no adaptation, with it a dark
+// adaptation of that many seconds before a recording, Fv/Fm after it and a
+// recovery of 5 s. The editor asks for at least a minute; a scenario on a
+// real-time analyser cannot wait that long.
+export function kflFile(id, {darkSeconds = 0} = {}) {
   const r = Buffer.alloc(296);
   r.writeInt32LE(0, 0);
   r.writeInt32LE(id, 4);
@@ -67,7 +70,7 @@ export function kflFile(id) {
   r.writeInt16LE(50, 158);  // gain
   r.writeInt16LE(3, 160);  // modulation level
   r.writeInt16LE(1, 162);  // modulating beam on
-  r.writeInt16LE(0, 164);  // no adaptation
+  r.writeInt16LE(darkSeconds ? 1 : 0, 164);  // adaptation type
   const calc = [[20, 0, 0, 5], [20, 0, 0, 5], [25, 5100, 7, 5], [25, 5100, 7, 5], [100, 0, 0, 7]];
   calc.forEach((set, k) => set.forEach((v, j) => r.writeInt16LE(v, 166 + 8 * k + 2 * j)));
   r.writeInt32LE(4000, 212);  // fluorescence maximum
@@ -75,9 +78,10 @@ export function kflFile(id) {
   r.writeInt32LE(100, 232);
   r.writeFloatLE(0.85, 240);
   r.writeInt32LE(1000, 248);
-  r.writeInt32LE(1800, 264);
-  r.writeInt32LE(30, 268);
-  r.writeInt32LE(100, 272);
+  r.writeInt32LE(darkSeconds ? 1 : 0, 256);  // adapt before the recording
+  r.writeInt32LE(darkSeconds || 1800, 264);
+  r.writeInt32LE(darkSeconds ? 5 : 30, 268);  // recovery, seconds
+  r.writeInt32LE(darkSeconds ? 2 : 100, 272);  // after the adaptation: Fv/Fm
   r.writeInt32LE(1, 276);  // Fs on record
   r.writeInt32LE(100, 280);
   r.writeInt32LE(100, 284);
@@ -89,12 +93,13 @@ export function kflFile(id) {
 }
 
 // The user's set (its folder name) gets the module as its add-on, with a
-// KFL file of the given id beside it; with led, the set's probe is a cuvette
-// with an LED light unit, which the analyser tunes.
-export function giveTheModule(home, userFolder, id, {led = false} = {}) {
+// KFL file of the given id beside it (darkSeconds as for kflFile); with led,
+// the set's probe is a cuvette with an LED light unit, which the analyser
+// tunes.
+export function giveTheModule(home, userFolder, id, {led = false, darkSeconds = 0} = {}) {
   const settings = path.join(home, 'Users', userFolder, 'Settings');
   const kfl = path.join(settings, `${userFolder}.kfl`);
-  fs.writeFileSync(kfl, kflFile(id));
+  fs.writeFileSync(kfl, kflFile(id, {darkSeconds}));
   const prm = path.join(settings, `${userFolder}.prm`);
   const set = fs.readFileSync(prm);
   set.writeInt32LE(1, 24 + 572);
@@ -106,6 +111,18 @@ export function giveTheModule(home, userFolder, id, {led = false} = {}) {
     set.writeInt16LE(1, 24 + 172);  // probe type: a cuvette, which the analyser finds
     set.writeInt32LE(1, 24 + 192 + 32);  // its base type
     set.writeInt32LE(1, 24 + 192 + 204);  // light type: the standard LED unit
+    set.writeInt16LE(1, 24 + 186);  // the set lights the leaf with it
   }
   fs.writeFileSync(prm, set);
+}
+
+// The user's first set records timed, with this settle time: the options
+// dialog asks for at least 45 s, which a scenario on a real-time analyser
+// cannot wait twice.
+export function timedWithSettle(home, userFolder, seconds) {
+  const file = path.join(home, 'Users', userFolder, 'Settings', `${userFolder}.set`);
+  const set = fs.readFileSync(file);
+  set.writeInt32LE(2, 24 + 1752);  // timed
+  set.writeInt32LE(seconds, 24 + 1768);
+  fs.writeFileSync(file, set);
 }
