@@ -11,6 +11,7 @@
 #include "lib/settings/CHqvFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
@@ -71,9 +72,10 @@ CNimbrelCtrl::CNimbrelCtrl(_DNimbrelEvents& events, platform::Ui& ui, platform::
         OnButtonFocus(static_cast<uint32_t>(wParam), lParam != 0);
         return 0;
     });
-    On(platform::WM_CONTEXTMENU, [this](uintptr_t, intptr_t lParam) -> intptr_t {
-        ShowContextMenu(static_cast<int>(platform::LoWord(static_cast<uintptr_t>(lParam))),
-                        static_cast<int>(platform::HiWord(static_cast<uintptr_t>(lParam))));
+    On(platform::WM_CONTEXTMENU, [this](uintptr_t wParam, intptr_t lParam) -> intptr_t {
+        const platform::Point at =
+            platform::ContextMenuPoint(*this, platform::WM_CONTEXTMENU, wParam, lParam);
+        ShowContextMenu(at.x, at.y);
         return 0;
     });
     On(platform::WM_RBUTTONUP, [this](uintptr_t, intptr_t) -> intptr_t {
@@ -474,8 +476,8 @@ void CNimbrelCtrl::ShowContextMenu(int x, int y) {
         m_iRecordingMode == 10) {
         menu->RemoveMenu(ID_CONTROL_VALUES, platform::MF_BYCOMMAND);
     }
-    const uint32_t chosen = menu->TrackPopupMenu(
-        platform::TPM_LEFTALIGN | platform::TPM_RIGHTBUTTON | platform::TPM_RETURNCMD, x, y, *this);
+    // The point is the control's own: the menu opens on the screen there.
+    const uint32_t chosen = platform::TrackContextMenu(*menu, *this, {x, y});
     if (chosen == ID_CONTROL_VALUES) {
         OpenControlValues(0);
     } else if (chosen == ID_CONTROL_INFO) {

@@ -116,14 +116,18 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
 
   await step('"&Graph Preferences" switches the data plot to ETR', async () => {
     // The control redraws with every sample: the mouse goes to where it is.
-    // The page places the control's menu lower than the point clicked (by
-    // the control's own top), below the window: its item is chosen where it
-    // is.
+    // The control lies low in the window: its menu opens at the pointer all
+    // the same, not lower by the control's own top.
     const box = await ctl(main, kGlimmet).boundingBox();
-    await page.mouse.click(box.x + 600, box.y + 100, {button: 'right'});
+    const pointer = {x: box.x + 600, y: box.y + 100};
+    await page.mouse.click(pointer.x, pointer.y, {button: 'right'});
     const item = page.locator('.menu .item', {hasText: 'Graph Preferences'});
-    await item.waitFor({state: 'attached'});
-    await item.dispatchEvent('click');
+    await item.waitFor();
+    const menu = await item.locator('xpath=..').boundingBox();
+    check(Math.abs(menu.x - pointer.x) <= 2 && Math.abs(menu.y - pointer.y) <= 2,
+      `the menu opens at the pointer (${pointer.x}, ${pointer.y}): at (${menu.x}, ${menu.y})`);
+    console.log('screenshot: ' + await screenshot(page, 'kfleditor-menu.png'));
+    await item.click();
     const options = await windowNamed('KFL Graphing Options');
     await ctl(options, kEtr).click();
     await ctl(options, kGraphOk).click();

@@ -99,8 +99,9 @@ function place(node, w) {
   node.addEventListener('contextmenu', (e) => {
     e.preventDefault();
     e.stopPropagation();
-    const main = document.querySelector('#windows .client');
-    const r = main ? main.getBoundingClientRect() : {left: 0, top: 0};
+    // Where in the control, as for a left click: the control places its
+    // menu from its own corner.
+    const r = node.getBoundingClientRect();
     send({type: 'rclick', h: w.h, x: Math.round(e.clientX - r.left), y: Math.round(e.clientY - r.top)});
   });
   return node;

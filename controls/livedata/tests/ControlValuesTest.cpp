@@ -271,6 +271,41 @@ TEST_F(ControlValues, ContextMenuOffersControlValuesOnlyWhenTheyCanBeSent) {
     loop.RunUntilIdle();
 }
 
+// The page and the tests say where in the window that heard the right
+// click; the menu opens there on the screen, also for a click on one of the
+// control's buttons, which passes it on.
+TEST_F(ControlValues, TheContextMenuOpensAtThePointClicked) {
+    platform::Window main(ui, "main");
+    main.MoveWindow(10, 20, 900, 700);
+    CNimbrelCtrl placed(events, ui, &main, 1022);
+    placed.MoveWindow(30, 400, 600, 140);
+    placed.SetPelnoConnected(1);
+    placed.DoMaxMin(1);
+    platform::Window& button = placed.Button(CNimbrelCtrl::IDC_CO2);
+    ASSERT_TRUE(button.IsWindowVisible());
+    const platform::Rect b = button.GetWindowRect();
+    struct Case {
+        const char* name;
+        platform::Window* clicked;
+        platform::Point click;
+        platform::Point at;  // on the screen
+    };
+    const Case cases[] = {
+        {"on the control", &placed, {40, 15}, {10 + 30 + 40, 20 + 400 + 15}},
+        {"on a button", &button, {4, 3}, {10 + 30 + b.left + 4, 20 + 400 + b.top + 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ExpectPopupMenu(0);
+        platform::UserInput::RightClick(*c.clicked, c.click.x, c.click.y);
+        loop.RunUntilIdle();
+        host.Verify();
+        ASSERT_FALSE(host.Log().empty());
+        EXPECT_EQ(host.Log().back().kind, "menu");
+        EXPECT_EQ(host.Log().back().text, std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    }
+}
+
 TEST_F(ControlValues, ControlSettingsInformation) {
     ctrl->SetPelnoConnected(1);
     host.ExpectMessageBox("Control Settings not received.", platform::IDOK);
