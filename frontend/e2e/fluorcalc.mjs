@@ -5,7 +5,7 @@
 // slider moves the panel's cursor; "D" shows the Pn plot.
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {newUserLogsIn, texts} from './session.mjs';
+import {texts} from './session.mjs';
 
 const run = await moduleScenario('fluorcalc', 'fluorescence calculation');
 const {home} = run;
@@ -27,10 +27,7 @@ const kPlotTitle = 1006;
 
 let failed = null;
 try {
-  const first = await run.start();
-  await newUserLogsIn(first, home, 'Kim Park', 'KimPark');
-  await first.windowNamed('Pelno QVT');
-  await run.end();
+  await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242);
 
   const {until, windowNamed, ctl, controlTexts} = await run.start();

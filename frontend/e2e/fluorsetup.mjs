@@ -4,13 +4,14 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {build, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
-import {pageTools} from './session.mjs';
+import {newUserLogsIn, pageTools} from './session.mjs';
 
 // One scenario's runs of orvane --simulate on one application folder (home)
 // with its own lock folder (scratch). start(args, onPage) starts the program
 // and opens a page on it (run.page, run.tools); end() closes both; finish
-// (error) ends the scenario, passed or failed. A scenario that outlasts its
-// limit fails; where orvane is not built it skips, or fails in CI.
+// (error) ends the scenario, passed or failed; newUser(name, folder) makes
+// a user on a run of its own. A scenario that outlasts its limit fails;
+// where orvane is not built it skips, or fails in CI.
 export async function moduleScenario(name, title) {
   const program = path.join(build, 'app', 'orvane');
   const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
@@ -43,6 +44,14 @@ export async function moduleScenario(name, title) {
     await run.page.close();
     run.proc.kill('SIGTERM');
     await exited(run.proc, 5000);
+  };
+  // A first run on which a new user logs in; the next start logs that user
+  // in by itself.
+  run.newUser = async (userName, userFolder) => {
+    const first = await run.start();
+    await newUserLogsIn(first, run.home, userName, userFolder);
+    await first.windowNamed('Pelno QVT');
+    await run.end();
   };
   run.finish = async (failed) => {
     if (failed && run.page) await screenshot(run.page, `${name}-failed.png`).catch(() => {});

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario, timedWithSettle} from './fluorsetup.mjs';
-import {newUserLogsIn, untilHere} from './session.mjs';
+import {untilHere} from './session.mjs';
 
 const kLiveData = 1022;
 const kLivePanelSize = 1000;
@@ -31,10 +31,7 @@ const records = () => dataLines().filter((l) => /^\d/.test(l));
 
 let failed = null;
 try {
-  const first = await run.start();
-  await newUserLogsIn(first, home, 'Kim Park', 'KimPark');
-  await first.windowNamed('Pelno QVT');
-  await run.end();
+  await run.newUser('Kim Park', 'KimPark');
   // The module must be tuned before a recording: with the cuvette's LED
   // light unit the login tunes it.
   giveTheModule(home, 'KimPark', 4242, {led: true, darkSeconds: kDarkSeconds});

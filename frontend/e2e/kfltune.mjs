@@ -7,7 +7,7 @@
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {analyserLog, newUserLogsIn, untilHere} from './session.mjs';
+import {analyserLog, untilHere} from './session.mjs';
 
 const run = await moduleScenario('kfltune', 'kfltune');
 const {home, scratch} = run;
@@ -19,10 +19,7 @@ const kPerformTuning = 282;
 
 let failed = null;
 try {
-  const first = await run.start();
-  await newUserLogsIn(first, home, 'Kim Park', 'KimPark');
-  await first.windowNamed('Pelno QVT');
-  await run.end();
+  await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242, {led: true});
 
   const {until, windowNamed, ctl} = await run.start(['--sim-log', simLog]);
