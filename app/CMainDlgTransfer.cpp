@@ -83,7 +83,10 @@ void CMainDlg::SendNextRequest() {
     if (rateConfirmed != 1 || !port || !port->IsOpen() || !queuedCommand.empty()) {
         return;
     }
-    if (transferOn == 1 && transferStep <= 5) {
+    // During a response curve the S exchange carries the levels' block 4 and
+    // does not move the transfer on: announcing the transfer's blocks would
+    // repeat for ever. The curve's end starts the transfer again.
+    if (transferOn == 1 && transferStep <= 5 && !recordTimer.IsResponseType()) {
         SendCommand("S");
         return;
     }

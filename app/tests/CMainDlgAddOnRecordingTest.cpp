@@ -16,9 +16,6 @@ using namespace recordingtest;
 
 class CMainDlgAddOnRecordingTest : public CMainDlgRecordingTest {
 public:
-    // A zero is one line, answered at once: no zero line arrives later, in
-    // the middle of a module phase, at a moment of the machine's choosing.
-    void Configure(AnalyserConfig& config) override { config.zeroLines = 1; }
     void SetUp() override {
         CMainDlgRecordingTest::SetUp();
         dlg.addOnType = 1;

@@ -18,6 +18,7 @@
 #include "app/tests/CPlotwickDouble.h"
 #include "app/tests/CVardleDouble.h"
 #include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimExchange.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
 #include "controls/recording/tests/RecordingTestSupport.h"
@@ -79,8 +80,11 @@ using rectest::SameBytes;
 class CMainDlgRecordingFileTest : public ::testing::Test {
 public:
     void SetUp() override {
+        // Every line comes from the test, and a zero is one Z line answered
+        // at once: nothing arrives on the simulator's real-time clock.
         AnalyserConfig config;
         config.sendMeasurements = false;
+        config.zeroLines = 1;
         analyser = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
@@ -161,40 +165,15 @@ public:
         m.hour = tm.tm_hour;
         m.minute = tm.tm_min;
         m.second = tm.tm_sec;
-        const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
-        const int zeros = vardle->Count("ZeroDiffBal");
         const int lines = vardle->Count("PelnoStatus");
         Settle();
         analyser->SendLine('M', sim::MeasurementBody(m));
         ASSERT_TRUE(platform::PumpUntil(
             loop, [&] { return vardle->Count("PelnoStatus") > lines; }, platform::kRealTimeBoundMs,
             50));
-        if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
-            ASSERT_TRUE(platform::PumpUntil(
-                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
-                platform::kRealTimeBoundMs, 50));
-        }
         Settle();
-        loop.RunUntilIdle();
     }
-    // The analyser answers a request within milliseconds, long before its
-    // next line; the simulated one answers on a thread of its own. Every
-    // exchange the program has begun (a request, its answer, the request
-    // that answer leads to) ends here before the test goes on: a line sent
-    // in the middle of one would be taken as the answer.
-    void Settle() {
-        for (;;) {
-            const uint64_t asked = dlg.port->BytesSent();
-            ASSERT_TRUE(analyser->WaitUntilAnswered(asked, platform::kRealTimeBoundMs));
-            ASSERT_TRUE(platform::PumpUntil(
-                loop, [&] { return dlg.port->BytesTaken() == analyser->BytesSent(); },
-                platform::kRealTimeBoundMs, 1));
-            loop.RunUntilIdle();
-            if (dlg.port->BytesSent() == asked) {
-                return;
-            }
-        }
-    }
+    void Settle() { simexchange::Settle(loop, dlg, *analyser); }
     void Ticks(int n) {
         for (int i = 0; i < n && !HasFatalFailure(); ++i) {
             Tick();

@@ -214,6 +214,19 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
          },
          {"S"},
          nullptr},
+        {"a response curve's level goes, its transfer waits for the curve's end",
+         [](CMainDlg& d) {
+             d.transferOn = 1;
+             d.transferStep = 2;
+             d.recordTimer.recordingType = 3;
+             d.sendBlock4Wanted = 1;
+         },
+         {"S"},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.requestedBlock, 4);
+             EXPECT_EQ(d.transferStep, 2);
+             EXPECT_EQ(d.transferOn, 1);
+         }},
         {"step 6 asks for block 0 and ends the transfer",
          [](CMainDlg& d) {
              d.transferOn = 1;
@@ -342,6 +355,7 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
         dlg.blockRequestWaiting = 0;
         dlg.requestedBlock = 100;
         dlg.sendBlock2Wanted = dlg.sendBlock4Wanted = 0;
+        dlg.recordTimer.Init();
         dlg.recordTimer.willAutoZero = 0;
         dlg.ledTuneState = 70;
         dlg.ledTuneRefusedShown = 0;

@@ -20,6 +20,7 @@
 #include "app/tests/CRecordingDouble.h"
 #include "app/tests/CVardleDouble.h"
 #include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimExchange.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
@@ -71,8 +72,14 @@ inline std::map<int, float> ResponseOptions(float interval, float perLevel) {
 class CMainDlgRecordingTest : public ::testing::Test {
 public:
     void SetUp() override {
+        // The analyser sends nothing of its own: every line comes from the
+        // test, one per virtual second, and a zero is one Z line answered at
+        // once. Lines on the simulator's real-time clock (its measurements,
+        // a zero's later lines) would land in whichever virtual second the
+        // machine's load puts them.
         AnalyserConfig config;
         config.sendMeasurements = false;
+        config.zeroLines = 1;
         Configure(config);
         analyser = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(analyser->Start());
@@ -122,8 +129,10 @@ public:
         host.Verify();
     }
 
-    // One second of virtual time, then one analyser line, handled whole.
+    // One second of virtual time, then one analyser line, handled whole with
+    // every exchange it begins: the analyser answers within the second.
     void Line(char letter = 'M', const std::string& body = sim::MeasurementBody({})) {
+        Settle();
         loop.AdvanceBy(1000);
         ++seconds;
         // Measurement lines are counted by the values they give the live
@@ -132,27 +141,19 @@ public:
             return letter == 'M' ? nimbrel->Count("LoadTime") : recording->Count("PelnoMode");
         };
         const int before = handled();
-        const bool zeroWanted = dlg.recordTimer.willAutoZero == 1;
-        const int zeros = vardle->Count("ZeroDiffBal");
         analyser->SendLine(letter, body);
         ASSERT_TRUE(platform::PumpUntil(
             loop, [&] { return handled() > before; }, platform::kRealTimeBoundMs, 50))
             << "line " << letter << " at " << seconds << " s not handled; port "
             << dlg.port->IsOpen() << ", journal tail " << (journal.empty() ? "" : journal.back())
             << ", active " << dlg.recordTimer.IsActive();
-        if (zeroWanted && dlg.recordTimer.willAutoZero == 0) {
-            // The line's poll asked for the settle's zero: the analyser
-            // answers at once, within the same second.
-            ASSERT_TRUE(platform::PumpUntil(
-                loop, [&] { return vardle->Count("ZeroDiffBal") > zeros; },
-                platform::kRealTimeBoundMs, 50));
-        }
-        loop.RunUntilIdle();
+        Settle();
         if (nimbrel->Count("RecordData") > recordsSeen) {
             recordsSeen = nimbrel->Count("RecordData");
             recordSeconds.push_back(seconds);
         }
     }
+    void Settle() { simexchange::Settle(loop, dlg, *analyser); }
     void Lines(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             Line();

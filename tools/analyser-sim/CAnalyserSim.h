@@ -124,6 +124,7 @@ public:
     bool IsSoilChamberOnSoil() const;
     // Stops reading what the program writes, so that its writes back up.
     void SetReading(bool on);
+    bool IsReading() const { return reading_; }
 
     // What the program has written, as it arrived.
     std::string Received() const;
