@@ -36,13 +36,9 @@ CCalcOptionsDlg::Limits CCalcOptionsDlg::LimitsOf(int set) {
 }
 
 CCalcOptionsDlg::CCalcOptionsDlg(platform::Window* parent)
-    : platform::Dialog(CalcOptions(), parent),
-      m_parser(parent->GetUi()->GetHost(), res::GlimmetStringTable()) {
-    On(kCheckFieldMessage, [this](uintptr_t wParam, intptr_t) {
-        CheckField(static_cast<uint32_t>(wParam), 1);
-        return intptr_t{1};
-    });
-}
+    : CFieldCheckDialog(CalcOptions(), parent, kCheckFieldMessage, IDC_CO_OK, IDC_CO_CANCEL,
+                        {IDC_CO_DURATION, IDC_CO_INTENSITY, IDC_CO_PULSE_WIDTH, IDC_CO_RECOVERY}),
+      m_parser(parent->GetUi()->GetHost(), res::GlimmetStringTable()) {}
 
 int CCalcOptionsDlg::Run(const std::string& helpPath, int lock, int type) {
     m_szHelpPath = helpPath;
@@ -199,12 +195,7 @@ void CCalcOptionsDlg::RefreshTotalWhileTyping() {
     SetDlgItemText(IDC_CO_TOTAL, TotalText(copy));
 }
 
-int CCalcOptionsDlg::FocusId() const {
-    platform::Window* focus = GetFocus();
-    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
-}
-
-int CCalcOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
+int CCalcOptionsDlg::CheckField(uint32_t id, bool fromFocusLoss) {
     const int focus = FocusId();
     if (focus == static_cast<int>(IDC_CO_CANCEL) ||
         (fromFocusLoss && focus == static_cast<int>(IDC_CO_OK))) {
@@ -282,8 +273,8 @@ bool CCalcOptionsDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
         case IDC_CO_INTENSITY:
         case IDC_CO_PULSE_WIDTH:
         case IDC_CO_RECOVERY:
-            if (code == platform::EN_KILLFOCUS && m_bValidating == 0) {
-                PostMessage(kCheckFieldMessage, id, 0);
+            if (code == platform::EN_KILLFOCUS) {
+                return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
             } else if (code == platform::EN_CHANGE && id != IDC_CO_RECOVERY) {
                 RefreshTotalWhileTyping();
             }

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "controls/fluorescence/CCalcTypeCombo.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CKflFile.h"
-#include "platform/ui/Dialog.h"
 
 // The timing and light of each fluorescence calculation, and how long the
 // calculation takes. The caller fills the parameter block before Run and
 // takes it back after OK when the changed flag is set.
-class CCalcOptionsDlg : public platform::Dialog {
+class CCalcOptionsDlg : public CFieldCheckDialog {
 public:
     // Posted when a field lost the focus: wParam the field.
     static constexpr uint32_t kCheckFieldMessage = 0x62D;
@@ -60,10 +60,9 @@ private:
     void ShowField(uint32_t id);
     void RefreshTotal();
     void RefreshTotalWhileTyping();
-    int CheckField(uint32_t id, int fromFocusLoss);
+    int CheckField(uint32_t id, bool fromFocusLoss) override;
     void Store(uint32_t id, int16_t value);
     int16_t Stored(uint32_t id) const;
-    int FocusId() const;
     void Confirm();
     void Cancel();
 
@@ -72,6 +71,5 @@ private:
     std::string m_szHelpPath;
     int m_iType = 0;
     int m_iPhase = kNoPhase;
-    int m_bValidating = 0;
     int m_bLock = 0;
 };

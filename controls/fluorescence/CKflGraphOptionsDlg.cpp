@@ -25,16 +25,12 @@ constexpr float kPhiTop = 1.0f;
 }  // namespace
 
 CKflGraphOptionsDlg::CKflGraphOptionsDlg(platform::Window* parent)
-    : platform::Dialog(KflGraphingOptions(), parent),
+    : CFieldCheckDialog(KflGraphingOptions(), parent, kCheckFieldMessage, IDC_KG_OK, IDC_KG_CANCEL,
+                        {IDC_KG_FL_MAX, IDC_KG_FL_MIN, IDC_KG_PN_MAX, IDC_KG_PN_MIN,
+                         IDC_KG_DATA_MAX, IDC_KG_DATA_MIN}),
       m_parser(parent->GetUi()->GetHost(), res::KflEditorStringTable()) {
     CKflFile defaults(parent->GetUi()->GetHost(), parent->GetUi()->Loop().GetClock());
     m_fields = defaults.current;
-    On(kCheckFieldMessage, [this](uintptr_t id, intptr_t) {
-        if (m_bValidating == 0) {
-            CheckField(static_cast<uint32_t>(id), 1);
-        }
-        return intptr_t{1};
-    });
 }
 
 void CKflGraphOptionsDlg::CopyGraphFields(const KflDefinition& from, KflDefinition& to) {
@@ -122,12 +118,7 @@ void CKflGraphOptionsDlg::ShowField(uint32_t id) {
     }
 }
 
-int CKflGraphOptionsDlg::FocusId() const {
-    platform::Window* focus = GetFocus();
-    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
-}
-
-int CKflGraphOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
+int CKflGraphOptionsDlg::CheckField(uint32_t id, bool fromFocusLoss) {
     const int focus = FocusId();
     if (fromFocusLoss == 1 &&
         (focus == static_cast<int>(IDC_KG_OK) || focus == static_cast<int>(IDC_KG_CANCEL))) {
@@ -217,17 +208,8 @@ void CKflGraphOptionsDlg::OnPlotType(int32_t type) {
 
 void CKflGraphOptionsDlg::DoOK() {
     GotoDlgCtrl(GetDlgItem(IDC_KG_OK));
-    m_bValidating = 1;
-    bool passed = true;
-    for (uint32_t id : {IDC_KG_FL_MAX, IDC_KG_FL_MIN, IDC_KG_DATA_MAX, IDC_KG_DATA_MIN,
-                        IDC_KG_PN_MIN, IDC_KG_PN_MAX}) {
-        if (CheckField(id, 0) != 1) {
-            passed = false;
-            break;
-        }
-    }
-    m_bValidating = 0;
-    if (passed) {
+    if (CheckFields({IDC_KG_FL_MAX, IDC_KG_FL_MIN, IDC_KG_DATA_MAX, IDC_KG_DATA_MIN, IDC_KG_PN_MIN,
+                     IDC_KG_PN_MAX}) == 1) {
         EndDialog(platform::IDOK);
     }
 }
@@ -242,8 +224,8 @@ bool CKflGraphOptionsDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
         case IDC_KG_PN_MIN:
         case IDC_KG_DATA_MAX:
         case IDC_KG_DATA_MIN:
-            if (code == platform::EN_KILLFOCUS && m_bValidating == 0) {
-                PostMessage(kCheckFieldMessage, id, 0);
+            if (code == platform::EN_KILLFOCUS) {
+                return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
             }
             return true;
         case IDC_KG_SPAN:

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CKflFile.h"
-#include "platform/ui/Dialog.h"
 
 // The axes of a module definition's two plots: the live trace's span and
 // fluorescence range, and the Pn data plot's Pn range and its phiPSII or
 // ETR range. The caller copies a definition into m_fields before Run and,
 // after 1 with m_bChanged set, takes the graph fields back (CopyGraphFields).
-class CKflGraphOptionsDlg : public platform::Dialog {
+class CKflGraphOptionsDlg : public CFieldCheckDialog {
 public:
     // Posted when a range field loses the focus; checked once the focus has
     // settled.
@@ -37,14 +37,12 @@ protected:
 
 private:
     // 1 when the field's text is within its limits (and then taken).
-    int CheckField(uint32_t id, int fromFocusLoss);
+    int CheckField(uint32_t id, bool fromFocusLoss) override;
     void ShowField(uint32_t id);
     void ShowDataPlot();
     void OnPlotType(int32_t type);
     void DoOK();
-    int FocusId() const;
 
     CValueParser m_parser;
     std::string m_szHelpPath;
-    int m_bValidating = 0;
 };

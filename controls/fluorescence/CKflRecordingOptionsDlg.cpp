@@ -59,16 +59,11 @@ void ReplaceWord(std::string& text, const std::string& from, const std::string& 
 }  // namespace
 
 CKflRecordingOptionsDlg::CKflRecordingOptionsDlg(platform::Window* parent)
-    : platform::Dialog(KflRecordingOptions(), parent),
+    : CFieldCheckDialog(KflRecordingOptions(), parent, kCheckFieldMessage, IDC_KR_OK, IDC_KR_CANCEL,
+                        {IDC_KR_PERIOD, IDC_KR_RECOVERY}),
       m_parser(parent->GetUi()->GetHost(), res::KflEditorStringTable()) {
     CKflFile defaults(parent->GetUi()->GetHost(), parent->GetUi()->Loop().GetClock());
     m_fields = defaults.current;
-    On(kCheckFieldMessage, [this](uintptr_t id, intptr_t) {
-        if (m_bValidating == 0) {
-            CheckField(static_cast<uint32_t>(id), 1);
-        }
-        return intptr_t{1};
-    });
 }
 
 void CKflRecordingOptionsDlg::CopyRecordingFields(const KflDefinition& from, KflDefinition& to) {
@@ -196,11 +191,6 @@ void CKflRecordingOptionsDlg::ShowRecovery() {
     if (auto* edit = GetDlgItemAs<platform::Edit>(IDC_KR_RECOVERY)) {
         edit->SetModify(false);
     }
-}
-
-int CKflRecordingOptionsDlg::FocusId() const {
-    platform::Window* focus = GetFocus();
-    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
 }
 
 // --- filling the controls -----------------------------------------------------------
@@ -515,7 +505,7 @@ void CKflRecordingOptionsDlg::OnSetup(int32_t type) {
     }
 }
 
-int CKflRecordingOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
+int CKflRecordingOptionsDlg::CheckField(uint32_t id, bool fromFocusLoss) {
     const int focus = FocusId();
     const platform::Window* field = GetDlgItem(id);
     if (focus == static_cast<int>(IDC_KR_CANCEL) ||
@@ -565,10 +555,7 @@ int CKflRecordingOptionsDlg::CheckField(uint32_t id, int fromFocusLoss) {
 }
 
 void CKflRecordingOptionsDlg::DoOK() {
-    m_bValidating = 1;
-    const bool passed = CheckField(IDC_KR_PERIOD, 0) == 1 && CheckField(IDC_KR_RECOVERY, 0) == 1;
-    m_bValidating = 0;
-    if (passed) {
+    if (CheckFields({IDC_KR_PERIOD, IDC_KR_RECOVERY}) == 1) {
         EndDialog(platform::IDOK);
     }
 }
@@ -578,8 +565,8 @@ bool CKflRecordingOptionsDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam
     const uint32_t code = platform::HiWord(wParam);
     KflDefinition& f = m_fields;
     if (id == IDC_KR_PERIOD || id == IDC_KR_RECOVERY) {
-        if (code == platform::EN_KILLFOCUS && m_bValidating == 0) {
-            PostMessage(kCheckFieldMessage, id, 0);
+        if (code == platform::EN_KILLFOCUS) {
+            return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
         }
         return true;
     }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "controls/fluorescence/CCalcTypeCombo.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CKflFile.h"
-#include "platform/ui/Dialog.h"
 
 // Runs the calculation options over `parent` on a definition's adaptation
 // type and calculation parameters: lock 1 keeps the list of types on `type`.
@@ -23,7 +23,7 @@ using KflCalcOptionsRunner =
 // trace data kept. The caller copies a definition into m_fields before Run
 // and, after 1 with m_bChanged set, takes back its recording fields,
 // AdaptationType and CalcParams (CopyRecordingFields).
-class CKflRecordingOptionsDlg : public platform::Dialog {
+class CKflRecordingOptionsDlg : public CFieldCheckDialog {
 public:
     // Posted when a period field loses the focus.
     static constexpr uint32_t kCheckFieldMessage = 0x62D;
@@ -80,14 +80,12 @@ private:
     void OnAdaptationType();
     void OnSetup(int32_t type);
     // 1 when the field's text is within its limits (and then taken).
-    int CheckField(uint32_t id, int fromFocusLoss);
+    int CheckField(uint32_t id, bool fromFocusLoss) override;
     void DoOK();
-    int FocusId() const;
 
     CAdaptationCombo m_adaptation;
     CValueParser m_parser;
     std::string m_szHelpPath;
-    int m_bValidating = 0;
     int m_bShowKind = 0;
     int m_iKind = kKindNone;
 };

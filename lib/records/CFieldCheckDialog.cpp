@@ -31,12 +31,14 @@ int CFieldCheckDialog::CheckFields(std::initializer_list<uint32_t> ids) {
 }
 
 bool CFieldCheckDialog::FocusOnOkOrCancel() const {
+    const int id = FocusId();
+    return id >= 0 &&
+           (static_cast<uint32_t>(id) == m_okId || static_cast<uint32_t>(id) == m_cancelId);
+}
+
+int CFieldCheckDialog::FocusId() const {
     const platform::Window* focus = GetFocus();
-    if (focus == nullptr || focus->GetParent() != this) {
-        return false;
-    }
-    const uint32_t id = focus->GetDlgCtrlID();
-    return id == m_okId || id == m_cancelId;
+    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
 }
 
 bool CFieldCheckDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {

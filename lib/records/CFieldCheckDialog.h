@@ -22,13 +22,18 @@ protected:
     // The fields in this order, each told as it is refused; 1 when all pass.
     int CheckFields(std::initializer_list<uint32_t> ids);
     bool FocusOnOkOrCancel() const;
+    // The id of the dialog's own control that has the focus; -1 when none.
+    int FocusId() const;
 
     bool OnCommandMessage(uintptr_t wParam, intptr_t lParam) override;
+
+    // Set while the dialog checks its fields itself or closes: a check
+    // posted before then no longer runs.
+    int m_bValidating = 0;
 
 private:
     uint32_t m_checkMessage;
     uint32_t m_okId;
     uint32_t m_cancelId;
     std::vector<uint32_t> m_fields;
-    int m_bValidating = 0;
 };
