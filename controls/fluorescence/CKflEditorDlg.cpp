@@ -41,20 +41,10 @@ constexpr int kChooseNew = 4;
 }  // namespace
 
 CKflEditorDlg::CKflEditorDlg(platform::Window* parent, SorvikRepairExports repairExports)
-    : platform::Dialog(KflParametersEditor(), parent),
+    : CFieldCheckDialog(KflParametersEditor(), parent, kCheckFieldMessage, IDC_KE_OK, IDC_KE_CANCEL,
+                        {IDC_KE_NAME, IDC_KE_DESCRIPTION}),
       m_File(parent->GetUi()->GetHost(), parent->GetUi()->Loop().GetClock()),
-      m_repairExports(std::move(repairExports)) {
-    On(kCheckFieldMessage, [this](uintptr_t id, intptr_t) {
-        if (m_bValidating == 0) {
-            if (id == IDC_KE_NAME) {
-                ValidateName(1);
-            } else if (id == IDC_KE_DESCRIPTION) {
-                TakeDescription();
-            }
-        }
-        return intptr_t{1};
-    });
-}
+      m_repairExports(std::move(repairExports)) {}
 
 int CKflEditorDlg::Run(const std::string& helpPath) {
     m_szHelpPath = helpPath;
@@ -64,11 +54,6 @@ int CKflEditorDlg::Run(const std::string& helpPath) {
 
 int CKflEditorDlg::Box(const std::string& text, unsigned type) {
     return MessageBox(text, kCaption, type);
-}
-
-int CKflEditorDlg::FocusId() const {
-    platform::Window* focus = GetFocus();
-    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
 }
 
 bool CKflEditorDlg::FileExists() const {
@@ -186,6 +171,10 @@ void CKflEditorDlg::UpdateAddDelete() {
 
 // --- field checks -------------------------------------------------------------------
 
+int CKflEditorDlg::CheckField(uint32_t id, bool fromFocusLoss) {
+    return id == IDC_KE_NAME ? ValidateName(fromFocusLoss ? 1 : 0) : TakeDescription();
+}
+
 int CKflEditorDlg::ValidateName(int fromFocusLoss) {
     const int focus = FocusId();
     if (focus == static_cast<int>(IDC_KE_CANCEL) ||
@@ -226,10 +215,7 @@ int CKflEditorDlg::TakeDescription() {
 }
 
 int CKflEditorDlg::ValidateFields() {
-    m_bValidating = 1;
-    const int passed = ValidateName(0) == 1 && TakeDescription() == 1 ? 1 : 0;
-    m_bValidating = 0;
-    return passed;
+    return CheckFields({IDC_KE_NAME, IDC_KE_DESCRIPTION});
 }
 
 // --- saving ---------------------------------------------------------------------------
@@ -580,8 +566,8 @@ bool CKflEditorDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
     if (id == IDC_KE_NAME || id == IDC_KE_DESCRIPTION) {
-        if (code == platform::EN_KILLFOCUS && m_bValidating == 0) {
-            PostMessage(kCheckFieldMessage, id, 0);
+        if (code == platform::EN_KILLFOCUS) {
+            return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
         }
         return true;
     }

@@ -6,9 +6,9 @@
 #include "controls/fluorescence/CCalcTypeCombo.h"
 #include "controls/fluorescence/CKflRecordingOptionsDlg.h"
 #include "lib/records/CEntryNameCombo.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CFileRepairer.h"
 #include "lib/settings/CKflFile.h"
-#include "platform/ui/Dialog.h"
 
 // The parameters editor of the fluorescence module: manages the definitions
 // of a KFL file (new, open, save, save as, add, delete) and edits one: its
@@ -18,7 +18,7 @@
 // The caller sets the file, index, id and user folder, runs it, and after 1
 // reads back the file, index and id the person ended with; after any other
 // result its own values stay as they were.
-class CKflEditorDlg : public platform::Dialog {
+class CKflEditorDlg : public CFieldCheckDialog {
 public:
     // Posted when the name or description loses the focus.
     static constexpr uint32_t kCheckFieldMessage = 0x3039;
@@ -58,6 +58,8 @@ private:
     void ShowDefinition();
     void UpdateTitle();
     void UpdateAddDelete();
+    // The name's and the description's checks.
+    int CheckField(uint32_t id, bool fromFocusLoss) override;
     int ValidateName(int fromFocusLoss);
     int TakeDescription();
     int ValidateFields();
@@ -66,7 +68,6 @@ private:
     int ChooseFile(int mode);
     bool FileExists() const;
     void MarkModified();
-    int FocusId() const;
     int Box(const std::string& text, unsigned type);
 
     void OnNameChosen();
@@ -86,7 +87,6 @@ private:
     CAdaptationCombo m_AdaptationList;
     CEntryNameCombo m_NameList;
     std::string m_szHelpPath;
-    int m_bValidating = 0;
     CKflFile m_File;
     std::string m_szSaveAsTarget;
     int m_bModified = 0;

@@ -28,19 +28,15 @@ uint32_t LevelButton(int level) {
 }  // namespace
 
 CLightUnitDlg::CLightUnitDlg(platform::Window* parent)
-    : platform::Dialog(LightUnitSettings(), parent),
-      m_parser(parent->GetUi()->GetHost(), res::GlimmetStringTable()) {
-    On(kCheckGainMessage, [this](uintptr_t, intptr_t) {
-        ValidateGain(1);
-        return intptr_t{1};
-    });
-}
+    : CFieldCheckDialog(LightUnitSettings(), parent, kCheckGainMessage, IDC_LU_OK, IDC_LU_CANCEL,
+                        {IDC_LU_GAIN}),
+      m_parser(parent->GetUi()->GetHost(), res::GlimmetStringTable()) {}
 
 int CLightUnitDlg::Run(const std::string& helpPath, int tuningAllowed) {
     m_szHelpPath = helpPath;
     m_bTuningAllowed = tuningAllowed;
     m_bTuneRequested = 0;
-    m_bClosing = 0;
+    m_bValidating = 0;
     SetHelpContext(helpPath, kHelpContext);
     return DoModal();
 }
@@ -73,9 +69,8 @@ void CLightUnitDlg::ShowGain() {
     }
 }
 
-int CLightUnitDlg::FocusId() const {
-    platform::Window* focus = GetFocus();
-    return focus && focus->GetParent() == this ? static_cast<int>(focus->GetDlgCtrlID()) : -1;
+int CLightUnitDlg::CheckField(uint32_t /*id*/, bool fromFocusLoss) {
+    return ValidateGain(fromFocusLoss ? 1 : 0);
 }
 
 int CLightUnitDlg::ValidateGain(int typing) {
@@ -103,7 +98,7 @@ int CLightUnitDlg::ValidateGain(int typing) {
     }
     if (onArrow || result == CValueParser::kWarnedCancel) {
         ShowGain();
-        if (!onArrow && m_bClosing) {
+        if (!onArrow && m_bValidating) {
             GotoDlgCtrl(GetDlgItem(IDC_LU_GAIN));
         }
         return 0;
@@ -137,14 +132,14 @@ void CLightUnitDlg::Close(int result) {
 }
 
 void CLightUnitDlg::OnOK() {
-    m_bClosing = 1;
+    m_bValidating = 1;
     if (ValidateGain(0) == 1) {
         Close(platform::IDOK);
     }
 }
 
 void CLightUnitDlg::OnCancel() {
-    m_bClosing = 1;
+    m_bValidating = 1;
     Close(platform::IDCANCEL);
 }
 
@@ -152,8 +147,8 @@ bool CLightUnitDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
     if (id == IDC_LU_GAIN) {
-        if (code == platform::EN_KILLFOCUS && m_bClosing == 0) {
-            PostMessage(kCheckGainMessage, IDC_LU_GAIN, 0);
+        if (code == platform::EN_KILLFOCUS) {
+            return CFieldCheckDialog::OnCommandMessage(wParam, lParam);
         }
         return true;
     }

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/records/CFieldCheckDialog.h"
 #include "lib/records/CValueParser.h"
-#include "platform/ui/Dialog.h"
 
 // The light unit's settings: modulation level (1 to 4), gain (0 to 99) and
 // the modulating beam, and the request to tune the light unit. The caller
 // sets the three values before Run and reads them, the changed flag and the
 // tuning request after.
-class CLightUnitDlg : public platform::Dialog {
+class CLightUnitDlg : public CFieldCheckDialog {
 public:
     // Posted when the gain edit loses the focus; checked once the focus has
     // settled.
@@ -37,7 +37,8 @@ protected:
     bool PreTranslateMessage(platform::Msg& msg) override;
 
 private:
-    int FocusId() const;
+    // The gain's check.
+    int CheckField(uint32_t id, bool fromFocusLoss) override;
     // 1 when the typed gain is valid (and then taken); typing is set for the
     // check after the edit lost the focus.
     int ValidateGain(int typing);
@@ -48,6 +49,5 @@ private:
 
     CValueParser m_parser;
     std::string m_szHelpPath;
-    int m_bClosing = 0;
     int m_bTuningAllowed = 0;
 };
