@@ -30,16 +30,10 @@ try {
   await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242);
 
-  const {until, windowNamed, ctl, controlTexts} = await run.start();
+  const {until, windowNamed, ctl, controlTexts, untilControlDraws, inDataMode} = await run.start();
   const main = await windowNamed('Pelno QVT');
-  await until('the idle module to read "Fl Data"', (id) => {
-    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-    return (find(window.orvaneState.state.windows[0])?.svg || '').includes('>Fl Data<');
-  }, kControl, 30000);
-  await until('the status strip to say "Data Mode"', () => {
-    const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
-    return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
-  }, null, 30000);
+  await untilControlDraws('the idle module to read "Fl Data"', kControl, 'Fl Data');
+  await inDataMode();
   // "Recd." opens the choice. The analyser's mode changes disable the
   // module's buttons for a moment: a press that met one is made again.
   const recordButton = ctl(main, kControl, kRecord);
@@ -81,10 +75,7 @@ try {
   await until('the choice to close', (h) => !window.orvaneState.state.windows.some((x) => x.h === h), choice);
 
   // The module measures, then hands the record over.
-  await until('the measurement to end', (id) => {
-    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-    return (find(window.orvaneState.state.windows[0])?.svg || '').includes('>Fl Data<');
-  }, kControl, 30000);
+  await untilControlDraws('the measurement to end', kControl, 'Fl Data');
 
   await ctl(main, kControl, kResults).click();
   const results = await windowNamed('KFL Calculation Results');

@@ -22,7 +22,7 @@ try {
   await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242, {led: true});
 
-  const {until, windowNamed, ctl} = await run.start(['--sim-log', simLog]);
+  const {until, windowNamed, ctl, inDataMode} = await run.start(['--sim-log', simLog]);
   const page = run.page;
   // Every text the module's control showed, also between two looks.
   await page.evaluate((id) => {
@@ -34,10 +34,7 @@ try {
       for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
     }, 10);
   }, kControl);
-  const dataMode = () => until('the status strip to say "Data Mode"', () => {
-    const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
-    return (strip?.svg || '').includes('>Data Mode<');
-  }, null, 20000);
+  const dataMode = () => inDataMode(20000);
   const tunedOnce = async (what) => {
     await until(`the name field to count the ${what} steps`, () =>
       window.glimmetTexts.has('Tune[1:3]'), null, 30000);

@@ -75,7 +75,22 @@ export function pageTools(page) {
   async function controlTexts(id) {
     return texts(await controlSvg(id));
   }
-  return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts};
+  // Waits until the control of the main window with this id draws text.
+  function untilControlDraws(what, id, text, timeoutMs = 30000) {
+    return until(what, ([id, text]) => {
+      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+      return (find(window.orvaneState.state.windows[0])?.svg || '').includes(`>${text}<`);
+    }, [id, text], timeoutMs);
+  }
+  // Waits until the main window's status strip says "Data Mode".
+  function inDataMode(timeoutMs = 30000) {
+    return until('the status strip to say "Data Mode"', () => {
+      const main = window.orvaneState?.state.windows[0];
+      const strip = main && (main.children || []).find((c) => c.id === 1021);
+      return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
+    }, null, timeoutMs);
+  }
+  return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts, untilControlDraws, inDataMode};
 }
 
 // Before the page opens: every text that the control of the main window
@@ -124,12 +139,8 @@ export async function newUserLogsIn(tools, home, userName, userFolderName) {
 // and sends its measurements. A new user's set has no LED light unit: nothing
 // is tuned, and no tuning results (nor any other dialog) open by themselves.
 export async function connected(tools, analyserLog) {
-  const {until} = tools;
-  await until('the status strip to say "Data Mode"', () => {
-    const main = window.orvaneState?.state.windows[0];
-    const strip = main && (main.children || []).find((c) => c.id === 1021);
-    return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
-  }, null, 30000);
+  const {until, inDataMode} = tools;
+  await inDataMode();
   const from = analyserLog().length;
   await untilHere('the analyser to send measurements in data mode', () =>
     analyserLog().slice(from).filter((e) => e.out && e.out.startsWith(' M')).length >= 2, 20000);
