@@ -2,17 +2,12 @@
 // web host, with its value list and the description of its recording, until
 // the analysis library's Information dialog shows it.
 // Options: --port N, --home DIR, --file DATAFILE (a data file, type 8000).
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <string>
 
 #include "analysis/dialogs/CDataSessionGraphWnd.h"
 #include "analysis/dialogs/CRecordingInfo.h"
 #include "analysis/model/CRecordFileReader.h"
-#include "frontend/RunWithWebHost.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
+#include "frontend/e2e/DataFileDemo.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ListView.h"
@@ -103,27 +98,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    WebHostOptions web;
-    std::string home = ".";
-    std::string file = ORVANE_GRAPH_DEMO_FILE;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            web.port = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
-            home = argv[++i];
-        } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
-            file = argv[++i];
-        } else {
-            std::cerr << "usage: orvane_graph_demo [--port N] [--home DIR] [--file DATAFILE]\n";
-            return 2;
-        }
-    }
-    SteadyClock clock;
-    EventLoop loop(clock);
-    const int result = RunWithWebHost(loop, home, web, std::cout, [&](Host& host) {
-        Ui ui(loop, host);
-        GraphDemoDlg dlg(ui, file);
-        return dlg.DoModal();
-    });
-    return result < 0 ? 1 : 0;
+    return RunDataFileDemo(argc, argv, "orvane_graph_demo", ORVANE_GRAPH_DEMO_FILE,
+                           [](Ui& ui, const std::string& file) {
+                               GraphDemoDlg dlg(ui, file);
+                               return dlg.DoModal();
+                           });
 }

@@ -2,17 +2,13 @@
 // dialogs open it: the pages of the file's first session, the session box,
 // the graph and the resizable frame.
 // Options: --port N, --home DIR, --file DATAFILE (a data file, type 8000).
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/model/CRecordFileReader.h"
-#include "frontend/RunWithWebHost.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
+#include "frontend/e2e/DataFileDemo.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
@@ -72,32 +68,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    WebHostOptions web;
-    std::string home = ".";
-    std::string file = ORVANE_INFO_DEMO_FILE;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            web.port = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
-            home = argv[++i];
-        } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
-            file = argv[++i];
-        } else {
-            std::cerr << "usage: orvane_info_demo [--port N] [--home DIR] [--file DATAFILE]\n";
-            return 2;
-        }
-    }
-    SteadyClock clock;
-    EventLoop loop(clock);
-    const int result = RunWithWebHost(loop, home, web, std::cout, [&](Host& host) {
-        Ui ui(loop, host);
-        CRecordFileReader reader(host, &loop);
-        if (reader.Open(file, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
-            std::cerr << "cannot read " << file << "\n";
-            return -1;
-        }
-        InfoOwner owner(ui, reader);
-        return owner.Show(CInformationDlg::kPageGraphs);
-    });
-    return result < 0 ? 1 : 0;
+    return RunDataFileDemo(argc, argv, "orvane_info_demo", ORVANE_INFO_DEMO_FILE,
+                           [](Ui& ui, const std::string& file) {
+                               CRecordFileReader reader(ui.GetHost(), &ui.Loop());
+                               if (reader.Open(file, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
+                                   std::cerr << "cannot read " << file << "\n";
+                                   return -1;
+                               }
+                               InfoOwner owner(ui, reader);
+                               return owner.Show(CInformationDlg::kPageGraphs);
+                           });
 }

@@ -1,28 +1,9 @@
 // The session graph of a recorded session in the page: a click in the plot
 // moves the cursor and the value list follows it; D switches to the X-Y view.
-import fs from 'node:fs';
-import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {check, exited, openDemo, screenshot} from './harness.mjs';
 
-const program = path.join(build, 'frontend', 'orvane_graph_demo');
-const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 50000);
-let proc = null;
-function stop(why, code) {
-  console.log(why);
-  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-  process.exit(code);
-}
-setTimeout(() => stop(`FAIL graph browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
-if (!fs.existsSync(program)) stop(`${strict ? 'FAIL' : 'SKIP'} graph browser test: ${program} is not built`, strict ? 1 : 0);
-
-const started = await startProgram(program, ['--home', tempHome('graph')]);
-proc = started.proc;
-const browser = await openBrowser();
+const {proc, page, close} = await openDemo('graph', 'graph', {viewport: {width: 1100, height: 700}});
 try {
-  const page = await browser.newPage({viewport: {width: 1100, height: 700}});
-  page.setDefaultTimeout(8000);
-  await page.goto(started.url);
   const frame = page.locator('#windows .frame', {hasText: 'Session Graph'});
   await frame.waitFor();
 
@@ -75,6 +56,5 @@ try {
   await frame.getByRole('button', {name: 'OK'}).click();
   check(await exited(proc) === 0, 'the program ends when its dialog closes');
 } finally {
-  await browser.close();
-  if (proc.exitCode === null) proc.kill('SIGKILL');
+  await close();
 }

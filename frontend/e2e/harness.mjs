@@ -112,3 +112,39 @@ export function check(condition, what) {
   if (!condition) throw new Error('failed: ' + what);
   console.log('ok: ' + what);
 }
+
+// A browser scenario on one of the front end's demo programs
+// (frontend/orvane_NAME_demo): bounded as a whole, skipped where the program
+// is not built (failed in CI). Starts it on a new home folder and opens its
+// page; close() closes the browser and ends the program if it still runs.
+export async function openDemo(name, title, {viewport, limitMs = 50000}) {
+  const program = path.join(build, 'frontend', `orvane_${name}_demo`);
+  const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
+  const limit = Number(process.env.ORVANE_E2E_LIMIT_MS || limitMs);
+  let proc = null;
+  const stop = (why, code) => {
+    console.log(why);
+    if (proc && proc.exitCode === null) proc.kill('SIGKILL');
+    process.exit(code);
+  };
+  setTimeout(() => stop(`FAIL ${title} browser test: longer than ${limit} ms`, 1), limit).unref();
+  if (!fs.existsSync(program)) {
+    stop(`${strict ? 'FAIL' : 'SKIP'} ${title} browser test: ${program} is not built`, strict ? 1 : 0);
+  }
+  const started = await startProgram(program, ['--home', tempHome(name)]);
+  proc = started.proc;
+  const browser = await openBrowser();
+  const close = async () => {
+    await browser.close();
+    if (proc.exitCode === null) proc.kill('SIGKILL');
+  };
+  try {
+    const page = await browser.newPage({viewport});
+    page.setDefaultTimeout(8000);
+    await page.goto(started.url);
+    return {proc, page, close};
+  } catch (e) {
+    await close();
+    throw e;
+  }
+}

@@ -1,28 +1,9 @@
 // The Information dialog in the page, on a data file of two sessions: its
 // five tabs, the session box, the session graph and the resizable frame.
-import fs from 'node:fs';
-import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {check, exited, openDemo, screenshot} from './harness.mjs';
 
-const program = path.join(build, 'frontend', 'orvane_info_demo');
-const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 50000);
-let proc = null;
-function stop(why, code) {
-  console.log(why);
-  if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-  process.exit(code);
-}
-setTimeout(() => stop(`FAIL information browser test: longer than ${limitMs} ms`, 1), limitMs).unref();
-if (!fs.existsSync(program)) stop(`${strict ? 'FAIL' : 'SKIP'} information browser test: ${program} is not built`, strict ? 1 : 0);
-
-const started = await startProgram(program, ['--home', tempHome('info')]);
-proc = started.proc;
-const browser = await openBrowser();
+const {proc, page, close} = await openDemo('info', 'information', {viewport: {width: 1200, height: 800}});
 try {
-  const page = await browser.newPage({viewport: {width: 1200, height: 800}});
-  page.setDefaultTimeout(8000);
-  await page.goto(started.url);
   const frame = page.locator('#windows .frame', {hasText: 'Information'});
   await frame.waitFor();
 
@@ -128,6 +109,5 @@ try {
   await frame.getByRole('button', {name: 'OK'}).click();
   check(await exited(proc) === 0, 'the program ends when the dialog closes');
 } finally {
-  await browser.close();
-  if (proc.exitCode === null) proc.kill('SIGKILL');
+  await close();
 }
