@@ -9,15 +9,7 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "app/tests/CBrevikDouble.h"
-#include "app/tests/CDiagnosticsDouble.h"
-#include "app/tests/CGlimmetDouble.h"
-#include "app/tests/CMendraDouble.h"
-#include "app/tests/CNimbrelDouble.h"
-#include "app/tests/CPlotwickDouble.h"
-#include "app/tests/CRecordingDouble.h"
-#include "app/tests/CVardleDouble.h"
-#include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimDlgFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
 #include "platform/core/EventLoop.h"
@@ -26,7 +18,6 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/testing/PumpUntil.h"
-#include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
 namespace {
@@ -88,35 +79,22 @@ std::string Line(char letter, const std::string& body) {
 // The main dialog on the simulated analyser's port (quiet unless told), the
 // controls as doubles, and the manual clock set to the real calendar so that
 // the analyser's clock lines can be written relative to it.
-class CMainDlgLinesTest : public ::testing::Test {
+class CMainDlgLinesTest : public SimDlgFixture<> {
 protected:
     void SetUp() override {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
-        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
-        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
-        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
-        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
-        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
-        diagnostics =
-            AttachDouble<CDiagnosticsDouble>(dlg.diagnosticsCtrl, diagnosticsEvents, journal);
-        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
+        clock.SetWallTime(std::time(nullptr));
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser());
+        AttachDoubles();
         vardle->Answer("GetBatteryStatus", 1);
         folder =
             platform::PathJoin(::testing::TempDir(), "orvane-lines-" + std::to_string(::getpid()));
         platform::CreateDirectories(folder);
         dlg.appFolder = folder + "/";
-        dlg.SetPortDefaults();
-        ASSERT_EQ(dlg.OpenPort(), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenPort());
     }
     void TearDown() override {
         dlg.CloseConnectionLog();
-        dlg.ClosePort();
+        SimDlgFixture::TearDown();
     }
 
     void Connected() {
@@ -146,32 +124,6 @@ protected:
     // Posted messages of the dialog, handled now.
     void RunPosted() { loop.RunUntilIdle(); }
 
-    platform::ManualClock clock{0, std::time(nullptr)};
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    CControlRegistry registry;
-    res::StringTable strings;
-    CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
-    CVardleEventSink vardleEvents{dlg};
-    CNimbrelEventSink nimbrelEvents{dlg};
-    CMendraEventSink mendraEvents{dlg};
-    CBrevikEventSink brevikEvents{dlg};
-    CRecordingEventSink recordingEvents{dlg};
-    CZerovaEventSink zerovaEvents{dlg};
-    CPlotwickEventSink plotwickEvents{dlg};
-    CDiagnosticsEventSink diagnosticsEvents{dlg};
-    CGlimmetEventSink glimmetEvents{dlg};
-    CVardleDouble* vardle = nullptr;
-    CNimbrelDouble* nimbrel = nullptr;
-    CMendraDouble* mendra = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    CRecordingDouble* recording = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    CPlotwickDouble* plotwick = nullptr;
-    CDiagnosticsDouble* diagnostics = nullptr;
-    CGlimmetDouble* glimmet = nullptr;
-    std::unique_ptr<CAnalyserSim> analyser;
     std::string folder;
 };
 

@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "app/tests/CBrevikDouble.h"
-#include "app/tests/CMendraDouble.h"
-#include "app/tests/CNimbrelDouble.h"
-#include "app/tests/CRecordingDouble.h"
-#include "app/tests/CVardleDouble.h"
-#include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimDlgFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
-#include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
 namespace {
@@ -27,28 +21,12 @@ namespace {
 // controls the dispatcher talks to. Lines travel the whole way: the
 // simulator's pseudo-terminal, the reader thread, the data message, the line
 // reader, the dispatcher, the wrappers.
-class CMainDlgLinkTest : public ::testing::Test {
+class CMainDlgLinkTest : public SimDlgFixture<> {
 protected:
     void SetUp() override {
-        StartAnalyser();
-
-        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
-        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
-        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
-        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
-        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
-        dlg.SetPortDefaults();
-        ASSERT_EQ(dlg.OpenPort(), 1);
-    }
-    void TearDown() override { dlg.ClosePort(); }
-
-    void StartAnalyser() {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser());
+        AttachDoubles();
+        ASSERT_NO_FATAL_FAILURE(OpenPort());
     }
 
     // A new analyser on a new line: no answer meant for an earlier case can
@@ -75,44 +53,11 @@ protected:
         return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 100);
     }
 
-    // True when want appears in the journal in this order (other calls may
-    // lie between).
-    bool InOrder(const std::vector<std::string>& want) const {
-        size_t i = 0;
-        for (const std::string& call : journal) {
-            if (i < want.size() && call == want[i]) {
-                ++i;
-            }
-        }
-        return i == want.size();
-    }
-
     void Connected() {
         dlg.connecting = 0;
         dlg.clockChecked = 1;
         dlg.rateConfirmed = 1;
     }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    CControlRegistry registry;
-    res::StringTable strings;
-    CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
-    CVardleEventSink vardleEvents{dlg};
-    CNimbrelEventSink nimbrelEvents{dlg};
-    CMendraEventSink mendraEvents{dlg};
-    CBrevikEventSink brevikEvents{dlg};
-    CRecordingEventSink recordingEvents{dlg};
-    CZerovaEventSink zerovaEvents{dlg};
-    CVardleDouble* vardle = nullptr;
-    CNimbrelDouble* nimbrel = nullptr;
-    CMendraDouble* mendra = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    CRecordingDouble* recording = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    std::unique_ptr<CAnalyserSim> analyser;
 };
 
 TEST_F(CMainDlgLinkTest, LetterTableDrivesTheControls) {

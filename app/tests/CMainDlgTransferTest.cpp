@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "app/tests/CBrevikDouble.h"
-#include "app/tests/CGlimmetDouble.h"
 #include "app/tests/CMendraDouble.h"
-#include "app/tests/CNimbrelDouble.h"
-#include "app/tests/CPlotwickDouble.h"
-#include "app/tests/CRecordingDouble.h"
-#include "app/tests/CVardleDouble.h"
-#include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimDlgFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
-#include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 #include "tools/analyser-sim/SimLines.h"
 
@@ -41,32 +34,15 @@ public:
 // The main dialog on the simulated analyser's line with doubles for every
 // control: the poll, the transfer, the dump and the tuning lines travel the
 // whole way through the pseudo-terminal, the reader and the dispatcher.
-class CMainDlgTransferTest : public ::testing::Test {
+class CMainDlgTransferTest : public SimDlgFixture<CMendraSetDouble> {
 public:
     void SetUp() override {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
+        AnalyserConfig config = QuietAnalyser();
         config.lineIntervalMs = 20;
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-
-        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
-        mendra = AttachDouble<CMendraSetDouble>(dlg.mendraCtrl, mendraEvents, journal);
-        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
-        recording = AttachDouble<CRecordingDouble>(dlg.recordingCtrl, recordingEvents, journal);
-        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
-        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
-        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
-        dlg.SetPortDefaults();
-        dlg.port->comPort = 1;
-        ASSERT_EQ(dlg.OpenPort(), 1);
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser(config));
+        AttachDoubles();
+        ASSERT_NO_FATAL_FAILURE(OpenPort());
         Connected();
-    }
-    void TearDown() override {
-        dlg.ClosePort();
-        ::unsetenv("ORVANE_COM1");
     }
 
     void Connected() {
@@ -97,45 +73,10 @@ public:
         }
         return out;
     }
-    // True when want appears in the journal in this order.
-    bool InOrder(const std::vector<std::string>& want) const {
-        size_t i = 0;
-        for (const std::string& call : journal) {
-            if (i < want.size() && call == want[i]) {
-                ++i;
-            }
-        }
-        return i == want.size();
-    }
     bool CommandsEndWith(const std::vector<std::string>& tail) const {
         const std::vector<std::string> all = analyser->Commands();
         return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
     }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    CControlRegistry registry;
-    res::StringTable strings;
-    CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
-    CVardleEventSink vardleEvents{dlg};
-    CNimbrelEventSink nimbrelEvents{dlg};
-    CMendraEventSink mendraEvents{dlg};
-    CBrevikEventSink brevikEvents{dlg};
-    CRecordingEventSink recordingEvents{dlg};
-    CZerovaEventSink zerovaEvents{dlg};
-    CPlotwickEventSink plotwickEvents{dlg};
-    CGlimmetEventSink glimmetEvents{dlg};
-    CVardleDouble* vardle = nullptr;
-    CNimbrelDouble* nimbrel = nullptr;
-    CMendraSetDouble* mendra = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    CRecordingDouble* recording = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    CPlotwickDouble* plotwick = nullptr;
-    CGlimmetDouble* glimmet = nullptr;
-    std::unique_ptr<CAnalyserSim> analyser;
 };
 
 const std::vector<std::string> kTransferTranscript = {

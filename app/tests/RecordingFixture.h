@@ -11,21 +11,13 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "app/CMainDlg.h"
-#include "app/tests/CBrevikDouble.h"
-#include "app/tests/CGlimmetDouble.h"
-#include "app/tests/CMendraDouble.h"
-#include "app/tests/CNimbrelDouble.h"
-#include "app/tests/CPlotwickDouble.h"
 #include "app/tests/CRecordingDouble.h"
-#include "app/tests/CVardleDouble.h"
-#include "app/tests/CZerovaDouble.h"
+#include "app/tests/SimDlgFixture.h"
 #include "app/tests/SimExchange.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScopedTimeZone.h"
-#include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 #include "tools/analyser-sim/SimLines.h"
 
@@ -69,35 +61,22 @@ inline std::map<int, float> ResponseOptions(float interval, float perLevel) {
 // The main dialog on the simulated analyser's line with doubles for every
 // control: measurement lines travel the whole way through the
 // pseudo-terminal, the reader and the dispatcher, one per virtual second.
-class CMainDlgRecordingTest : public ::testing::Test {
+class CMainDlgRecordingTest : public SimDlgFixture<CMendraDouble, CRecordingOptionsDouble> {
 public:
     void SetUp() override {
+        clock.SetWallTime(1718447400);  // 2024-06-15 10:30 UTC
         // The analyser sends nothing of its own: every line comes from the
         // test, one per virtual second, and a zero is one Z line answered at
         // once. Lines on the simulator's real-time clock (its measurements,
         // a zero's later lines) would land in whichever virtual second the
         // machine's load puts them.
-        AnalyserConfig config;
-        config.sendMeasurements = false;
+        AnalyserConfig config = QuietAnalyser();
         config.zeroLines = 1;
         Configure(config);
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-
-        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        nimbrel = AttachDouble<CNimbrelDouble>(dlg.nimbrelCtrl, nimbrelEvents, journal);
-        mendra = AttachDouble<CMendraDouble>(dlg.mendraCtrl, mendraEvents, journal);
-        brevik = AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
-        recording =
-            AttachDouble<CRecordingOptionsDouble>(dlg.recordingCtrl, recordingEvents, journal);
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser(config));
+        AttachDoubles();
         recording->clock = &clock;
-        zerova = AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
-        plotwick = AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
-        glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
-        dlg.SetPortDefaults();
-        dlg.port->comPort = 1;
-        ASSERT_EQ(dlg.OpenPort(), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenPort());
         dlg.connecting = 0;
         dlg.clockChecked = 1;
         dlg.rateConfirmed = 1;
@@ -124,8 +103,7 @@ public:
     // A fixture's own analyser settings.
     virtual void Configure(AnalyserConfig& /*config*/) {}
     void TearDown() override {
-        dlg.ClosePort();
-        ::unsetenv("ORVANE_COM1");
+        SimDlgFixture::TearDown();
         host.Verify();
     }
 
@@ -178,31 +156,6 @@ public:
     }
     // The user presses Start (the control fires SteadyPressed).
     void PressStart() { recording->sink.SteadyPressed(); }
-
-    platform::ManualClock clock{0, 1718447400};  // 2024-06-15 10:30 UTC
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    CControlRegistry registry;
-    res::StringTable strings;
-    CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
-    CVardleEventSink vardleEvents{dlg};
-    CNimbrelEventSink nimbrelEvents{dlg};
-    CMendraEventSink mendraEvents{dlg};
-    CBrevikEventSink brevikEvents{dlg};
-    CRecordingEventSink recordingEvents{dlg};
-    CZerovaEventSink zerovaEvents{dlg};
-    CPlotwickEventSink plotwickEvents{dlg};
-    CGlimmetEventSink glimmetEvents{dlg};
-    CVardleDouble* vardle = nullptr;
-    CNimbrelDouble* nimbrel = nullptr;
-    CMendraDouble* mendra = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    CRecordingOptionsDouble* recording = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    CPlotwickDouble* plotwick = nullptr;
-    CGlimmetDouble* glimmet = nullptr;
-    std::unique_ptr<CAnalyserSim> analyser;
 
     int seconds = 0;  // virtual seconds since the test began
     int recordsSeen = 0;
