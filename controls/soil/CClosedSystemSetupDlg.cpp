@@ -2,6 +2,7 @@
 
 #include "controls/soil/CBrevikCtrl.h"
 #include "controls/soil/CGraphOptionsDlg.h"
+#include "controls/soil/CheckedValue.h"
 #include "lib/records/CValueParser.h"
 #include "lib/settings/CFileHelper.h"
 #include "lib/settings/CTreatmentFile.h"
@@ -275,24 +276,8 @@ bool CClosedSystemSetupDlg::ValidateEdit(uint32_t id) {
     CValueParser parser(GetUi()->GetHost(), m_strings);
     const std::string text = edit->GetWindowText();
     const int result = parser.CheckFloat(text, limits.maximum, limits.minimum, limits.warningId, 1);
-    if (result == CValueParser::kGood) {
-        const float value = parser.GetFloat(text);
-        float& held = ValueOf(id);
-        if (value != held) {
-            held = value;
-            m_bChanged = 1;
-        }
-        if (auto* e = dynamic_cast<platform::Edit*>(edit)) {
-            e->SetModify(false);
-        }
-        return true;
-    }
-    if (result == CValueParser::kWarnedCancel) {
-        ShowValue(id);
-    } else {
-        GotoDlgCtrl(edit);
-    }
-    return false;
+    return TakeCheckedValue(*this, *edit, result, parser.GetFloat(text), ValueOf(id), m_bChanged,
+                            [this, id] { ShowValue(id); });
 }
 
 void CClosedSystemSetupDlg::OnOK() {

@@ -1,5 +1,6 @@
 #include "controls/soil/CGraphOptionsDlg.h"
 
+#include "controls/soil/CheckedValue.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Edit.h"
@@ -18,21 +19,11 @@ constexpr size_t kMaxCr = 0, kMaxDc = 1, kMaxSr = 2, kMinCr = 3, kMinDc = 4, kMi
 }  // namespace
 
 CGraphOptionsDlg::CGraphOptionsDlg(platform::Window* parent, const res::StringTable& strings)
-    : platform::Dialog(res::dialogs::BrevikGraphOptions(), parent), m_strings(strings) {
-    OnCommand(IDC_OK, platform::BN_CLICKED, [this] { OnOK(); });
-    OnCommand(IDC_CANCEL, platform::BN_CLICKED, [this] { OnCancel(); });
+    : CFieldCheckDialog(res::dialogs::BrevikGraphOptions(), parent, UM_VALIDATE_GRAPH_EDIT, IDC_OK,
+                        IDC_CANCEL,
+                        {IDC_CR_MIN, IDC_CR_MAX, IDC_DC_MIN, IDC_DC_MAX, IDC_SR_MIN, IDC_SR_MAX}),
+      m_strings(strings) {
     OnCommand(IDC_HELP, platform::BN_CLICKED, [this] { WinHelp(m_szHelpFile, kHelpContext); });
-    for (uint32_t id : kEdits) {
-        OnCommand(id, platform::EN_KILLFOCUS, [this, id] {
-            if (m_bValidating == 0 && IsWindow()) {
-                PostMessage(UM_VALIDATE_GRAPH_EDIT, id, 0);
-            }
-        });
-    }
-    On(UM_VALIDATE_GRAPH_EDIT, [this](uintptr_t wParam, intptr_t) -> intptr_t {
-        ValidateEdit(static_cast<uint32_t>(wParam), true);
-        return 0;
-    });
 }
 
 bool CGraphOptionsDlg::OnInitDialog() {
@@ -103,37 +94,20 @@ bool CGraphOptionsDlg::ValidateEdit(uint32_t id, bool bFromFocusChange) {
     int32_t value = 0;
     const int result = parser.CheckInt(edit->GetWindowText(), range.maximum, range.minimum,
                                        range.warningId, 1, &value);
-    if (result == CValueParser::kGood) {
-        int32_t& held = ValueOf(id);
-        if (value != held) {
-            held = value;
-            m_bChanged = 1;
-        }
-        if (auto* e = dynamic_cast<platform::Edit*>(edit)) {
-            e->SetModify(false);
-        }
-        return true;
-    }
-    if (result == CValueParser::kWarnedCancel) {
-        ShowValue(id);
-    } else {
-        GotoDlgCtrl(edit);
-    }
-    return false;
+    return TakeCheckedValue(*this, *edit, result, value, ValueOf(id), m_bChanged,
+                            [this, id] { ShowValue(id); });
+}
+
+int CGraphOptionsDlg::CheckField(uint32_t id, bool afterFocusLoss) {
+    return ValidateEdit(id, afterFocusLoss) ? 1 : 0;
 }
 
 void CGraphOptionsDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(IDC_OK));
-    static constexpr uint32_t kOrder[] = {IDC_CR_MAX, IDC_CR_MIN, IDC_DC_MAX,
-                                          IDC_DC_MIN, IDC_SR_MAX, IDC_SR_MIN};
-    m_bValidating = 1;
-    for (uint32_t id : kOrder) {
-        if (!ValidateEdit(id, false)) {
-            m_bValidating = 0;
-            return;
-        }
+    if (CheckFields({IDC_CR_MAX, IDC_CR_MIN, IDC_DC_MAX, IDC_DC_MIN, IDC_SR_MAX, IDC_SR_MIN}) ==
+        1) {
+        EndDialog(platform::IDOK);
     }
-    EndDialog(platform::IDOK);
 }
 
 void CGraphOptionsDlg::OnCancel() {

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/Dialog.h"
+#include "lib/records/CFieldCheckDialog.h"
 #include "resources/StringTable.h"
 
 // "Closed System Graphing Options": the axis ranges of the three traces.
 // Each edit is checked when the person leaves it, all of them on OK; a
 // range keeps its maximum at least 100 (Cr) or 10 (dC, Sr) above its
 // minimum. The runner takes the ranges back after OK when m_bChanged is set.
-class CGraphOptionsDlg : public platform::Dialog {
+class CGraphOptionsDlg : public CFieldCheckDialog {
 public:
     static constexpr uint32_t IDD = 202;
     // Posted to the dialog when an edit lost the focus; wParam its id.
@@ -39,6 +39,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    int CheckField(uint32_t id, bool afterFocusLoss) override;
     void OnOK() override;
     void OnCancel() override;
     bool PreTranslateMessage(platform::Msg& msg) override;
@@ -54,5 +55,4 @@ private:
     void ShowValue(uint32_t id);
 
     const res::StringTable& m_strings;
-    int m_bValidating = 0;
 };
