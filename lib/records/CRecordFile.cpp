@@ -63,7 +63,7 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     m_endOfFile = 0;
     m_currentLineStart = 0;
     m_lastLineStart = 0;
-    m_readBuffer.clear();
+    m_readSize = 0;
     m_bufferStart = 0;
     m_position = 0;
     m_bufferedWrites = 0;
@@ -354,23 +354,71 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
 }
 
 bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
+    const int64_t position = m_position;
+    const int lineCount = m_lineCount;
+    const uint32_t currentStart = m_currentLineStart;
+    const uint32_t lastStart = m_lastLineStart;
+    std::string_view view;
+    const bool got = ReadLineView(view, pLineStart);
+    try {
+        line.assign(view);
+        return got;
+    } catch (const std::bad_alloc&) {
+    }
+    // No room for the copy: the line is not taken.
+    m_position = position;
+    m_lineCount = lineCount;
+    m_currentLineStart = currentStart;
+    m_lastLineStart = lastStart;
+    DropReadBuffer();
+    m_readError = 17;
+    m_endOfFile = 1;
+    line.clear();
+    return false;
+}
+
+std::string_view CRecordFile::TakeLine(size_t begin, size_t end, uint32_t* pLineStart) {
+    ++m_lineCount;
+    m_endOfFile = 0;
+    m_currentLineStart = static_cast<uint32_t>(m_bufferStart + static_cast<int64_t>(begin));
+    m_lastLineStart = m_currentLineStart;
+    if (pLineStart != nullptr) {
+        *pLineStart = m_currentLineStart;
+    }
+    return {m_readBuffer.get() + begin, end - begin};
+}
+
+void CRecordFile::ReserveRead(size_t count) {
+    if (m_readCapacity - m_readSize >= count) {
+        return;
+    }
+    const size_t capacity = std::max(m_readCapacity * 2, m_readSize + count);
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_readSize > 0) {
+        std::memcpy(bigger.get(), m_readBuffer.get(), m_readSize);
+    }
+    m_readBuffer = std::move(bigger);
+    m_readCapacity = capacity;
+}
+
+bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
     m_readError = 0;
+    line = {};
     if (!m_file.IsOpen()) {
-        line.clear();
         return false;
     }
     FlushWrites();
     try {
-        const int64_t bufferEnd = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
+        const int64_t bufferEnd = m_bufferStart + static_cast<int64_t>(m_readSize);
         if (m_position < m_bufferStart || m_position > bufferEnd) {
-            m_readBuffer.clear();
+            m_readSize = 0;
             m_bufferStart = m_position;
         }
         size_t begin = static_cast<size_t>(m_position - m_bufferStart);
         size_t scan = begin;
         for (;;) {
-            const char* data = m_readBuffer.data();
-            const size_t size = m_readBuffer.size();
+            const char* data = m_readBuffer.get();
+            const size_t size = m_readSize;
             while (scan < size) {
                 const void* found = std::memchr(data + scan, '\r', size - scan);
                 if (found == nullptr) {
@@ -384,53 +432,37 @@ bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
                     break;
                 }
                 if (data[cr + 1] == '\n') {
-                    const int64_t start = m_bufferStart + static_cast<int64_t>(begin);
-                    line.assign(data + begin, cr - begin);
                     m_position = m_bufferStart + static_cast<int64_t>(cr + 2);
-                    ++m_lineCount;
-                    m_endOfFile = 0;
-                    m_currentLineStart = static_cast<uint32_t>(start);
-                    m_lastLineStart = m_currentLineStart;
-                    if (pLineStart != nullptr) {
-                        *pLineStart = m_currentLineStart;
-                    }
+                    line = TakeLine(begin, cr, pLineStart);
                     return true;
                 }
                 scan = cr + 1;
             }
             if (begin > 0) {
-                m_readBuffer.erase(0, begin);
+                // The part line left over moves to the front.
+                std::memmove(m_readBuffer.get(), m_readBuffer.get() + begin, m_readSize - begin);
+                m_readSize -= begin;
                 m_bufferStart += static_cast<int64_t>(begin);
                 scan -= begin;
                 begin = 0;
             }
-            const size_t old = m_readBuffer.size();
-            m_readBuffer.resize(old + kReadChunk);
-            m_file.Seek(m_bufferStart + static_cast<int64_t>(old), platform::File::begin);
-            const size_t got = m_file.Read(m_readBuffer.data() + old, kReadChunk);
-            m_readBuffer.resize(old + got);
+            ReserveRead(kReadChunk);
+            m_file.Seek(m_bufferStart + static_cast<int64_t>(m_readSize), platform::File::begin);
+            const size_t got = m_file.Read(m_readBuffer.get() + m_readSize, kReadChunk);
+            m_readSize += got;
             if (got == 0) {
                 // Bytes after the last CR LF form no line, unless the reader
                 // asked for them.
-                m_position = m_bufferStart + static_cast<int64_t>(m_readBuffer.size());
-                if (m_deliverLastLine != 0 && m_readBuffer.size() > begin) {
-                    size_t end = m_readBuffer.size();
+                m_position = m_bufferStart + static_cast<int64_t>(m_readSize);
+                if (m_deliverLastLine != 0 && m_readSize > begin) {
+                    size_t end = m_readSize;
                     if (m_readBuffer[end - 1] == '\r') {
                         --end;
                     }
-                    line.assign(m_readBuffer.data() + begin, end - begin);
-                    ++m_lineCount;
-                    m_endOfFile = 0;
-                    m_currentLineStart =
-                        static_cast<uint32_t>(m_bufferStart + static_cast<int64_t>(begin));
-                    m_lastLineStart = m_currentLineStart;
-                    if (pLineStart != nullptr) {
-                        *pLineStart = m_currentLineStart;
-                    }
+                    line = TakeLine(begin, end, pLineStart);
                     return true;
                 }
                 m_endOfFile = 1;
-                line.clear();
                 return false;
             }
         }
@@ -441,7 +473,6 @@ bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
     }
     DropReadBuffer();
     m_endOfFile = 1;
-    line.clear();
     return false;
 }
 
@@ -712,7 +743,7 @@ void CRecordFile::SetLineStarts(uint32_t start) {
 }
 
 void CRecordFile::DropReadBuffer() {
-    m_readBuffer.clear();
+    m_readSize = 0;
     m_bufferStart = m_position;
 }
 

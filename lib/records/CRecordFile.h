@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "lib/records/CValueParser.h"
 #include "platform/core/Clock.h"
@@ -136,11 +138,17 @@ protected:
     void SeekRead(int64_t position);
     int64_t GetReadPosition() const { return m_position; }
     void SetLineStarts(uint32_t start);
+    // ReadLine without a copy: the line stays in the read buffer and the
+    // view is good until the next read, seek, write or Close.
+    bool ReadLineView(std::string_view& line, uint32_t* pLineStart);
 
 private:
     int WriteSessionLine(uint32_t formatId);
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     void DropReadBuffer();
+    // Room for count more bytes after the buffered ones (throws bad_alloc).
+    void ReserveRead(size_t count);
+    std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
     int WritePending();
 
     const platform::Clock& m_clock;
@@ -156,9 +164,11 @@ private:
     int m_deliverLastLine = 0;
     int m_readError = 0;
 
-    // Read-ahead: bytes of the file from m_bufferStart on; m_position is
-    // where the next ReadLine starts.
-    std::string m_readBuffer;
+    // Read-ahead: m_readSize bytes of the file from m_bufferStart on;
+    // m_position is where the next ReadLine starts. Never zero-filled.
+    std::unique_ptr<char[]> m_readBuffer;
+    size_t m_readCapacity = 0;
+    size_t m_readSize = 0;
     int64_t m_bufferStart = 0;
     int64_t m_position = 0;
 
