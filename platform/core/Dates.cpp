@@ -74,11 +74,11 @@ bool IsValidDateTime(const DateTime& dt) {
         dt.second > 59) {
         return false;
     }
-    int y = 0;
-    int m = 0;
-    int d = 0;
-    CivilFromDays(DaysFromCivil(dt.year, dt.month, dt.day), y, m, d);
-    return y == dt.year && m == dt.month && d == dt.day;
+    // Read for every record of a data file: the month's length, not a round
+    // trip through the day count.
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = dt.year % 4 == 0 && (dt.year % 100 != 0 || dt.year % 400 == 0);
+    return dt.day <= kDays[dt.month - 1] + (dt.month == 2 && leap ? 1 : 0);
 }
 
 double ToOleDate(const DateTime& dt) {

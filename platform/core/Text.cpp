@@ -143,15 +143,16 @@ bool IsDigit(char c) {
 // read without strtod's locale and multi-precision machinery. Anything
 // else (blanks, '+', hexadecimal, inf and nan, out of range) goes to strtod,
 // so the value and the end are always strtod's.
-bool FastDecimal(const char* text, double& value, const char*& stop) {
-    const char* p = text[0] == '-' ? text + 1 : text;
-    if (!(IsDigit(p[0]) || (p[0] == '.' && IsDigit(p[1])))) {
+bool FastDecimal(const char* text, const char* last, double& value, const char*& stop) {
+    const char* p = text != last && text[0] == '-' ? text + 1 : text;
+    const auto at = [&](const char* q) { return q < last ? *q : '\0'; };
+    if (!(IsDigit(at(p)) || (at(p) == '.' && IsDigit(at(p + 1))))) {
         return false;
     }
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    if (at(p) == '0' && (at(p + 1) == 'x' || at(p + 1) == 'X')) {
         return false;
     }
-    const auto [ptr, ec] = std::from_chars(text, text + std::strlen(text), value);
+    const auto [ptr, ec] = std::from_chars(text, last, value);
     if (ec != std::errc()) {
         return false;
     }
@@ -164,13 +165,30 @@ bool FastDecimal(const char* text, double& value, const char*& stop) {
 double CStrToD(const char* text, char** end) {
     double value = 0.0;
     const char* stop = nullptr;
-    if (FastDecimal(text, value, stop)) {
+    if (FastDecimal(text, text + std::strlen(text), value, stop)) {
         if (end != nullptr) {
             *end = const_cast<char*>(stop);
         }
         return value;
     }
     return strtod_l(text, end, CLocale());
+}
+
+double CStrToD(std::string_view text) {
+    double value = 0.0;
+    const char* stop = nullptr;
+    if (FastDecimal(text.data(), text.data() + text.size(), value, stop)) {
+        return value;
+    }
+    // strtod wants a terminator: the rare text the quick path leaves gets a
+    // copy with one.
+    char small[64];
+    if (text.size() < sizeof small) {
+        std::memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+        return strtod_l(small, nullptr, CLocale());
+    }
+    return strtod_l(std::string(text).c_str(), nullptr, CLocale());
 }
 
 long CStrToL(const char* text, char** end, int base) {

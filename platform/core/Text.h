@@ -15,6 +15,9 @@ std::string FormatV(const char* format, va_list args);
 
 // strtod / strtol in the "C" locale.
 double CStrToD(const char* text, char** end);
+// The value strtod reads from the start of text as if text ended there (a
+// field cut out of a line in place, without a terminator of its own).
+double CStrToD(std::string_view text);
 long CStrToL(const char* text, char** end, int base = 10);
 
 // UTF-16 text as code units; conversions replace invalid sequences with U+FFFD.

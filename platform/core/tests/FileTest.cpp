@@ -257,6 +257,18 @@ TEST(Dates, OleDates) {
     EXPECT_EQ(DiffSeconds({2024, 1, 1, 596524, 0, 0}, {2024, 1, 1, 0, 0, 0}), int64_t{2147486400});
     EXPECT_FALSE(IsValidDateTime({2001, 2, 29, 0, 0, 0}));
     EXPECT_TRUE(IsValidDateTime({2000, 2, 29, 0, 0, 0}));
+    // A day is valid when the day count gives it back, in every month of
+    // the leap-year cases.
+    for (const int year : {100, 1900, 2000, 2023, 2024, 2100, 9999}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 0; day <= 32; ++day) {
+                const DateTime dt{year, month, day, 0, 0, 0};
+                DateTime back;
+                const bool roundTrip = FromOleDate(ToOleDate(dt), back) && back == dt;
+                EXPECT_EQ(IsValidDateTime(dt), roundTrip) << year << "-" << month << "-" << day;
+            }
+        }
+    }
     ManualClock clock;
     clock.SetWallTime(FromLocalDateTime({2026, 12, 14, 9, 30, 0}));
     clock.Advance(61000);

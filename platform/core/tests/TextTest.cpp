@@ -55,51 +55,58 @@ TEST(CStrToD, AgreesWithStrtodOnValueAndEnd) {
         const double slow = strtod_l(text.c_str(), &slowEnd, c);
         SCOPED_TRACE(text);
         EXPECT_EQ(fastEnd - text.c_str(), slowEnd - text.c_str());
+        // A field cut out of a line: what follows it is not read.
+        const std::string line = text + "\t9e9";
+        const double field = CStrToD(std::string_view(line).substr(0, text.size()));
         if (std::isnan(slow)) {
             EXPECT_TRUE(std::isnan(fast));
+            EXPECT_TRUE(std::isnan(field));
         } else {
             EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << fast << " vs " << slow;
+            EXPECT_EQ(std::memcmp(&field, &slow, sizeof field), 0) << field << " vs " << slow;
         }
     };
-    const char* cases[] = {"25.10",
-                           "-12.40",
-                           "0",
-                           "-0",
-                           "1013",
-                           " 4.2",
-                           "\t7",
-                           "+3.5",
-                           "1e3",
-                           "1E-2",
-                           "1e",
-                           "1e+",
-                           "2.5e",
-                           ".5",
-                           "-.5",
-                           ".",
-                           "-",
-                           "-.",
-                           "1.",
-                           "0x1A",
-                           "0X1p3",
-                           "-0x10",
-                           "inf",
-                           "-INF",
-                           "nan",
-                           "NaN(12)",
-                           "infinity",
-                           "1e400",
-                           "-1e400",
-                           "1e-400",
-                           "4.9e-324",
-                           "2.2250738585072011e-308",
-                           "12abc",
-                           "3,5",
-                           "",
-                           "00012.50",
-                           "9007199254740993",
-                           "123456789012345678901234567890",
-                           "0.1000000000000000055511151231257827"};
+    const char* cases[] = {
+        "25.10",
+        "-12.40",
+        "0",
+        "-0",
+        "1013",
+        " 4.2",
+        "\t7",
+        "+3.5",
+        "1e3",
+        "1E-2",
+        "1e",
+        "1e+",
+        "2.5e",
+        ".5",
+        "-.5",
+        ".",
+        "-",
+        "-.",
+        "1.",
+        "0x1A",
+        "0X1p3",
+        "-0x10",
+        "inf",
+        "-INF",
+        "nan",
+        "NaN(12)",
+        "infinity",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2.2250738585072011e-308",
+        "12abc",
+        "3,5",
+        "",
+        "00012.50",
+        "9007199254740993",
+        "123456789012345678901234567890",
+        "0.1000000000000000055511151231257827",
+        " 1234567890123456789012345678901234567890123456789012345678901234567890"};
     for (const char* text : cases) {
         same(text);
     }
