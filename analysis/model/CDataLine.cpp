@@ -1,7 +1,10 @@
 #include "analysis/model/CDataLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/model/CFileLineItem.h"
 #include "analysis/model/CSessionTimeItem.h"
@@ -118,32 +121,114 @@ CDataLine::CDataLine() : CDataLine(platform::SteadyClock()) {}
 
 CDataLine::CDataLine(const platform::Clock& clock) {
     m_year = platform::LocalNow(clock).year;
-    m_starts.reserve(kMaxFields);
 }
 
-int CDataLine::Split(std::string_view line) {
-    m_buffer.assign(line);
-    m_starts.clear();
-    m_fieldCount = 0;
-    int count = 1;
-    for (char c : line) {
-        count += c == '\t' ? 1 : 0;
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "byte i of a word is bits 8i to 8i+7");
+
+constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kTabs = kEveryByte * '\t';
+
+uint64_t Word(const char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The top bit of each byte of word that is zero, and no other bit.
+uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
+}
+
+// Eight bytes at a time.
+size_t CountTabs(std::string_view text, bool& hasNul) {
+    size_t tabs = 0;
+    uint64_t nuls = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const uint64_t word = Word(text.data() + i);
+        // One bit a byte at most, so the bytes' sum is the count.
+        tabs += static_cast<size_t>(((ZeroBytes(word ^ kTabs) >> 7) * kEveryByte) >> 56);
+        nuls |= ZeroBytes(word);
     }
-    if (count == 1) {
-        return 0;
+    for (; i < text.size(); ++i) {
+        tabs += text[i] == '\t' ? 1 : 0;
+        nuls |= text[i] == '\0' ? 1 : 0;
     }
-    if (count > kMaxFields) {
-        return -1;
-    }
-    m_starts.push_back(0);
-    for (size_t i = 0; i < m_buffer.size(); ++i) {
-        if (m_buffer[i] == '\t') {
-            m_buffer[i] = '\0';
-            m_starts.push_back(static_cast<unsigned>(i + 1));
+    hasNul = nuls != 0;
+    return tabs;
+}
+
+// onTab(position) for each TAB from `from` on, until it gives false.
+template <typename OnTab>
+void ForEachTab(std::string_view text, size_t from, OnTab onTab) {
+    size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        for (uint64_t tabs = ZeroBytes(Word(text.data() + i) ^ kTabs); tabs != 0;
+             tabs &= tabs - 1) {
+            if (!onTab(i + static_cast<size_t>(std::countr_zero(tabs)) / 8)) {
+                return;
+            }
         }
     }
-    m_fieldCount = count;
-    return count;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\t' && !onTab(i)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int CDataLine::Split(std::string_view line) {
+    m_text = line;
+    m_fieldCount = 0;
+    m_cutCount = 0;
+    bool hasNul = false;
+    const size_t tabs = CountTabs(line, hasNul);
+    if (tabs == 0) {
+        return 0;
+    }
+    if (tabs >= static_cast<size_t>(kMaxFields)) {
+        return -1;
+    }
+    m_fieldCount = static_cast<int>(tabs) + 1;
+    if (!hasNul) {
+        CutFields(kLoadFields);
+        return m_fieldCount;
+    }
+    // A field read as a C string ends at its first NUL.
+    CutFields(m_fieldCount);
+    for (size_t f = 0; f < static_cast<size_t>(m_fieldCount); ++f) {
+        const std::string_view field = m_text.substr(m_starts[f], m_ends[f] - m_starts[f]);
+        m_ends[f] = m_starts[f] + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+    }
+    return m_fieldCount;
+}
+
+void CDataLine::CutFields(int count) const {
+    count = std::min(count, m_fieldCount);
+    if (m_cutCount >= count) {
+        return;
+    }
+    int field = m_cutCount;
+    size_t start = field == 0 ? 0 : m_ends[static_cast<size_t>(field - 1)] + 1;
+    auto endField = [&](size_t end) {
+        m_starts[static_cast<size_t>(field)] = static_cast<unsigned>(start);
+        m_ends[static_cast<size_t>(field)] = static_cast<unsigned>(end);
+        ++field;
+        start = end + 1;
+    };
+    ForEachTab(m_text, start, [&](size_t tab) {
+        endField(tab);
+        return field < count;
+    });
+    if (field < count) {
+        endField(m_text.size());  // the last field
+    }
+    m_cutCount = field;
 }
 
 int CDataLine::CheckFileType(std::string_view line, int required1, int required2, int failLineType,
@@ -159,6 +244,11 @@ int CDataLine::CheckFileType(std::string_view line, int required1, int required2
 }
 
 int CDataLine::Tokenize(std::string_view line, int fileType) {
+    m_buffer.assign(line);
+    return TokenizeInPlace(m_buffer, fileType);
+}
+
+int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
     switch (fileType) {
         case kFileTypeData:
         case kFileTypeRecalculated:
@@ -185,6 +275,13 @@ int CDataLine::CheckMonth(const std::string& text) {
     if (m_parser.CheckInt(text, 12, 1, 0, 0, &month) != CValueParser::kGood) {
         return 0;
     }
+    return CheckMonth(month);
+}
+
+int CDataLine::CheckMonth(int month) {
+    if (month < 1 || month > 12) {
+        return 0;
+    }
     if (month < m_lastMonth) {
         ++m_year;  // the session ran into a new year
     }
@@ -196,7 +293,11 @@ std::string_view CDataLine::GetFieldText(int index) const {
     if (index < 0 || index >= m_fieldCount) {
         return {};
     }
-    return std::string_view(m_buffer.c_str() + m_starts[static_cast<size_t>(index)]);
+    if (index >= m_cutCount) {
+        CutFields(m_fieldCount);
+    }
+    const size_t i = static_cast<size_t>(index);
+    return m_text.substr(m_starts[i], m_ends[i] - m_starts[i]);
 }
 
 float CDataLine::GetField(int index) const {
@@ -206,16 +307,33 @@ float CDataLine::GetField(int index) const {
     if (index == m_fieldCount) {
         return 0.0f;  // one past the last field is empty, never an older line's
     }
-    const double value =
-        platform::CStrToD(m_buffer.c_str() + m_starts[static_cast<size_t>(index)], nullptr);
-    return static_cast<float>(value);
+    return static_cast<float>(platform::CStrToD(GetFieldText(index)));
+}
+
+int CDataLine::GetIntField(int index) const {
+    // Dates and probe types are short runs of digits, exact in a float.
+    if (index >= 0 && index < m_cutCount) {
+        const size_t i = static_cast<size_t>(index);
+        const char* text = m_text.data() + m_starts[i];
+        const size_t length = m_ends[i] - m_starts[i];
+        int value = 0;
+        size_t digits = 0;
+        while (digits < length && digits <= 7 && text[digits] >= '0' && text[digits] <= '9') {
+            value = value * 10 + (text[digits] - '0');
+            ++digits;
+        }
+        if (digits == length && digits >= 1 && digits <= 7) {
+            return value;
+        }
+    }
+    return itemfields::TruncToInt32(GetField(index));
 }
 
 int CDataLine::IsCuvetteLine() const {
     if (m_fileType != kFileTypeData || m_fieldCount <= 5) {
         return 0;
     }
-    const int pt = itemfields::TruncToInt32(GetField(5));
+    const int pt = GetIntField(5);
     return pt == 4 || pt == 5 ? 1 : 0;
 }
 
@@ -226,11 +344,11 @@ FluorSystemTime CDataLine::GetDateTime() const {
     }
     platform::DateTime dt;
     dt.year = m_year;
-    dt.month = itemfields::TruncToInt32(GetField(layout->monthSlot));
-    dt.day = itemfields::TruncToInt32(GetField(layout->monthSlot + 1));
-    dt.hour = itemfields::TruncToInt32(GetField(layout->monthSlot + 2));
-    dt.minute = itemfields::TruncToInt32(GetField(layout->monthSlot + 3));
-    dt.second = itemfields::TruncToInt32(GetField(layout->monthSlot + 4));
+    dt.month = GetIntField(layout->monthSlot);
+    dt.day = GetIntField(layout->monthSlot + 1);
+    dt.hour = GetIntField(layout->monthSlot + 2);
+    dt.minute = GetIntField(layout->monthSlot + 3);
+    dt.second = GetIntField(layout->monthSlot + 4);
     if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
         return {};
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "analysis/model/CDataStatus.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
@@ -58,8 +58,12 @@ public:
     ~CDataLine() override = default;
 
     int Tokenize(std::string_view line, int fileType);
+    // The same without a copy of the line: the fields are read from it, so
+    // it must stay unchanged while they are used.
+    int TokenizeInPlace(std::string_view line, int fileType);
     void SetStartYear(const CSessionTimeItem& sessionTime);
     int CheckMonth(const std::string& text);
+    int CheckMonth(int month);
     float GetField(int index) const;
     // The field's text; empty for an index that names no field.
     std::string_view GetFieldText(int index) const;
@@ -81,19 +85,32 @@ public:
     struct Layout;
 
 private:
-    // Cuts the line at TABs: the field count, 0 without a TAB, -1 when more
-    // than kMaxFields fields.
+    // Fields whose place Split finds at once: the date and the probe type,
+    // which is what a load reads. The others are found when first asked for.
+    static constexpr int kLoadFields = 6;
+
+    // Counts the line's fields (at TABs): the count, 0 without a TAB, -1
+    // when more than kMaxFields.
     int Split(std::string_view line);
+    // Finds where the first count fields start and end.
+    void CutFields(int count) const;
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
                       int storedType);
+    // A whole-number field as TruncToInt32(GetField(index)) gives it.
+    int GetIntField(int index) const;
     std::string FormatDatePart(const Layout& layout, int dateLayout, int isValues) const;
 
     int m_lastMonth = 0;
     int m_year = 0;
-    // The line with each TAB turned into a terminator, so that every field
-    // is a string of its own; a field keeps all its characters.
+    // The copy Tokenize keeps of its line.
     std::string m_buffer;
-    std::vector<unsigned> m_starts;
+    // The line the fields are cut from, and where each of the first
+    // m_cutCount fields starts and ends in it (a field ends at its TAB, or
+    // at a NUL inside it).
+    std::string_view m_text;
+    mutable std::array<unsigned, kMaxFields> m_starts{};
+    mutable std::array<unsigned, kMaxFields> m_ends{};
+    mutable int m_cutCount = 0;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;
     CValueParser m_parser;

@@ -43,12 +43,29 @@ int CLineClassifier::Remember(int code) {
 }
 
 int CLineClassifier::Classify(std::string& line, int removeKey, std::string& fullLine) {
+    size_t keyLength = 0;
+    std::string_view correctedKey;
+    const int code = Classify(std::string_view(line), keyLength, correctedKey);
+    if (!correctedKey.empty()) {
+        fullLine.assign(correctedKey).append(line, keyLength);
+    }
+    if (code != DataLineType::kInvalid && removeKey == 1) {
+        // Only the leading key: the same text inside the values stays.
+        line.erase(0, keyLength);
+    }
+    return code;
+}
+
+int CLineClassifier::Classify(std::string_view line, size_t& keyLength,
+                              std::string_view& correctedKey) {
     using namespace DataLineType;
+    keyLength = 0;
+    correctedKey = {};
     if (line.empty()) {
         return Remember(kInvalid);
     }
     const size_t semicolon = line.find(';');
-    if (semicolon == std::string::npos) {
+    if (semicolon == std::string_view::npos) {
         return Remember(kDataLine);
     }
     if (semicolon != 0) {
@@ -60,7 +77,7 @@ int CLineClassifier::Classify(std::string& line, int removeKey, std::string& ful
     int code = kInvalid;
 
     if (StartsWith(line, ";[")) {
-        if (line.find('=') == std::string::npos) {
+        if (line.find('=') == std::string_view::npos) {
             static const KeyCode sections[] = {
                 {datakeys::kHeader, kHeader},
                 {datakeys::kCurrentData, kCurrentData},
@@ -177,16 +194,15 @@ int CLineClassifier::Classify(std::string& line, int removeKey, std::string& ful
                 }
             }
             if (key == datakeys::kRecieved) {
-                fullLine = datakeys::kReceived + line.substr(key.size());
+                correctedKey = datakeys::kReceived;
             } else if (key == datakeys::kMissedData) {
-                fullLine = datakeys::kRecordingReset + line.substr(key.size());
+                correctedKey = datakeys::kRecordingReset;
             }
         }
     }
 
-    if (code != kInvalid && removeKey == 1) {
-        // Only the leading key: the same text inside the values stays.
-        line.erase(0, key.size());
+    if (code != kInvalid) {
+        keyLength = key.size();
     }
     return Remember(code);
 }

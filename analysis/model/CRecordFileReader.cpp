@@ -296,12 +296,14 @@ void CRecordFileReader::FreeSessions(int resetAll) {
 
 int CRecordFileReader::ReadAndClassifyLine(uint32_t& lineOffset) {
     SetStatus(1);
-    // Into the same string every line, so that its storage is reused.
-    ReadLine(m_body, &lineOffset);
-    m_fullLine = m_body;
-    m_lastLine = m_body;
+    // Into the same string every line, so that its storage is reused; the
+    // full line and the body are views of it.
+    ReadLine(m_lastLine, &lineOffset);
+    m_lineFull = m_lastLine;
+    m_lineBody = m_lastLine;
     m_previousLineType = GetLineType();
-    if (m_body.empty() && CRecordFile::IsEndOfFile() != 0) {
+    if (m_lastLine.empty() && CRecordFile::IsEndOfFile() != 0) {
+        m_body.clear();
         const int readError = GetReadError();
         if (readError != 0) {
             // A read that failed is not the end of the file.
@@ -310,9 +312,24 @@ int CRecordFileReader::ReadAndClassifyLine(uint32_t& lineOffset) {
         }
         return kEndOfFile;
     }
-    const int type = m_classifier.Classify(m_body, 1, m_fullLine);
+    size_t keyLength = 0;
+    std::string_view correctedKey;
+    const int type = m_classifier.Classify(m_lastLine, keyLength, correctedKey);
+    if (!correctedKey.empty()) {
+        m_correctedLine.assign(correctedKey).append(m_lastLine, keyLength);
+        m_lineFull = m_correctedLine;
+    }
     if (type == kInvalid) {
         Fail(kStatusLineNotFound, kInvalid);
+    } else {
+        m_lineBody.remove_prefix(keyLength);
+    }
+    // The items of keyed lines parse a string of their own; a data line is
+    // cut into fields where it stands.
+    if (type == kDataLine) {
+        m_body.clear();
+    } else {
+        m_body.assign(m_lineBody);
     }
     return type;
 }
@@ -336,10 +353,10 @@ int CRecordFileReader::ProcessLine(int mode, std::string* fullLine, std::string*
     uint32_t offset = 0;
     const int type = ReadAndClassifyLine(offset);
     if (fullLine != nullptr) {
-        *fullLine = m_fullLine;
+        fullLine->assign(m_lineFull);
     }
     if (body != nullptr) {
-        *body = m_body;
+        body->assign(m_lineBody);
     }
     if (lineOffset != nullptr) {
         *lineOffset = offset;
@@ -1455,7 +1472,7 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
     FluorSystemTime local{};
     FluorSystemTime& time = dateTime != nullptr ? *dateTime : local;
     const int taken =
-        TakeRecord(m_tokenizer, m_body, *session, mode, m_previousLineType, time, *this);
+        TakeRecord(m_tokenizer, m_lineBody, *session, mode, m_previousLineType, time, *this);
     if (taken != 1) {
         return taken;
     }
@@ -1465,10 +1482,10 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
     return Succeed(kDataLine);
 }
 
-int CRecordFileReader::TakeRecord(CDataLine& tokenizer, const std::string& body,
+int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
                                   CDataSession& session, int mode, int prevType,
                                   FluorSystemTime& time, CDataStatus& status) const {
-    if (tokenizer.Tokenize(body, m_fileType) != 1) {
+    if (tokenizer.TokenizeInPlace(body, m_fileType) != 1) {
         status.CopyStatus(tokenizer);
         const int code = tokenizer.GetStatusCode();
         return code == 1 ? kStatusInvalidRange : code;
@@ -1480,7 +1497,7 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, const std::string& body,
     time = tokenizer.GetDateTime();
     if (time.wMonth != 0) {
         const int year = tokenizer.GetYear();
-        tokenizer.CheckMonth(std::to_string(time.wMonth));
+        tokenizer.CheckMonth(time.wMonth);
         if (tokenizer.GetYear() != year) {
             time = tokenizer.GetDateTime();
         }

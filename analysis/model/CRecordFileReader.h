@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CDataSession.h"
@@ -128,7 +129,7 @@ private:
     int StoreAddOnLine(int lineType, int mode, int offset, FluorSystemTime* dateTime);
     // The parts of the two above that a session's points are read again
     // with: 1, or the status (set in `status`).
-    int TakeRecord(CDataLine& tokenizer, const std::string& body, CDataSession& session, int mode,
+    int TakeRecord(CDataLine& tokenizer, std::string_view body, CDataSession& session, int mode,
                    int prevType, FluorSystemTime& time, CDataStatus& status) const;
     static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                             int offset, const FluorSystemTime& time, CDataStatus& status);
@@ -145,10 +146,18 @@ private:
 
     std::array<std::unique_ptr<CDataSession>, kMaxSessions> m_sessions;
     std::string m_fileName;
+    // The line last read, as it stands in the file.
     std::string m_lastLine;
-    std::string m_fullLine;
+    // Views of m_lastLine (or of m_correctedLine): the line with an old key
+    // spelling corrected, and the line without its key.
+    std::string_view m_lineFull;
+    std::string_view m_lineBody;
+    std::string m_correctedLine;
+    // The body of a keyed line, for the items that parse it; empty for a
+    // data line.
     std::string m_body;
     CLineClassifier m_classifier;
+    // Cuts data lines in place: its fields are good until the next line.
     CDataLine m_tokenizer;
     int m_sessionCount = 0;
     int m_currentSession = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CSessionTimeItem.h"
@@ -112,6 +113,84 @@ TEST(CDataLineTest, FieldsAreNumbersOfTheLastLineOnly) {
     EXPECT_FLOAT_EQ(d.GetField(1), 12345678.1234567890f);
     EXPECT_EQ(d.GetFieldText(1), "12345678.1234567890");
     EXPECT_EQ(d.GetField(2), 0.0f);
+}
+
+// TABs in every place of a line, fields of every width (empty ones too),
+// read as a plain cut at each TAB would read them; a NUL ends its field.
+TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
+    auto cutAtTabs = [](const std::string& line) {
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == '\t') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        for (std::string& field : fields) {
+            field.resize(std::min(field.find('\0'), field.size()));
+        }
+        return fields;
+    };
+    std::vector<std::string> lines;
+    for (int width = 0; width < 10; ++width) {
+        for (int count : {2, 17, 22, 39}) {
+            std::string line;
+            for (int f = 0; f < count; ++f) {
+                line +=
+                    (f == 0 ? "" : "\t") + std::string(static_cast<size_t>((f + width) % 10), '7');
+            }
+            lines.push_back(line);
+        }
+    }
+    lines.push_back(
+        std::string("12\0"
+                    "34\t5\t\0"
+                    "6",
+                    10));
+    lines.push_back("\t");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::vector<std::string> expected = cutAtTabs(line);
+        CDataLine copied;
+        CDataLine inPlace;
+        copied.Tokenize(line, 8000);
+        inPlace.TokenizeInPlace(line, 8000);
+        for (CDataLine* d : {&copied, &inPlace}) {
+            ASSERT_EQ(d->GetFieldCount(), static_cast<int>(expected.size()));
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(d->GetFieldText(static_cast<int>(i)), expected[i]) << i;
+            }
+        }
+    }
+    std::string fortyFields(39, '\t');
+    CDataLine d;
+    d.TokenizeInPlace(fortyFields, 8000);
+    EXPECT_EQ(d.GetFieldCount(), 0);
+    d.TokenizeInPlace(fortyFields.substr(1), 8000);
+    EXPECT_EQ(d.GetFieldCount(), 39);
+}
+
+// The probe type and the date are whole numbers however they are written.
+TEST(CDataLineTest, WholeNumberFieldsAsTheValueTruncated) {
+    struct Case {
+        const char* pt;
+        int cuvette;
+    };
+    const Case cases[] = {{"4", 1}, {"05", 1}, {"4.9", 1}, {"4e0", 1},      {" 5", 1}, {"+4", 1},
+                          {"6", 0}, {"x4", 0}, {"", 0},    {"40000000", 0}, {"-4", 0}, {"3.99", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pt);
+        std::string line = DataLine(3, 4);
+        line.replace(line.find("\t4\t") + 1, 1, c.pt);
+        CDataLine d;
+        ASSERT_EQ(d.Tokenize(line, 8000), 1);
+        EXPECT_EQ(d.IsCuvetteLine(), c.cuvette);
+    }
+    CDataLine d;
+    d.SetStartYear(SessionOf(2024));
+    ASSERT_EQ(d.Tokenize("03.0\t14.7\t9\t1e1\t5" + DataLine(3, 4).substr(11), 8000), 1);
+    EXPECT_EQ(d.GetDateTime(), (FluorSystemTime{2024, 3, 4, 14, 9, 10, 5, 0}));
 }
 
 TEST(CDataLineTest, CuvetteLinesAndDateTime) {
