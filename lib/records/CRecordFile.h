@@ -138,14 +138,14 @@ protected:
     void SeekRead(int64_t position);
     int64_t GetReadPosition() const { return m_position; }
     void SetLineStarts(uint32_t start);
-    // ReadLine without a copy: the line stays in the read buffer and the
-    // view is good until the next read, seek, write or Close.
-    bool ReadLineView(std::string_view& line, uint32_t* pLineStart);
 
 private:
     int WriteSessionLine(uint32_t formatId);
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     void DropReadBuffer();
+    // ReadLine without a copy: the line stays in the read buffer and the
+    // view is good until the next read, seek, write or Close.
+    bool ReadLineView(std::string_view& line, uint32_t* pLineStart);
     // Room for count more bytes after the buffered ones (throws bad_alloc).
     void ReserveRead(size_t count);
     std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
