@@ -183,7 +183,6 @@ void ForEachTab(std::string_view text, size_t from, OnTab onTab) {
 }  // namespace
 
 int CDataLine::Split(std::string_view line) {
-    m_text = line;
     m_fieldCount = 0;
     m_cutCount = 0;
     bool hasNul = false;
@@ -202,7 +201,7 @@ int CDataLine::Split(std::string_view line) {
     // A field read as a C string ends at its first NUL.
     CutFields(m_fieldCount);
     for (size_t f = 0; f < static_cast<size_t>(m_fieldCount); ++f) {
-        const std::string_view field = m_text.substr(m_starts[f], m_ends[f] - m_starts[f]);
+        const std::string_view field = line.substr(m_starts[f], m_ends[f] - m_starts[f]);
         m_ends[f] = m_starts[f] + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
     }
     return m_fieldCount;
@@ -221,12 +220,13 @@ void CDataLine::CutFields(int count) const {
         ++field;
         start = end + 1;
     };
-    ForEachTab(m_text, start, [&](size_t tab) {
+    const std::string_view text = Text();
+    ForEachTab(text, start, [&](size_t tab) {
         endField(tab);
         return field < count;
     });
     if (field < count) {
-        endField(m_text.size());  // the last field
+        endField(text.size());  // the last field
     }
     m_cutCount = field;
 }
@@ -245,10 +245,17 @@ int CDataLine::CheckFileType(std::string_view line, int required1, int required2
 
 int CDataLine::Tokenize(std::string_view line, int fileType) {
     m_buffer.assign(line);
-    return TokenizeInPlace(m_buffer, fileType);
+    m_isInPlace = false;
+    return Cut(m_buffer, fileType);
 }
 
 int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
+    m_inPlace = line;
+    m_isInPlace = true;
+    return Cut(line, fileType);
+}
+
+int CDataLine::Cut(std::string_view line, int fileType) {
     switch (fileType) {
         case kFileTypeData:
         case kFileTypeRecalculated:
@@ -297,7 +304,7 @@ std::string_view CDataLine::GetFieldText(int index) const {
         CutFields(m_fieldCount);
     }
     const size_t i = static_cast<size_t>(index);
-    return m_text.substr(m_starts[i], m_ends[i] - m_starts[i]);
+    return Text().substr(m_starts[i], m_ends[i] - m_starts[i]);
 }
 
 float CDataLine::GetField(int index) const {
@@ -314,7 +321,7 @@ int CDataLine::GetIntField(int index) const {
     // Dates and probe types are short runs of digits, exact in a float.
     if (index >= 0 && index < m_cutCount) {
         const size_t i = static_cast<size_t>(index);
-        const char* text = m_text.data() + m_starts[i];
+        const char* text = Text().data() + m_starts[i];
         const size_t length = m_ends[i] - m_starts[i];
         int value = 0;
         size_t digits = 0;

@@ -94,6 +94,7 @@ private:
     int Split(std::string_view line);
     // Finds where the first count fields start and end.
     void CutFields(int count) const;
+    int Cut(std::string_view line, int fileType);
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
                       int storedType);
     // A whole-number field as TruncToInt32(GetField(index)) gives it.
@@ -102,12 +103,14 @@ private:
 
     int m_lastMonth = 0;
     int m_year = 0;
-    // The copy Tokenize keeps of its line.
+    // The line the fields are cut from: the copy Tokenize keeps (so that a
+    // copy of this object has its own), or the line TokenizeInPlace was
+    // given. Where each of the first m_cutCount fields starts and ends in it
+    // (a field ends at its TAB, or at a NUL inside it).
+    std::string_view Text() const { return m_isInPlace ? m_inPlace : m_buffer; }
     std::string m_buffer;
-    // The line the fields are cut from, and where each of the first
-    // m_cutCount fields starts and ends in it (a field ends at its TAB, or
-    // at a NUL inside it).
-    std::string_view m_text;
+    std::string_view m_inPlace;
+    bool m_isInPlace = false;
     mutable std::array<unsigned, kMaxFields> m_starts{};
     mutable std::array<unsigned, kMaxFields> m_ends{};
     mutable int m_cutCount = 0;

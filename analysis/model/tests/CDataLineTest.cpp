@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,15 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
             }
         }
     }
+    // A copy has fields of its own, also those not yet looked at.
+    auto original = std::make_unique<CDataLine>();
+    ASSERT_EQ(original->Tokenize(DataLine(3, 4), 8000), 1);
+    const CDataLine copy = *original;
+    original->Tokenize(kDumpLine, 9000);
+    original.reset();
+    EXPECT_EQ(copy.GetFieldText(6), "365.20");
+    EXPECT_EQ(copy.GetFieldText(21), "0");
+
     std::string fortyFields(39, '\t');
     CDataLine d;
     d.TokenizeInPlace(fortyFields, 8000);

@@ -309,6 +309,39 @@ TEST(CRecordFileReaderTest, WalksGiveTheRecordsInOrder) {
     l.host.Verify();
 }
 
+// A walk gives each line whole and without its key; an old spelling of a
+// key comes back corrected in the whole line only.
+TEST(CRecordFileReaderTest, WalksGiveLinesWholeAndWithoutTheirKey) {
+    std::string dump = ReadFixture("dump.dmp");
+    dump.replace(dump.find(";Received="), 10, ";Recieved=");
+    const ScratchFile file("old-spelling.dmp", dump);
+    Loaded l;
+    ASSERT_EQ(l.reader.Open(file.Path(), 9000), 1);
+    ASSERT_EQ(l.reader.Load(nullptr, 0), 1);
+    ASSERT_EQ(l.reader.SetMode(ReaderMode::kExportWalk, 0), 1);
+    ASSERT_EQ(l.reader.Rewind(), 1);
+    std::vector<std::string> lines = SplitLines(dump);
+    lines.back() = ";Received=2 of 2";
+    std::vector<std::string> full;
+    std::vector<std::string> bodies;
+    std::string line;
+    std::string body;
+    while (l.reader.ProcessNextLine(ReaderMode::kExportWalk, &line, &body, nullptr, nullptr) > 0) {
+        full.push_back(line);
+        bodies.push_back(body);
+    }
+    EXPECT_EQ(full, lines);
+    const std::vector<std::string> expectedBodies = {
+        "1\t0\t1\t0", "3\t14\t2024\t9\t30",
+        "",           "SN::007\tType::PELNO-2\tEprom Ver::1.80",
+        "",           lines[5],
+        lines[6],     lines[7],
+        "2 of 2"};
+    EXPECT_EQ(bodies, expectedBodies);
+    EXPECT_EQ(l.reader.GetLastLine(), "");
+    EXPECT_EQ(l.reader.EndMode(ReaderMode::kExportWalk), 1);
+}
+
 TEST(CRecordFileReaderTest, ModeChanges) {
     Loaded l;
     EXPECT_EQ(l.reader.Load(nullptr, 0), 0);
