@@ -185,6 +185,7 @@ void ForEachTab(std::string_view text, size_t from, OnTab onTab) {
 int CDataLine::Split(std::string_view line) {
     m_fieldCount = 0;
     m_cutCount = 0;
+    m_hasNul = false;
     bool hasNul = false;
     const size_t tabs = CountTabs(line, hasNul);
     if (tabs == 0) {
@@ -194,6 +195,7 @@ int CDataLine::Split(std::string_view line) {
         return -1;
     }
     m_fieldCount = static_cast<int>(tabs) + 1;
+    m_hasNul = hasNul;
     if (!hasNul) {
         CutFields(kLoadFields);
         return m_fieldCount;
@@ -370,23 +372,57 @@ FluorSystemTime CDataLine::GetDateTime() const {
     return t;
 }
 
-std::string CDataLine::FormatDatePart(const Layout& l, int dateLayout, int isValues) const {
-    const std::string mth(GetFieldText(l.monthSlot));
-    const std::string day(GetFieldText(l.monthSlot + 1));
-    const std::string hr(GetFieldText(l.monthSlot + 2));
-    const std::string min(GetFieldText(l.monthSlot + 3));
-    const std::string sec(GetFieldText(l.monthSlot + 4));
+namespace {
+
+// printf's "%04d", without the general formatter: a row's date is written
+// for every record.
+void AppendYear(std::string& out, int year) {
+    if (year < 0 || year > 9999) {
+        out += platform::Format("%04d", year);
+        return;
+    }
+    const char digits[4] = {static_cast<char>('0' + year / 1000),
+                            static_cast<char>('0' + year / 100 % 10),
+                            static_cast<char>('0' + year / 10 % 10),
+                            static_cast<char>('0' + year % 10)};
+    out.append(digits, sizeof digits);
+}
+
+}  // namespace
+
+void CDataLine::AppendDatePart(std::string& out, const Layout& l, int dateLayout,
+                               int isValues) const {
+    if (!out.empty()) {
+        out += '\t';
+    }
+    const std::string_view mth = GetFieldText(l.monthSlot);
+    const std::string_view day = GetFieldText(l.monthSlot + 1);
+    const std::string_view hr = GetFieldText(l.monthSlot + 2);
+    const std::string_view min = GetFieldText(l.monthSlot + 3);
+    const std::string_view sec = GetFieldText(l.monthSlot + 4);
+    const auto append = [&out](std::string_view field, char after) {
+        out += field;
+        out += after;
+    };
     if (dateLayout == kDateColumns) {
-        return platform::Format("%s\t%s\t%s\t%s\t%s", day.c_str(), mth.c_str(), hr.c_str(),
-                                min.c_str(), sec.c_str());
+        append(day, '\t');
+        append(mth, '\t');
+        append(hr, '\t');
+        append(min, '\t');
+        out += sec;
+        return;
     }
     if (isValues == 0) {
-        return dateLayout == kDateDmy ? "DMY" : "MDY";
+        out += dateLayout == kDateDmy ? "DMY" : "MDY";
+        return;
     }
-    const std::string& first = dateLayout == kDateDmy ? day : mth;
-    const std::string& second = dateLayout == kDateDmy ? mth : day;
-    return platform::Format("%s/%s/%04d %s:%s:%s", first.c_str(), second.c_str(), m_year,
-                            hr.c_str(), min.c_str(), sec.c_str());
+    append(dateLayout == kDateDmy ? day : mth, '/');
+    append(dateLayout == kDateDmy ? mth : day, '/');
+    AppendYear(out, m_year);
+    out += ' ';
+    append(hr, ':');
+    append(min, ':');
+    out += sec;
 }
 
 int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dateLayout,
@@ -397,31 +433,51 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
         return 0;
     }
     const Layout& l = *layout;
-    if (Tokenize(line, fileType) != 1 || m_fieldCount <= 6) {
+    // The line's text becomes this object's copy without copying, and the
+    // row is written into the caller's string in its place. A refusal gives
+    // the caller its line back.
+    m_buffer.swap(line);
+    m_isInPlace = false;
+    const auto refuse = [this, &line]() {
+        line.assign(m_buffer);
         return 0;
+    };
+    if (Cut(m_buffer, fileType) != 1 || m_fieldCount <= 6) {
+        return refuse();
     }
-    std::string out;
-    out.reserve(line.size() + 64);
+    std::string& out = line;
+    out.clear();
+    out.reserve(m_buffer.size() + 64);
     if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
         out += GetFieldText(l.recordSlot);
     }
     if (isValues == 1 && CheckMonth(std::string(GetFieldText(l.monthSlot))) == 0) {
         // Said in the status, so that the refusal is not taken for success.
         SetStatusAndType(kItemInvalidValues, l.lineType);
-        return 0;
+        return refuse();
     }
     if ((columnFlags & (kColAll | kColDate)) != 0) {
         if (dateLayout != kDateColumns && dateLayout != kDateDmy && dateLayout != kDateMdy) {
             SetStatus(kItemProgramming);
             if (isValues == 0) {
                 line = "DMY Error";
+                return 0;
             }
-            return 0;
+            return refuse();
         }
-        AppendColumn(out, FormatDatePart(l, dateLayout, isValues));
+        AppendDatePart(out, l, dateLayout, isValues);
     }
     const int end = std::min(l.endColumn, m_fieldCount);
-    for (int slot = l.firstColumn; slot < end; ++slot) {
+    int slot = l.firstColumn;
+    if ((columnFlags & kColAll) != 0 && !out.empty() && !m_hasNul && slot < end) {
+        // Every column, each after a TAB: the line's own run of them.
+        CutFields(end);
+        const size_t from = m_starts[static_cast<size_t>(slot)];
+        out += '\t';
+        out += std::string_view(m_buffer).substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
+        slot = end;
+    }
+    for (; slot < end; ++slot) {
         if (!IsSelected(l, slot, columnFlags)) {
             continue;
         }
@@ -457,7 +513,6 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
             AppendColumn(out, platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
         }
     }
-    line = std::move(out);
     return 1;
 }
 

@@ -99,7 +99,9 @@ private:
                       int storedType);
     // A whole-number field as TruncToInt32(GetField(index)) gives it.
     int GetIntField(int index) const;
-    std::string FormatDatePart(const Layout& layout, int dateLayout, int isValues) const;
+    // The date column(s) after a TAB (none at the start of out).
+    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout,
+                        int isValues) const;
 
     int m_lastMonth = 0;
     int m_year = 0;
@@ -114,6 +116,7 @@ private:
     mutable std::array<unsigned, kMaxFields> m_starts{};
     mutable std::array<unsigned, kMaxFields> m_ends{};
     mutable int m_cutCount = 0;
+    bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;
     CValueParser m_parser;
