@@ -44,6 +44,42 @@ char* AppendTwoDecimals(char* first, char* last, float value) {
     return p;
 }
 
+// A number of up to 15 digits with or without a fraction and no exponent,
+// as a double: the digits as a whole number are exact, and one division
+// by an exact power of ten is rounded once, as the full reader rounds.
+// False for anything else.
+bool ReadShortDecimal(const char* text, size_t length, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = text[0] == '-' ? 1 : 0;
+    uint64_t whole = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, once there is one
+    for (; i < length; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            whole = whole * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+            fraction += fraction >= 0 ? 1 : 0;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15 || fraction == 0) {
+        return false;
+    }
+    value = static_cast<double>(whole);
+    if (fraction > 0) {
+        value /= kPowers[fraction];
+    }
+    if (text[0] == '-') {
+        value = -value;
+    }
+    return true;
+}
+
 }  // namespace
 
 CRecalLine::CRecalLine() {
@@ -120,9 +156,11 @@ float CRecalLine::FieldValue(size_t start, size_t length) {
                           (digits[0] == '.' && digits[1] >= '0' && digits[1] <= '9');
         double value = 0.0;
         const char* end = nullptr;
-        const std::from_chars_result read =
-            fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
-        if (fast && read.ec == std::errc()) {
+        if (fast && ReadShortDecimal(text, length, value)) {
+            end = text + length;
+        } else if (const std::from_chars_result read =
+                       fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
+                   fast && read.ec == std::errc()) {
             end = read.ptr;
         } else {
             char* stop = nullptr;
