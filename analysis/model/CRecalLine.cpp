@@ -111,7 +111,7 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     }
     m_recordedText.assign(line);
     // The line end, when the caller left it on, is no part of the last field.
-    std::string_view values = line;
+    std::string_view values = m_recordedText;
     while (!values.empty() && (values.back() == '\n' || values.back() == '\r')) {
         values.remove_suffix(1);
     }
@@ -121,16 +121,14 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
         SetStatus(kItemFieldCount);
         return 0;
     }
-    // The fields as the number parser's tab fields read them, in one pass.
-    m_scratch.assign(values);
+    // The fields read in one pass, each where it stands in the line.
     size_t start = 0;
     for (int i = 0; i < fields; ++i) {
-        size_t end = m_scratch.find('\t', start);
-        if (end == std::string::npos) {
-            end = m_scratch.size();
+        size_t end = values.find('\t', start);
+        if (end == std::string_view::npos) {
+            end = values.size();
         }
-        m_scratch[end] = '\0';
-        m_working[static_cast<size_t>(i)] = FieldValue(start, end - start);
+        m_working[static_cast<size_t>(i)] = FieldValue(values.substr(start, end - start));
         start = end + 1;
     }
     m_recorded = m_working;
@@ -138,10 +136,11 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     return 1;
 }
 
-float CRecalLine::FieldValue(size_t start, size_t length) {
+float CRecalLine::FieldValue(std::string_view field) {
     // A plain decimal number is read at once; anything else (blanks, hex,
     // trailing text) goes to the number parser, whose reading it is.
-    const char* text = m_scratch.c_str() + start;
+    const char* text = field.data();
+    const size_t length = field.size();
     if (length == 0) {
         return 0.0f;
     }
@@ -152,8 +151,11 @@ float CRecalLine::FieldValue(size_t start, size_t length) {
         // What strtod reads, read in place when the number starts as a
         // plain decimal; a plus sign or a number out of range goes to it.
         const char* digits = text[0] == '-' ? text + 1 : text;
-        const bool fast = (digits[0] >= '0' && digits[0] <= '9') ||
-                          (digits[0] == '.' && digits[1] >= '0' && digits[1] <= '9');
+        const char* const last = text + length;
+        const auto isDigit = [last](const char* at) {
+            return at < last && *at >= '0' && *at <= '9';
+        };
+        const bool fast = isDigit(digits) || (digits < last && *digits == '.' && isDigit(digits + 1));
         double value = 0.0;
         const char* end = nullptr;
         if (fast && ReadShortDecimal(text, length, value)) {
@@ -163,9 +165,11 @@ float CRecalLine::FieldValue(size_t start, size_t length) {
                    fast && read.ec == std::errc()) {
             end = read.ptr;
         } else {
+            // The full reader reads up to a NUL: the field on its own.
+            m_scratch.assign(field);
             char* stop = nullptr;
-            value = platform::CStrToD(text, &stop);
-            end = stop;
+            value = platform::CStrToD(m_scratch.c_str(), &stop);
+            end = text + (stop - m_scratch.c_str());
         }
         if (end == text + length) {
             const float f = static_cast<float>(value);

@@ -79,7 +79,7 @@ public:
 
 private:
     bool Compute();
-    float FieldValue(size_t start, size_t length);
+    float FieldValue(std::string_view field);
 
     std::string m_resultText;
     std::string m_recordedText;
