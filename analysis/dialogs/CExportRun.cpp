@@ -399,9 +399,10 @@ CExportRun::Step CExportRun::Record() {
         }
     }
     ++m_written;
-    // One buffer for every row: the line is formatted in place and sent to
-    // the writer's own block buffer, so that a row costs no copies of its own.
-    m_row.assign(m_full);
+    // One buffer for every row: the line is taken over (the next read
+    // refills it), formatted in place and sent to the writer's own block
+    // buffer, so that a row costs no copies of its own.
+    m_row.swap(m_full);
     if (m_line.FormatExportLineWithDate(m_row, m_choices.fileType, m_choices.dateFormat,
                                         m_choices.fieldFlags, 1) != 1) {
         return Fail(m_line.GetStatusCode(), LT::kDataLine);

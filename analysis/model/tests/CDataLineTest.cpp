@@ -294,6 +294,28 @@ TEST(CDataLineTest, ExportLinesOfADataFile) {
     EXPECT_EQ(d.GetStatusCode(), 32);
 }
 
+// The row is written over the caller's line; the object keeps the
+// recorded fields, a field ends at a NUL, and the year has four digits.
+TEST(CDataLineTest, ExportRowKeepsTheRecordedFields) {
+    std::string withNul = DataLine(3, 4);
+    withNul.replace(withNul.find("-12.40"), 6, std::string("-12\0junk", 8));
+    std::string expected = "14/3/0099 9:30:5\t" + Fields(5, 21);
+    expected.replace(expected.find("-12.40"), 6, "-12");
+    CDataLine d;
+    d.SetStartYear(SessionOf(99));
+    std::string line = withNul;
+    ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x1, 1), 1);
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(d.GetFieldText(7), "-12");
+    EXPECT_EQ(d.GetFieldText(6), "365.20");
+    EXPECT_EQ(d.GetField(8), 1200.0f);
+    // The next row reuses the storage and still reads its own line.
+    line = DataLine(4, 5);
+    ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 2, 0x2 | 0x4, 1), 1);
+    EXPECT_EQ(line, "4/14/0099 9:30:5\t5");
+    EXPECT_EQ(d.GetFieldText(0), "4");
+}
+
 TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -447,6 +448,47 @@ TEST(CRecalLineTest, FieldsReadAsTheNumberParserReadsThem) {
     }
     EXPECT_EQ(recal.GetFieldValue(0, 1), 100000.0f);
     EXPECT_EQ(recal.GetFieldValue(1, 1), 0.0f);
+}
+
+// Decimals as recorded, read digit by digit, give the number parser's float
+// to the last bit: long and short fractions, leading zeros, signs, values
+// that round to a float boundary, and the forms the short reading leaves to
+// the full one.
+TEST(CRecalLineTest, DecimalsReadAsTheNumberParserReadsThem) {
+    std::vector<std::string> texts = {
+        "0",          "-0",         "-0.00",       ".5",         "-.5",
+        "5.",         "007.50",     "0.1",         "0.3",        "16777217",
+        "9999999.99", "123456789012345", "1234567.8901234", "1234567.89012345",
+        "0.000000000000001", "0.0000000000000001", "-9999999.5", "10000000.4",
+        "2.675",      "1.005",      "0.45",        "8388608.5",  "4.35",       "-.0"};
+    // A sweep of the two- and three-decimal values the analyser writes.
+    for (int i = -40000; i <= 40000; i += 7) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", i * 0.37);
+        texts.emplace_back(text);
+        std::snprintf(text, sizeof text, "%.3f", i * 12.3457);
+        texts.emplace_back(text);
+    }
+    while (texts.size() % 22 != 0) {
+        texts.emplace_back("1.25");
+    }
+    CRecalLine recal;
+    for (size_t first = 0; first < texts.size(); first += 22) {
+        std::string line;
+        for (size_t i = first; i < first + 22; ++i) {
+            line += (i == first ? "" : "\t") + texts[i];
+        }
+        ASSERT_EQ(recal.Parse(line, 1000, nullptr), 1);
+        std::array<float, 32> expected{};
+        ASSERT_EQ(CValueParser().ParseTabFields(line, 32, expected), 22);
+        for (int i = 0; i < 22; ++i) {
+            ASSERT_EQ(recal.GetFieldValue(i, 1), expected[static_cast<size_t>(i)])
+                << "field \"" << texts[first + static_cast<size_t>(i)] << "\"";
+            ASSERT_EQ(std::signbit(recal.GetFieldValue(i, 1)),
+                      std::signbit(expected[static_cast<size_t>(i)]))
+                << "field \"" << texts[first + static_cast<size_t>(i)] << "\"";
+        }
+    }
 }
 
 }  // namespace
