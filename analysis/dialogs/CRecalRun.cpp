@@ -54,7 +54,9 @@ int CRecalRun::SlotOf(int code) {
     // every record. Bit 5 (32) is the leaf temperature, no value.
     static constexpr int kSlotOfBit[] = {0, 2, 4, 3, 1, -1, 5};
     const auto bits = static_cast<unsigned>(code);
-    if (code <= 0 || code > CRecalLine::kFlow || !std::has_single_bit(bits)) {
+    // One bit set, tested without a population count (a library call on
+    // processors the build does not assume).
+    if (code <= 0 || code > CRecalLine::kFlow || (bits & (bits - 1)) != 0) {
         return -1;
     }
     return kSlotOfBit[std::countr_zero(bits)];

@@ -144,6 +144,15 @@ float CRecalLine::FieldValue(std::string_view field) {
     if (length == 0) {
         return 0.0f;
     }
+    const auto inRange = [](double value) {
+        const float f = static_cast<float>(value);
+        const bool kept = std::isfinite(value) && std::fabs(value) <= FLT_MAX &&
+                          f >= -kFieldLimit && f <= kFieldLimit;
+        return kept ? f : 0.0f;
+    };
+    if (double value = 0.0; ReadShortDecimal(text, length, value)) {
+        return inRange(value);  // the common case
+    }
     const bool plain = std::all_of(text, text + length, [](char c) {
         return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     });
@@ -158,9 +167,7 @@ float CRecalLine::FieldValue(std::string_view field) {
         const bool fast = isDigit(digits) || (digits < last && *digits == '.' && isDigit(digits + 1));
         double value = 0.0;
         const char* end = nullptr;
-        if (fast && ReadShortDecimal(text, length, value)) {
-            end = text + length;
-        } else if (const std::from_chars_result read =
+        if (const std::from_chars_result read =
                        fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
                    fast && read.ec == std::errc()) {
             end = read.ptr;
@@ -172,10 +179,7 @@ float CRecalLine::FieldValue(std::string_view field) {
             end = text + (stop - m_scratch.c_str());
         }
         if (end == text + length) {
-            const float f = static_cast<float>(value);
-            const bool inRange = std::isfinite(value) && std::fabs(value) <= FLT_MAX &&
-                                 f >= -kFieldLimit && f <= kFieldLimit;
-            return inRange ? f : 0.0f;
+            return inRange(value);
         }
     }
     std::span<float> one(&m_fieldValue, 1);
