@@ -381,10 +381,9 @@ void AppendYear(std::string& out, int year) {
         out += platform::Format("%04d", year);
         return;
     }
-    const char digits[4] = {static_cast<char>('0' + year / 1000),
-                            static_cast<char>('0' + year / 100 % 10),
-                            static_cast<char>('0' + year / 10 % 10),
-                            static_cast<char>('0' + year % 10)};
+    const char digits[4] = {
+        static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
     out.append(digits, sizeof digits);
 }
 

@@ -100,8 +100,7 @@ private:
     // A whole-number field as TruncToInt32(GetField(index)) gives it.
     int GetIntField(int index) const;
     // The date column(s) after a TAB (none at the start of out).
-    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout,
-                        int isValues) const;
+    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout, int isValues) const;
 
     int m_lastMonth = 0;
     int m_year = 0;

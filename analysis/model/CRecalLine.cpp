@@ -49,7 +49,7 @@ char* AppendTwoDecimals(char* first, char* last, float value) {
 // by an exact power of ten is rounded once, as the full reader rounds.
 // False for anything else.
 bool ReadShortDecimal(const char* text, size_t length, double& value) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     size_t i = text[0] == '-' ? 1 : 0;
     uint64_t whole = 0;
@@ -164,12 +164,13 @@ float CRecalLine::FieldValue(std::string_view field) {
         const auto isDigit = [last](const char* at) {
             return at < last && *at >= '0' && *at <= '9';
         };
-        const bool fast = isDigit(digits) || (digits < last && *digits == '.' && isDigit(digits + 1));
+        const bool fast =
+            isDigit(digits) || (digits < last && *digits == '.' && isDigit(digits + 1));
         double value = 0.0;
         const char* end = nullptr;
         if (const std::from_chars_result read =
-                       fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
-                   fast && read.ec == std::errc()) {
+                fast ? std::from_chars(text, text + length, value) : std::from_chars_result{};
+            fast && read.ec == std::errc()) {
             end = read.ptr;
         } else {
             // The full reader reads up to a NUL: the field on its own.

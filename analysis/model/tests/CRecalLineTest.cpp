@@ -455,12 +455,30 @@ TEST(CRecalLineTest, FieldsReadAsTheNumberParserReadsThem) {
 // that round to a float boundary, and the forms the short reading leaves to
 // the full one.
 TEST(CRecalLineTest, DecimalsReadAsTheNumberParserReadsThem) {
-    std::vector<std::string> texts = {
-        "0",          "-0",         "-0.00",       ".5",         "-.5",
-        "5.",         "007.50",     "0.1",         "0.3",        "16777217",
-        "9999999.99", "123456789012345", "1234567.8901234", "1234567.89012345",
-        "0.000000000000001", "0.0000000000000001", "-9999999.5", "10000000.4",
-        "2.675",      "1.005",      "0.45",        "8388608.5",  "4.35",       "-.0"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.00",
+                                      ".5",
+                                      "-.5",
+                                      "5.",
+                                      "007.50",
+                                      "0.1",
+                                      "0.3",
+                                      "16777217",
+                                      "9999999.99",
+                                      "123456789012345",
+                                      "1234567.8901234",
+                                      "1234567.89012345",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "-9999999.5",
+                                      "10000000.4",
+                                      "2.675",
+                                      "1.005",
+                                      "0.45",
+                                      "8388608.5",
+                                      "4.35",
+                                      "-.0"};
     // A sweep of the two- and three-decimal values the analyser writes.
     for (int i = -40000; i <= 40000; i += 7) {
         char text[32];
