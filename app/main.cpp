@@ -15,8 +15,8 @@
 // screens; the probe never becomes the automatic cuvette), --sim-alt N (its analyser
 // temperature on screen 1, tenths of a degree), --sim-flowset-stuck V (its flow set
 // point stays at V), --sim-hqv in-order|never (the cuvette head opened, closed and its
-// record key pressed, in order, or never touched); --sim-firmware V (its firmware
-// version).
+// record key pressed, in order and over again, or never touched); --sim-firmware V
+// (its firmware version).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -64,9 +64,16 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       await chooser.locator('button', {hasText: 'Save'}).click();
     });
 
+    // The chart's picture once it is drawn and differs from `before`.
+    const chartOtherThan = (before, what) => until(what, ([h, before]) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const chart = w && w.children.find((c) => c.id === 316);
+      return chart && chart.svg && chart.svg !== before && chart.svg;
+    }, [ext, before], 30000);
+
     await step('the four prompts are answered while the run fills the tree', async () => {
       let items = 0;
-      const charts = new Set();
+      let moved = false;
       for (let prompt = 1; prompt <= 4; ++prompt) {
         const wanted = await until(`prompt ${prompt}`, (h) => {
           const w = window.orvaneState.state.windows.find((x) => x.h === h);
@@ -81,13 +88,12 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
         check(tree.length > items, `the tree has grown by prompt ${prompt}`);
         items = tree.length;
         await ctl(ext, 297).click();
-        for (let i = 0; i < 3; ++i) {
-          await page.waitForTimeout(300);
-          const chart = await child(ext, 316);
-          if (chart && chart.svg) charts.add(chart.svg);
+        const readings = await chartOtherThan(wanted, `the readings after prompt ${prompt}`);
+        if (prompt === 4) {
+          moved = (await chartOtherThan(readings, 'the chart to move')) !== readings;
         }
       }
-      check(charts.size >= 2, 'the chart moves with the readings');
+      check(moved, 'the chart moves with the readings');
       console.log('screenshot: ' + await screenshot(page, 'diagrun-cuvette.png'));
     });
 

@@ -187,18 +187,22 @@ int SimDiagnostics::NextHqvState() {
     if (config_.hqvEvents == Events::Open || probeClass_ != kAutoCuvette) {
         return 0;
     }
-    const int line = cuvetteLines_++;
     if (config_.hqvEvents == Events::Never) {
         return 1;
     }
-    // Closed, opened, closed again, the record key, then closed.
+    // Closed, opened, closed again, then the record key, over and over: the
+    // program records once the person answers its prompt, which may be any
+    // number of lines after the probe changed, and every stretch of
+    // kHqvCycleLines lines shows each event.
+    const int line = cuvetteLines_;
+    cuvetteLines_ = (cuvetteLines_ + 1) % kHqvCycleLines;
     if (line < 5) {
         return 1;
     }
     if (line < 15) {
         return 0;
     }
-    if (line < 25 || line >= 27) {
+    if (line < 25) {
         return 1;
     }
     return 2;

@@ -27,8 +27,8 @@ public:
         float flowSetStuckAt = -1;
         // The cuvette's head on screen 2 once the automatic cuvette is the
         // probe: its state stays 0 (open), or the person opens and closes
-        // it and presses its record key, in that order, or never touches it
-        // (closed throughout).
+        // it and presses its record key, in that order and again every
+        // kHqvCycleLines lines, or never touches it (closed throughout).
         enum class HqvEvents { Open, InOrder, Never };
         HqvEvents hqvEvents = HqvEvents::Open;
     };
@@ -64,6 +64,9 @@ public:
 
     // The probe class of the automatic cuvette.
     static constexpr int kAutoCuvette = 5;
+    // Screen 2 lines of one round of the cuvette head's events: fewer than a
+    // block of the program's readings, so that a block shows them all.
+    static constexpr int kHqvCycleLines = 27;
 
 private:
     enum class Expect { Command, Screen, Value };
@@ -85,7 +88,7 @@ private:
     int lines_ = 0;      // lines sent: the readings wander a little
     int valves_ = 3;
     int probeClass_ = 4;
-    int cuvetteLines_ = 0;  // screen 2 lines since the automatic cuvette
+    int cuvetteLines_ = 0;  // screen 2 lines into the head's cycle of events
     std::array<float, 6> flows_{0, 128, 300, 60, 0, 0};
     std::array<float, 5> cuvette_{0, 0, 0, 0, 255};
 };

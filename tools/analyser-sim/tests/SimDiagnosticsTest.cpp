@@ -301,18 +301,22 @@ TEST(SimDiagnostics, SwitchesMakeTheAnalyserMisbehave) {
 }
 
 // The cuvette head's events on screen 2: open, closed and the record key in
-// that order, or never (closed throughout); none before the automatic
-// cuvette is the probe.
+// that order and over again, or never (closed throughout); none before the
+// automatic cuvette is the probe. The program records from when the person
+// answers its prompt, however late: every stretch of one round of lines
+// holds each event.
 TEST(SimDiagnostics, TheHqvEventsComeInOrderOrNever) {
     using Events = SimDiagnostics::Config::HqvEvents;
     const struct {
         Events events;
         std::string states;
+        std::string inEveryRound;
     } cases[] = {
-        {Events::InOrder, "1 0 1 2 1"},
-        {Events::Never, "1"},
-        {Events::Open, "0"},
+        {Events::InOrder, "1 0 1 2 1 0 1 2 1 0 1 2 1 0", "012"},
+        {Events::Never, "1", "1"},
+        {Events::Open, "0", "0"},
     };
+    constexpr int kRound = SimDiagnostics::kHqvCycleLines;
     for (const auto& c : cases) {
         SimDiagnostics::Config config;
         config.hqvEvents = c.events;
@@ -321,13 +325,21 @@ TEST(SimDiagnostics, TheHqvEventsComeInOrderOrNever) {
         EXPECT_EQ(e.Next()[5], "0") << "before the probe is the automatic cuvette";
         e.Send("5");
         std::string states;
-        for (int i = 0; i < 60; ++i) {
+        std::string lines;
+        for (int i = 0; i < 3 * kRound + 10; ++i) {
             const std::string s = e.Next()[5];
+            lines += s;
             if (states.empty() || states.substr(states.size() - 1) != s) {
                 states += (states.empty() ? "" : " ") + s;
             }
         }
         EXPECT_EQ(states, c.states);
+        for (size_t from = 0; from + kRound <= lines.size(); ++from) {
+            std::string seen = lines.substr(from, kRound);
+            std::sort(seen.begin(), seen.end());
+            seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+            EXPECT_EQ(seen, c.inEveryRound) << "the round from line " << from;
+        }
     }
     Events parsed = Events::Open;
     EXPECT_TRUE(sim::ParseHqvEvents("in-order", parsed));
