@@ -29,14 +29,14 @@ function cscFiles(folder) {
     .filter((f) => f.endsWith('.csc'));
 }
 
-// In the page: the chamber control shows a text starting with `shows` (when
-// given) and its button `enabled` is enabled (when given); with `either`, one
-// of the two is enough.
+// In the page: the chamber control shows a text starting with `shows`, or
+// with one of them when it is a list (when given), and its button `enabled`
+// is enabled (when given); with `either`, one of the two is enough.
 function chamberIs({id, shows, enabled, either}) {
   const main = window.orvaneState?.state.windows[0];
   const chamber = main && (main.children || []).find((c) => c.id === id);
   if (!chamber || !chamber.visible) return false;
-  const showing = !shows || (chamber.svg || '').includes('>' + shows);
+  const showing = !shows || [shows].flat().some((s) => (chamber.svg || '').includes('>' + s));
   const on = !enabled || (chamber.children || []).some((b) => b.id === enabled && b.enabled);
   return either ? showing || on : showing && on;
 }
@@ -90,6 +90,15 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   // was replaced a moment before reaches nothing.
   const clickNow = (h, ...ids) => page.evaluate(([sel]) => document.querySelector(sel).click(),
     [`.frame[data-h="${h}"] > .client ` + ids.map((id) => `> .ctl[data-id="${id}"]`).join(' ')]);
+  // What the chamber shows once Start or Ready has taken: the step's own
+  // status or any later one. The flush lasts 15 analyser lines and the
+  // equilibration 8; a program that is behind on a loaded machine takes such
+  // lines in one go and the page may never show the step's own status, while
+  // "Place on soil." and "Measurement Completed." stay until the person acts.
+  const flushing = {shows: ['Hold Chamber in air to flush [', 'Place on soil.']};
+  const equilibrating = {shows: ['Starting Equilibration', 'Equilibrating [',
+    'Calculations Started', 'Measurement Completed.']};
+
   // Presses a button of the chamber, which then shows `state`. The analyser's
   // mode changes around a command (the alarm line's) disable the buttons for
   // a moment, which the page may show a line later: a press that came in that
@@ -115,7 +124,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   let started = 0;
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
     const before = started = requests().length;
-    await press(kStart, 'the flush', {shows: 'Hold Chamber in air to flush ['});
+    await press(kStart, 'the flush or its end', flushing);
     // The "1" goes out when the analyser answers the "A".
     const sent = await untilHere('the analyser to get "A" and the queued "1"', () => {
       const since = requests().slice(before);
@@ -128,7 +137,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await chamber('Ready', {enabled: kReady});
     await untilHere('the flush\'s end to lower the alarm line ("2")',
       () => requests().slice(started).includes('2'), 10000);
-    await press(kReady, 'the equilibration', {shows: 'Equilibrating ['});
+    await press(kReady, 'the equilibration or a later step', equilibrating);
   });
 
   await step('the results show soil respiration above 0', async () => {
@@ -158,9 +167,9 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   // One measurement from Start to its results, which the person records.
   async function recordedCycle(afterRecord) {
     await chamber('the chamber ready to start', {shows: 'Remove from soil.', enabled: kStart}, 10000);
-    await press(kStart, 'the flush', {shows: 'Hold Chamber in air to flush ['});
+    await press(kStart, 'the flush or its end', flushing);
     await chamber('Ready', {enabled: kReady}, 20000);
-    await press(kReady, 'the equilibration', {shows: 'Equilibrating ['});
+    await press(kReady, 'the equilibration or a later step', equilibrating);
     const results = await windowNamed('Measurement Results', 60000);
     await ctl(results, kResultsRecord).dispatchEvent('click');
     await afterRecord();
