@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Browser tests of the page: bash frontend/e2e/run.sh [BUILD_DIR]
+# Browser tests of the page: bash frontend/e2e/run.sh [BUILD_DIR [TEST.mjs...]]
+# (the tests named, or all of them)
 # Needs Node.js and Debian's Chromium (scripts/install-deps --browser). On a
 # developer's machine it skips, saying so, when either is missing; in CI
 # (CI=true) or with ORVANE_E2E_STRICT=1 that fails the run. Screenshots go to
@@ -7,6 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-${ORVANE_TEST_BUILD:-build}}
+only=" ${*:2} "
 chromium=${CHROMIUM:-/usr/bin/chromium}
 strict=0
 if [ "${CI:-}" = "true" ] || [ "${ORVANE_E2E_STRICT:-}" = "1" ]; then
@@ -58,6 +60,9 @@ for t in "demo.mjs 90" "orvane.mjs 150" "repair.mjs 90" "calibration.mjs 120" "r
     "quickcheck.mjs 150" "info.mjs 90" "fluorcalc.mjs 120" "kfltune.mjs 170" "export.mjs 120" \
     "kfleditor.mjs 180" "recalc.mjs 120" "diagrun.mjs 240" "kfladapt.mjs 200"; do
     set -- $t
+    if [ "$only" != "  " ] && [[ "$only" != *" $1 "* ]]; then
+        continue
+    fi
     if ORVANE_E2E_LIMIT_MS=$((($2 - 10) * 1000)) timeout -k 10 "$2" node "$1"; then
         passed=$((passed + 1))
     else
@@ -66,4 +71,8 @@ for t in "demo.mjs 90" "orvane.mjs 150" "repair.mjs 90" "calibration.mjs 120" "r
     fi
 done
 echo "browser: $passed passed, $failed failed"
+if ((passed + failed == 0)); then
+    echo "FAIL browser test: no test named${only% }"
+    exit 1
+fi
 ((failed == 0))
