@@ -336,31 +336,40 @@ int CRecordFileReader::ReadAndClassifyLine(uint32_t& lineOffset) {
 
 int CRecordFileReader::ProcessNextLine(int mode, std::string* fullLine, std::string* body,
                                        uint32_t* lineOffset, FluorSystemTime* dateTime) {
+    LineView line;
+    const int type = ProcessNextLine(mode, line, dateTime);
+    if (fullLine != nullptr) {
+        fullLine->assign(line.full);
+    }
+    if (body != nullptr) {
+        body->assign(line.body);
+    }
+    if (lineOffset != nullptr) {
+        *lineOffset = line.offset;
+    }
+    return type;
+}
+
+int CRecordFileReader::ProcessNextLine(int mode, LineView& line, FluorSystemTime* dateTime) {
     try {
-        return ProcessLine(mode, fullLine, body, lineOffset, dateTime);
+        return ProcessLine(mode, line, dateTime);
     } catch (const std::bad_alloc&) {
         SetStatus(kReaderNoMemory);
         return kLineFailed;
     }
 }
 
-int CRecordFileReader::ProcessLine(int mode, std::string* fullLine, std::string* body,
-                                   uint32_t* lineOffset, FluorSystemTime* dateTime) {
+int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* dateTime) {
+    line = LineView{};
     if (mode != m_mode) {
         SetStatus(kStatusInvalidAction);
         return kLineFailed;
     }
     uint32_t offset = 0;
     const int type = ReadAndClassifyLine(offset);
-    if (fullLine != nullptr) {
-        fullLine->assign(m_lineFull);
-    }
-    if (body != nullptr) {
-        body->assign(m_lineBody);
-    }
-    if (lineOffset != nullptr) {
-        *lineOffset = offset;
-    }
+    line.full = m_lineFull;
+    line.body = m_lineBody;
+    line.offset = offset;
     if (type == kEndOfFile || type == kLineFailed) {
         // A read that failed has its cause in the status; it is no line to report.
         return type;

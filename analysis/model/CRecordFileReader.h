@@ -57,6 +57,17 @@ public:
 
     int ProcessNextLine(int mode, std::string* fullLine, std::string* body, uint32_t* lineOffset,
                         FluorSystemTime* dateTime);
+    // The line as ProcessNextLine gives it, without copies: the views are
+    // good until the next line is read (or the reader is rewound or closed).
+    struct LineView {
+        // With an old key spelling corrected.
+        std::string_view full;
+        // Without its key; the whole line for a data line.
+        std::string_view body;
+        // Where the line starts in the file.
+        uint32_t offset = 0;
+    };
+    int ProcessNextLine(int mode, LineView& line, FluorSystemTime* dateTime);
     int Rewind();
     int UnreadLine();
     int SeekTo(uint32_t position);
@@ -104,8 +115,7 @@ public:
 private:
     int CheckHead(int major, int minor, int platformId, int reserved, int checkPlatform);
     int ReadAndClassifyLine(uint32_t& lineOffset);
-    int ProcessLine(int mode, std::string* fullLine, std::string* body, uint32_t* lineOffset,
-                    FluorSystemTime* dateTime);
+    int ProcessLine(int mode, LineView& line, FluorSystemTime* dateTime);
     void FreeSessions(int resetAll);
     CDataSession* Current() const;
     int Fail(int status, int lineType);

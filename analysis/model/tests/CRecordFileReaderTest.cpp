@@ -339,6 +339,27 @@ TEST(CRecordFileReaderTest, WalksGiveLinesWholeAndWithoutTheirKey) {
         "2 of 2"};
     EXPECT_EQ(bodies, expectedBodies);
     EXPECT_EQ(l.reader.GetLastLine(), "");
+
+    // The view form gives the same lines, and where each starts.
+    ASSERT_EQ(l.reader.EndMode(ReaderMode::kExportWalk), 1);
+    ASSERT_EQ(l.reader.SetMode(ReaderMode::kExportWalk, 0), 1);
+    ASSERT_EQ(l.reader.Rewind(), 1);
+    std::vector<std::string> viewedFull;
+    std::vector<std::string> viewedBodies;
+    std::vector<uint32_t> offsets;
+    CRecordFileReader::LineView view;
+    while (l.reader.ProcessNextLine(ReaderMode::kExportWalk, view, nullptr) > 0) {
+        viewedFull.emplace_back(view.full);
+        viewedBodies.emplace_back(view.body);
+        offsets.push_back(view.offset);
+    }
+    EXPECT_EQ(viewedFull, lines);
+    EXPECT_EQ(viewedBodies, expectedBodies);
+    const std::vector<std::string> asWritten = SplitLines(dump);
+    ASSERT_EQ(offsets.size(), asWritten.size());
+    for (size_t i = 0; i < asWritten.size(); ++i) {
+        EXPECT_EQ(dump.substr(offsets[i], asWritten[i].size()), asWritten[i]) << "line " << i;
+    }
     EXPECT_EQ(l.reader.EndMode(ReaderMode::kExportWalk), 1);
 }
 
