@@ -159,12 +159,17 @@ void CDataSession::RestartPass(int bRewind) {
         s.systemSettingsWalked = 0;
         s.currentResponseBlock = 0;
         s.batchResponse.Rewind();
-        for (int i = 0; i < s.trtBlocks.GetSize(); ++i) {
-            s.trtBlocks[i].Rewind();
-        }
+        RewindTrtBlocks();
         for (int i = 0; i < s.responseBlocks.GetSize(); ++i) {
             s.responseBlocks[i].Rewind();
         }
+    }
+}
+
+void CDataSession::RewindTrtBlocks() {
+    SessionState& s = State();
+    for (int i = 0; i < s.trtBlocks.GetSize(); ++i) {
+        s.trtBlocks[i].Rewind();
     }
 }
 

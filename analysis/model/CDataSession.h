@@ -76,6 +76,10 @@ public:
     int EndPass();
     void ResetControlItems();
     void RestartPass(int bRewind);
+    // Every treatment block back to its first entry, where a later pass
+    // starts: records before the session's first treatment line belong to
+    // it.
+    void RewindTrtBlocks();
     void SetHeaderClosed(int flag);
     void SetFileOffset(const uint32_t* pOffset);
     int GetFileOffset() const { return m_state->fileOffset; }

@@ -1453,6 +1453,10 @@ int CRecordFileReader::StoreColumns(int lineType) {
         return Fail(kStatusInvalidRange, lineType);
     }
     session->RestartPass(0);
+    // Loading made the last entry of each treatment block current; records
+    // met before a treatment line are counted where a later pass counts
+    // them.
+    session->RewindTrtBlocks();
     session->SetHeaderClosed(1);
     return Succeed(lineType);
 }

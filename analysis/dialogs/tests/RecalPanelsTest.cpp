@@ -314,6 +314,13 @@ TEST_F(Panels, CountersAndTreatmentRowFollowTheFile) {
          {},
          {"Plot 1 [1 of 5]", "Plot 1 [3 of 5]", "Plot 1 [4 of 5]", "Plot 1 [5 of 5]",
           "Plot 2 [1 of 1]", "Plot 2 [1 of 4]", "Plot 2 [2 of 4]", "Plot 2 [3 of 4]"}},
+        // The second session chooses no treatment: its records belong to the
+        // block's first, when loaded as in the run (not "Plot 1 [1 of 0]").
+        {"session without a treatment line",
+         recalfiles::TwoSessions(),
+         {},
+         {"Plot 1 [1 of 5]", "Plot 1 [3 of 5]", "Plot 1 [4 of 5]", "Plot 1 [5 of 5]",
+          "Plot 2 [1 of 1]", "Plot 1 [1 of 4]", "Plot 1 [2 of 4]", "Plot 1 [3 of 4]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
