@@ -358,7 +358,8 @@ int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
 }
 
 int CRecalRun::OnControlB2Line(const std::string& text) {
-    m_controlB2 = m_reader.GetCurrentSession().GetControlB2();
+    const CDataSession* session = m_reader.PeekCurrentSession();
+    m_controlB2 = session != nullptr ? session->GetControlB2() : CControlB2Item();
     if (WriteLine(text, 1) == 0) {
         return 0;
     }
@@ -411,7 +412,9 @@ int CRecalRun::OnCommentLine(const std::string& text, bool comment) {
 }
 
 int CRecalRun::OnRecordingLine(const std::string& text) {
-    const CRecordingItem item = m_reader.GetCurrentSession().GetHeader().GetRecording();
+    const CDataSession* session = m_reader.PeekCurrentSession();
+    const CRecordingItem item =
+        session != nullptr ? session->Header().GetRecording() : CRecordingItem();
     if (m_recordingInfo.LoadFromItem(item) == 0) {
         Message("Invalid Recording Details.", platform::MB_OK);
         m_runStatus.SetStatusAndType(item.GetStatusCode() == 1 ? 31 : item.GetStatusCode(),

@@ -454,22 +454,27 @@ void CRecalculationDlg::ResetProgress() {
     m_progress.SetSessionCount(GetReader().GetSessionCount());
 }
 
+const CDataSession& CRecalculationDlg::WalkSession() {
+    const CDataSession* session = GetReader().PeekCurrentSession();
+    return session != nullptr ? *session : m_noSession;
+}
+
 void CRecalculationDlg::ShowSessionTime(int flag) {
-    const CDataSession session = GetReader().GetCurrentSession();
+    const CDataSession& session = WalkSession();
     m_progress.ShowSession(session);
     m_progress.ShowSessionTime(flag, session.Header().GetSessionTime());
 }
 
 void CRecalculationDlg::ShowTreatment(int flag, int keep) {
-    m_progress.ShowTreatment(flag, keep, GetReader().GetCurrentSession().GetCurrentTrtBlockInfo());
+    m_progress.ShowTreatment(flag, keep, WalkSession().GetCurrentTrtBlockInfo());
 }
 
 void CRecalculationDlg::ShowComment(int flag) {
-    m_progress.ShowComment(flag, GetReader().GetCurrentSession().GetCurrentComment());
+    m_progress.ShowComment(flag, WalkSession().GetCurrentComment());
 }
 
 void CRecalculationDlg::ShowCounters(int keep) {
-    m_progress.ShowCounters(GetReader().GetCurrentSession(), keep);
+    m_progress.ShowCounters(WalkSession(), keep);
 }
 
 void CRecalculationDlg::ShowRecording(const CRecordingItem& item) {

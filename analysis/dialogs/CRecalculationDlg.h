@@ -87,6 +87,8 @@ private:
     void ShowProcessingOptions(int options);
     int Slot(int code) const { return CRecalRun::SlotOf(code); }
     platform::Host& GetHostRef();
+    // The session the walk is in, read in place for every record.
+    const CDataSession& WalkSession();
 
     std::unique_ptr<CRecalRun> m_run;
     std::array<CStateEdit, 6> m_edits;
@@ -99,5 +101,7 @@ private:
     std::string m_inputPath;
     std::string m_outputPath;
     std::string m_loadingText;
+    // Shown while the reader holds no session.
+    CDataSession m_noSession;
     platform::Ui& m_ui;
 };

@@ -85,6 +85,12 @@ public:
     // Loaded, with its graph points as GetSession gives them; in a walk as
     // the walk holds it.
     CDataSession GetCurrentSession();
+    // The current session as held, without a copy and without reading its
+    // graph points (a walk's panels read it for every record); nullptr when
+    // there is none.
+    const CDataSession* PeekCurrentSession() const {
+        return GetSessionCount() > 0 ? Current() : nullptr;
+    }
     int GetCurrentSessionIndex() const { return m_currentSession; }
     int SetCurrentSessionIndex(int index);
     int SetMode(int mode, int singleSession);
