@@ -136,6 +136,29 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     return 1;
 }
 
+int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
+                            std::array<float, kValueCount>& values) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    const int fields = static_cast<int>(std::count(line.begin(), line.end(), '\t')) + 1;
+    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
+        return 0;
+    }
+    size_t start = 0;
+    for (int i = 0; i < fields && (columns >> i) != 0; ++i) {
+        size_t end = line.find('\t', start);
+        if (end == std::string_view::npos) {
+            end = line.size();
+        }
+        if (((columns >> i) & 1U) != 0) {
+            values[static_cast<size_t>(i)] = FieldValue(line.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return 1;
+}
+
 float CRecalLine::FieldValue(std::string_view field) {
     // A plain decimal number is read at once; anything else (blanks, hex,
     // trailing text) goes to the number parser, whose reading it is.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,17 @@ public:
     const std::string& GetResultText() const { return m_resultText; }
     const std::string& GetRecordedText() const { return m_recordedText; }
     int GetFlags() const { return m_flags; }
+
+    // For a walk that recalculates its records on other threads. The
+    // columns named by `columns` (bit n for column n) read from a line as
+    // Parse reads them, without keeping the line: 0 when Parse would refuse
+    // its field count.
+    int PeekColumns(std::string_view line, uint32_t columns,
+                    std::array<float, kValueCount>& values);
+    // The values a recalculated line leaves (its graph point reads them),
+    // kept apart and put back.
+    const std::array<float, kValueCount>& GetWorkingValues() const { return m_working; }
+    void SetWorkingValues(const std::array<float, kValueCount>& values) { m_working = values; }
     // Leaf-cuvette lines that could not be worked out with the values in
     // force (a leaf area of 0, a pressure equal to the vapour pressure) and
     // were passed through as recorded.
