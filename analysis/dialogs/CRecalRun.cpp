@@ -10,6 +10,7 @@
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/GasExchange.h"
+#include "analysis/model/ItemFields.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
@@ -35,7 +36,74 @@ bool IsNoValue(float value) {
     return value == kNoValue;
 }
 
+// The status of a walk that ran out of memory.
+constexpr int kNoMemory = 17;
+// A batch's text is handed out once it holds this much.
+constexpr size_t kBatchBytes = 256 * 1024;
+
 }  // namespace
+
+// Lines of the walk in file order: text written as it stands, and records
+// worked out on a worker with the values of `line`, each in turn.
+struct CRecalRun::Batch {
+    Batch(const CRecalLine& values, unsigned serial, int session)
+        : line(values), valuesSerial(serial), sessionIndex(session) {}
+
+    void AddText(const std::string& text, bool addCrLf) {
+        const size_t offset = input.size();
+        input += text;
+        if (addCrLf) {
+            input += "\r\n";
+        }
+        entries.push_back({offset, input.size() - offset, false});
+    }
+    void AddRecord(const std::string& body, const FluorSystemTime& time) {
+        entries.push_back({input.size(), body.size(), true});
+        input += body;
+        times.push_back(time);
+    }
+    bool Full(size_t lines) const { return entries.size() >= lines || input.size() >= kBatchBytes; }
+
+    // On a worker: the batch's output and each record's values.
+    void Run() {
+        output.reserve(input.size() + input.size() / 4);
+        working.reserve(times.size());
+        for (const Entry& entry : entries) {
+            const std::string_view text(input.data() + entry.offset, entry.length);
+            if (!entry.record) {
+                output += text;
+                continue;
+            }
+            if (line.Parse(text, kNoLineType, nullptr) != 1 || line.Recalculate() != 1) {
+                failure.CopyStatus(line.GetStatus());
+                return;
+            }
+            // A record that could not be worked out is passed through as
+            // read, with a line end.
+            const std::string& result = line.GetResultText();
+            output += result;
+            if (result.size() < 2 || result.compare(result.size() - 2, 2, "\r\n") != 0) {
+                output += "\r\n";
+            }
+            working.push_back(line.GetWorkingValues());
+        }
+    }
+
+    struct Entry {
+        size_t offset;
+        size_t length;
+        bool record;
+    };
+    CRecalLine line;  // the values; after Run, the last record worked out
+    unsigned valuesSerial;
+    int sessionIndex;
+    std::string input;
+    std::vector<Entry> entries;
+    std::vector<FluorSystemTime> times;
+    std::string output;
+    std::vector<std::array<float, CRecalLine::kValueCount>> working;
+    CDataStatus failure{1, kNoLineType};
+};
 
 const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Values() {
     static const std::array<ValueRule, kValueCount> kValues = {{
@@ -64,7 +132,11 @@ int CRecalRun::SlotOf(int code) {
 
 CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,
                      const res::StringTable& strings)
-    : m_host(host), m_reader(reader), m_view(view), m_parser(host, strings) {
+    : m_host(host),
+      m_reader(reader),
+      m_view(view),
+      m_parser(host, strings),
+      m_workers(platform::OrderedWork::DefaultWorkers()) {
     m_fileValues.fill(kNoValue);
     // No valid value equals these, so the first overridden RB, TRANS or
     // RSFract read counts as a change and is written ahead of its record.
@@ -74,6 +146,7 @@ CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunV
 }
 
 CRecalRun::~CRecalRun() {
+    m_quietCompletions = true;
     CloseOutput();
 }
 
@@ -122,6 +195,10 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
         return 0;
     }
     m_output.SetBufferedWrites(1);
+    m_work = std::make_unique<platform::OrderedWork>(m_workers);
+    m_batch.reset();
+    m_workFailure.SetStatusAndType(1, kNoLineType);
+    m_valuesChecked = false;
     auto fail = [this](const std::string& text) {
         if (!text.empty()) {
             Message(text, platform::MB_OK);
@@ -156,6 +233,9 @@ int CRecalRun::CloseOutput() {
     if (!m_output.IsOpen()) {
         return 1;
     }
+    // What was handed out is written before the file is closed.
+    FinishWork();
+    m_work.reset();
     const int closed = m_output.Close();
     std::error_code error;
     std::filesystem::rename(m_partPath, m_outputPath, error);
@@ -245,20 +325,35 @@ int CRecalRun::ProcessLines() {
         return 0;
     }
     m_paused = 0;
+    // The person may have changed the values or options at the pause.
+    m_valuesChecked = false;
     ResetRunStatus(1);
     for (;;) {
         if (m_reader.IsEndOfFile() != 0) {
+            if (FinishWork() == 0) {
+                return 0;
+            }
             EndRun(0, 0);
             return 1;
         }
         const int type = m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &m_fullLine,
                                                   &m_body, nullptr, &m_walkPosition);
         if (type == CRecordFileReader::kEndOfFile) {
+            if (FinishWork() == 0) {
+                return 0;
+            }
             EndRun(0, 0);
             return 1;
         }
         const int result = Dispatch(type, m_fullLine, m_body);
         if (result == 0) {
+            // The lines before the one that stopped the walk are kept; a
+            // batch of them that failed first is the one reported.
+            FinishWork();
+            return 0;
+        }
+        if (m_workFailure.GetStatusCode() != 1) {
+            FinishWork();
             return 0;
         }
         if (type == DataLineType::kDataLine && result == kPause) {
@@ -329,15 +424,88 @@ int CRecalRun::Dispatch(int lineType, const std::string& fullLine, const std::st
 }
 
 int CRecalRun::WriteLine(const std::string& text, int addCrLf) {
-    const int result = m_output.WriteLine(text, addCrLf);
-    if (result == 1) {
-        return 1;
+    // In turn with the records handed out before it; a failed write stops
+    // the walk when its batch is written.
+    if (!m_batch) {
+        m_batch =
+            std::make_shared<Batch>(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
     }
-    ResetRunStatus(result == 0 ? 22 : result);
-    return 0;
+    m_batch->AddText(text, addCrLf != 0);
+    if (m_batch->Full(m_batchLines)) {
+        SubmitBatch();
+    }
+    return 1;
+}
+
+void CRecalRun::SubmitBatch() {
+    if (!m_batch || !m_work) {
+        return;
+    }
+    std::shared_ptr<Batch> batch = std::move(m_batch);
+    m_batch.reset();
+    try {
+        m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
+            batch->Run();
+            return [this, batch] { CompleteBatch(*batch); };
+        });
+    } catch (const std::bad_alloc&) {
+        WorkFailed(kNoMemory, DataLineType::kDataLine);
+    }
+}
+
+int CRecalRun::FinishWork() {
+    SubmitBatch();
+    if (m_work) {
+        try {
+            m_work->Drain();
+        } catch (const std::bad_alloc&) {
+            WorkFailed(kNoMemory, DataLineType::kDataLine);
+        }
+    }
+    if (m_workFailure.GetStatusCode() != 1) {
+        SetRunStatus(m_workFailure);
+        return 0;
+    }
+    return 1;
+}
+
+void CRecalRun::WorkFailed(int status, int lineType) {
+    if (m_workFailure.GetStatusCode() == 1) {
+        m_workFailure.SetStatusAndType(status, lineType);
+    }
+}
+
+void CRecalRun::CompleteBatch(Batch& batch) {
+    if (m_workFailure.GetStatusCode() != 1) {
+        return;  // the walk stops at an earlier failure
+    }
+    if (!batch.output.empty()) {
+        const int result = m_output.WriteLine(batch.output, 0);
+        if (result != 1) {
+            WorkFailed(result == 0 ? 22 : result, kNoLineType);
+            return;
+        }
+    }
+    if (m_quietCompletions) {
+        return;
+    }
+    // The graph of a session the walk has left was given up with it.
+    if (batch.sessionIndex == m_reader.GetCurrentSessionIndex()) {
+        for (size_t i = 0; i < batch.working.size(); ++i) {
+            m_pointLine.SetWorkingValues(batch.working[i]);
+            m_reader.AddRecalculatedPoint(&m_pointLine, kDataFileType, 1, batch.times[i]);
+        }
+    }
+    if (!batch.working.empty()) {
+        m_view.ShowRecordValues(batch.line, m_overrideFlags);
+    }
+    if (batch.failure.GetStatusCode() != 1) {
+        WorkFailed(batch.failure.GetStatusCode(), batch.failure.GetLineType());
+    }
 }
 
 int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
+    m_valuesChecked = false;
     m_recordingInfo.Reset();
     m_controlBlockSeen = 0;
     m_started = 0;
@@ -358,6 +526,7 @@ int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
 }
 
 int CRecalRun::OnControlB2Line(const std::string& text) {
+    m_valuesChecked = false;
     const CDataSession* session = m_reader.PeekCurrentSession();
     m_controlB2 = session != nullptr ? session->GetControlB2() : CControlB2Item();
     if (WriteLine(text, 1) == 0) {
@@ -416,6 +585,9 @@ int CRecalRun::OnRecordingLine(const std::string& text) {
     const CRecordingItem item =
         session != nullptr ? session->Header().GetRecording() : CRecordingItem();
     if (m_recordingInfo.LoadFromItem(item) == 0) {
+        if (FinishWork() == 0) {
+            return 0;
+        }
         Message("Invalid Recording Details.", platform::MB_OK);
         m_runStatus.SetStatusAndType(item.GetStatusCode() == 1 ? 31 : item.GetStatusCode(),
                                      DataLineType::kRecording);
@@ -426,16 +598,35 @@ int CRecalRun::OnRecordingLine(const std::string& text) {
 }
 
 int CRecalRun::OnDataLine(const std::string& body, const std::string& fullLine) {
-    if (m_line.Parse(body, kNoLineType, nullptr) != 1) {
-        SetRunStatus(m_line.GetStatus());
+    using L = CRecalLine;
+    constexpr uint32_t kDecidingColumns =
+        1U << L::kColPt | 1U << L::kColPar | 1U << L::kColLar | 1U << L::kColFlow;
+    // What the walk decides on is read here; the record is worked out here
+    // only where it pauses or may show a message, else on a worker.
+    const auto parseHere = [&] {
+        if (FinishWork() == 0) {
+            return 0;
+        }
+        if (m_line.Parse(body, kNoLineType, nullptr) != 1) {
+            SetRunStatus(m_line.GetStatus());
+            return 0;
+        }
+        return 1;
+    };
+    if (m_line.PeekColumns(body, kDecidingColumns, m_peeked) != 1) {
+        parseHere();  // refused, with the parse's status
         return 0;
     }
-    if (m_line.IsRecalculable() == 0) {
+    const int pt = itemfields::TruncToInt32(m_peeked[L::kColPt]);
+    if (pt != 4 && pt != 5) {
         return WriteLine(fullLine, 1);
     }
     m_view.ShowTreatment(0, 1);
     m_view.ShowCounters(m_pausePending);
     if (m_started == 0) {
+        if (parseHere() == 0) {
+            return 0;
+        }
         m_pausePending = 0;
         m_started = 1;
         for (int code : {CRecalLine::kLar, CRecalLine::kPar, CRecalLine::kFlow}) {
@@ -454,29 +645,68 @@ int CRecalRun::OnDataLine(const std::string& body, const std::string& fullLine) 
         m_view.EnableContinue();
         return kPause;
     }
-    const int update = UpdateRecordValues();
+    const int update =
+        UpdateRecordValues(m_peeked[L::kColLar], m_peeked[L::kColPar], m_peeked[L::kColFlow]);
     if (update != 1 && update != kPause) {
         return 0;
     }
     if (update == kPause) {
         m_view.EnableContinue();
     }
+    const bool pause =
+        HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1 || update == kPause;
+    if (!pause && m_valuesChecked) {
+        return AcceptLater(body);
+    }
+    // A pause, or values to check (which may show a message): here, after
+    // everything before is written. The record is worked out with the values
+    // handed over before it; accepting it hands over the current ones.
+    if (parseHere() == 0) {
+        return 0;
+    }
     if (m_line.Recalculate() != 1) {
         SetRunStatus(m_line.GetStatus());
         return 0;
     }
     m_view.ShowRecordValues(m_line, m_overrideFlags);
-    if (HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1 || update == kPause) {
+    if (pause) {
         m_view.EnableContinue();
         return kPause;
     }
-    return AcceptRecord();
+    if (AcceptRecord() == 0) {
+        return 0;
+    }
+    m_valuesChecked = true;
+    return 1;
 }
 
-int CRecalRun::UpdateRecordValues() {
-    const float lar = m_line.GetValue(CRecalLine::kLar, 1, kNoValue);
-    const float par = m_line.GetValue(CRecalLine::kPar, 1, kNoValue);
-    const float flow = m_line.GetValue(CRecalLine::kFlow, 1, kNoValue);
+int CRecalRun::AcceptLater(const std::string& body) {
+    // The values checked for an earlier record hold; the file's own leaf
+    // area, PAR and flow are this record's.
+    for (const ValueRule& rule : Values()) {
+        if ((m_overrideFlags & rule.code) == 0) {
+            const size_t slot = static_cast<size_t>(SlotOf(rule.code));
+            m_recalValues[slot] = m_fileValues[slot];
+        }
+    }
+    if (m_batch && m_batch->valuesSerial != m_valuesSerial) {
+        SubmitBatch();
+    }
+    if (!m_batch) {
+        m_batch =
+            std::make_shared<Batch>(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
+    }
+    m_batch->AddRecord(body, m_walkPosition);
+    // Only the file's own values, which the overridden ones and the
+    // record's columns stand in for, differ from those handed over before.
+    HandValues(false);
+    if (m_batch->Full(m_batchLines)) {
+        SubmitBatch();
+    }
+    return 1;
+}
+
+int CRecalRun::UpdateRecordValues(float lar, float par, float flow) {
     const size_t larSlot = static_cast<size_t>(SlotOf(CRecalLine::kLar));
     const size_t parSlot = static_cast<size_t>(SlotOf(CRecalLine::kPar));
     const size_t flowSlot = static_cast<size_t>(SlotOf(CRecalLine::kFlow));
@@ -637,7 +867,7 @@ int CRecalRun::ReadValueEdits(int warn) {
     return 1;
 }
 
-void CRecalRun::HandValues() {
+void CRecalRun::HandValues(bool mayChange) {
     m_line.SetValues(1, m_overrideFlags, GetFileValue(CRecalLine::kLar),
                      GetFileValue(CRecalLine::kPar), GetFileValue(CRecalLine::kRb),
                      GetFileValue(CRecalLine::kTrans), GetFileValue(CRecalLine::kRsFract),
@@ -646,6 +876,9 @@ void CRecalRun::HandValues() {
                      GetRecalValue(CRecalLine::kPar), GetRecalValue(CRecalLine::kRb),
                      GetRecalValue(CRecalLine::kTrans), GetRecalValue(CRecalLine::kRsFract),
                      GetRecalValue(CRecalLine::kFlow));
+    if (mayChange) {
+        ++m_valuesSerial;
+    }
 }
 
 int CRecalRun::CheckAndSetValues() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "analysis/dialogs/CRecalRunView.h"
@@ -12,6 +13,7 @@
 #include "controls/fluorescence/results/FluorParamBlock.h"
 #include "lib/records/CRecordFile.h"
 #include "lib/records/CValueParser.h"
+#include "platform/core/OrderedWork.h"
 #include "platform/ui/Host.h"
 #include "resources/StringTable.h"
 
@@ -27,6 +29,12 @@ class CRecordFileReader;
 // The output is written to a file beside it and renamed into place when the
 // run ends, also after a cancel or an error: what was written is kept, and
 // the input is only read.
+//
+// The walk itself, the pauses and everything shown stay on the caller's
+// thread; records accepted without a pause are worked out in batches on
+// worker threads, and each batch's lines are written, and its graph points
+// added, in file order. Everything before a pause, a message or the end is
+// written first.
 class CRecalRun {
 public:
     // Processing options.
@@ -45,6 +53,11 @@ public:
     ~CRecalRun();
     CRecalRun(const CRecalRun&) = delete;
     CRecalRun& operator=(const CRecalRun&) = delete;
+
+    // Worker threads of the next run (0: every record on the caller's
+    // thread) and the records and other lines of a batch; set before Start.
+    void SetWorkers(unsigned workers) { m_workers = workers; }
+    void SetBatchLines(size_t lines) { m_batchLines = lines > 0 ? lines : 1; }
 
     // The reader holds the loaded input; 1 when the run started (it walks
     // to the first pause or the end before returning).
@@ -112,16 +125,27 @@ private:
     int OnCommentLine(const std::string& text, bool comment);
     int OnRecordingLine(const std::string& text);
     int OnDataLine(const std::string& body, const std::string& fullLine);
-    int UpdateRecordValues();
+    int AcceptLater(const std::string& body);
+    int UpdateRecordValues(float lar, float par, float flow);
     int AcceptRecord();
     int WriteLine(const std::string& text, int addCrLf);
     void SetRunStatus(const CDataStatus& status) { m_runStatus.CopyStatus(status); }
     void ResetRunStatus(int code) { m_runStatus.SetStatusAndType(code, kNoLineType); }
     void ReportRunError();
-    void HandValues();
+    // mayChange false: the values in effect stay those handed over before.
+    void HandValues(bool mayChange = true);
     int MissingFileValue(bool warn);
     int CloseOutput();
     int Message(const std::string& text, unsigned type);
+
+    struct Batch;
+    // The open batch handed to the workers.
+    void SubmitBatch();
+    // Everything handed out written and applied; 0 when a write failed
+    // (the run status then says why).
+    int FinishWork();
+    void CompleteBatch(Batch& batch);
+    void WorkFailed(int status, int lineType);
 
     platform::Host& m_host;
     CRecordFileReader& m_reader;
@@ -155,4 +179,21 @@ private:
     CControlB2Item m_controlB2;
     std::string m_fullLine;
     std::string m_body;
+
+    unsigned m_workers;
+    size_t m_batchLines = 4096;
+    std::unique_ptr<platform::OrderedWork> m_work;
+    std::shared_ptr<Batch> m_batch;
+    // Bumped whenever the values handed to the recalculation line may have
+    // changed: a batch holds records worked out with one set.
+    unsigned m_valuesSerial = 0;
+    // The values were checked and handed over since the last thing that can
+    // change them (a pause, a session or block settings line).
+    bool m_valuesChecked = false;
+    // A batch's write or record failed: its status; the walk stops.
+    CDataStatus m_workFailure{1, kNoLineType};
+    // Completions write only (the view may be gone).
+    bool m_quietCompletions = false;
+    std::array<float, CRecalLine::kValueCount> m_peeked{};
+    CRecalLine m_pointLine;
 };
