@@ -1,0 +1,137 @@
+// The run hands the records it accepts without a pause to worker threads in
+// batches; what it writes and the graph it shows must not depend on that.
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/dialogs/tests/RecalFixture.h"
+
+using namespace recalfiles;
+
+namespace {
+
+constexpr int kLar = CRecalLine::kLar;
+constexpr int kRb = CRecalLine::kRb;
+
+// One session of 40 records (every fifth of probe type 2, not
+// recalculated), a comment after the fifteenth, block settings that change
+// after the twenty-fifth and a new leaf area from the thirty-fifth; then a
+// second session of 12 records whose last line has no line end.
+std::string ManyRecords() {
+    std::string s = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+    s += SessionHead(";[SESSIONTIME]=", 30);
+    s += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    s += ";Treatment=3\t1\t0\r\n";
+    for (int sec = 0; sec < 40; ++sec) {
+        if (sec == 15) {
+            s += ";Comment=half way\r\n";
+        }
+        if (sec == 25) {
+            s += ";ControlB2=4\t1\t0\t0.80\t0.30\t1\t2\t0.40\r\n";
+        }
+        s += Record(30, sec, sec % 5 == 4 ? 2 : 4, sec >= 35 ? "6.00" : "5.00");
+    }
+    s += SessionHead(";[NEWSESSION]=", 45);
+    s += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    for (int sec = 0; sec < 12; ++sec) {
+        s += Record(45, sec, 5);
+    }
+    s.resize(s.size() - 2);
+    return s;
+}
+
+// The view of the tests, keeping the last session's graph as the end shows
+// it.
+class GraphView : public TestRecalView {
+public:
+    explicit GraphView(const CRecordFileReader& reader) : m_reader(reader) {}
+    void ShowInformation() override {
+        TestRecalView::ShowInformation();
+        const CDataSession* session = m_reader.PeekCurrentSession();
+        ASSERT_NE(session, nullptr);
+        const auto points = session->GetRecalculatedPoints();
+        graph.assign(points.begin(), points.end());
+    }
+    std::vector<GraphPoint> graph;
+
+private:
+    const CRecordFileReader& m_reader;
+};
+
+struct Outcome {
+    std::string written;
+    std::vector<int> pauses;  // minute * 100 + second
+    std::vector<GraphPoint> graph;
+    std::vector<std::string> events;
+};
+
+// The file recalculated with the leaf area and RB overridden, pausing on
+// changes; at the comment RB goes from 0.30 to 0.35.
+Outcome Recalculate(unsigned workers, size_t batchLines) {
+    platform::ScriptedHost host;
+    testfiles::ScratchFolder folder;
+    const std::string input = folder.Write("in.dat", ManyRecords());
+    const std::string output = folder.File("out.mod");
+    CRecordFileReader reader(host);
+    EXPECT_EQ(reader.Open(input, 8000), 1);
+    EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
+    GraphView view(reader);
+    CRecalRun run(host, reader, view, res::TabrixStringTable());
+    run.SetWorkers(workers);
+    run.SetBatchLines(batchLines);
+    run.SetOverrideFlags(kLar | kRb);
+    run.SetProcessingOptions(CRecalRun::kPauseOnChange);
+    EXPECT_EQ(run.Start(input, output), 1);
+    Outcome outcome;
+    while (run.IsRunning() == 1 && run.IsPaused() == 1) {
+        const CRecalLine& line = run.GetRecalLine();
+        const int at = static_cast<int>(line.GetFieldValue(CRecalLine::kColMin, 1)) * 100 +
+                       static_cast<int>(line.GetFieldValue(CRecalLine::kColSec, 1));
+        outcome.pauses.push_back(at);
+        if (at == 3000) {
+            view.edits[kLar] = "2.50";
+        }
+        if (at == 3015) {
+            view.edits[kRb] = "0.35";
+            run.PreviewRecalculation();
+        }
+        run.OnOk();
+    }
+    outcome.written = testfiles::ReadBytes(output);
+    outcome.graph = view.graph;
+    outcome.events = view.events;
+    return outcome;
+}
+
+TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
+    const Outcome alone = Recalculate(0, 1);
+    // The file exercises what it is meant to: pauses at the first record of
+    // each session, after the comment and at the new leaf area; a
+    // ";RecalVars=" line for the first RB, the changed one and the second
+    // session's; every line copied or worked out.
+    EXPECT_EQ(alone.pauses, (std::vector<int>{3000, 3015, 3035, 4500}));
+    const auto in = Lines(ManyRecords());
+    const auto out = Lines(alone.written);
+    ASSERT_EQ(out.size(), in.size() + 3);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ";RecalVars=0.90\t0.35\t0.50"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ";RecalVars=0.90\t0.30\t0.50"), 2);
+    EXPECT_EQ(out.back().substr(0, 13), "3\t14\t9\t45\t11\t");
+    EXPECT_EQ(alone.written.substr(alone.written.size() - 2), "\r\n");
+    EXPECT_EQ(alone.graph.size(), 12u);
+    ASSERT_EQ(alone.events.size(), 2u);
+
+    struct Case {
+        unsigned workers;
+        size_t batchLines;
+    };
+    for (const Case c : {Case{0, 3}, Case{3, 1}, Case{3, 3}, Case{3, 7}, Case{7, 4096}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.batchLines << " lines");
+        const Outcome batched = Recalculate(c.workers, c.batchLines);
+        EXPECT_TRUE(testfiles::SameBytes(alone.written, batched.written));
+        EXPECT_EQ(batched.pauses, alone.pauses);
+        EXPECT_EQ(batched.graph, alone.graph);
+        EXPECT_EQ(batched.events.front(), "information");
+    }
+}
+
+}  // namespace
