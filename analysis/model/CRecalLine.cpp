@@ -141,20 +141,26 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
-    const int fields = static_cast<int>(std::count(line.begin(), line.end(), '\t')) + 1;
+    // Where each field starts, found in one pass.
+    std::array<size_t, kValueCount + 1> starts{};
+    int fields = 1;
+    const char* text = line.data();
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (text[i] == '\t') {
+            if (fields == kValueCount) {
+                return 0;
+            }
+            starts[static_cast<size_t>(fields++)] = i + 1;
+        }
+    }
     if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
         return 0;
     }
-    size_t start = 0;
-    for (int i = 0; i < fields && (columns >> i) != 0; ++i) {
-        size_t end = line.find('\t', start);
-        if (end == std::string_view::npos) {
-            end = line.size();
-        }
+    starts[static_cast<size_t>(fields)] = line.size() + 1;
+    for (size_t i = 0; i < static_cast<size_t>(fields); ++i) {
         if (((columns >> i) & 1U) != 0) {
-            values[static_cast<size_t>(i)] = FieldValue(line.substr(start, end - start));
+            values[i] = FieldValue(line.substr(starts[i], starts[i + 1] - 1 - starts[i]));
         }
-        start = end + 1;
     }
     return 1;
 }

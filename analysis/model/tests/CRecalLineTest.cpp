@@ -299,11 +299,30 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
         {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), 0},
         {"33 fields", good + kAddOns + "\t1", 0},
         {"no TAB", "garbage", 0},
+        {"fields that are no plain numbers",
+         "3\t14\t9\t30\t5\t 5x\t365.20\t-12.40\t0x4B0\t18.30"
+         "\t4.20\t25.10\t5e0\t+300\t2.10\t180.50\t1\t26.40"
+         "\t9.80\t250.10\t1013\t\r\n",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A peek at some columns refuses what the parse refuses and reads
+        // the columns as it does.
+        CRecalLine peeking;
+        std::array<float, CRecalLine::kValueCount> peeked{};
+        const uint32_t columns = 1U << CRecalLine::kColPt | 1U << CRecalLine::kColPar |
+                                 1U << CRecalLine::kColLar | 1U << CRecalLine::kColFlow |
+                                 1U << CRecalLine::kColSc;
+        EXPECT_EQ(peeking.PeekColumns(c.line, columns, peeked), c.result);
         CRecalLine line;
         EXPECT_EQ(line.Parse(c.line, 1000, nullptr), c.result);
+        for (int column = 0; c.result == 1 && column <= CRecalLine::kColSc; ++column) {
+            if (((columns >> column) & 1U) != 0) {
+                EXPECT_EQ(peeked[static_cast<size_t>(column)], line.GetFieldValue(column, 1))
+                    << "column " << column;
+            }
+        }
         EXPECT_EQ(line.GetStatusCode(), c.result == 1 ? 1 : 20);
         EXPECT_EQ(line.GetRecordedText().empty(), c.result == 0);
         EXPECT_EQ(line.Recalculate(), c.result);
