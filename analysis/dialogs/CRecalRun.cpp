@@ -40,16 +40,28 @@ bool IsNoValue(float value) {
 constexpr int kNoMemory = 17;
 // A batch's text is handed out once it holds this much.
 constexpr size_t kBatchBytes = 256 * 1024;
+// Batches done whose storage is kept for the next ones.
+constexpr size_t kSpareBatches = 24;
 
 }  // namespace
 
 // Lines of the walk in file order: text written as it stands, and records
 // worked out on a worker with the values of `line`, each in turn.
 struct CRecalRun::Batch {
-    Batch(const CRecalLine& values, unsigned serial, int session)
-        : line(values), valuesSerial(serial), sessionIndex(session) {}
+    // Emptied for lines to come, keeping its storage.
+    void Restart(const CRecalLine& values, unsigned serial, int session) {
+        line = values;
+        valuesSerial = serial;
+        sessionIndex = session;
+        input.clear();
+        entries.clear();
+        times.clear();
+        output.clear();
+        working.clear();
+        failure.SetStatusAndType(1, kNoLineType);
+    }
 
-    void AddText(const std::string& text, bool addCrLf) {
+    void AddText(std::string_view text, bool addCrLf) {
         const size_t offset = input.size();
         input += text;
         if (addCrLf) {
@@ -57,7 +69,7 @@ struct CRecalRun::Batch {
         }
         entries.push_back({offset, input.size() - offset, false});
     }
-    void AddRecord(const std::string& body, const FluorSystemTime& time) {
+    void AddRecord(std::string_view body, const FluorSystemTime& time) {
         entries.push_back({input.size(), body.size(), true});
         input += body;
         times.push_back(time);
@@ -95,8 +107,8 @@ struct CRecalRun::Batch {
         bool record;
     };
     CRecalLine line;  // the values; after Run, the last record worked out
-    unsigned valuesSerial;
-    int sessionIndex;
+    unsigned valuesSerial = 0;
+    int sessionIndex = 0;
     std::string input;
     std::vector<Entry> entries;
     std::vector<FluorSystemTime> times;
@@ -117,19 +129,6 @@ const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Value
     return kValues;
 }
 
-int CRecalRun::SlotOf(int code) {
-    // By the code's bit, in the order of Values(); asked several times for
-    // every record. Bit 5 (32) is the leaf temperature, no value.
-    static constexpr int kSlotOfBit[] = {0, 2, 4, 3, 1, -1, 5};
-    const auto bits = static_cast<unsigned>(code);
-    // One bit set, tested without a population count (a library call on
-    // processors the build does not assume).
-    if (code <= 0 || code > CRecalLine::kFlow || (bits & (bits - 1)) != 0) {
-        return -1;
-    }
-    return kSlotOfBit[std::countr_zero(bits)];
-}
-
 CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunView& view,
                      const res::StringTable& strings)
     : m_host(host),
@@ -148,16 +147,6 @@ CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunV
 CRecalRun::~CRecalRun() {
     m_quietCompletions = true;
     CloseOutput();
-}
-
-float CRecalRun::GetFileValue(int code) const {
-    const int slot = SlotOf(code);
-    return slot < 0 ? kNoValue : m_fileValues[static_cast<size_t>(slot)];
-}
-
-float CRecalRun::GetRecalValue(int code) const {
-    const int slot = SlotOf(code);
-    return slot < 0 ? kNoValue : m_recalValues[static_cast<size_t>(slot)];
 }
 
 int CRecalRun::Message(const std::string& text, unsigned type) {
@@ -363,7 +352,7 @@ int CRecalRun::ProcessLines() {
     }
 }
 
-int CRecalRun::Dispatch(int lineType, const std::string& fullLine, const std::string& body) {
+int CRecalRun::Dispatch(int lineType, std::string_view fullLine, std::string_view body) {
     namespace T = DataLineType;
     switch (lineType) {
         case T::kSessionTime:
@@ -423,18 +412,27 @@ int CRecalRun::Dispatch(int lineType, const std::string& fullLine, const std::st
     }
 }
 
-int CRecalRun::WriteLine(const std::string& text, int addCrLf) {
+int CRecalRun::WriteLine(std::string_view text, int addCrLf) {
     // In turn with the records handed out before it; a failed write stops
     // the walk when its batch is written.
     if (!m_batch) {
-        m_batch =
-            std::make_shared<Batch>(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
+        OpenBatch();
     }
     m_batch->AddText(text, addCrLf != 0);
     if (m_batch->Full(m_batchLines)) {
         SubmitBatch();
     }
     return 1;
+}
+
+void CRecalRun::OpenBatch() {
+    if (m_spareBatches.empty()) {
+        m_batch = std::make_shared<Batch>();
+    } else {
+        m_batch = std::move(m_spareBatches.back());
+        m_spareBatches.pop_back();
+    }
+    m_batch->Restart(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
 }
 
 void CRecalRun::SubmitBatch() {
@@ -446,7 +444,7 @@ void CRecalRun::SubmitBatch() {
     try {
         m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
             batch->Run();
-            return [this, batch] { CompleteBatch(*batch); };
+            return [this, batch] { CompleteBatch(batch); };
         });
     } catch (const std::bad_alloc&) {
         WorkFailed(kNoMemory, DataLineType::kDataLine);
@@ -475,10 +473,21 @@ void CRecalRun::WorkFailed(int status, int lineType) {
     }
 }
 
-void CRecalRun::CompleteBatch(Batch& batch) {
+void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
+    Batch& batch = *done;
     if (m_workFailure.GetStatusCode() != 1) {
         return;  // the walk stops at an earlier failure
     }
+    // Its storage serves a later batch (the worker is done with it).
+    struct Recycle {
+        CRecalRun& run;
+        const std::shared_ptr<Batch>& batch;
+        ~Recycle() {
+            if (run.m_spareBatches.size() < kSpareBatches) {
+                run.m_spareBatches.push_back(batch);
+            }
+        }
+    } recycle{*this, done};
     if (!batch.output.empty()) {
         const int result = m_output.WriteLine(batch.output, 0);
         if (result != 1) {
@@ -504,7 +513,7 @@ void CRecalRun::CompleteBatch(Batch& batch) {
     }
 }
 
-int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
+int CRecalRun::OnSessionLine(std::string_view text, int lineType) {
     m_valuesChecked = false;
     m_recordingInfo.Reset();
     m_controlBlockSeen = 0;
@@ -525,7 +534,7 @@ int CRecalRun::OnSessionLine(const std::string& text, int lineType) {
     return 1;
 }
 
-int CRecalRun::OnControlB2Line(const std::string& text) {
+int CRecalRun::OnControlB2Line(std::string_view text) {
     m_valuesChecked = false;
     const CDataSession* session = m_reader.PeekCurrentSession();
     m_controlB2 = session != nullptr ? session->GetControlB2() : CControlB2Item();
@@ -560,7 +569,7 @@ int CRecalRun::OnControlB2Line(const std::string& text) {
     return result;
 }
 
-int CRecalRun::OnCommentLine(const std::string& text, bool comment) {
+int CRecalRun::OnCommentLine(std::string_view text, bool comment) {
     if (WriteLine(text, 1) == 0) {
         return 0;
     }
@@ -580,7 +589,7 @@ int CRecalRun::OnCommentLine(const std::string& text, bool comment) {
     return result;
 }
 
-int CRecalRun::OnRecordingLine(const std::string& text) {
+int CRecalRun::OnRecordingLine(std::string_view text) {
     const CDataSession* session = m_reader.PeekCurrentSession();
     const CRecordingItem item =
         session != nullptr ? session->Header().GetRecording() : CRecordingItem();
@@ -597,7 +606,7 @@ int CRecalRun::OnRecordingLine(const std::string& text) {
     return WriteLine(text, 1);
 }
 
-int CRecalRun::OnDataLine(const std::string& body, const std::string& fullLine) {
+int CRecalRun::OnDataLine(std::string_view body, std::string_view fullLine) {
     using L = CRecalLine;
     constexpr uint32_t kDecidingColumns =
         1U << L::kColPt | 1U << L::kColPar | 1U << L::kColLar | 1U << L::kColFlow;
@@ -680,7 +689,7 @@ int CRecalRun::OnDataLine(const std::string& body, const std::string& fullLine) 
     return 1;
 }
 
-int CRecalRun::AcceptLater(const std::string& body) {
+int CRecalRun::AcceptLater(std::string_view body) {
     // The values checked for an earlier record hold; the file's own leaf
     // area, PAR and flow are this record's.
     for (const ValueRule& rule : Values()) {
@@ -693,8 +702,7 @@ int CRecalRun::AcceptLater(const std::string& body) {
         SubmitBatch();
     }
     if (!m_batch) {
-        m_batch =
-            std::make_shared<Batch>(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
+        OpenBatch();
     }
     m_batch->AddRecord(body, m_walkPosition);
     // Only the file's own values, which the overridden ones and the

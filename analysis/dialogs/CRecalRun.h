@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/dialogs/CRecalRunView.h"
 #include "analysis/dialogs/CRecordingInfo.h"
@@ -91,8 +94,14 @@ public:
     int HasProcessingOption(int bit) const { return (m_processingOptions & bit) != 0 ? 1 : 0; }
     const CDataStatus& GetRunStatus() const { return m_runStatus; }
     // By value code (CRecalLine::kLar ...).
-    float GetFileValue(int code) const;
-    float GetRecalValue(int code) const;
+    float GetFileValue(int code) const {
+        const int slot = SlotOf(code);
+        return slot < 0 ? CRecalLine::kNoValue : m_fileValues[static_cast<size_t>(slot)];
+    }
+    float GetRecalValue(int code) const {
+        const int slot = SlotOf(code);
+        return slot < 0 ? CRecalLine::kNoValue : m_recalValues[static_cast<size_t>(slot)];
+    }
     const CRecalLine& GetRecalLine() const { return m_line; }
     const CRecordingInfo& GetRecordingInfo() const { return m_recordingInfo; }
     const std::string& GetOutputPath() const { return m_outputPath; }
@@ -116,19 +125,31 @@ public:
     };
     // In the order the edits are read: LAR, PAR, RB, TRANS, RSFract, flow.
     static const std::array<ValueRule, kValueCount>& Values();
-    static int SlotOf(int code);
+    // By the code's bit, in the order of Values(); asked several times for
+    // every record, mostly with a constant. Bit 5 (32) is the leaf
+    // temperature, no value.
+    static constexpr int SlotOf(int code) {
+        constexpr int kSlotOfBit[] = {0, 2, 4, 3, 1, -1, 5};
+        const auto bits = static_cast<unsigned>(code);
+        // One bit set, tested without a population count (a library call on
+        // processors the build does not assume).
+        if (code <= 0 || code > CRecalLine::kFlow || (bits & (bits - 1)) != 0) {
+            return -1;
+        }
+        return kSlotOfBit[std::countr_zero(bits)];
+    }
 
 private:
-    int Dispatch(int lineType, const std::string& fullLine, const std::string& body);
-    int OnSessionLine(const std::string& text, int lineType);
-    int OnControlB2Line(const std::string& text);
-    int OnCommentLine(const std::string& text, bool comment);
-    int OnRecordingLine(const std::string& text);
-    int OnDataLine(const std::string& body, const std::string& fullLine);
-    int AcceptLater(const std::string& body);
+    int Dispatch(int lineType, std::string_view fullLine, std::string_view body);
+    int OnSessionLine(std::string_view text, int lineType);
+    int OnControlB2Line(std::string_view text);
+    int OnCommentLine(std::string_view text, bool comment);
+    int OnRecordingLine(std::string_view text);
+    int OnDataLine(std::string_view body, std::string_view fullLine);
+    int AcceptLater(std::string_view body);
     int UpdateRecordValues(float lar, float par, float flow);
     int AcceptRecord();
-    int WriteLine(const std::string& text, int addCrLf);
+    int WriteLine(std::string_view text, int addCrLf);
     void SetRunStatus(const CDataStatus& status) { m_runStatus.CopyStatus(status); }
     void ResetRunStatus(int code) { m_runStatus.SetStatusAndType(code, kNoLineType); }
     void ReportRunError();
@@ -139,12 +160,13 @@ private:
     int Message(const std::string& text, unsigned type);
 
     struct Batch;
+    void OpenBatch();
     // The open batch handed to the workers.
     void SubmitBatch();
     // Everything handed out written and applied; 0 when a write failed
     // (the run status then says why).
     int FinishWork();
-    void CompleteBatch(Batch& batch);
+    void CompleteBatch(const std::shared_ptr<Batch>& done);
     void WorkFailed(int status, int lineType);
 
     platform::Host& m_host;
@@ -184,6 +206,7 @@ private:
     size_t m_batchLines = 4096;
     std::unique_ptr<platform::OrderedWork> m_work;
     std::shared_ptr<Batch> m_batch;
+    std::vector<std::shared_ptr<Batch>> m_spareBatches;
     // Bumped whenever the values handed to the recalculation line may have
     // changed: a batch holds records worked out with one set.
     unsigned m_valuesSerial = 0;

@@ -3,8 +3,10 @@
 // data file, accepting every pause with the values given; what the dialog
 // would show goes nowhere. --export then exports the .mod as "Export when
 // done" would, with the default choices. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
-// are 0.3, 0.17 and 0.5, the values of the pandas peer.
+// are 0.3, 0.17 and 0.5, the values of the pandas peer. It prints the load
+// and the run apart ("load L s, recalc R s").
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -79,12 +81,19 @@ int RunRecalc(std::span<char*> args) {
             flags |= CRecalLine::kLeafTempByBalance;
         }
     }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    const Clock::time_point start = Clock::now();
     QuietHost host;
     CRecordFileReader reader(host);
     if (reader.Open(input, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
         std::fprintf(stderr, "cannot load %s (status %d)\n", input.c_str(), reader.GetStatusCode());
         return 1;
     }
+    const double loadSeconds = seconds(start);
+    const Clock::time_point runStart = Clock::now();
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     run.SetOverrideFlags(flags);
     run.SetProcessingOptions(0);
@@ -106,6 +115,7 @@ int RunRecalc(std::span<char*> args) {
                      run.GetRunStatus().GetStatusCode());
         return 1;
     }
+    std::printf("load %.3f s, recalc %.3f s\n", loadSeconds, seconds(runStart));
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr);
 }
 
