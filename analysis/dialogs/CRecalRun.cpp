@@ -203,12 +203,13 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
         m_reader.ReportError();
         return fail({});
     }
-    const int type = m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &m_fullLine, &m_body,
-                                              nullptr, &m_walkPosition);
+    CRecordFileReader::LineView head;
+    const int type =
+        m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, head, &m_walkPosition);
     if (type != DataLineType::kFileHead) {
         return fail("Unexpected line type.\r\nStopping.");
     }
-    if (m_output.WriteLine(m_fullLine, 1) != 1) {
+    if (m_output.WriteLine(std::string(head.full), 1) != 1) {
         return fail(platform::Format("Unable to write to output file\r\n'%s'", outputPath.c_str()));
     }
     m_view.EnableRunButtons(0);
@@ -325,8 +326,10 @@ int CRecalRun::ProcessLines() {
             EndRun(0, 0);
             return 1;
         }
-        const int type = m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &m_fullLine,
-                                                  &m_body, nullptr, &m_walkPosition);
+        // Good until the next line is read: what is kept of it is copied.
+        CRecordFileReader::LineView line;
+        const int type =
+            m_reader.ProcessNextLine(ReaderMode::kRecalculationWalk, line, &m_walkPosition);
         if (type == CRecordFileReader::kEndOfFile) {
             if (FinishWork() == 0) {
                 return 0;
@@ -334,7 +337,7 @@ int CRecalRun::ProcessLines() {
             EndRun(0, 0);
             return 1;
         }
-        const int result = Dispatch(type, m_fullLine, m_body);
+        const int result = Dispatch(type, line.full, line.body);
         if (result == 0) {
             // The lines before the one that stopped the walk are kept; a
             // batch of them that failed first is the one reported.

@@ -199,8 +199,6 @@ private:
     CRecordFile m_output;
     CRecalLine m_line;
     CControlB2Item m_controlB2;
-    std::string m_fullLine;
-    std::string m_body;
 
     unsigned m_workers;
     size_t m_batchLines = 4096;

@@ -134,4 +134,37 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
     }
 }
 
+// A record that cannot be read, many batches into the file (it changed
+// after the load): the walk stops there with the error report, and every
+// line before it is written, whichever thread worked them out.
+TEST(RecalBatches, UnreadableRecordKeepsEveryLineBeforeIt) {
+    std::string text = ManyRecords();
+    const std::string bad = Record(30, 22, 4);
+    const size_t at = text.find(bad);
+    ASSERT_NE(at, std::string::npos);
+    const std::string before = text.substr(0, at);
+    text.replace(at, bad.size(), "3\t14\t9\t30\t22\t4\tx\r\n");
+    for (unsigned workers : {0U, 3U}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        platform::ScriptedHost host;
+        CaseRun r(host, ManyRecords());
+        testfiles::WriteBytes(r.input, text);
+        r.run.SetWorkers(workers);
+        r.run.SetBatchLines(3);
+        r.run.SetProcessingOptions(0);
+        host.ExpectMessageBox("Errors encountered processing", platform::IDOK,
+                              platform::ScriptedHost::Match::Contains);
+        r.run.Start(r.input, r.output);
+        while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
+            r.run.OnOk();
+        }
+        EXPECT_EQ(r.run.IsRunning(), 0);
+        const auto in = Lines(before);
+        const auto out = Lines(testfiles::ReadBytes(r.output));
+        ASSERT_EQ(out.size(), in.size());
+        EXPECT_EQ(Fields(out.back())[4], "21");
+        EXPECT_TRUE(r.view.events.empty());
+    }
+}
+
 }  // namespace
