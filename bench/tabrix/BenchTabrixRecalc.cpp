@@ -4,7 +4,11 @@
 // would show goes nowhere. --export then exports the .mod as "Export when
 // done" would, with the default choices. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
 // are 0.3, 0.17 and 0.5, the values of the pandas peer. It prints the load
-// and the run apart ("load L s, recalc R s").
+// and the run apart ("load L s, recalc R s"), with the processor time of
+// the thread that walks the file: the part no worker can take, and on a
+// busy machine a fairer measure than the wall time.
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -93,6 +97,15 @@ int RunRecalc(std::span<char*> args) {
         return 1;
     }
     const double loadSeconds = seconds(start);
+    const auto threadSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto part = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        return part(usage.ru_utime) + part(usage.ru_stime);
+    };
+    const double runThreadStart = threadSeconds();
     const Clock::time_point runStart = Clock::now();
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     run.SetOverrideFlags(flags);
@@ -115,7 +128,8 @@ int RunRecalc(std::span<char*> args) {
                      run.GetRunStatus().GetStatusCode());
         return 1;
     }
-    std::printf("load %.3f s, recalc %.3f s\n", loadSeconds, seconds(runStart));
+    std::printf("load %.3f s, recalc %.3f s (walking thread %.3f processor s)\n", loadSeconds,
+                seconds(runStart), threadSeconds() - runThreadStart);
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr);
 }
 
