@@ -62,6 +62,12 @@ public:
     // it must stay unchanged while they are used.
     int TokenizeInPlace(std::string_view line, int fileType);
     void SetStartYear(const CSessionTimeItem& sessionTime);
+    // The year of the next dates, as a walk that tracked it elsewhere knows
+    // it; a later month check starts from no month.
+    void SetYear(int year) {
+        m_year = year;
+        m_lastMonth = 0;
+    }
     int CheckMonth(const std::string& text);
     int CheckMonth(int month);
     float GetField(int index) const;
