@@ -11,6 +11,7 @@
 #include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/DataLineType.h"
 #include "lib/records/CRecordFile.h"
+#include "platform/core/OrderedWork.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -18,6 +19,9 @@ namespace {
 constexpr int kDumpFile = 9000;
 constexpr int kClosedSystemFile = 11000;
 constexpr int kBatchRecording = CDataSession::kRecordingBatch;
+
+// A batch's text and rows beyond which it goes to a worker.
+constexpr size_t kBatchBytes = 256 * 1024;
 
 void ReplaceAll(std::string& text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
@@ -28,16 +32,218 @@ void ReplaceAll(std::string& text, char from, char to) {
 using namespace exportflags;
 namespace LT = DataLineType;
 
+// What a record's row is made with: the same for every row of a batch.
+struct CExportRun::RowFormat {
+    int fileType = 0;
+    int dateFormat = 0;
+    int32_t fieldFlags = 0;
+    int dataFormat = 0;
+    bool prefixColumn = false;
+    std::string separator;
+    std::string closedSystemColumns;
+
+    // The record's line, its row in place: 1, or 0 with the status in line.
+    int FormatRow(CDataLine& line, std::string& row, std::string_view prefix, int year) const {
+        line.SetYear(year);
+        if (line.FormatExportLineWithDate(row, fileType, dateFormat, fieldFlags, 1) != 1) {
+            return 0;
+        }
+        row += closedSystemColumns;
+        ToDataFormat(row, true, dataFormat);
+        if (prefixColumn) {
+            row.insert(0, separator);
+            row.insert(0, prefix);
+        }
+        return 1;
+    }
+};
+
+// Output in the order it is written: text made on the walk's thread, and
+// records' lines whose rows a worker makes.
+struct CExportRun::Batch {
+    static constexpr int kText = -1;
+    struct Item {
+        // In text: a row's first-column text is [begin, lineAt), its line
+        // [lineAt, end); other text is [begin, end).
+        size_t begin = 0;
+        size_t lineAt = 0;
+        size_t end = 0;
+        // The record's year; kText for other text.
+        int year = kText;
+        bool lineEnd = true;
+    };
+    RowFormat format;
+    std::string text;
+    std::vector<Item> items;
+    size_t records = 0;
+    int writtenBefore = 0;
+
+    // Made by the worker: the output up to the first row that failed.
+    std::string out;
+    int failedRecord = -1;
+    int failedStatus = 0;
+
+    // Empty, keeping its buffers.
+    void Clear() {
+        text.clear();
+        items.clear();
+        records = 0;
+        out.clear();
+        failedRecord = -1;
+    }
+
+    void Format() {
+        CDataLine line;
+        std::string row;
+        out.reserve(text.size() + text.size() / 4);
+        int record = 0;
+        for (const Item& item : items) {
+            if (item.year == kText) {
+                out.append(text, item.begin, item.end - item.begin);
+            } else {
+                row.assign(text, item.lineAt, item.end - item.lineAt);
+                const std::string_view prefix =
+                    std::string_view(text).substr(item.begin, item.lineAt - item.begin);
+                if (format.FormatRow(line, row, prefix, item.year) != 1) {
+                    failedRecord = record;
+                    failedStatus = line.GetStatusCode();
+                    return;
+                }
+                out += row;
+                ++record;
+            }
+            if (item.lineEnd) {
+                out += "\r\n";
+            }
+        }
+    }
+};
+
 CExportRun::CExportRun(CRecordFileReader& reader, CRecordFile& out, const ExportChoices& choices)
-    : m_reader(reader), m_out(out), m_choices(choices) {}
+    : m_reader(reader),
+      m_out(out),
+      m_choices(choices),
+      m_workers(platform::OrderedWork::DefaultWorkers()) {}
+
+CExportRun::~CExportRun() = default;
 
 CExportRun::Step CExportRun::Fail(int code, int lineType) {
+    // What came before is written first; a row of it that failed is the
+    // failure to report.
+    if (Settle() != Step::kGoOn) {
+        return Step::kFailed;
+    }
     m_errorCode = code;
     m_errorLineType = lineType;
     return Step::kFailed;
 }
 
+CExportRun::RowFormat CExportRun::MakeRowFormat() const {
+    RowFormat format;
+    format.fileType = m_choices.fileType;
+    format.dateFormat = m_choices.dateFormat;
+    format.fieldFlags = m_choices.fieldFlags;
+    format.dataFormat = m_choices.dataFormat;
+    format.prefixColumn = m_prefixColumn;
+    format.separator = m_separator;
+    format.closedSystemColumns = m_closedSystemColumns;
+    return format;
+}
+
+CExportRun::Batch& CExportRun::CurrentBatch() {
+    if (!m_batch) {
+        // A batch written before is used again: its buffers keep their
+        // size, and fresh ones would cost the pages' first touch.
+        if (m_spare.empty()) {
+            m_batch = std::make_shared<Batch>();
+        } else {
+            m_batch = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        m_batch->format = MakeRowFormat();
+    }
+    return *m_batch;
+}
+
+void CExportRun::Emit(const std::string& text, int lineEnd) {
+    CurrentBatch();
+    Batch::Item item;
+    item.begin = item.lineAt = m_batch->text.size();
+    m_batch->text += text;
+    item.end = m_batch->text.size();
+    item.lineEnd = lineEnd == 1;
+    m_batch->items.push_back(item);
+    if (m_batch->text.size() >= kBatchBytes) {
+        SubmitBatch();
+    }
+}
+
+void CExportRun::SubmitBatch() {
+    if (!m_batch || m_batch->items.empty()) {
+        return;
+    }
+    std::shared_ptr<Batch> batch = std::move(m_batch);
+    m_batch.reset();
+    batch->writtenBefore = m_written - static_cast<int>(batch->records);
+    if (!m_work) {
+        batch->Format();
+        FinishBatch(batch);
+        return;
+    }
+    m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
+        batch->Format();
+        return [this, batch]() { FinishBatch(batch); };
+    });
+}
+
+void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
+    Batch& batch = *done;
+    if (m_outputFailed) {
+        return;
+    }
+    if (!batch.out.empty() && m_out.WriteLine(batch.out, 0) != 1) {
+        m_outputFailed = true;
+        m_errorCode = kErrorWrite;
+        m_errorLineType = -100;
+        return;
+    }
+    if (batch.failedRecord >= 0) {
+        m_outputFailed = true;
+        m_errorCode = batch.failedStatus;
+        m_errorLineType = LT::kDataLine;
+        m_written = batch.writtenBefore + batch.failedRecord + 1;
+        return;
+    }
+    m_cursor.m_recordNumber = batch.writtenBefore + static_cast<int>(batch.records);
+    batch.Clear();
+    m_spare.push_back(done);
+    m_cursor.ClearProgress();
+    if (m_cursor.UpdateProgressText() == 1 && onProgress) {
+        onProgress(m_cursor.m_progressText);
+    }
+}
+
+CExportRun::Step CExportRun::Settle() {
+    SubmitBatch();
+    if (m_work) {
+        m_work->Drain();
+    }
+    return m_outputFailed ? Step::kFailed : Step::kGoOn;
+}
+
 int CExportRun::Run() {
+    m_outputFailed = false;
+    m_batch.reset();
+    m_work = std::make_unique<platform::OrderedWork>(m_workers);
+    const int result = Walk();
+    // After a failure the batches behind it are not written.
+    m_work.reset();
+    m_batch.reset();
+    m_spare.clear();
+    return result;
+}
+
+int CExportRun::Walk() {
     const int32_t info = m_choices.infoFlags;
     m_dataOnly = (info & kDataOnly) != 0;
     m_grouping = !m_dataOnly && Has(info, kBodyInfo | kTreatments | kGroupByTreatment);
@@ -68,21 +274,21 @@ int CExportRun::Run() {
         return 0;
     }
     for (;;) {
-        const int type =
-            m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body, &m_offset, nullptr);
+        const int type = m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body,
+                                                  &m_offset, &m_dateTime);
         Step step = Handle(type);
-        if (m_writeFailed && step != Step::kFailed) {
-            step = Fail(kErrorWrite, -100);
+        if (step == Step::kFinished) {
+            step = Settle();
+            if (step == Step::kGoOn) {
+                return 1;
+            }
         }
-        if (step == Step::kFailed) {
+        if (step == Step::kFailed || m_outputFailed) {
             return 0;
         }
-        if (step == Step::kFinished) {
-            return 1;
-        }
         m_previousType = type;
-        m_cursor.m_recordNumber = m_written;
-        if (m_cursor.UpdateProgressText() == 1 && onProgress) {
+        // A record's progress comes with its batch's output.
+        if (type != LT::kDataLine && m_cursor.UpdateProgressText() == 1 && onProgress) {
             onProgress(m_cursor.m_progressText);
         }
     }
@@ -104,6 +310,10 @@ CExportRun::Step CExportRun::Handle(int lineType) {
             return WriteLine(m_header);
         }
         case LT::kDataLine:
+            // Every record of the session counts for the year, exported or not.
+            if (m_dateTime.wMonth != 0) {
+                m_year = m_dateTime.wYear;
+            }
             return Record();
         case LT::kComment:
             return Comment();
@@ -125,6 +335,9 @@ CExportRun::Step CExportRun::Handle(int lineType) {
         case LT::kKflPostData:
             return KflTrace(lineType);
         case CRecordFileReader::kLineFailed:
+            if (Settle() != Step::kGoOn) {
+                return Step::kFailed;
+            }
             m_reader.ReportError();
             return Fail(m_reader.GetStatusCode(), m_reader.GetLineType());
         case CRecordFileReader::kEndOfFile:
@@ -137,18 +350,16 @@ CExportRun::Step CExportRun::Handle(int lineType) {
 CExportRun::Step CExportRun::WriteLine(const std::string& text, int lineEnd, bool continuation) {
     // A row left open for fluorescence columns that did not come is ended
     // before anything else, so that no two lines run into one.
-    if (!continuation && !m_lineEnded && m_out.WriteLine("", 1) != 1) {
-        return Fail(kErrorWrite, -100);
+    if (!continuation) {
+        CloseRow();
     }
     m_lineEnded = true;
     if (text.empty() && lineEnd == 0) {
         return Step::kGoOn;
     }
-    if (m_out.WriteLine(text, lineEnd) != 1) {
-        return Fail(kErrorWrite, -100);
-    }
+    Emit(text, lineEnd);
     m_lineEnded = lineEnd == 1;
-    return Step::kGoOn;
+    return m_outputFailed ? Step::kFailed : Step::kGoOn;
 }
 
 bool CExportRun::Dropping() const {
@@ -168,9 +379,7 @@ bool CExportRun::TracesFollow() const {
 void CExportRun::CloseRow() {
     if (!m_lineEnded) {
         m_lineEnded = true;
-        if (m_out.WriteLine("", 1) != 1) {
-            m_writeFailed = true;
-        }
+        Emit(std::string(), 1);
     }
 }
 
@@ -182,10 +391,14 @@ void CExportRun::JoinCells(std::string& text) {
 }
 
 std::string& CExportRun::ToDataFormat(std::string& text, bool values) const {
-    if (values && m_choices.dataFormat == kTabComma) {
+    return ToDataFormat(text, values, m_choices.dataFormat);
+}
+
+std::string& CExportRun::ToDataFormat(std::string& text, bool values, int dataFormat) {
+    if (values && dataFormat == kTabComma) {
         ReplaceAll(text, '.', ',');
     }
-    if (m_choices.dataFormat == kCsvDot) {
+    if (dataFormat == kCsvDot) {
         ReplaceAll(text, '\t', ',');
     }
     return text;
@@ -249,7 +462,7 @@ CExportRun::Step CExportRun::WriteSessionInfo(const std::string& body, int begin
     if (time.Parse(body, beginType, &lineNumber) != 1) {
         return Fail(time.GetStatusCode(), beginType);
     }
-    m_line.SetStartYear(time);
+    m_sessionYear = m_year = time.GetYear();
     const int32_t info = m_choices.infoFlags;
     if ((info & kSessionInfo) == 0 || m_dataOnly) {
         return Step::kGoOn;
@@ -399,22 +612,35 @@ CExportRun::Step CExportRun::Record() {
         }
     }
     ++m_written;
-    // One buffer for every row: the line is taken over (the next read
-    // refills it), formatted in place and sent to the writer's own block
-    // buffer, so that a row costs no copies of its own.
-    m_row.swap(m_full);
-    if (m_line.FormatExportLineWithDate(m_row, m_choices.fileType, m_choices.dateFormat,
-                                        m_choices.fieldFlags, 1) != 1) {
-        return Fail(m_line.GetStatusCode(), LT::kDataLine);
+    if (m_kflSession) {
+        // Its row stays open for the fluorescence columns: made here, so
+        // that the walk knows whether it is empty.
+        m_row.swap(m_full);
+        if (MakeRowFormat().FormatRow(m_line, m_row, m_pending, m_year) != 1) {
+            return Fail(m_line.GetStatusCode(), LT::kDataLine);
+        }
+        m_pending.clear();
+        return WriteLine(m_row, 0);
     }
-    m_row += m_closedSystemColumns;
-    ToDataFormat(m_row, true);
+    CloseRow();
+    Batch& batch = CurrentBatch();
+    Batch::Item item;
+    item.begin = batch.text.size();
     if (m_prefixColumn) {
-        m_row.insert(0, m_separator);
-        m_row.insert(0, m_pending);
+        batch.text += m_pending;
         m_pending.clear();
     }
-    return WriteLine(m_row, m_kflSession ? 0 : 1);
+    item.lineAt = batch.text.size();
+    batch.text += m_full;
+    item.end = batch.text.size();
+    item.year = m_year;
+    batch.items.push_back(item);
+    ++batch.records;
+    m_lineEnded = true;
+    if (batch.records >= m_batchRecords || batch.text.size() >= kBatchBytes) {
+        SubmitBatch();
+    }
+    return m_outputFailed ? Step::kFailed : Step::kGoOn;
 }
 
 CExportRun::Step CExportRun::Comment() {
@@ -612,6 +838,8 @@ CExportRun::Step CExportRun::EndOfFile() {
 }
 
 void CExportRun::TakeSession() {
+    // A batch's rows share one session's settings columns.
+    SubmitBatch();
     m_session = m_reader.GetSession(m_sessionIndex, 1, 1);
     // Every record of a session gets the same settings columns.
     m_closedSystemColumns = m_choices.fileType == kClosedSystemFile
@@ -634,6 +862,7 @@ CExportRun::Step CExportRun::Rewind() {
     }
     // The reader restarted the session's pass; the run's own view follows.
     TakeSession();
+    m_year = m_sessionYear;
     m_previousType = type;
     return Step::kGoOn;
 }
@@ -754,7 +983,7 @@ int CExportOutputFile::Create() {
     if (m_writer->Open(m_temp, platform::File::modeCreate | platform::File::modeWrite) != 1) {
         return 0;
     }
-    m_writer->SetBufferedWrites(1);
+    // The run writes a block of rows at a time itself.
     m_open = true;
     return 1;
 }

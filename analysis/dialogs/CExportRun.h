@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/dialogs/ExportFlags.h"
 #include "analysis/model/CDataLine.h"
@@ -15,6 +17,9 @@
 
 class CRecordFileReader;
 class CRecordFile;
+namespace platform {
+class OrderedWork;
+}
 
 // One export of a loaded data file into a tab- or comma-separated text file:
 // the session lines, the session information cell, the column header line,
@@ -22,6 +27,9 @@ class CRecordFile;
 // and fluorescence results that go with them. Grouping by treatment reads a
 // session once per treatment (and per batch level and repeat) instead of
 // holding its records in memory.
+//
+// The walk stays on the caller's thread; the records' rows are formatted in
+// batches on worker threads and written in order, one write a batch.
 class CExportRun {
 public:
     // Error codes besides the reader's and the line items' statuses.
@@ -31,6 +39,15 @@ public:
     static constexpr int kErrorSeek = 106;
 
     CExportRun(CRecordFileReader& reader, CRecordFile& out, const ExportChoices& choices);
+    ~CExportRun();
+    CExportRun(const CExportRun&) = delete;
+    CExportRun& operator=(const CExportRun&) = delete;
+
+    // Threads that format the rows (0: the caller's own); by default as
+    // many as the machine spares.
+    void SetWorkers(unsigned workers) { m_workers = workers; }
+    // Records a batch holds at most (at least 1).
+    void SetBatchRecords(size_t records) { m_batchRecords = std::max<size_t>(records, 1); }
 
     // 1 success, 0 failure (GetErrorCode says why; lines written so far stay
     // in the output). The reader is left in export mode.
@@ -46,8 +63,11 @@ public:
 
 private:
     enum class Step { kGoOn, kFailed, kFinished };
+    struct Batch;
+    struct RowFormat;
     enum class PassFrom { kEndOfSession, kEndOfFile, kLaterRepeat, kLaterLevel };
 
+    int Walk();
     Step Handle(int lineType);
     Step StartSession(int beginType);
     Step WriteSessionInfo(const std::string& body, int beginType);
@@ -78,6 +98,15 @@ private:
     bool TracesFollow() const;
     // The data format's separator and decimal mark, in place.
     std::string& ToDataFormat(std::string& text, bool values) const;
+    static std::string& ToDataFormat(std::string& text, bool values, int dataFormat);
+    RowFormat MakeRowFormat() const;
+    Batch& CurrentBatch();
+    // Text for the output after everything before it.
+    void Emit(const std::string& text, int lineEnd);
+    void SubmitBatch();
+    // Everything so far written: kFailed when a row or a write failed.
+    Step Settle();
+    void FinishBatch(const std::shared_ptr<Batch>& done);
     Step Fail(int code, int lineType);
     static void JoinCells(std::string& text);
 
@@ -91,6 +120,19 @@ private:
     std::string m_full;
     std::string m_body;
     uint32_t m_offset = 0;
+    FluorSystemTime m_dateTime{};
+    // The year of the next record's date: the session's, from January on
+    // the next, as the reader tracks it over every record of the session.
+    int m_sessionYear = 0;
+    int m_year = 0;
+
+    unsigned m_workers;
+    size_t m_batchRecords = 2048;
+    std::unique_ptr<platform::OrderedWork> m_work;
+    std::shared_ptr<Batch> m_batch;
+    std::vector<std::shared_ptr<Batch>> m_spare;
+    // Set by the completion of the first batch that failed.
+    bool m_outputFailed = false;
     int m_previousType = -100;
 
     int m_sessionIndex = 0;
@@ -116,7 +158,6 @@ private:
     CTrtBlockItem m_block;
     bool m_blockLoaded = false;
     bool m_noTreatments = false;
-    bool m_writeFailed = false;
     CTreatmentItem m_currentTreatment;
     CTreatmentItem m_lastTreatment;
     int m_lastLevel = -1;

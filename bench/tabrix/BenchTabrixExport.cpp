@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ int FileTypeOf(const std::string& path) {
         return 11000;
     }
     return 8000;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -73,15 +80,19 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
         return 1;
     }
     CExportRun run(reader, output.Writer(), choices);
+    // The walk's own thread: what more workers cannot take off the run.
+    const double walkStart = ThreadSeconds();
     const int done = run.Run();
+    const double walkSeconds = ThreadSeconds() - walkStart;
     if (output.Finish() != 1 || done != 1) {
         std::fprintf(stderr, "export failed: error %d at line type %d\n", run.GetErrorCode(),
                      run.GetErrorLineType());
         return 1;
     }
     // The load apart from the run, for bench/compare to show each share.
-    std::printf("%d of %d records; load %.3f s, export %.3f s\n", run.GetRecordsWritten(),
-                run.GetTotalRecords(), loadSeconds, seconds(exportStart));
+    std::printf("%d of %d records; load %.3f s, export %.3f s (walk thread %.3f s)\n",
+                run.GetRecordsWritten(), run.GetTotalRecords(), loadSeconds, seconds(exportStart),
+                walkSeconds);
     return 0;
 }
 
