@@ -65,11 +65,11 @@ struct CExportRun::Batch {
     struct Item {
         // In text: a row's first-column text is [begin, lineAt), its line
         // [lineAt, end); other text is [begin, end).
-        size_t begin = 0;
-        size_t lineAt = 0;
-        size_t end = 0;
+        uint32_t begin = 0;
+        uint32_t lineAt = 0;
+        uint32_t end = 0;
         // The record's year; kText for other text.
-        int year = kText;
+        int32_t year = kText;
         bool lineEnd = true;
     };
     RowFormat format;
@@ -77,6 +77,8 @@ struct CExportRun::Batch {
     std::vector<Item> items;
     size_t records = 0;
     int writtenBefore = 0;
+    // Its place in the output: failures are reported in that order.
+    int64_t sequence = 0;
 
     // Made by the worker: the output up to the first row that failed.
     std::string out;
@@ -168,9 +170,9 @@ CExportRun::Batch& CExportRun::CurrentBatch() {
 void CExportRun::Emit(const std::string& text, int lineEnd) {
     CurrentBatch();
     Batch::Item item;
-    item.begin = item.lineAt = m_batch->text.size();
+    item.begin = item.lineAt = static_cast<uint32_t>(m_batch->text.size());
     m_batch->text += text;
-    item.end = m_batch->text.size();
+    item.end = static_cast<uint32_t>(m_batch->text.size());
     item.lineEnd = lineEnd == 1;
     m_batch->items.push_back(item);
     if (m_batch->text.size() >= kBatchBytes) {
@@ -185,15 +187,22 @@ void CExportRun::SubmitBatch() {
     std::shared_ptr<Batch> batch = std::move(m_batch);
     m_batch.reset();
     batch->writtenBefore = m_written - static_cast<int>(batch->records);
-    if (!m_work) {
-        batch->Format();
-        FinishBatch(batch);
-        return;
-    }
-    m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
+    batch->sequence = m_batchSequence++;
+    m_formats->Submit([this, batch]() -> platform::OrderedWork::Completion {
         batch->Format();
         return [this, batch]() { FinishBatch(batch); };
     });
+}
+
+void CExportRun::OutputFailed(int64_t rank, int code, int lineType) {
+    // The failure that comes first in the output is the run's.
+    if (m_outputFailed && rank >= m_failedRank) {
+        return;
+    }
+    m_outputFailed = true;
+    m_failedRank = rank;
+    m_errorCode = code;
+    m_errorLineType = lineType;
 }
 
 void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
@@ -201,43 +210,64 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
     if (m_outputFailed) {
         return;
     }
-    if (!batch.out.empty() && m_out.WriteLine(batch.out, 0) != 1) {
-        m_outputFailed = true;
-        m_errorCode = kErrorWrite;
-        m_errorLineType = -100;
-        return;
-    }
     if (batch.failedRecord >= 0) {
-        m_outputFailed = true;
-        m_errorCode = batch.failedStatus;
-        m_errorLineType = LT::kDataLine;
+        // Its rows before the one that failed are written.
+        OutputFailed(batch.sequence * 2 + 1, batch.failedStatus, LT::kDataLine);
         m_written = batch.writtenBefore + batch.failedRecord + 1;
+    } else {
+        m_cursor.m_recordNumber = batch.writtenBefore + static_cast<int>(batch.records);
+        m_cursor.ClearProgress();
+        if (m_cursor.UpdateProgressText() == 1 && onProgress) {
+            onProgress(m_cursor.m_progressText);
+        }
+    }
+    if (batch.out.empty()) {
+        Recycle(done);
         return;
     }
-    m_cursor.m_recordNumber = batch.writtenBefore + static_cast<int>(batch.records);
-    batch.Clear();
+    // One thread writes the batches, in order, while the walk goes on.
+    m_writes->Submit([this, done]() -> platform::OrderedWork::Completion {
+        bool failed = false;
+        if (!m_writeBroken && m_out.WriteLine(done->out, 0) != 1) {
+            // Nothing after a block that was not written.
+            m_writeBroken = true;
+            failed = true;
+        }
+        return [this, done, failed]() {
+            if (failed) {
+                OutputFailed(done->sequence * 2, kErrorWrite, -100);
+            }
+            Recycle(done);
+        };
+    });
+}
+
+void CExportRun::Recycle(const std::shared_ptr<Batch>& done) {
+    done->Clear();
     m_spare.push_back(done);
-    m_cursor.ClearProgress();
-    if (m_cursor.UpdateProgressText() == 1 && onProgress) {
-        onProgress(m_cursor.m_progressText);
-    }
 }
 
 CExportRun::Step CExportRun::Settle() {
-    SubmitBatch();
-    if (m_work) {
-        m_work->Drain();
+    if (m_formats) {
+        SubmitBatch();
+        m_formats->Drain();
+        m_writes->Drain();
     }
     return m_outputFailed ? Step::kFailed : Step::kGoOn;
 }
 
 int CExportRun::Run() {
     m_outputFailed = false;
+    m_writeBroken = false;
     m_batch.reset();
-    m_work = std::make_unique<platform::OrderedWork>(m_workers);
+    m_formats = std::make_unique<platform::OrderedWork>(m_workers);
+    m_writes = std::make_unique<platform::OrderedWork>(m_workers == 0 ? 0 : 1);
     const int result = Walk();
-    // After a failure the batches behind it are not written.
-    m_work.reset();
+    // Whatever was made before a failure is written; the failure itself
+    // was settled when it was found.
+    Settle();
+    m_formats.reset();
+    m_writes.reset();
     m_batch.reset();
     m_spare.clear();
     return result;
@@ -625,14 +655,14 @@ CExportRun::Step CExportRun::Record() {
     CloseRow();
     Batch& batch = CurrentBatch();
     Batch::Item item;
-    item.begin = batch.text.size();
+    item.begin = static_cast<uint32_t>(batch.text.size());
     if (m_prefixColumn) {
         batch.text += m_pending;
         m_pending.clear();
     }
-    item.lineAt = batch.text.size();
+    item.lineAt = static_cast<uint32_t>(batch.text.size());
     batch.text += m_full;
-    item.end = batch.text.size();
+    item.end = static_cast<uint32_t>(batch.text.size());
     item.year = m_year;
     batch.items.push_back(item);
     ++batch.records;

@@ -107,6 +107,9 @@ private:
     // Everything so far written: kFailed when a row or a write failed.
     Step Settle();
     void FinishBatch(const std::shared_ptr<Batch>& done);
+    void Recycle(const std::shared_ptr<Batch>& done);
+    // rank: the failure's place in the output.
+    void OutputFailed(int64_t rank, int code, int lineType);
     Step Fail(int code, int lineType);
     static void JoinCells(std::string& text);
 
@@ -128,11 +131,18 @@ private:
 
     unsigned m_workers;
     size_t m_batchRecords = 2048;
-    std::unique_ptr<platform::OrderedWork> m_work;
+    // The rows are made by m_formats, and written by the one thread of
+    // m_writes, which alone uses m_out during the run.
+    std::unique_ptr<platform::OrderedWork> m_formats;
+    std::unique_ptr<platform::OrderedWork> m_writes;
     std::shared_ptr<Batch> m_batch;
     std::vector<std::shared_ptr<Batch>> m_spare;
-    // Set by the completion of the first batch that failed.
+    int64_t m_batchSequence = 0;
+    // A row or a write failed: the first in the output sets the error.
     bool m_outputFailed = false;
+    int64_t m_failedRank = 0;
+    // The writing thread's own: a write failed, later blocks are not written.
+    bool m_writeBroken = false;
     int m_previousType = -100;
 
     int m_sessionIndex = 0;
