@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/dialogs/tests/InformationFixture.h"
 #include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/DataLineType.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
 
 namespace {
+
+using infotest::operator+;
 
 using namespace exportflags;
 
@@ -20,28 +26,50 @@ struct Exported {
     int written = 0;
     int total = 0;
     int error = 0;
+    int errorLineType = 0;
     std::string text;
+    // The messages shown.
+    std::vector<std::string> messages;
+
+    bool operator==(const Exported&) const = default;
 };
 
-Exported Export(const std::string& path, const ExportChoices& choices,
-                platform::ScriptedHost* expecting = nullptr) {
-    platform::ScriptedHost quiet;
-    platform::ScriptedHost& host = expecting != nullptr ? *expecting : quiet;
+// How the run spreads its rows: threads that make them, records a batch.
+struct Spread {
+    unsigned workers = 0;
+    size_t batch = 2048;
+};
+
+// afterLoad: changes the file between the load and the export.
+Exported Export(const std::string& path, const ExportChoices& choices, Spread spread = {},
+                const std::function<void()>& afterLoad = {}) {
+    platform::ScriptedHost host;
     CRecordFileReader reader(host);
     Exported e;
     EXPECT_EQ(reader.Open(path, choices.fileType), 1) << path;
     EXPECT_EQ(reader.Load(nullptr, 0), 1) << path << " status " << reader.GetStatusCode();
+    if (afterLoad) {
+        afterLoad();
+        host.ExpectMessageBox("Errors encountered processing", 0,
+                              platform::ScriptedHost::Match::Contains);
+    }
     testfiles::ScratchFolder folder;
     const std::string out = folder.File("out.tab");
     {
         CExportOutputFile output(out);
         EXPECT_EQ(output.Create(), 1);
         CExportRun run(reader, output.Writer(), choices);
+        run.SetWorkers(spread.workers);
+        run.SetBatchRecords(spread.batch);
         e.result = run.Run();
         e.written = run.GetRecordsWritten();
         e.total = run.GetTotalRecords();
         e.error = run.GetErrorCode();
+        e.errorLineType = run.GetErrorLineType();
         EXPECT_EQ(output.Finish(), 1);
+    }
+    for (const platform::ScriptedHost::Shown& shown : host.Log()) {
+        e.messages.push_back(shown.text);
     }
     e.text = testfiles::ReadBytes(out);
     return e;
@@ -112,6 +140,151 @@ TEST(ExportRun, GoldenFiles) {
         EXPECT_EQ(e.result, 1) << "error " << e.error;
         ExpectGolden(c.golden, e.text);
     }
+}
+
+// A record of the generated file: its month, day and second, and its probe
+// type.
+std::string Record(int month, int day, int second, int probeType = 4) {
+    return platform::Format(
+        "%d\t%d\t9\t31\t%d\t%d\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00"
+        "\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+        month, day, second, probeType);
+}
+
+const infotest::Lines kPlots{";[TRTBLOCK]=3\tPlots\tNorth field",
+                             ";[TRTBLOCKINFO]=3\t1\tPlot 1\tfirst",
+                             ";[TRTBLOCKINFO]=3\t2\tPlot 2\tsecond"};
+
+// Sessions of many records over two treatments, with comments between them
+// and a year's end in the middle.
+std::string ManyRecords() {
+    infotest::Lines first;
+    infotest::Lines second;
+    for (int i = 0; i < 40; ++i) {
+        first.push_back(platform::Format(";Treatment=3\t%d\t0", i % 7 == 0 ? 2 : 1));
+        if (i % 5 == 0) {
+            first.push_back(platform::Format(";Comment=note %d", i));
+        }
+        first.push_back(Record(i < 20 ? 12 : 1, i < 20 ? 31 : 1, i % 60, i % 3 == 0 ? 2 : 4));
+        second.push_back(Record(3, 14, i % 60));
+    }
+    return infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 3, kPlots, first) +
+                              infotest::Session(";[NEWSESSION]=", 2, {}, second));
+}
+
+// Rows made on workers, batch by batch, give the bytes that rows made one by
+// one on the walk's thread give: whatever the batch size, also when a batch
+// holds a session's end, a comment or a treatment heading.
+TEST(ExportRun, BatchesOnWorkersWriteTheSameBytes) {
+    testfiles::ScratchFolder folder;
+    const std::string many = folder.Write("many.dat", ManyRecords());
+    const std::string fixtures = std::string(ORVANE_FIXTURES) + "/";
+    struct Case {
+        std::string path;
+        ExportChoices choices;
+    };
+    const Case cases[] = {
+        {many, {8000, kAllFields, kDataOnly, kDateDmy, kTabDot}},
+        {many, {8000, kDateTime | kCa | kVpdRh, kDataOnly, kDateMdy, kTabComma}},
+        {many, {8000, kPn, kBodyInfo | kTreatments | kComments, kDateMdy, kCsvDot}},
+        {many,
+         {8000, kDateTime | kPn, kBodyInfo | kTreatments | kGroupByTreatment, kDateMdy, kTabDot}},
+        {many, {8000, kCr, kSessionInfo | kSessionTime | kSystemInfo | kProbe, kDateNone, kTabDot}},
+        {fixtures + "kfl-traces.dat",
+         {8000, kDateTime | kPn, kBodyInfo | kTreatments | kComments, kDateDmy, kTabDot}},
+        {fixtures + "batch-two-levels.dat",
+         {8000, kDateTime | kPn, kBodyInfo | kTreatments | kGroupByTreatment, kDateMdy, kTabDot}},
+        {infotest::Fixture("closed-system.csc"), {11000, kAllFields, kDataOnly, kDateDmy, kTabDot}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " fields " + std::to_string(c.choices.fieldFlags) + " info " +
+                     std::to_string(c.choices.infoFlags));
+        const Exported inline1 = Export(c.path, c.choices, {0, 100000});
+        ASSERT_EQ(inline1.result, 1) << "error " << inline1.error;
+        EXPECT_GT(inline1.written, 0);
+        for (const Spread spread : {Spread{0, 3}, Spread{3, 1}, Spread{3, 4}, Spread{7, 16}}) {
+            SCOPED_TRACE(std::to_string(spread.workers) + " workers, batches of " +
+                         std::to_string(spread.batch));
+            EXPECT_EQ(Export(c.path, c.choices, spread), inline1);
+        }
+    }
+}
+
+// A failure in the middle of the file leaves the same output, error and
+// message however the rows are spread: everything before the line that
+// failed is written, nothing after it.
+TEST(ExportRun, AFailureAmongBatchesStopsAtItsLine) {
+    testfiles::ScratchFolder folder;
+    infotest::Lines records;
+    for (int i = 0; i < 30; ++i) {
+        records.push_back(Record(3, 14, i));
+    }
+    const std::string good =
+        infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, records));
+    const std::string path = folder.Write("fail.dat", good);
+    const ExportChoices choices{8000, kDateTime | kPn, kDataOnly, kDateDmy, kTabDot};
+    const size_t at = good.find(Record(3, 14, 17));
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bad;
+        // Written between the load and the export, else before the load.
+        bool afterLoad;
+    };
+    const Case cases[] = {
+        // A record cut short after loading: the reader fails and says so.
+        {"cut record", std::string(good).replace(at, Record(3, 14, 17).size(), "3\t14\t9"), true},
+        // A month no date has: its row cannot be made.
+        {"month 13", std::string(good).replace(at, Record(3, 14, 17).size(), Record(13, 14, 17)),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto change = [&] { testfiles::WriteBytes(path, c.bad); };
+        const auto exportWith = [&](Spread spread) {
+            testfiles::WriteBytes(path, c.afterLoad ? good : c.bad);
+            return Export(path, choices, spread, c.afterLoad ? change : std::function<void()>());
+        };
+        const Exported one = exportWith({0, 100000});
+        EXPECT_EQ(one.result, 0);
+        EXPECT_NE(one.error, 0);
+        EXPECT_EQ(one.errorLineType, DataLineType::kDataLine);
+        EXPECT_EQ(one.messages.size(), c.afterLoad ? 1U : 0U);
+        // The session line, the header and the 17 records before the bad
+        // line; nothing after it.
+        EXPECT_EQ(std::count(one.text.begin(), one.text.end(), '\n'), 2 + 17) << one.text;
+        EXPECT_EQ(one.text.find(":17\t"), std::string::npos) << one.text;
+        EXPECT_NE(one.text.find(":16\t"), std::string::npos) << one.text;
+        for (const Spread spread : {Spread{0, 4}, Spread{3, 1}, Spread{3, 5}}) {
+            SCOPED_TRACE(std::to_string(spread.workers) + " workers, batches of " +
+                         std::to_string(spread.batch));
+            EXPECT_EQ(exportWith(spread), one);
+        }
+    }
+}
+
+// Records carry no year: a record's is the session's, and the next one's
+// from a month lower than the last record's in the session. Grouped by
+// treatment, a record's year still counts every record before it, of every
+// treatment, from the session's start on each pass.
+TEST(ExportRun, GroupedRecordsKeepTheYearOfTheirPlaceInTheSession) {
+    testfiles::ScratchFolder folder;
+    const std::string path =
+        folder.Write("year.dat", infotest::DataFile(infotest::Session(
+                                     ";[SESSIONTIME]=", 3, kPlots,
+                                     {";Treatment=3\t1\t0", Record(12, 30, 1), ";Treatment=3\t2\t0",
+                                      Record(12, 31, 2), Record(1, 1, 3), ";Treatment=3\t1\t0",
+                                      Record(2, 1, 4), ";Treatment=3\t2\t0", Record(12, 31, 5)})));
+    const Exported e = Export(
+        path, {8000, kDateTime, kBodyInfo | kTreatments | kGroupByTreatment, kDateMdy, kTabDot});
+    ASSERT_EQ(e.result, 1) << "error " << e.error;
+    // Plot 1's February after the New Year of Plot 2's records.
+    EXPECT_NE(e.text.find("12/30/2024 9:31:1"), std::string::npos) << e.text;
+    EXPECT_NE(e.text.find("2/1/2025 9:31:4"), std::string::npos) << e.text;
+    // Plot 2's pass starts again from the session's year.
+    EXPECT_NE(e.text.find("12/31/2024 9:31:2"), std::string::npos) << e.text;
+    EXPECT_NE(e.text.find("1/1/2025 9:31:3"), std::string::npos) << e.text;
+    EXPECT_NE(e.text.find("12/31/2025 9:31:5"), std::string::npos) << e.text;
 }
 
 }  // namespace
