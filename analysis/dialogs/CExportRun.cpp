@@ -649,7 +649,9 @@ CExportRun::Step CExportRun::Record() {
         if (MakeRowFormat().FormatRow(m_line, m_row, m_pending, m_year) != 1) {
             return Fail(m_line.GetStatusCode(), LT::kDataLine);
         }
-        m_pending.clear();
+        if (m_prefixColumn) {
+            m_pending.clear();
+        }
         return WriteLine(m_row, 0);
     }
     CloseRow();
