@@ -304,8 +304,7 @@ int CExportRun::Walk() {
         return 0;
     }
     for (;;) {
-        const int type = m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body,
-                                                  &m_offset, &m_dateTime);
+        const int type = ReadLine(&m_dateTime);
         Step step = Handle(type);
         if (step == Step::kFinished) {
             step = Settle();
@@ -322,6 +321,18 @@ int CExportRun::Walk() {
             onProgress(m_cursor.m_progressText);
         }
     }
+}
+
+int CExportRun::ReadLine(FluorSystemTime* dateTime) {
+    const int type = m_reader.ProcessNextLine(ReaderMode::kExportWalk, m_view, dateTime);
+    m_offset = m_view.offset;
+    // A record's line goes into its batch from the reader's own buffer;
+    // the few other lines are kept for the items that parse them.
+    if (type != LT::kDataLine) {
+        m_full.assign(m_view.full);
+        m_body.assign(m_view.body);
+    }
+    return type;
 }
 
 CExportRun::Step CExportRun::Handle(int lineType) {
@@ -645,7 +656,7 @@ CExportRun::Step CExportRun::Record() {
     if (m_kflSession) {
         // Its row stays open for the fluorescence columns: made here, so
         // that the walk knows whether it is empty.
-        m_row.swap(m_full);
+        m_row.assign(m_view.full);
         if (MakeRowFormat().FormatRow(m_line, m_row, m_pending, m_year) != 1) {
             return Fail(m_line.GetStatusCode(), LT::kDataLine);
         }
@@ -663,7 +674,7 @@ CExportRun::Step CExportRun::Record() {
         m_pending.clear();
     }
     item.lineAt = static_cast<uint32_t>(batch.text.size());
-    batch.text += m_full;
+    batch.text += m_view.full;
     item.end = static_cast<uint32_t>(batch.text.size());
     item.year = m_year;
     batch.items.push_back(item);
@@ -887,8 +898,7 @@ CExportRun::Step CExportRun::Rewind() {
     if (m_reader.SeekTo(static_cast<uint32_t>(offset)) != 1) {
         return Fail(kErrorSeek, -100);
     }
-    const int type =
-        m_reader.ProcessNextLine(ReaderMode::kExportWalk, &m_full, &m_body, &m_offset, nullptr);
+    const int type = ReadLine(nullptr);
     if (type != m_beginType) {
         return Fail(kErrorSessionChanged, type);
     }

@@ -12,10 +12,10 @@
 #include "analysis/model/CDataSession.h"
 #include "analysis/model/CExportCursor.h"
 #include "analysis/model/CKflPhaseData.h"
+#include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/CTreatmentItem.h"
 #include "analysis/model/CTrtBlockItem.h"
 
-class CRecordFileReader;
 class CRecordFile;
 namespace platform {
 class OrderedWork;
@@ -68,6 +68,8 @@ private:
     enum class PassFrom { kEndOfSession, kEndOfFile, kLaterRepeat, kLaterLevel };
 
     int Walk();
+    // The next line from the reader.
+    int ReadLine(FluorSystemTime* dateTime);
     Step Handle(int lineType);
     Step StartSession(int beginType);
     Step WriteSessionInfo(const std::string& body, int beginType);
@@ -120,6 +122,8 @@ private:
     CDataLine m_line;
     CDataSession m_session;
 
+    CRecordFileReader::LineView m_view;
+    // The line and its body, but for a record's line.
     std::string m_full;
     std::string m_body;
     uint32_t m_offset = 0;
