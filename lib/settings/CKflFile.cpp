@@ -4,9 +4,6 @@
 #include "lib/settings/IndexedFileStrings.h"
 #include "platform/core/Text.h"
 
-using platform::File;
-using platform::FileException;
-
 void KflDefinition::Read(const uint8_t* in) {
     Index = le::GetI32(in + kOffIndex);
     Id = le::GetI32(in + kOffId);
@@ -89,7 +86,9 @@ void KflDefinition::Write(uint8_t* out) const {
 }
 
 CKflFile::CKflFile(platform::Host& host, const platform::Clock& clock)
-    : host_(host), clock_(clock) {
+    : CRecordSetFile(host, clock) {
+    newIndex = 1;
+    count = 1;
     ClearIndexTable();
     SetDefaultRecord();
     CIndexedFile::SetEntry(indexTable, 0, current.Name.Get());
@@ -97,18 +96,8 @@ CKflFile::CKflFile(platform::Host& host, const platform::Clock& clock)
 
 CKflFile::~CKflFile() = default;
 
-void CKflFile::ClearIndexTable() {
-    CIndexedFile::ClearTable(indexTable);
-}
-
 void CKflFile::SetDefaultRecord() {
-    current = KflDefinition{};
-    current.Name.Set(platform::Format(res::IndexedFileString(31811).c_str(), currentIndex + 1));
-    current.Description.Set(
-        platform::Format(res::IndexedFileString(31812).c_str(), currentIndex + 1));
-    current.Id = CIndexedFile::NewRecordId(clock_);
-    currentId = current.Id;
-    current.Index = currentIndex;
+    NewDefaultRecord(kNameString, 31812);
     current.Gain = 50;
     current.ModulationLevel = 3;
     current.ModulationBeamOn = 1;
@@ -129,7 +118,6 @@ void CKflFile::SetDefaultRecord() {
     current.EtrMax = 1000;
     SetDefaultsForType(1);
 }
-
 int CKflFile::SetDefaultsForType(int type) {
     KflDefinition& d = current;
     d.Reserved292 = 3;
@@ -163,109 +151,6 @@ std::string CKflFile::GetStatusText(int code) {
     return CIndexedFile::IndexErrorText(code, 31814);
 }
 
-int CKflFile::Load(int32_t index, int32_t id, int useStoredIndex) {
-    status = kStatusOk;
-    if (!CIndexedFile::FileExists(path)) {
-        status = kStatusFileMissing;
-        return 0;
-    }
-    currentIndex = 0;
-    currentId = 0;
-    File file;
-    try {
-        int32_t storedIndex = 0;
-        int32_t storedId = 0;
-        status = CIndexedFile::OpenForLoad(host_, path, kMajor, kMinor, 0, KflDefinition::kSize,
-                                           CFileHelper::kCaption, file, storedIndex, storedId);
-        if (status != kStatusOk) {
-            file.Abort();
-            return 0;
-        }
-        const int32_t wanted = useStoredIndex ? storedIndex : index;
-        std::string copy;
-        if (!CIndexedFile::ReadAndClose(file, copy)) {
-            status = kStatusReadError;
-            return 0;
-        }
-        ClearIndexTable();
-        // Negative indices are refused as well as those of 10 or more.
-        const auto scan = CIndexedFile::ScanRecords(copy, wanted, indexTable, &KflDefinition::Index,
-                                                    &KflDefinition::Name);
-        count = scan.count;
-        if (scan.found) {
-            current = scan.wanted;
-            currentIndex = current.Index;
-            currentId = current.Id;
-        }
-        status = scan.Status(kStatusUndefined, CIndexedFile::IdMatches(id, current.Id));
-        if (status == kStatusReadError) {
-            // A piece of a record: the file is not trusted.
-            CreateDefaults(0);
-        }
-        return status == kStatusOk ? 1 : 0;
-    } catch (const FileException& e) {
-        CFileHelper(host_).ShowExceptionReport(e);
-        file.Abort();
-        status = kStatusUndefined;
-        return 0;
-    }
-}
-
-int CKflFile::LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int quiet) {
-    if (Load(index, id, useStoredIndex)) {
-        return 1;
-    }
-    if (!quiet) {
-        CreateDefaults(0);
-    }
-    return 0;
-}
-
-void CKflFile::CreateDefaults(int quiet) {
-    currentIndex = 0;
-    ClearIndexTable();
-    SetDefaultRecord();
-    CIndexedFile::SetEntry(indexTable, 0, current.Name.Get());
-    count = 1;
-    if (!quiet && !path.empty()) {
-        host_.MessageBox(platform::Format("An error has occured loading %s\nDefault KFL Settings "
-                                          "have been created",
-                                          path.c_str()),
-                         CFileHelper::kCaption, platform::MB_OK);
-    }
-    path.clear();
-}
-
-int CKflFile::DoSave() {
-    status = kStatusOk;
-    if (!CIndexedFile::PrepareSave(host_, path, kMajor, kMinor, 0, KflDefinition::kSize,
-                                   currentIndex, currentId, status)) {
-        return 0;
-    }
-    return DoInsertNewRecord();
-}
-
-int CKflFile::DoInsertNewRecord() {
-    FileException error(FileException::none, path);
-    status = CIndexedFile::MergeIntoFile(path, KflDefinition::kSize, current.ToBytes(),
-                                         currentIndex, current.Index, current.Id, error);
-    if (status == kStatusUndefined) {
-        CFileHelper(host_).ShowExceptionReport(error);
-    }
-    return status == kStatusOk ? 1 : 0;
-}
-
-int CKflFile::RecreateFile() {
-    FileException error(FileException::none, path);
-    if (!CIndexedFile::WriteSingleRecordFile(path, kMajor, kMinor, current.Index, current.Id,
-                                             current.ToBytes(), error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        return 0;
-    }
-    status = kStatusOk;
-    return 1;
-}
-
 int CKflFile::CreateNewFile(const std::string& newPath) {
     ClearIndexTable();
     currentIndex = 0;
@@ -273,34 +158,4 @@ int CKflFile::CreateNewFile(const std::string& newPath) {
     current.Index = 0;
     path = newPath;
     return RecreateFile();
-}
-
-int CKflFile::FindFreeIndex() {
-    return CIndexedFile::TakeSlot(CIndexedFile::FirstFree(indexTable), newIndex);
-}
-
-void CKflFile::SetDefaultName(int32_t index) {
-    CIndexedFile::SetEntry(indexTable, index,
-                           platform::Format(res::IndexedFileString(31811).c_str(), index + 1));
-}
-
-int CKflFile::SelectNearestUsedIndex() {
-    return CIndexedFile::TakeSlot(CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex),
-                                  currentIndex);
-}
-
-int CKflFile::WriteCurrentIndex() {
-    return CIndexedFile::WriteIndexBlockInPlace(path, currentIndex, currentId);
-}
-
-int CKflFile::DeleteCurrentRecord() {
-    if (!CIndexedFile::RemoveFromFile(path, KflDefinition::kSize, currentIndex)) {
-        return 0;
-    }
-    CIndexedFile::FreeEntry(indexTable, currentIndex);
-    return 1;
-}
-
-int CKflFile::FillNameCombo(INameList& combo, int32_t selectIndex) const {
-    return CIndexedFile::FillNameList(indexTable, combo, selectIndex);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/settings/CIndexedFile.h"
+#include "lib/settings/CRecordSetFile.h"
 #include "lib/settings/WideText.h"
 
 // The saturating-pulse settings of one calculation type.
@@ -98,49 +99,32 @@ struct KflDefinition : RecordBytes<KflDefinition> {
 };
 
 // The fluorescence module's settings file (".kfl"): up to ten named definitions.
-class CKflFile {
+class CKflFile : public CRecordSetFile<CKflFile, KflDefinition> {
 public:
     static constexpr int32_t kMajor = 1;
     static constexpr int32_t kMinor = 1;
     static constexpr int kFileType = 13000;
+    static constexpr int kCheckPlatform = 0;
+    static constexpr const char* kMessageCaption = CFileHelper::kCaption;
+    static constexpr int kNameString = 31811;
+    static constexpr const char* kDefaultsCreatedFormat =
+        "An error has occured loading %s\nDefault KFL Settings have been created";
+    static constexpr bool kLoadClearsSelection = true;
+    static constexpr auto kIndexField = &KflDefinition::Index;
+    static constexpr auto kIdField = &KflDefinition::Id;
+    static constexpr auto kNameField = &KflDefinition::Name;
+    static constexpr auto kDescriptionField = &KflDefinition::Description;
 
     CKflFile(platform::Host& host, const platform::Clock& clock);
     virtual ~CKflFile();
 
-    void ClearIndexTable();
     void SetDefaultRecord();
     int SetDefaultsForType(int type);
-    static int IsValidIndex(int32_t index) { return CIndexedFile::IsValidIndex(index) ? 1 : 0; }
     static int IsIndexError(int code);
     static std::string GetStatusText(int code);
-    int Load(int32_t index, int32_t id, int useStoredIndex);
-    int LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int quiet);
-    void CreateDefaults(int quiet);
-    int DoSave();
-    int DoInsertNewRecord();
-    int RecreateFile();
     int CreateNewFile(const std::string& newPath);
-    int FindFreeIndex();
-    void SetDefaultName(int32_t index);
-    int SelectNearestUsedIndex();
     int SelectNearestDefinition() { return SelectNearestUsedIndex(); }
-    int WriteCurrentIndex();
     int StoreCurrentSelection() { return WriteCurrentIndex(); }
-    int DeleteCurrentRecord();
     int DeleteCurrentDefinition() { return DeleteCurrentRecord(); }
-    int FillNameCombo(INameList& combo, int32_t selectIndex) const;
     int FillNameList(INameList& list, int32_t index) const { return FillNameCombo(list, index); }
-
-    std::string path;
-    CIndexedFile::IndexTable indexTable;
-    KflDefinition current;
-    int32_t currentIndex = 0;
-    int32_t newIndex = 1;
-    int32_t currentId = 0;
-    int status = 1;
-    int count = 1;
-
-private:
-    platform::Host& host_;
-    const platform::Clock& clock_;
 };

@@ -7,9 +7,6 @@
 #include "lib/settings/IndexedFileStrings.h"
 #include "platform/core/Text.h"
 
-using platform::File;
-using platform::FileException;
-
 void ParamSet::Read(const uint8_t* in) {
     index = le::GetI32(in + kOffIndex);
     id = le::GetI32(in + kOffId);
@@ -103,19 +100,15 @@ void ParamSet::Write(uint8_t* out) const {
 }
 
 CParamFile::CParamFile(platform::Host& host, const platform::Clock& clock)
-    : host_(host), clock_(clock) {
+    : CRecordSetFile(host, clock) {
     ClearIndexTable();
     SetDefaultRecord();
 }
 
 CParamFile::~CParamFile() = default;
 
-void CParamFile::ClearIndexTable() {
-    CIndexedFile::ClearTable(indexTable);
-}
-
 void CParamFile::SetDefaultRecord() {
-    current = ParamSet{};
+    NewDefaultRecord(kNameString, 31702);
     current.iZType = 1;
     current.iAVBit = 30;
     current.iSampleFlow = 100;
@@ -150,148 +143,10 @@ void CParamFile::SetDefaultRecord() {
     current.sdbH2OMax = 100.0f;
     current.sdbH2OMin = 0;
     current.addOnType = 0;
-    current.name.Set(platform::Format(res::IndexedFileString(31701).c_str(), currentIndex + 1));
-    current.description.Set(
-        platform::Format(res::IndexedFileString(31702).c_str(), currentIndex + 1));
-    current.id = CIndexedFile::NewRecordId(clock_);
-    currentId = current.id;
-    current.index = currentIndex;
-}
-
-void CParamFile::CreateDefaults(int quiet) {
-    currentIndex = 0;
-    ClearIndexTable();
-    SetDefaultRecord();
-    CIndexedFile::SetEntry(indexTable, current.index, current.name.Get());
-    count = 1;
-    if (!quiet && !path.empty()) {
-        host_.MessageBox(
-            platform::Format("An error has occured loading %s\nDefault Parameters have "
-                             "been created",
-                             path.c_str()),
-            "", platform::MB_OK);
-    }
-    path.clear();
-}
-
-int CParamFile::FindFreeIndex() {
-    return CIndexedFile::TakeSlot(CIndexedFile::FirstFree(indexTable), newIndex);
-}
-
-void CParamFile::SetDefaultName(int32_t index) {
-    CIndexedFile::SetEntry(indexTable, index,
-                           platform::Format(res::IndexedFileString(31701).c_str(), index + 1));
-}
-
-int CParamFile::SelectNearestUsedIndex() {
-    return CIndexedFile::TakeSlot(CIndexedFile::NearestUsedUpThenDown(indexTable, currentIndex),
-                                  currentIndex);
 }
 
 std::string CParamFile::GetIndexErrorText(int code) const {
     return CIndexedFile::IndexErrorText(code, 31704);
-}
-
-int CParamFile::FillNameCombo(INameList& combo, int32_t selectIndex) const {
-    return CIndexedFile::FillNameList(indexTable, combo, selectIndex);
-}
-
-int CParamFile::Load(int32_t index, int32_t id, int useStoredIndex) {
-    status = kStatusOk;
-    if (!CIndexedFile::FileExists(path)) {
-        status = kStatusFileMissing;
-        return 0;
-    }
-    File file;
-    try {
-        int32_t storedIndex = 0;
-        int32_t storedId = 0;
-        status = CIndexedFile::OpenForLoad(host_, path, kMajor, kMinor, 1, ParamSet::kSize, "",
-                                           file, storedIndex, storedId, &lastHeader);
-        if (status != kStatusOk) {
-            return 0;
-        }
-        const int32_t wanted = useStoredIndex ? storedIndex : index;
-
-        std::string copy;
-        if (!CIndexedFile::ReadAndClose(file, copy)) {
-            status = kStatusReadError;
-            return 0;
-        }
-
-        ClearIndexTable();
-        const auto scan =
-            CIndexedFile::ScanRecords(copy, wanted, indexTable, &ParamSet::index, &ParamSet::name);
-        count = scan.count;
-        if (scan.found) {
-            currentIndex = scan.wanted.index;
-            current = scan.wanted;
-            currentId = current.id;
-        }
-        status = scan.Status(kStatusUndefined, CIndexedFile::IdMatches(id, current.id));
-        if (status == kStatusReadError) {
-            // A piece of a record: the file is not trusted.
-            CreateDefaults(0);
-        }
-        return status == kStatusOk ? 1 : 0;
-    } catch (const FileException& e) {
-        CFileHelper(host_).ShowExceptionReport(e);
-        status = kStatusUndefined;
-        return 0;
-    }
-}
-
-int CParamFile::LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int quiet) {
-    const int result = Load(index, id, useStoredIndex);
-    if (!result && !quiet) {
-        CreateDefaults(0);
-    }
-    return result;
-}
-
-int CParamFile::DoSave() {
-    status = kStatusOk;
-    if (!CIndexedFile::PrepareSave(host_, path, kMajor, kMinor, 1, ParamSet::kSize, currentIndex,
-                                   currentId, status, &lastHeader)) {
-        return 0;
-    }
-    return DoInsertNewRecord();
-}
-
-int CParamFile::DoInsertNewRecord() {
-    FileException error(FileException::none, path);
-    status = CIndexedFile::MergeIntoFile(path, ParamSet::kSize, current.ToBytes(), currentIndex,
-                                         current.index, current.id, error);
-    if (status == kStatusUndefined) {
-        CFileHelper(host_).ReportFileException(error, path);
-    }
-    return status == kStatusOk ? 1 : 0;
-}
-
-int CParamFile::RecreateFile() {
-    // The new file holds exactly the current set; it replaces the old one
-    // only once it is complete.
-    FileException error(FileException::none, path);
-    if (!CIndexedFile::WriteSingleRecordFile(path, kMajor, kMinor, current.index, current.id,
-                                             current.ToBytes(), error)) {
-        CFileHelper(host_).ReportFileException(error, path);
-        status = kStatusCannotCreate;
-        return 0;
-    }
-    status = kStatusOk;
-    return 1;
-}
-
-int CParamFile::WriteCurrentIndex() {
-    return CIndexedFile::WriteIndexBlockInPlace(path, currentIndex, currentId);
-}
-
-int CParamFile::DeleteCurrentRecord() {
-    if (!CIndexedFile::RemoveFromFile(path, ParamSet::kSize, currentIndex)) {
-        return 0;
-    }
-    CIndexedFile::FreeEntry(indexTable, currentIndex);
-    return 1;
 }
 
 int CParamFile::SetProbeDetails(const std::string& folder, int probeType, int chamberType,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/settings/CIndexedFile.h"
+#include "lib/settings/CRecordSetFile.h"
 #include "lib/settings/WideText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Host.h"
@@ -119,46 +120,28 @@ struct ParamSet : RecordBytes<ParamSet> {
 };
 
 // A parameters file (".prm"): up to ten named parameter sets of one user.
-class CParamFile {
+class CParamFile : public CRecordSetFile<CParamFile, ParamSet> {
 public:
     static constexpr int32_t kMajor = 1;
     static constexpr int32_t kMinor = 2;
     static constexpr int kFileType = 3000;
+    static constexpr int kCheckPlatform = 1;
+    static constexpr const char* kMessageCaption = "";
+    static constexpr int kNameString = 31701;
+    static constexpr const char* kDefaultsCreatedFormat =
+        "An error has occured loading %s\nDefault Parameters have been created";
+    static constexpr bool kLoadClearsSelection = false;
+    static constexpr auto kIndexField = &ParamSet::index;
+    static constexpr auto kIdField = &ParamSet::id;
+    static constexpr auto kNameField = &ParamSet::name;
+    static constexpr auto kDescriptionField = &ParamSet::description;
 
     CParamFile(platform::Host& host, const platform::Clock& clock);
     virtual ~CParamFile();
 
-    int Load(int32_t index, int32_t id, int useStoredIndex);
-    int LoadOrDefault(int32_t index, int32_t id, int useStoredIndex, int quiet);
-    int DoSave();
-    int DoInsertNewRecord();
-    int RecreateFile();
     void SetDefaultRecord();
     // The probe and chamber definition for the pair, built by the probe and
     // chamber file on folder; lightType has no effect.
     int SetProbeDetails(const std::string& folder, int probeType, int chamberType, int lightType);
-    void ClearIndexTable();
-    void CreateDefaults(int quiet);
-    int FindFreeIndex();
-    void SetDefaultName(int32_t index);
-    int WriteCurrentIndex();
-    int DeleteCurrentRecord();
-    int SelectNearestUsedIndex();
     std::string GetIndexErrorText(int status) const;
-    int FillNameCombo(INameList& combo, int32_t selectIndex) const;
-    static int IsValidIndex(int32_t index) { return CIndexedFile::IsValidIndex(index) ? 1 : 0; }
-
-    int status = 1;
-    int32_t newIndex = 0;
-    int count = 0;
-    CIndexedFile::IndexTable indexTable;
-    int32_t currentId = 0;
-    int32_t currentIndex = 0;
-    ParamSet current;
-    std::string path;
-    FileHead lastHeader;
-
-private:
-    platform::Host& host_;
-    const platform::Clock& clock_;
 };
