@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,58 +55,104 @@ private:
     CallJournal& journal_;
 };
 
-// A main dialog whose nine controls are doubles.
-class MainDlgFixture : public ::testing::Test {
+// What the main dialog's fixtures share: the clock and loop the dialog runs
+// on, the journal of the doubles' calls, the nine doubles once made, and the
+// simulated analyser for the dialog's port. A fixture that needs more of the
+// users or the recording control names its own double for it.
+template <class MendraDouble = CMendraDouble, class RecordingDouble = CRecordingDouble>
+class MainDlgDoubles {
+public:
+    static AnalyserConfig QuietAnalyser() {
+        AnalyserConfig config;
+        config.sendMeasurements = false;
+        return config;
+    }
+    // A new simulated analyser, on the port the dialog opens next.
+    static void StartAnalyserOnPort(std::unique_ptr<CAnalyserSim>& analyser,
+                                    const AnalyserConfig& config) {
+        analyser = std::make_unique<CAnalyserSim>(config);
+        ASSERT_TRUE(analyser->Start());
+        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+    }
+
+    // True when want appears in the journal in this order (other calls may
+    // lie between).
+    bool InOrder(const std::vector<std::string>& want) const {
+        size_t i = 0;
+        for (const std::string& call : journal) {
+            if (i < want.size() && call == want[i]) {
+                ++i;
+            }
+        }
+        return i == want.size();
+    }
+    // Lines of the journal that begin with prefix, in order.
+    std::vector<std::string> JournalOf(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& line : journal) {
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+    // Position of the first journal line equal to text; -1 when none.
+    int JournalIndex(const std::string& text) const {
+        for (size_t i = 0; i < journal.size(); ++i) {
+            if (journal[i] == text) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    platform::ManualClock clock;
+    platform::EventLoop loop{clock};
+    CallJournal journal;
+
+    CNimbrelDouble* nimbrel = nullptr;
+    CPlotwickDouble* plotwick = nullptr;
+    MendraDouble* mendra = nullptr;
+    CVardleDouble* vardle = nullptr;
+    CDiagnosticsDouble* diagnostics = nullptr;
+    CBrevikDouble* brevik = nullptr;
+    CZerovaDouble* zerova = nullptr;
+    RecordingDouble* recording = nullptr;
+    CGlimmetDouble* glimmet = nullptr;
+};
+
+// A main dialog whose nine controls are doubles, made by the registry.
+class MainDlgFixture : public ::testing::Test, public MainDlgDoubles<> {
 protected:
     MainDlgFixture() {
         // The analyser's port does not exist unless a test opens it on the
         // simulated analyser.
         setenv("ORVANE_COM1", "/nonexistent/orvane-test-tty", 1);
-        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CNimbrelDouble>(sink, &journal);
-            nimbrel = c.get();
-            return c;
-        });
-        registry.Register<_DPlotwick>([this](_DPlotwickEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CPlotwickDouble>(sink, &journal);
-            plotwick = c.get();
-            return c;
-        });
-        registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CMendraDouble>(sink, &journal);
-            mendra = c.get();
-            return c;
-        });
-        registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CVardleDouble>(sink, &journal);
-            vardle = c.get();
-            return c;
-        });
-        registry.Register<_DDiagnostics>([this](_DDiagnosticsEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CDiagnosticsDouble>(sink, &journal);
-            diagnostics = c.get();
-            return c;
-        });
-        registry.Register<_DBrevik>([this](_DBrevikEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CBrevikDouble>(sink, &journal);
-            brevik = c.get();
-            return c;
-        });
-        registry.Register<_DZerova>([this](_DZerovaEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CZerovaDouble>(sink, &journal);
-            zerova = c.get();
-            return c;
-        });
-        registry.Register<_DRecording>([this](_DRecordingEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CRecordingDouble>(sink, &journal);
-            recording = c.get();
-            return c;
-        });
-        registry.Register<_DGlimmet>([this](_DGlimmetEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CGlimmetDouble>(sink, &journal);
-            glimmet = c.get();
-            return c;
-        });
+        RegisterDouble<_DNimbrel>(nimbrel);
+        RegisterDouble<_DPlotwick>(plotwick);
+        RegisterDouble<_DMendra>(mendra);
+        RegisterDouble<_DVardle>(vardle);
+        RegisterDouble<_DDiagnostics>(diagnostics);
+        RegisterDouble<_DBrevik>(brevik);
+        RegisterDouble<_DZerova>(zerova);
+        RegisterDouble<_DRecording>(recording);
+        RegisterDouble<_DGlimmet>(glimmet);
+    }
+
+    // The registry makes the control of interface I as a new Double, readied
+    // by prepare, and keeps it in made.
+    template <class I, class Double>
+    void RegisterDouble(Double*& made,
+                        std::type_identity_t<std::function<void(Double&)>> prepare = {}) {
+        registry.Register<I>(
+            [this, &made, prepare](typename ControlEvents<I>::type& sink, const ControlContext&) {
+                auto c = std::make_unique<Double>(sink, &journal);
+                if (prepare) {
+                    prepare(*c);
+                }
+                made = c.get();
+                return c;
+            });
     }
 
     // The dialog with its controls created and bound, before OnInitDialog.
@@ -120,16 +169,10 @@ protected:
         unsetenv("ORVANE_COM1");
     }
 
-    // Opens the dialog's port on a simulated analyser that stays quiet.
-    void OpenPortOnSim() {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        OpenPortOnSim(config);
-    }
-    void OpenPortOnSim(const AnalyserConfig& config) {
-        sim = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(sim->Start());
-        setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
+    // Opens the dialog's port on a simulated analyser, quiet unless config
+    // says otherwise.
+    void OpenPortOnSim(const AnalyserConfig& config = QuietAnalyser()) {
+        ASSERT_NO_FATAL_FAILURE(StartAnalyserOnPort(sim, config));
         dlg->port->comPort = 1;
         ASSERT_EQ(dlg->OpenPort(), 1);
     }
@@ -159,18 +202,9 @@ protected:
     // Users and status controls made with the answers that let the first
     // login go through, for a dialog that runs modally from its start.
     void RegisterLoggingInDoubles() {
-        registry.Register<_DMendra>([this](_DMendraEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CMendraDouble>(sink, &journal);
-            c->Answer("DoUserLoginEx", 1);
-            mendra = c.get();
-            return c;
-        });
-        registry.Register<_DVardle>([this](_DVardleEvents& sink, const ControlContext&) {
-            auto c = std::make_unique<CVardleDouble>(sink, &journal);
-            c->Answer("GetPCBatteryProperties", 0.5);
-            vardle = c.get();
-            return c;
-        });
+        RegisterDouble<_DMendra>(mendra, [](CMendraDouble& c) { c.Answer("DoUserLoginEx", 1); });
+        RegisterDouble<_DVardle>(vardle,
+                                 [](CVardleDouble& c) { c.Answer("GetPCBatteryProperties", 0.5); });
     }
 
     // Answers that let a login go through: a user logs in and the PC battery
@@ -180,43 +214,10 @@ protected:
         vardle->Answer("GetPCBatteryProperties", 0.5);
     }
 
-    // Lines of the journal that begin with prefix, in order.
-    std::vector<std::string> JournalOf(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const std::string& line : journal) {
-            if (line.compare(0, prefix.size(), prefix) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-    // Position of the first journal line equal to text; -1 when none.
-    int JournalIndex(const std::string& text) const {
-        for (size_t i = 0; i < journal.size(); ++i) {
-            if (journal[i] == text) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
     platform::ScriptedHost scripted;
-    CallJournal journal;
     JournalHost host{scripted, journal};
     CControlRegistry registry;
     res::StringTable strings = res::OrvaneStringTable();
-
-    CNimbrelDouble* nimbrel = nullptr;
-    CPlotwickDouble* plotwick = nullptr;
-    CMendraDouble* mendra = nullptr;
-    CVardleDouble* vardle = nullptr;
-    CDiagnosticsDouble* diagnostics = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    CRecordingDouble* recording = nullptr;
-    CGlimmetDouble* glimmet = nullptr;
 
     std::unique_ptr<CAnalyserSim> sim;
     std::unique_ptr<CMainDlg> dlg;

@@ -4,21 +4,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/CMainDlg.h"
-#include "app/tests/CBrevikDouble.h"
-#include "app/tests/CDiagnosticsDouble.h"
-#include "app/tests/CGlimmetDouble.h"
-#include "app/tests/CMendraDouble.h"
-#include "app/tests/CNimbrelDouble.h"
-#include "app/tests/CPlotwickDouble.h"
-#include "app/tests/CRecordingDouble.h"
-#include "app/tests/CVardleDouble.h"
-#include "app/tests/CZerovaDouble.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
+#include "app/tests/MainDlgFixture.h"
 #include "platform/testing/ScriptedHost.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
@@ -28,8 +16,23 @@
 // fixture that needs more of the users or the recording control names its
 // own double for it.
 template <class MendraDouble = CMendraDouble, class RecordingDouble = CRecordingDouble>
-class SimDlgFixture : public ::testing::Test {
+class SimDlgFixture : public ::testing::Test, public MainDlgDoubles<MendraDouble, RecordingDouble> {
+    using Doubles = MainDlgDoubles<MendraDouble, RecordingDouble>;
+
 public:
+    using Doubles::brevik;
+    using Doubles::diagnostics;
+    using Doubles::glimmet;
+    using Doubles::journal;
+    using Doubles::loop;
+    using Doubles::mendra;
+    using Doubles::nimbrel;
+    using Doubles::plotwick;
+    using Doubles::QuietAnalyser;
+    using Doubles::recording;
+    using Doubles::vardle;
+    using Doubles::zerova;
+
     void TearDown() override {
         dlg.ClosePort();
         ::unsetenv("ORVANE_COM1");
@@ -38,14 +41,7 @@ public:
     // A new simulated analyser, quiet unless config says otherwise, on the
     // port the dialog opens next.
     void StartAnalyser(AnalyserConfig config = QuietAnalyser()) {
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-    }
-    static AnalyserConfig QuietAnalyser() {
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        return config;
+        Doubles::StartAnalyserOnPort(analyser, config);
     }
 
     // The dialog's port on the analyser.
@@ -68,25 +64,10 @@ public:
         glimmet = AttachDouble<CGlimmetDouble>(dlg.glimmetCtrl, glimmetEvents, journal);
     }
 
-    // True when want appears in the journal in this order (other calls may
-    // lie between).
-    bool InOrder(const std::vector<std::string>& want) const {
-        size_t i = 0;
-        for (const std::string& call : journal) {
-            if (i < want.size() && call == want[i]) {
-                ++i;
-            }
-        }
-        return i == want.size();
-    }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
     platform::ScriptedHost host;
     CControlRegistry registry;
     res::StringTable strings;
     CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
     CVardleEventSink vardleEvents{dlg};
     CNimbrelEventSink nimbrelEvents{dlg};
     CMendraEventSink mendraEvents{dlg};
@@ -96,14 +77,5 @@ public:
     CPlotwickEventSink plotwickEvents{dlg};
     CDiagnosticsEventSink diagnosticsEvents{dlg};
     CGlimmetEventSink glimmetEvents{dlg};
-    CVardleDouble* vardle = nullptr;
-    CNimbrelDouble* nimbrel = nullptr;
-    MendraDouble* mendra = nullptr;
-    CBrevikDouble* brevik = nullptr;
-    RecordingDouble* recording = nullptr;
-    CZerovaDouble* zerova = nullptr;
-    CPlotwickDouble* plotwick = nullptr;
-    CDiagnosticsDouble* diagnostics = nullptr;
-    CGlimmetDouble* glimmet = nullptr;
     std::unique_ptr<CAnalyserSim> analyser;
 };
