@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
@@ -15,5 +17,8 @@ struct UiFixture {
     Ui ui{loop, host};
     UiFixture() { host.Attach(loop); }
 };
+
+// The same as a test fixture of its own.
+struct UiTest : ::testing::Test, UiFixture {};
 
 }  // namespace platform

@@ -7,13 +7,10 @@
 
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/dialogs/tests/InformationFixture.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/testing/FakeLauncher.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -27,10 +24,9 @@ const platform::DialogTemplate& TestTemplate() {
     return t;
 }
 
-class AnalysisDlgTest : public ::testing::Test {
+class AnalysisDlgTest : public platform::UiTest {
 protected:
     AnalysisDlgTest() {
-        host.Attach(loop);
         dlg.SetLauncher(&launcher);
         dlg.m_szUserDir = folder.Path();
         // Modeless, so that its message boxes and dialogs have an owner.
@@ -43,10 +39,6 @@ protected:
         return path;
     }
 
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    ScriptedHost host;
-    platform::Ui ui{loop, host};
     testfiles::ScratchFolder folder;
     platform::FakeLauncher launcher;
     CAnalysisDlg dlg{TestTemplate(), ui};

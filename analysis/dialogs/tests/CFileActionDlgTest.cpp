@@ -5,27 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/Ui.h"
 
 namespace {
 
 using platform::Dialog;
 using platform::ListView;
 
-struct ActionFixture : ::testing::Test {
-    ActionFixture() { host.Attach(loop); }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
-};
-
-using FileAction = ActionFixture;
+using FileAction = platform::UiTest;
 
 std::vector<std::string> Row(const ListView& list, int item) {
     std::vector<std::string> cells;

@@ -5,20 +5,15 @@
 
 #include <string>
 
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace {
 
 using platform::Dialog;
 
-class OutputViewerOptions : public ::testing::Test {
+class OutputViewerOptions : public platform::UiTest {
 protected:
-    OutputViewerOptions() { host.Attach(loop); }
-
     // A program the user may run, in the scratch folder.
     std::string Program(const std::string& name) {
         const std::string path = folder.Write(name, "#!/bin/sh\n");
@@ -32,10 +27,6 @@ protected:
         EXPECT_EQ(d.GetDlgItemText(COptionsDlg::kIdProgramName), programName);
     }
 
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
     testfiles::ScratchFolder folder;
 };
 

@@ -8,10 +8,7 @@
 
 #include "analysis/dialogs/CExportOptionsDlgs.h"
 #include "analysis/dialogs/ExportFlags.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -21,9 +18,7 @@ using platform::Dialog;
 using Header = CHeaderExportOptionsDlg;
 using Body = CBodyExportOptionsDlg;
 
-struct ExportOptionsDlgs : ::testing::Test {
-    ExportOptionsDlgs() { host.Attach(loop); }
-
+struct ExportOptionsDlgs : platform::UiTest {
     static bool Visible(Dialog& d, uint32_t id) { return d.GetDlgItem(id)->IsWindowVisible(); }
     static bool Enabled(Dialog& d, uint32_t id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
     static std::vector<std::string> Entries(Dialog& d) {
@@ -35,10 +30,6 @@ struct ExportOptionsDlgs : ::testing::Test {
         return entries;
     }
 
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
     platform::Window parent{ui, "export"};
 };
 

@@ -17,11 +17,8 @@
 
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/model/CRecordFileReader.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "platform/testing/ScriptedHost.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace infotest {
 
@@ -154,18 +151,13 @@ private:
 };
 
 // A loaded file, its owner and the person, on the manual clock.
-struct InfoRig {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct InfoRig : platform::UiFixture {
     CRecordFileReader reader{host, &loop};
     std::unique_ptr<ScratchFile> scratch;
     std::unique_ptr<Owner> owner;
 
     // A file written from text, or a fixture's path.
     explicit InfoRig(const std::string& text, int fileType = 8000, bool isPath = false) {
-        host.Attach(loop);
         std::string path = text;
         if (!isPath) {
             scratch = std::make_unique<ScratchFile>("file.dat", text);

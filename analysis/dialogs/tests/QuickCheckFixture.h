@@ -11,20 +11,15 @@
 #include "analysis/dialogs/CFileActionDlg.h"
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "analysis/dialogs/tests/DataFiles.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 // A quick check on a manual clock with the scripted person, in a scratch
 // folder of the test's own.
-class QuickCheckFixture : public ::testing::Test {
+class QuickCheckFixture : public platform::UiTest {
 protected:
     static constexpr int kOk = static_cast<int>(CFileActionDlg::kIdOk);
     static constexpr int kCancel = static_cast<int>(CFileActionDlg::kIdCancel);
-
-    QuickCheckFixture() { host.Attach(loop); }
 
     struct Outcome {
         int result = -1;
@@ -87,9 +82,5 @@ protected:
         return testfiles::ReadBytes(folder.File(name));
     }
 
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
     testfiles::ScratchFolder folder;
 };

@@ -11,10 +11,8 @@
 #include "analysis/dialogs/tests/RecalFixture.h"
 #include "analysis/model/CCommentItem.h"
 #include "analysis/model/CRecordingItem.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/gfx/RecordingCanvas.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace {
 
@@ -24,13 +22,7 @@ void Paint(platform::Window& window, platform::RecordingCanvas& canvas) {
     window.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
 }
 
-struct Panels : ::testing::Test {
-    Panels() { host.Attach(loop); }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct Panels : platform::UiTest {
     platform::Window dialog{ui, "PELNO-2 Photosynthesis Recalculation"};
 };
 

@@ -11,12 +11,9 @@
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CRecalLine.h"
 #include "analysis/model/CSessionGraphPoints.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "platform/testing/ScriptedHost.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/Ui.h"
 #include "platform/ui/UserInput.h"
 
 namespace graphtest {
@@ -132,17 +129,12 @@ public:
     platform::Font font{"Sans Serif", 11, platform::FW_NORMAL, false, false};
 };
 
-struct GraphRig {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct GraphRig : platform::UiFixture {
     Host parent{ui};
     platform::ListView list;
     CDataSessionGraphWnd graph;
 
     explicit GraphRig(platform::Rect rect = {0, 0, 480, 320}) {
-        host.Attach(loop);
         parent.MoveWindow({0, 0, 800, 400});
         list.Create(parent, 1071, {500, 0, 780, 380});
         list.InsertColumn(0, "", platform::LVCFMT_LEFT, 60);

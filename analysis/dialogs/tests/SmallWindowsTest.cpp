@@ -8,12 +8,9 @@
 #include "analysis/dialogs/CStateEdit.h"
 #include "analysis/dialogs/tests/DataFiles.h"
 #include "analysis/model/CRecordFileReader.h"
-#include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/gfx/RecordingCanvas.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace {
 
@@ -21,15 +18,6 @@ using platform::Rgb;
 
 constexpr platform::Color kWindow = Rgb(255, 255, 255);
 constexpr platform::Color kWindowText = Rgb(0, 0, 0);
-
-struct UiFixture : ::testing::Test {
-    UiFixture() { host.Attach(loop); }
-
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
-};
 
 // A system whose window text is pure red.
 class RedTextEdit : public CStateEdit {
@@ -39,7 +27,7 @@ protected:
     }
 };
 
-using StateEdit = UiFixture;
+using StateEdit = platform::UiTest;
 
 TEST_F(StateEdit, ColoursFollowTheStateAndWhetherTheEditIsEnabled) {
     const platform::Color face = platform::GetSysColor(platform::COLOR_BTNFACE);
@@ -98,7 +86,7 @@ TEST_F(StateEdit, ANewStateOnlyIsWorkedOutAndRedrawn) {
     EXPECT_EQ(edit.GetBackgroundColour(), kWindow);
 }
 
-using LoadingPopup = UiFixture;
+using LoadingPopup = platform::UiTest;
 
 // A data file the reader loads: a session with its header lines in order and
 // some records; 9 lines before the records, the column line among them.

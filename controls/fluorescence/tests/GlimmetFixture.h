@@ -9,10 +9,8 @@
 
 #include "controls/fluorescence/CGlimmetCtrl.h"
 #include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "platform/testing/ScriptedHost.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 #include "tools/module-sim/CMemoryModuleLine.h"
 #include "tools/module-sim/CModuleSim.h"
 
@@ -81,20 +79,13 @@ struct EventLog : _DGlimmetEvents {
 
 // The control on a user-interface thread with a manual clock, its module
 // simulated on an in-memory line whose waits move that clock.
-struct GlimmetFixture : ::testing::Test {
-    platform::ManualClock clock{0};
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct GlimmetFixture : platform::UiTest {
     EventLog events;
     std::unique_ptr<CModuleSim> module;
     CMemoryModuleLine* line = nullptr;
     std::unique_ptr<CGlimmetCtrl> ctrl;
 
-    GlimmetFixture() {
-        host.Attach(loop);
-        Make();
-    }
+    GlimmetFixture() { Make(); }
     ~GlimmetFixture() override {
         ctrl.reset();
         host.Verify();

@@ -8,10 +8,8 @@
 
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace nimbreltest {
 
@@ -48,17 +46,12 @@ inline std::string Line(const std::string& text) {
 
 // A user-interface thread on a manual clock with the scripted person, and
 // the control on it.
-struct NimbrelFixture : ::testing::Test {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct NimbrelFixture : platform::UiTest {
     EventLog events;
     ScratchFolder folder;
     std::unique_ptr<CNimbrelCtrl> ctrl;
 
     NimbrelFixture() {
-        host.Attach(loop);
         ctrl = std::make_unique<CNimbrelCtrl>(events, ui);
         ctrl->SetSzAppPath(folder.Path());
     }

@@ -12,9 +12,7 @@
 #include "lib/settings/CParamFile.h"
 #include "lib/settings/ProbeDefinition.h"
 #include "platform/core/Clock.h"
-#include "platform/core/EventLoop.h"
-#include "platform/testing/ScriptedHost.h"
-#include "platform/ui/Ui.h"
+#include "platform/testing/UiFixture.h"
 
 namespace mendratest {
 
@@ -169,16 +167,11 @@ inline ParamSet ChamberSet(int chamberType) {
 // A control on a user-interface thread with a manual clock and the scripted
 // person; `Events` is the main window's side.
 template <class Events>
-struct BasicMendraFixture {
-    platform::ManualClock clock;
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
+struct BasicMendraFixture : platform::UiFixture {
     Events events;
     CMendraCtrl ctrl{events, ui, clock};
 
     BasicMendraFixture() {
-        host.Attach(loop);
         recordtest::SetLocalTime(clock, 2024, 3, 5, 14, 7);
         ctrl.SetSzAppPath("/app");
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/tests/UiFixture.h"
 
 namespace platform {
 namespace {

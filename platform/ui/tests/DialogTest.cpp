@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/tests/UiFixture.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PictureStatic.h"
-#include "platform/ui/tests/UiFixture.h"
 
 namespace platform {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/gfx/OffscreenSurface.h"
+#include "platform/testing/UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/tests/UiFixture.h"
 
 namespace platform {
 namespace {
