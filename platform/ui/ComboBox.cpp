@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/Text.h"
+#include "platform/ui/ItemList.h"
 #include "platform/ui/TextChars.h"
 
 namespace platform {
@@ -15,40 +16,19 @@ void ComboBox::TakeKindState(Window& from) {
 }
 
 int ComboBox::AddString(const std::string& text) {
-    int index = GetCount();
-    if (IsSorted()) {
-        index = 0;
-        while (index < GetCount() &&
-               CompareNoCase(items_[static_cast<size_t>(index)].text, text) <= 0) {
-            ++index;
-        }
-    }
-    return InsertString(index, text);
+    return InsertString(IsSorted() ? itemlist::SortedPlace(items_, text) : GetCount(), text);
 }
 
 int ComboBox::InsertString(int index, const std::string& text) {
-    if (index < 0 || index > GetCount()) {
-        index = GetCount();
-    }
-    items_.insert(items_.begin() + index, Item{text, 0});
-    if (cur_ >= index) {
-        ++cur_;
-    }
-    return index;
+    return itemlist::Insert(items_, cur_, index, Item{text, 0});
 }
 
 int ComboBox::DeleteString(int index) {
     if (!Valid(index)) {
         return CB_ERR;
     }
-    items_.erase(items_.begin() + index);
-    if (cur_ == index) {
-        cur_ = -1;
-        if (IsDropDownList()) {
-            SetTextRaw({});
-        }
-    } else if (cur_ > index) {
-        --cur_;
+    if (itemlist::Erase(items_, cur_, index) && IsDropDownList()) {
+        SetTextRaw({});
     }
     return GetCount();
 }
@@ -90,26 +70,13 @@ intptr_t ComboBox::GetItemData(int index) const {
 }
 
 int ComboBox::FindString(int startAfter, const std::string& prefix) const {
-    const int n = GetCount();
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step + n) % n;
-        const std::string& t = items_[static_cast<size_t>(i)].text;
-        if (t.size() >= prefix.size() && EqualsNoCase(t.substr(0, prefix.size()), prefix)) {
-            return i;
-        }
-    }
-    return CB_ERR;
+    const int i = itemlist::Find(items_, startAfter, prefix, true);
+    return i < 0 ? CB_ERR : i;
 }
 
 int ComboBox::FindStringExact(int startAfter, const std::string& text) const {
-    const int n = GetCount();
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step + n) % n;
-        if (EqualsNoCase(items_[static_cast<size_t>(i)].text, text)) {
-            return i;
-        }
-    }
-    return CB_ERR;
+    const int i = itemlist::Find(items_, startAfter, text, false);
+    return i < 0 ? CB_ERR : i;
 }
 
 int ComboBox::SelectString(int startAfter, const std::string& prefix) {

@@ -38,6 +38,32 @@ void DataExchange::Warn(const std::string& text) {
     m_pDlgWnd.MessageBox(text, {}, MB_OK | MB_ICONEXCLAMATION);
 }
 
+namespace {
+
+// The control of id as a Ctrl, now the one a failure goes back to; null
+// after an earlier failure, or when the dialog has no such control.
+template <class Ctrl>
+Ctrl* Take(DataExchange& dx, uint32_t id, bool edit = false) {
+    if (dx.Failed()) {
+        return nullptr;
+    }
+    return dynamic_cast<Ctrl*>(edit ? dx.PrepareEditCtrl(id) : dx.PrepareCtrl(id));
+}
+
+// A value the control holds as it is: read by get, shown by set.
+template <class Ctrl, class Value, class Get, class Set>
+void Exchange(DataExchange& dx, uint32_t id, Value& value, Get get, Set set) {
+    if (Ctrl* c = Take<Ctrl>(dx, id)) {
+        if (dx.m_bSaveAndValidate) {
+            value = get(*c);
+        } else {
+            set(*c, value);
+        }
+    }
+}
+
+}  // namespace
+
 void DDX_Control(DataExchange& dx, uint32_t id, Window& control) {
     if (dx.Failed() || control.IsWindow()) {
         return;
@@ -46,25 +72,17 @@ void DDX_Control(DataExchange& dx, uint32_t id, Window& control) {
 }
 
 void DDX_Text(DataExchange& dx, uint32_t id, std::string& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    Window* w = dx.PrepareEditCtrl(id);
-    if (!w) {
-        return;
-    }
-    if (dx.m_bSaveAndValidate) {
-        value = w->GetWindowText();
-    } else {
-        w->SetWindowText(value);
+    if (Window* w = Take<Window>(dx, id, true)) {
+        if (dx.m_bSaveAndValidate) {
+            value = w->GetWindowText();
+        } else {
+            w->SetWindowText(value);
+        }
     }
 }
 
 void DDX_Text(DataExchange& dx, uint32_t id, int& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    Window* w = dx.PrepareEditCtrl(id);
+    Window* w = Take<Window>(dx, id, true);
     if (!w) {
         return;
     }
@@ -84,10 +102,7 @@ void DDX_Text(DataExchange& dx, uint32_t id, int& value) {
 }
 
 void DDX_Text(DataExchange& dx, uint32_t id, double& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    Window* w = dx.PrepareEditCtrl(id);
+    Window* w = Take<Window>(dx, id, true);
     if (!w) {
         return;
     }
@@ -110,10 +125,7 @@ void DDX_Text(DataExchange& dx, uint32_t id, float& value) {
     double d = value;
     const bool save = dx.m_bSaveAndValidate;
     if (!save) {
-        if (dx.Failed()) {
-            return;
-        }
-        if (Window* w = dx.PrepareEditCtrl(id)) {
+        if (Window* w = Take<Window>(dx, id, true)) {
             w->SetWindowText(Format("%.6g", static_cast<double>(value)));
         }
         return;
@@ -125,25 +137,13 @@ void DDX_Text(DataExchange& dx, uint32_t id, float& value) {
 }
 
 void DDX_Check(DataExchange& dx, uint32_t id, int& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* b = dynamic_cast<Button*>(dx.PrepareCtrl(id));
-    if (!b) {
-        return;
-    }
-    if (dx.m_bSaveAndValidate) {
-        value = b->GetCheck();
-    } else {
-        b->SetCheck(value);
-    }
+    Exchange<Button>(
+        dx, id, value, [](Button& b) { return b.GetCheck(); },
+        [](Button& b, int v) { b.SetCheck(v); });
 }
 
 void DDX_Radio(DataExchange& dx, uint32_t id, int& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    Window* first = dx.PrepareCtrl(id);
+    Window* first = Take<Window>(dx, id);
     if (!first) {
         return;
     }
@@ -176,25 +176,13 @@ void DDX_Radio(DataExchange& dx, uint32_t id, int& value) {
 }
 
 void DDX_CBIndex(DataExchange& dx, uint32_t id, int& index) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* c = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
-    if (!c) {
-        return;
-    }
-    if (dx.m_bSaveAndValidate) {
-        index = c->GetCurSel();
-    } else {
-        c->SetCurSel(index);
-    }
+    Exchange<ComboBox>(
+        dx, id, index, [](ComboBox& c) { return c.GetCurSel(); },
+        [](ComboBox& c, int i) { c.SetCurSel(i); });
 }
 
 void DDX_CBString(DataExchange& dx, uint32_t id, std::string& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* c = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
+    auto* c = Take<ComboBox>(dx, id);
     if (!c) {
         return;
     }
@@ -206,10 +194,7 @@ void DDX_CBString(DataExchange& dx, uint32_t id, std::string& value) {
 }
 
 void DDX_CBStringExact(DataExchange& dx, uint32_t id, std::string& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* c = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
+    auto* c = Take<ComboBox>(dx, id);
     if (!c) {
         return;
     }
@@ -226,33 +211,14 @@ void DDX_CBStringExact(DataExchange& dx, uint32_t id, std::string& value) {
 }
 
 void DDX_LBIndex(DataExchange& dx, uint32_t id, int& index) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* l = dynamic_cast<ListBox*>(dx.PrepareCtrl(id));
-    if (!l) {
-        return;
-    }
-    if (dx.m_bSaveAndValidate) {
-        index = l->GetCurSel();
-    } else {
-        l->SetCurSel(index);
-    }
+    Exchange<ListBox>(
+        dx, id, index, [](ListBox& l) { return l.GetCurSel(); },
+        [](ListBox& l, int i) { l.SetCurSel(i); });
 }
 
 void DDX_Slider(DataExchange& dx, uint32_t id, int& value) {
-    if (dx.Failed()) {
-        return;
-    }
-    auto* s = dynamic_cast<Slider*>(dx.PrepareCtrl(id));
-    if (!s) {
-        return;
-    }
-    if (dx.m_bSaveAndValidate) {
-        value = s->GetPos();
-    } else {
-        s->SetPos(value);
-    }
+    Exchange<Slider>(
+        dx, id, value, [](Slider& s) { return s.GetPos(); }, [](Slider& s, int v) { s.SetPos(v); });
 }
 
 void DDV_MinMaxInt(DataExchange& dx, int value, int minimum, int maximum) {

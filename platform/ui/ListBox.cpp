@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/ui/ItemList.h"
 
 namespace platform {
 
@@ -14,38 +15,19 @@ void ListBox::TakeKindState(Window& from) {
 }
 
 int ListBox::AddString(const std::string& text) {
-    int index = GetCount();
-    if (GetStyle() & LBS_SORT) {
-        index = 0;
-        while (index < GetCount() &&
-               CompareNoCase(items_[static_cast<size_t>(index)].text, text) <= 0) {
-            ++index;
-        }
-    }
-    return InsertString(index, text);
+    return InsertString((GetStyle() & LBS_SORT) ? itemlist::SortedPlace(items_, text) : GetCount(),
+                        text);
 }
 
 int ListBox::InsertString(int index, const std::string& text) {
-    if (index < 0 || index > GetCount()) {
-        index = GetCount();
-    }
-    items_.insert(items_.begin() + index, Item{text, 0, false});
-    if (cur_ >= index) {
-        ++cur_;
-    }
-    return index;
+    return itemlist::Insert(items_, cur_, index, Item{text, 0, false});
 }
 
 int ListBox::DeleteString(int index) {
     if (!Valid(index)) {
         return LB_ERR;
     }
-    items_.erase(items_.begin() + index);
-    if (cur_ == index) {
-        cur_ = -1;
-    } else if (cur_ > index) {
-        --cur_;
-    }
+    itemlist::Erase(items_, cur_, index);
     return GetCount();
 }
 
@@ -72,26 +54,13 @@ intptr_t ListBox::GetItemData(int index) const {
 }
 
 int ListBox::FindString(int startAfter, const std::string& prefix) const {
-    const int n = GetCount();
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step + n) % n;
-        const std::string& t = items_[static_cast<size_t>(i)].text;
-        if (t.size() >= prefix.size() && EqualsNoCase(t.substr(0, prefix.size()), prefix)) {
-            return i;
-        }
-    }
-    return LB_ERR;
+    const int i = itemlist::Find(items_, startAfter, prefix, true);
+    return i < 0 ? LB_ERR : i;
 }
 
 int ListBox::FindStringExact(int startAfter, const std::string& text) const {
-    const int n = GetCount();
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step + n) % n;
-        if (EqualsNoCase(items_[static_cast<size_t>(i)].text, text)) {
-            return i;
-        }
-    }
-    return LB_ERR;
+    const int i = itemlist::Find(items_, startAfter, text, false);
+    return i < 0 ? LB_ERR : i;
 }
 
 int ListBox::GetCurSel() const {
