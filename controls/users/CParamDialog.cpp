@@ -153,19 +153,19 @@ int CParamDialog::Refused(uint32_t id, int result) {
     return 0;
 }
 
-int CParamDialog::CheckIntField(uint32_t id, int afterFocusLoss, int32_t& stored, int32_t minimum,
-                                int32_t maximum, uint32_t messageId) {
+template <class T, class Check, class Read>
+int CParamDialog::CheckField(uint32_t id, int afterFocusLoss, T& stored, Check check, Read read) {
     const int focus = FocusTest();
     if (focus == static_cast<int>(kIdCancel) ||
         (focus == static_cast<int>(kIdOK) && afterFocusLoss == 1)) {
         return 1;
     }
     const std::string text = GetDlgItemText(id);
-    const int result = m_Parser.CheckInt(text, maximum, minimum, messageId, 1);
+    const int result = check(text);
     if (result != CValueParser::kGood) {
         return Refused(id, result);
     }
-    const int32_t value = m_Parser.GetInt(text);
+    const T value = read(text);
     if (value != stored) {
         stored = value;
         m_bModified = 1;
@@ -176,27 +176,24 @@ int CParamDialog::CheckIntField(uint32_t id, int afterFocusLoss, int32_t& stored
     return 1;
 }
 
+int CParamDialog::CheckIntField(uint32_t id, int afterFocusLoss, int32_t& stored, int32_t minimum,
+                                int32_t maximum, uint32_t messageId) {
+    return CheckField(
+        id, afterFocusLoss, stored,
+        [&](const std::string& text) {
+            return m_Parser.CheckInt(text, maximum, minimum, messageId, 1);
+        },
+        [&](const std::string& text) { return m_Parser.GetInt(text); });
+}
+
 int CParamDialog::CheckFloatField(uint32_t id, int afterFocusLoss, float& stored, float minimum,
                                   float maximum, uint32_t messageId) {
-    const int focus = FocusTest();
-    if (focus == static_cast<int>(kIdCancel) ||
-        (focus == static_cast<int>(kIdOK) && afterFocusLoss == 1)) {
-        return 1;
-    }
-    const std::string text = GetDlgItemText(id);
-    const int result = m_Parser.CheckFloat(text, maximum, minimum, messageId, 1);
-    if (result != CValueParser::kGood) {
-        return Refused(id, result);
-    }
-    const float value = m_Parser.GetFloat(text);
-    if (value != stored) {
-        stored = value;
-        m_bModified = 1;
-        if (auto* edit = GetDlgItemAs<platform::Edit>(id)) {
-            edit->SetModify(false);
-        }
-    }
-    return 1;
+    return CheckField(
+        id, afterFocusLoss, stored,
+        [&](const std::string& text) {
+            return m_Parser.CheckFloat(text, maximum, minimum, messageId, 1);
+        },
+        [&](const std::string& text) { return m_Parser.GetFloat(text); });
 }
 
 bool CParamDialog::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {

@@ -98,6 +98,10 @@ private:
     // After a refused value: 6 or 2 keep the typed text and give the field
     // the focus back, 7 shows the stored value again.
     int Refused(uint32_t id, int result);
+    // The steps both field checks share; check and read are the parser's
+    // for the field's type.
+    template <class T, class Check, class Read>
+    int CheckField(uint32_t id, int afterFocusLoss, T& stored, Check check, Read read);
 
     uint32_t m_CheckMessage;
     int m_HelpContext;
