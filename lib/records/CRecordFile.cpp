@@ -161,20 +161,7 @@ int CRecordFile::CheckHead(int major, int minor, int platform, int reserved, int
     if (!m_file.IsOpen()) {
         return kNotOpen;
     }
-    // The check reads the first line and leaves the reading state as it was.
-    const int64_t position = m_position;
-    const int lineCount = m_lineCount;
-    const int endOfFile = m_endOfFile;
-    const uint32_t currentStart = m_currentLineStart;
-    const uint32_t lastStart = m_lastLineStart;
-    m_position = 0;
-    const std::string line = ReadLine();
-    m_position = position;
-    m_lineCount = lineCount;
-    m_endOfFile = endOfFile;
-    m_currentLineStart = currentStart;
-    m_lastLineStart = lastStart;
-
+    const std::string line = ReadFirstLine();
     if (line.empty()) {
         return kNoFirstLine;
     }
@@ -204,6 +191,28 @@ int CRecordFile::CheckHead(int major, int minor, int platform, int reserved, int
     return kOk;
 }
 
+void CRecordFile::SetReadPlace(const ReadPlace& place) {
+    m_position = place.position;
+    m_lineCount = place.lineCount;
+    m_endOfFile = place.endOfFile;
+    m_currentLineStart = place.currentStart;
+    m_lastLineStart = place.lastStart;
+}
+
+std::string CRecordFile::ReadFirstLine(bool* complete, int64_t* afterLine) {
+    const ReadPlace place = GetReadPlace();
+    m_position = 0;
+    std::string line = ReadLine();
+    if (complete != nullptr) {
+        *complete = m_endOfFile == 0;
+    }
+    if (afterLine != nullptr) {
+        *afterLine = m_position;
+    }
+    SetReadPlace(place);
+    return line;
+}
+
 int CRecordFile::CheckHeadOnly() {
     if (!m_file.IsOpen()) {
         return kNotOpen;
@@ -220,21 +229,9 @@ int CRecordFile::CheckHeadOnly() {
     }
     // Keeps the read position, so that a caller reading on gets its next
     // line and not the last one again.
-    const int64_t position = m_position;
-    const int lineCount = m_lineCount;
-    const int endOfFile = m_endOfFile;
-    const uint32_t currentStart = m_currentLineStart;
-    const uint32_t lastStart = m_lastLineStart;
-    m_position = 0;
-    const std::string line = ReadLine();
-    const bool complete = m_endOfFile == 0;
-    const int64_t afterHead = m_position;
-    m_position = position;
-    m_lineCount = lineCount;
-    m_endOfFile = endOfFile;
-    m_currentLineStart = currentStart;
-    m_lastLineStart = lastStart;
-
+    bool complete = false;
+    int64_t afterHead = 0;
+    const std::string line = ReadFirstLine(&complete, &afterHead);
     if (!complete) {
         return kIncompleteHead;
     }
@@ -354,10 +351,7 @@ std::string CRecordFile::ReadLine(uint32_t* pLineStart) {
 }
 
 bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
-    const int64_t position = m_position;
-    const int lineCount = m_lineCount;
-    const uint32_t currentStart = m_currentLineStart;
-    const uint32_t lastStart = m_lastLineStart;
+    const ReadPlace place = GetReadPlace();
     std::string_view view;
     const bool got = ReadLineView(view, pLineStart);
     try {
@@ -366,10 +360,7 @@ bool CRecordFile::ReadLine(std::string& line, uint32_t* pLineStart) {
     } catch (const std::bad_alloc&) {
     }
     // No room for the copy: the line is not taken.
-    m_position = position;
-    m_lineCount = lineCount;
-    m_currentLineStart = currentStart;
-    m_lastLineStart = lastStart;
+    SetReadPlace(place);
     DropReadBuffer();
     m_readError = 17;
     m_endOfFile = 1;

@@ -140,6 +140,21 @@ protected:
     void SetLineStarts(uint32_t start);
 
 private:
+    // Where reading stands, to come back to after a look elsewhere.
+    struct ReadPlace {
+        int64_t position;
+        int lineCount;
+        int endOfFile;
+        uint32_t currentStart;
+        uint32_t lastStart;
+    };
+    ReadPlace GetReadPlace() const {
+        return {m_position, m_lineCount, m_endOfFile, m_currentLineStart, m_lastLineStart};
+    }
+    void SetReadPlace(const ReadPlace& place);
+    // The file's first line, reading left where it stood; complete: the line
+    // had its end, afterLine: where the next line starts.
+    std::string ReadFirstLine(bool* complete = nullptr, int64_t* afterLine = nullptr);
     int WriteSessionLine(uint32_t formatId);
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     void DropReadBuffer();
