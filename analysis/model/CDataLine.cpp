@@ -364,7 +364,13 @@ FluorSystemTime CDataLine::GetDateTime() const {
     FluorSystemTime t;
     t.wYear = static_cast<uint16_t>(dt.year);
     t.wMonth = static_cast<uint16_t>(dt.month);
-    t.wDayOfWeek = DayOfWeek(dt.year, dt.month, dt.day);
+    // A file's records run day after day: the weekday is worked out once a day.
+    const int date = (dt.year * 16 + dt.month) * 32 + dt.day;
+    if (date != m_weekdayDate) {
+        m_weekday = DayOfWeek(dt.year, dt.month, dt.day);
+        m_weekdayDate = date;
+    }
+    t.wDayOfWeek = m_weekday;
     t.wDay = static_cast<uint16_t>(dt.day);
     t.wHour = static_cast<uint16_t>(dt.hour);
     t.wMinute = static_cast<uint16_t>(dt.minute);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -125,4 +126,8 @@ private:
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;
     CValueParser m_parser;
+    // The date GetDateTime last found the weekday of (year, month and day
+    // in one number), and that weekday.
+    mutable int m_weekdayDate = -1;
+    mutable uint16_t m_weekday = 0;
 };
