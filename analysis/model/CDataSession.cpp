@@ -414,6 +414,10 @@ void CDataSession::AddRecalculatedPoint(const CRecalLine* recalLine, int fileTyp
     m_points.AddRecalculatedPoint(recalLine, fileType, bRecalculated, time);
 }
 
+void CDataSession::AddRecalculatedPoint(const GraphPoint& point) {
+    m_points.AddRecalculatedPoint(point);
+}
+
 int CDataSession::IsFluorescenceSession() const {
     return m_state->header.AddOn().GetAddOnType() == CAddOnItem::kAddOnFluorescence ? 1 : 0;
 }

@@ -112,6 +112,7 @@ public:
                    const FluorSystemTime& time);
     void AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                               const FluorSystemTime& time);
+    void AddRecalculatedPoint(const GraphPoint& point);
 
     // Fluorescence records.
     int AddKflResults(const CKflCalcResultsItem& results, const FluorSystemTime& time);

@@ -54,7 +54,7 @@ constexpr int kNoFileType = -1000;
 constexpr int kReaderNotOpen = 7;
 constexpr int kStatusLineNotFound = 8;
 constexpr int kReaderCannotOpen = 13;
-constexpr int kReaderNoMemory = 17;
+constexpr int kReaderNoMemory = CRecordFileReader::kNoMemory;
 constexpr int kStatusInvalidRange = 21;
 constexpr int kStatusWrongFileType = 23;
 constexpr int kStatusLineTypeInvalid = 24;
@@ -374,6 +374,12 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
         // A read that failed has its cause in the status; it is no line to report.
         return type;
     }
+    const bool barrier = m_walkBarrier && IsWalk(mode) == 1 &&
+                         (type == kSessionTime || type == kNewSession || type == kInvalid ||
+                          type == kNone || type == kNoneAlt);
+    if (barrier) {
+        m_walkBarrier();
+    }
     if (type == kInvalid || type == kNone || type == kNoneAlt) {
         ReportError();
         return kLineFailed;
@@ -646,6 +652,12 @@ void CRecordFileReader::AddRecalculatedPoint(const CRecalLine* recalculatedLine,
     CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr;
     if (session != nullptr) {
         session->AddRecalculatedPoint(recalculatedLine, fileType, recalculated, dateTime);
+    }
+}
+
+void CRecordFileReader::AddRecalculatedPoint(const GraphPoint& point) {
+    if (CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr) {
+        session->AddRecalculatedPoint(point);
     }
 }
 

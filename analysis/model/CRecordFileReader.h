@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ public:
     // Results of ProcessNextLine besides the line types.
     static constexpr int kEndOfFile = -1011;
     static constexpr int kLineFailed = -1012;
+    // The status when memory ran out.
+    static constexpr int kNoMemory = 17;
 
     // Message boxes go to the host; with a loop, the progress window's show
     // message is posted, else sent.
@@ -97,6 +100,14 @@ public:
     int EndMode(int mode);
     void AddRecalculatedPoint(const CRecalLine* recalculatedLine, int fileType, int recalculated,
                               const FluorSystemTime& dateTime);
+    // A point filled on another thread (CSessionGraphPoints::FillRecalculatedPoint).
+    void AddRecalculatedPoint(const GraphPoint& point);
+    // Called in a walk before a line that starts a session is taken and
+    // before a line's error is shown: a walk that hands lines to other
+    // threads applies what it has handed out first, so that their points
+    // land in the session they belong to and what was written before the
+    // error is in the file.
+    void SetWalkBarrier(std::function<void()> barrier) { m_walkBarrier = std::move(barrier); }
     int CheckDumpComplete(int ask);
     std::string GetSessionListText(int index) const;
     int HasRecalculableSession() const;
@@ -159,6 +170,7 @@ private:
     platform::Host& m_host;
     platform::EventLoop* m_loop;
     CSessionGraphPoints::MemoryProbe m_probe;
+    std::function<void()> m_walkBarrier;
 
     std::array<std::unique_ptr<CDataSession>, kMaxSessions> m_sessions;
     std::string m_fileName;

@@ -195,17 +195,22 @@ int CSessionGraphPoints::AddMeasuredPoint(const CDataLine* line, int fileType,
 
 int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int fileType,
                                               int bRecalculated, const FluorSystemTime& time) {
-    if (recalLine == nullptr) {
-        return 0;
-    }
-    const int k = m_recalculatedCounter++;
-    auto skip = [&] { return k % m_step != 0 && k != 0; };
-    if (skip() || ((ThinGraphPoints(0) == 1 || ThinFullLists() == 1) && skip())) {
+    if (recalLine == nullptr || !TakesRecalculatedPoint()) {
         return 0;
     }
     GraphPoint point;
     FillRecalculatedPoint(point, *recalLine, fileType, bRecalculated, time);
     return Append(m_recalculated, point) ? 1 : 0;
+}
+
+int CSessionGraphPoints::AddRecalculatedPoint(const GraphPoint& point) {
+    return TakesRecalculatedPoint() && Append(m_recalculated, point) ? 1 : 0;
+}
+
+bool CSessionGraphPoints::TakesRecalculatedPoint() {
+    const int k = m_recalculatedCounter++;
+    auto skip = [&] { return k % m_step != 0 && k != 0; };
+    return !(skip() || ((ThinGraphPoints(0) == 1 || ThinFullLists() == 1) && skip()));
 }
 
 uint64_t CSessionGraphPoints::StorageBytes(int bMeasuredOnly) const {

@@ -64,6 +64,9 @@ public:
     int AddMeasuredPoint(const CDataLine* line, int fileType, const FluorSystemTime& time);
     int AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                              const FluorSystemTime& time);
+    // The same with the point already filled (FillRecalculatedPoint), as a
+    // walk that recalculates on other threads hands it over.
+    int AddRecalculatedPoint(const GraphPoint& point);
     int ThinGraphPoints(int bMeasuredOnly);
 
     static void FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,
@@ -93,6 +96,8 @@ public:
 private:
     static PhysicalMemoryStatus ProbeSystemMemory();
     uint64_t StorageBytes(int bMeasuredOnly) const;
+    // Counts one recalculated record: true when its point is to be stored.
+    bool TakesRecalculatedPoint();
     // Thins every list when one of them is full: 1 when it did.
     int ThinFullLists();
     // The pair list to change, made this object's own first.

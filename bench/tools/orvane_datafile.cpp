@@ -8,16 +8,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/model/CRecalBatch.h"
 #include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "bench/DataFileGenerator.h"
 #include "bench/NoPersonHost.h"
 #include "platform/core/File.h"
+#include "platform/core/OrderedWork.h"
 
 namespace {
 
 constexpr int kDataFileType = 8000;
-constexpr int kDataLine = 1000;
+// Records handed to a worker at a time.
+constexpr size_t kBatchLines = 2048;
 
 // Message boxes go to the terminal: a benchmark that fails says why.
 class QuietHost : public NoPersonHost {
@@ -48,7 +51,8 @@ int Load(const std::string& path) {
 }
 
 // Every record recalculated with a changed leaf area; every other line is
-// written as it was read.
+// written as it was read. The records are worked out on ORVANE_WORKERS
+// threads (0: on this one).
 int Recalculate(const std::string& path, const std::string& outPath) {
     QuietHost host;
     CRecordFileReader reader(host);
@@ -63,27 +67,11 @@ int Recalculate(const std::string& path, const std::string& outPath) {
     out.SetBufferedWrites(1);
     CRecalLine recal;
     recal.SetValues(0, CRecalLine::kLar, 2.5f, 0, 0.3f, 0.17f, 0.5f, 0);
-    reader.SetMode(ReaderMode::kRecalculationWalk, 0);
-    reader.Rewind();
-    std::string fullLine;
-    std::string body;
-    FluorSystemTime when{};
-    int type = 0;
+    platform::OrderedWork work(platform::OrderedWork::DefaultWorkers());
     int records = 0;
-    bool ok = true;
-    while (ok && (type = reader.ProcessNextLine(ReaderMode::kRecalculationWalk, &fullLine, &body,
-                                                nullptr, &when)) > 0) {
-        if (type == kDataLine && recal.Parse(body, type, nullptr) == 1 &&
-            recal.Recalculate() == 1) {
-            reader.AddRecalculatedPoint(&recal, kDataFileType, 1, when);
-            ok = out.WriteLine(recal.GetResultText(), 1) == CRecordFile::kOk;
-            ++records;
-        } else {
-            ok = out.WriteLine(fullLine, 1) == CRecordFile::kOk;
-        }
-    }
-    reader.EndMode(ReaderMode::kRecalculationWalk);
-    if (out.Close() != 1 || !ok || type == CRecordFileReader::kLineFailed) {
+    const int walked =
+        RecalculateAllRecords(reader, out, recal, kDataFileType, work, kBatchLines, records);
+    if (out.Close() != 1 || walked != 1) {
         std::fprintf(stderr, "recalculation failed (status %d)\n", reader.GetStatusCode());
         return 1;
     }
