@@ -107,6 +107,10 @@ void CDataSession::FreeRecalculatedPoints() {
     m_points.FreeRecalculatedPoints();
 }
 
+void CDataSession::PassRecalculatedStorage(CDataSession& next) {
+    m_points.PassRecalculatedStorage(next.m_points);
+}
+
 void CDataSession::FreeMeasuredPoints() {
     m_points.FreeMeasuredPoints();
 }

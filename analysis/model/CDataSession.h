@@ -64,6 +64,8 @@ public:
     void FreeGraphPoints();
     // A walk that leaves the session gives up its recalculated points.
     void FreeRecalculatedPoints();
+    // Gives up the recalculated points, their storage going to next's.
+    void PassRecalculatedStorage(CDataSession& next);
     // Another session shown gives up this one's measured points.
     void FreeMeasuredPoints();
     // Loading: records are counted, their points are taken when the session

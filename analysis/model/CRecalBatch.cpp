@@ -25,6 +25,8 @@ bool EndsWithLineEnd(std::string_view text) {
 CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType)
     : m_recal(settings), m_fileType(fileType) {
     m_recal.ClearUnrecalculatedCount();
+    // A full batch's text in one piece, not grown into.
+    m_input.reserve(kBatchBytes + kBatchBytes / 8);
 }
 
 void CRecalBatch::Clear() {

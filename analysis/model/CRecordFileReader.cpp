@@ -961,7 +961,11 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
         if (advance == 1 && mode == kRecalculationWalk) {
             // The run shows the graph of the session it is in; the points of
             // the one it leaves would only make memory grow with the file.
-            if (CDataSession* left = Current()) {
+            // The next session fills the same storage again.
+            const auto& next = m_sessions[static_cast<size_t>(m_currentSession + 1)];
+            if (CDataSession* left = Current(); left != nullptr && next) {
+                left->PassRecalculatedStorage(*next);
+            } else if (left != nullptr) {
                 left->FreeRecalculatedPoints();
             }
             FreeShownPoints();

@@ -159,6 +159,14 @@ void CSessionGraphPoints::FreeRecalculatedPoints() {
     m_recalculated.Clear();
 }
 
+void CSessionGraphPoints::PassRecalculatedStorage(CSessionGraphPoints& next) {
+    if (&next == this || !next.m_recalculated.Empty()) {
+        FreeRecalculatedPoints();
+        return;
+    }
+    next.m_recalculated.ClearTakingStorage(m_recalculated);
+}
+
 void CSessionGraphPoints::FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,
                                          const FluorSystemTime& time) {
     Fill(point, fileType, time, [&](int column) { return line.GetField(column); });

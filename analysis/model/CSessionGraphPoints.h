@@ -57,6 +57,9 @@ public:
     void TakeMeasuredPoints(const CSessionGraphPoints& built);
     // The end of a recalculation pass: its points are given up.
     void FreeRecalculatedPoints();
+    // The same when a walk goes on to the next session: next's empty list
+    // takes this one's storage (when no copy shares it).
+    void PassRecalculatedStorage(CSessionGraphPoints& next);
 
     // Offers one record: a point is taken every N-th record (always when the
     // list is empty). 1 when a point was stored, 0 when not. Counting only,

@@ -68,6 +68,18 @@ public:
         m_size = 0;
     }
 
+    // Empties both lists; this one keeps the other's storage when no one
+    // else sees it, so that the next points go where the last ones were
+    // instead of into fresh memory.
+    void ClearTakingStorage(CSharedPointList& other) {
+        Clear();
+        if (other.m_data && other.m_data.use_count() == 1) {
+            m_data = std::move(other.m_data);
+            m_data->clear();
+        }
+        other.Clear();
+    }
+
 private:
     using Block = PointBlock<T>;
 

@@ -36,6 +36,8 @@ public:
             Grow(count);
         }
     }
+    // Empty, its storage kept.
+    void clear() { m_size = 0; }
     void push_back(const T& value) {
         if (m_size == m_capacity) {
             Grow(m_capacity < 16 ? 16 : m_capacity * 2);

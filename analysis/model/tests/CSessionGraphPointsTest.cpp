@@ -288,6 +288,48 @@ TEST(CSessionGraphPointsTest, RecalculatedPoints) {
     EXPECT_EQ(points.GetRecordCount(), 0);
 }
 
+// A walk going on to the next session hands it the storage of the points
+// it gives up, unless a copy still shows them.
+TEST(CSessionGraphPointsTest, TheNextSessionTakesTheRecalculatedStorage) {
+    ProbeState state;
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(DataLine(1), 1000, nullptr), 1);
+    ASSERT_EQ(recal.Recalculate(), 1);
+    const auto offer = [&](CSessionGraphPoints& points, int count) {
+        for (int i = 0; i < count; ++i) {
+            points.AddRecalculatedPoint(&recal, 8000, 1, TimeOf(i));
+        }
+    };
+    CSessionGraphPoints left(ProbeOf(state));
+    CSessionGraphPoints next(ProbeOf(state));
+    offer(left, 100);
+    const uint64_t storage = left.GetRecalculatedStorageBytes();
+    ASSERT_GT(storage, 0u);
+    left.PassRecalculatedStorage(next);
+    EXPECT_EQ(left.GetRecalculatedCount(), 0);
+    EXPECT_EQ(left.GetRecalculatedStorageBytes(), 0u);
+    EXPECT_EQ(left.GetRecalculatedCounter(), 100) << "the count stays";
+    EXPECT_EQ(next.GetRecalculatedCount(), 0);
+    EXPECT_EQ(next.GetRecalculatedStorageBytes(), storage);
+    offer(next, 3);
+    EXPECT_EQ(Seconds(next.GetRecalculatedPoints()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(next.GetRecalculatedStorageBytes(), storage);
+
+    // A copy keeps its points: the storage is not handed on.
+    const CSessionGraphPoints shown = next;
+    CSessionGraphPoints third(ProbeOf(state));
+    next.PassRecalculatedStorage(third);
+    EXPECT_EQ(third.GetRecalculatedStorageBytes(), 0u);
+    EXPECT_EQ(Seconds(shown.GetRecalculatedPoints()), (std::vector<int>{0, 1, 2}));
+    offer(third, 1);
+    EXPECT_EQ(Seconds(shown.GetRecalculatedPoints()), (std::vector<int>{0, 1, 2}));
+    // Nor to a list that has points of its own.
+    offer(next, 2);
+    third.PassRecalculatedStorage(next);
+    EXPECT_EQ(Seconds(next.GetRecalculatedPoints()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(third.GetRecalculatedCount(), 0);
+}
+
 TEST(CSessionGraphPointsTest, ProbeIsAskedOnlyBeforeAPointIsTaken) {
     ProbeState state;
     CSessionGraphPoints points(ProbeOf(state));
