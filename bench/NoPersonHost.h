@@ -14,7 +14,7 @@ public:
     int MessageBox(const std::string&, const std::string&, unsigned) override {
         return platform::IDOK;
     }
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
+    std::optional<platform::FileChoice> ChooseFile(const platform::FileDialogRequest&) override {
         return std::nullopt;
     }
     void Help(const std::string&, uint32_t, uint32_t) override {}

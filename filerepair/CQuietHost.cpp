@@ -14,7 +14,8 @@ int CQuietHost::MessageBox(const std::string& /*text*/, const std::string& /*cap
     }
 }
 
-std::optional<std::string> CQuietHost::FileDialog(const platform::FileDialogRequest& /*request*/) {
+std::optional<platform::FileChoice> CQuietHost::ChooseFile(
+    const platform::FileDialogRequest& /*request*/) {
     return std::nullopt;
 }
 

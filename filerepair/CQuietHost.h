@@ -12,6 +12,7 @@
 class CQuietHost : public platform::Host {
 public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override;
+    std::optional<platform::FileChoice> ChooseFile(
+        const platform::FileDialogRequest& request) override;
     void Help(const std::string& helpFile, uint32_t command, uint32_t context) override;
 };

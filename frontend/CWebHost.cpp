@@ -206,10 +206,13 @@ int CWebHost::MessageBox(const std::string& text, const std::string& caption, un
     return answer;
 }
 
-std::optional<std::string> CWebHost::FileDialog(const FileDialogRequest& request) {
+std::optional<FileChoice> CWebHost::ChooseFile(const FileDialogRequest& request) {
     auto file = std::make_shared<PendingFile>();
     file->id = nextId_++;
     file->request = request;
+    const int filters = static_cast<int>(FilterPairs(request).size());
+    file->filter =
+        request.filterIndex >= 0 && request.filterIndex < filters ? request.filterIndex : 0;
     if (!request.initialFolder.empty() && DirectoryExists(request.initialFolder) &&
         IsPathWithin(appFolder_, request.initialFolder)) {
         const std::string root = CanonicalPath(appFolder_);
@@ -751,7 +754,7 @@ bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std:
         file->error = name + " already exists.\nDo you want to replace it?";
         return true;
     }
-    file->result = path;
+    file->result = FileChoice{path, file->filter};
     file->frame.End(IDOK);
     return true;
 }

@@ -53,7 +53,8 @@ public:
     CWebHost& operator=(const CWebHost&) = delete;
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override;
+    std::optional<platform::FileChoice> ChooseFile(
+        const platform::FileDialogRequest& request) override;
     void Help(const std::string& helpFile, uint32_t command, uint32_t context) override;
     void DialogShown(platform::Window& dialog) override;
     void DialogClosed(platform::Window& dialog) override;
@@ -141,7 +142,7 @@ private:
         int filter = 0;
         std::string error;
         platform::RunFrame frame;
-        std::optional<std::string> result;
+        std::optional<platform::FileChoice> result;
     };
     struct PendingPopup {
         uint64_t id = 0;

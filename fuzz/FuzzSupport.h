@@ -34,7 +34,7 @@ public:
                 return platform::IDCANCEL;
         }
     }
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
+    std::optional<platform::FileChoice> ChooseFile(const platform::FileDialogRequest&) override {
         return std::nullopt;
     }
     void Help(const std::string&, uint32_t, uint32_t) override {}

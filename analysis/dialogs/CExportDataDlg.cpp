@@ -1,5 +1,8 @@
 #include "analysis/dialogs/CExportDataDlg.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "analysis/dialogs/CExportOptionsDlgs.h"
 #include "analysis/dialogs/CExportRun.h"
 #include "analysis/dialogs/CLoadingDlg.h"
@@ -463,19 +466,22 @@ bool CExportDataDlg::OpenFileDialog() {
     } else {
         request.initialFolder = CFileHelper::JoinPath(m_szUserDir, kDataFolder);
     }
-    const std::optional<std::string> chosen = GetHost().FileDialog(request);
+    const auto* const shown =
+        std::find(std::begin(kFilterTypes), std::end(kFilterTypes), m_iFileType);
+    request.filterIndex =
+        shown == std::end(kFilterTypes) ? 0 : static_cast<int>(shown - std::begin(kFilterTypes));
+    const std::optional<platform::FileChoice> chosen = GetHost().ChooseFile(request);
     if (!chosen) {
         return false;
     }
-    // The type of the chosen file's extension; a name without one of the
-    // four keeps the current type.
+    // The filter the person picked says what kind of file they mean, whatever
+    // the name's extension; the name gets that kind's extension.
     int newType = m_iFileType;
-    for (const int type : kFilterTypes) {
-        if (EndsWithNoCase(*chosen, std::string(".") + ExtensionOf(type))) {
-            newType = type;
-        }
+    if (chosen->filterIndex >= 0 &&
+        chosen->filterIndex < static_cast<int>(std::size(kFilterTypes))) {
+        newType = kFilterTypes[static_cast<size_t>(chosen->filterIndex)];
     }
-    m_szDataFile = CFileHelper::EnsureExtension(*chosen, ExtensionOf(newType));
+    m_szDataFile = CFileHelper::EnsureExtension(chosen->path, ExtensionOf(newType));
     if (newType != m_iFileType) {
         const int oldType = m_iFileType;
         m_fieldGroups[static_cast<size_t>(GroupOf(oldType))] = m_iFieldFlags;

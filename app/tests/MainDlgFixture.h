@@ -38,8 +38,9 @@ public:
         journal_.push_back("Host.MessageBox(" + text + ")");
         return scripted_.MessageBox(text, caption, type);
     }
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override {
-        return scripted_.FileDialog(request);
+    std::optional<platform::FileChoice> ChooseFile(
+        const platform::FileDialogRequest& request) override {
+        return scripted_.ChooseFile(request);
     }
     void Help(const std::string& helpFile, uint32_t command, uint32_t context) override {
         scripted_.Help(helpFile, command, context);

@@ -3,7 +3,8 @@
 // written; every-line.dat from the user's Tabrixs folder is opened and
 // exported as data only; the status says "Completed.", the output equals its
 // golden file and reaches the named program; Info shows the session's
-// graphs. A screenshot of the dialog goes into the build folder.
+// graphs. Before that, the filter picked in the Open dialog says what kind
+// of file a name without an extension is. A screenshot of the dialog goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
@@ -11,6 +12,7 @@ import {runScenario, untilHere, newUserLogsIn} from './session.mjs';
 
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 const fixture = path.join(source, 'analysis', 'model', 'tests', 'fixtures', 'every-line.dat');
+const recalculated = path.join(source, 'analysis', 'model', 'tests', 'fixtures', 'recalculated.dat');
 const golden = path.join(source, 'analysis', 'dialogs', 'tests', 'fixtures', 'export',
   'all-dmy-data-only.tab');
 const childText = (w, id) => w.children.find((c) => c.id === id)?.text;
@@ -34,6 +36,9 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
     async () => {
       fs.mkdirSync(folder, {recursive: true});
       fs.copyFileSync(fixture, dataFile);
+      // "leaf" names a recalculated file once the Open dialog's filter says so.
+      fs.copyFileSync(recalculated, path.join(folder, 'leaf'));
+      fs.copyFileSync(recalculated, path.join(folder, 'leaf.mod'));
       // Takes a copy of what it is given, so the test sees what reached it.
       fs.writeFileSync(program, `#!/bin/sh\ncp "$1" "${received}.part" && mv "${received}.part" "${received}"\n`);
       fs.chmodSync(program, 0o755);
@@ -65,10 +70,38 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
     await ctl(options, 1).click();
   });
 
+  const pickFilter = async (chooser, index, label) => {
+    await chooser.locator('select').selectOption({label});
+    await until(`the filter "${label}" picked`, (i) => window.orvaneState.state.files[0]?.filter === i,
+      index);
+  };
+
+  await step('File > Open with the recalculated files\' filter picked opens "leaf" as leaf.mod',
+    async () => {
+      await menu(dlg, 'File', 'Open');
+      const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
+      await chooser.waitFor();
+      check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === 0,
+        'the data files\' filter is shown first');
+      await pickFilter(chooser, 1, 'Recalculated Files (*.mod)');
+      await chooser.locator('input[type=text]').fill('leaf');
+      await chooser.locator('button', {hasText: 'Open'}).click();
+      await until('the recalculated file\'s sessions', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const s = w && w.children.find((c) => c.id === 2062);
+        return w && w.text === 'Export Data [Recalculated Data File]' && s &&
+          s.text.startsWith("\t'leaf.mod'") && s.text.endsWith('Press Export to continue...');
+      }, dlg);
+    });
+
   await step('File > Open opens every-line.dat and lists its sessions', async () => {
     await menu(dlg, 'File', 'Open');
+    await answerBox('Close File without Exporting data?', 'Yes');
     const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
     await chooser.waitFor();
+    check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === 1,
+      'the recalculated files\' filter is shown first');
+    await pickFilter(chooser, 0, 'Data Files (*.dat)');
     await chooser.locator('input[type=text]').fill('every-line.dat');
     await chooser.locator('button', {hasText: 'Open'}).click();
     await until('the session list', (h) => {

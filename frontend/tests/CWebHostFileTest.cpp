@@ -154,6 +154,41 @@ TEST(CWebHostFileDialog, ReturnsOnlyFilesOfTheApplicationFolder) {
     }
 }
 
+// The chooser shows the filter the program asks for first (the first for
+// one it does not have) and hands back the one the person picked last.
+TEST(CWebHostFileDialog, HandsBackTheFilterPicked) {
+    struct Case {
+        const char* what;
+        int shownFirst;
+        std::vector<int> picks;
+        int expectShown;
+        int expectChosen;
+    } cases[] = {
+        {"left as shown", 1, {}, 1, 1},
+        {"picked", 0, {2}, 0, 2},
+        {"picked twice", 2, {0, 1}, 2, 1},
+        {"no such filter shown", 7, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRig rig;
+        FileDialogRequest request;
+        request.filter = "Data Files (*.dat)|*.dat|Text (*.txt)|*.txt|All (*.*)|*.*||";
+        request.filterIndex = c.shownFirst;
+        rig.person.push_back([&rig, &c] {
+            EXPECT_EQ(rig.Chooser()["filter"], c.expectShown);
+            for (const int pick : c.picks) {
+                rig.Do("filefilter", {{"index", pick}});
+            }
+            rig.Do("file", {{"name", "a.dat"}});
+        });
+        const auto chosen = rig.host.ChooseFile(request);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->path, rig.home.path + "/a.dat");
+        EXPECT_EQ(chosen->filterIndex, c.expectChosen);
+    }
+}
+
 TEST(CWebHostFileDialog, StartsInTheRequestedFolderOnlyInsideTheApplicationFolder) {
     FileRig rig;
     FileDialogRequest inside;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -237,6 +240,15 @@ ScriptedHost& ScriptedHost::ExpectFileDialog(std::optional<std::string> answer,
     return *this;
 }
 
+ScriptedHost& ScriptedHost::PickFilter(int index) {
+    if (expected_.empty() || expected_.back().kind != "file") {
+        ADD_FAILURE() << "PickFilter needs an expected file dialog before it";
+        return *this;
+    }
+    expected_.back().filter = index;
+    return *this;
+}
+
 ScriptedHost& ScriptedHost::ExpectHelp(std::string helpFile, uint32_t context) {
     Expectation e;
     e.kind = "help";
@@ -328,7 +340,7 @@ int ScriptedHost::MessageBox(const std::string& text, const std::string& caption
     return e.answer;
 }
 
-std::optional<std::string> ScriptedHost::FileDialog(const FileDialogRequest& request) {
+std::optional<FileChoice> ScriptedHost::ChooseFile(const FileDialogRequest& request) {
     log_.push_back({"file", request.title, request.fileName, request.flags, 0});
     if (expected_.empty() || expected_.front().kind != "file") {
         ADD_FAILURE() << "unexpected file dialog: \"" << request.title << "\"";
@@ -339,7 +351,28 @@ std::optional<std::string> ScriptedHost::FileDialog(const FileDialogRequest& req
     if (e.check) {
         e.check(request);
     }
-    return e.path;
+    if (!e.path) {
+        return std::nullopt;
+    }
+    // The filters the dialog offers: "name|pattern" pairs between bars, "||"
+    // at the end; none at all shows every file under one.
+    std::vector<std::string> parts;
+    for (size_t start = 0; start < request.filter.size();) {
+        const size_t end = std::min(request.filter.find('|', start), request.filter.size());
+        parts.push_back(request.filter.substr(start, end - start));
+        start = end + 1;
+    }
+    int filters = 0;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        filters += parts[i].empty() ? 0 : 1;
+    }
+    filters = std::max(filters, 1);
+    const int shown =
+        request.filterIndex >= 0 && request.filterIndex < filters ? request.filterIndex : 0;
+    if (e.filter && (*e.filter < 0 || *e.filter >= filters)) {
+        ADD_FAILURE() << "file dialog \"" << request.title << "\" has no filter " << *e.filter;
+    }
+    return FileChoice{*e.path, e.filter.value_or(shown)};
 }
 
 void ScriptedHost::Help(const std::string& helpFile, uint32_t command, uint32_t context) {

@@ -106,6 +106,9 @@ public:
     ScriptedHost& AnswerAfter(int64_t ms);
     ScriptedHost& ExpectFileDialog(std::optional<std::string> answer,
                                    std::function<void(const FileDialogRequest&)> check = {});
+    // In the last expected file dialog the person picks filter index (counted
+    // from 0) before choosing; without it the filter shown first stays.
+    ScriptedHost& PickFilter(int index);
     ScriptedHost& ExpectHelp(std::string helpFile, uint32_t context);
     ScriptedHost& ExpectDialog(uint32_t templateId, std::function<void(DialogScript&)> script);
     ScriptedHost& ExpectDialog(std::string caption, std::function<void(DialogScript&)> script);
@@ -117,7 +120,7 @@ public:
     ScriptedHost& ExpectPopupMenu(uint32_t choose, std::function<void(const Menu&)> check = {});
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
     void Help(const std::string& helpFile, uint32_t command, uint32_t context) override;
     void DialogShown(Window& dialog) override;
     void DialogClosed(Window& dialog) override;
@@ -151,6 +154,7 @@ private:
         int answer = IDCANCEL;
         int64_t delayMs = 0;
         std::optional<std::string> path;
+        std::optional<int> filter;
         std::function<void(const FileDialogRequest&)> check;
         uint32_t context = 0;
         std::function<void(DialogScript&)> script;

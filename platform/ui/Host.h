@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -62,6 +63,17 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::string fileName;
     unsigned flags = 0;
+    // The filter shown first, counted from 0; one outside the list shows the
+    // first.
+    int filterIndex = 0;
+};
+
+// What the person chose in a file dialog: the path, and the filter (counted
+// from 0) that was showing when they chose it, which callers may read as the
+// kind of file they meant.
+struct FileChoice {
+    std::string path;
+    int filterIndex = 0;
 };
 
 // Help commands of the original help engine.
@@ -78,8 +90,16 @@ public:
 
     // Modal: returns one of IDOK .. IDNO.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
-    // Modal: the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+    // Modal: the chosen path and filter, or nothing when cancelled.
+    virtual std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) = 0;
+    // The chosen path alone, for callers that do not look at the filter.
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) {
+        std::optional<FileChoice> choice = ChooseFile(request);
+        if (!choice) {
+            return std::nullopt;
+        }
+        return std::move(choice->path);
+    }
     // Opens a help file at a context.
     virtual void Help(const std::string& helpFile, uint32_t command, uint32_t context) = 0;
 

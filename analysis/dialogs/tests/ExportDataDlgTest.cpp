@@ -51,18 +51,27 @@ protected:
         m_initial = initial;
         host.ExpectDialog(Dlg::IDD, std::move(script));
         host.ExpectFileDialog(m_firstOpen);
+        if (m_firstFilter) {
+            host.PickFilter(*m_firstFilter);
+        }
         m_queued = true;
     }
     void Go() { dlg.Run(folder.Path(), m_options, "tabrix.hlp", m_fileType, m_initial); }
-    // The Open dialog answered with path: the first one, or the next.
-    void OpenWith(const std::optional<std::string>& path) {
-        if (m_queued) {
-            host.ExpectFileDialog(path);
-        } else {
+    // The Open dialog answered with path: the first one, or the next; filter:
+    // the one the person picks, else the one shown first stays.
+    void OpenWith(const std::optional<std::string>& path, std::optional<int> filter = {}) {
+        if (!m_queued) {
             m_firstOpen = path;
+            m_firstFilter = filter;
+            return;
+        }
+        host.ExpectFileDialog(path);
+        if (filter) {
+            host.PickFilter(*filter);
         }
     }
     std::optional<std::string> m_firstOpen;
+    std::optional<int> m_firstFilter;
     std::string m_options;
     std::string m_initial;
     int m_fileType = 8000;
@@ -433,15 +442,67 @@ TEST_F(ExportDataDlgTest, BoxesFollowTheFileType) {
         s.Click(Dlg::kIdDone);
     });
     host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
-    OpenWith(closed);
+    OpenWith(closed, 3);
     host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
-    OpenWith(dump);
+    OpenWith(dump, 2);
     host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
-    OpenWith(data);
+    OpenWith(data, 0);
     host.ExpectMessageBox("Save changes to options?", platform::IDNO);
     host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
     Go();
     host.Verify();
+}
+
+// The Open dialog shows the filter of the current file type first; the
+// filter the person picks says what the file is, whatever its name's
+// extension, and the name gets that type's extension.
+TEST_F(ExportDataDlgTest, TheFilterPickedSetsTheFileType) {
+    struct Case {
+        int startType;
+        int shownFilter;
+        int picked;
+        std::string fixture;
+        std::string chosen;  // what the person chose
+        std::string opened;  // what the dialog opens
+        int fileType;
+        std::string title;
+    };
+    const Case cases[] = {
+        {11000, 3, 0, "every-line.dat", "a.csc", "a.csc.dat", 8000, "Export Data [Data File]"},
+        {8000, 0, 1, "recalculated.dat", "b.dat", "b.dat.mod", 10000,
+         "Export Data [Recalculated Data File]"},
+        {10000, 1, 2, "dump.dmp", "c.dat", "c.dat.dmp", 9000, "Export Data [Dump File]"},
+        {9000, 2, 3, "closed-system.csc", "d.dmp", "d.dmp.csc", 11000,
+         "Export Data [Closed System File]"},
+        {8000, 0, 2, "dump.dmp", "e", "e.dmp", 9000, "Export Data [Dump File]"},
+        // The filter shown first, left as it was, keeps the type.
+        {11000, 3, 3, "closed-system.csc", "f.csc", "f.csc", 11000,
+         "Export Data [Closed System File]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen + " with filter " + std::to_string(c.picked));
+        folder.Write(c.opened, testfiles::ReadBytes(infotest::Fixture(c.fixture)));
+        Dlg d2(ui);
+        host.ExpectDialog(Dlg::IDD, [&](Script& s) {
+            s.Do([&](Dialog& d) {
+                EXPECT_EQ(D(d).GetFileType(), c.fileType);
+                EXPECT_EQ(D(d).GetDataFile(), folder.File(c.opened));
+                EXPECT_EQ(D(d).IsFileReady(), 1);
+                EXPECT_EQ(d.GetWindowText(), c.title);
+                EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus).rfind("\t'" + c.opened + "'", 0), 0u);
+            });
+            s.Menu(Dlg::kCmdClose);
+        });
+        host.ExpectFileDialog(folder.File(c.chosen), [&](const platform::FileDialogRequest& r) {
+            EXPECT_EQ(r.filterIndex, c.shownFilter);
+        });
+        if (c.picked != c.shownFilter) {
+            host.PickFilter(c.picked);
+        }
+        host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+        d2.Run(folder.Path(), "", "", c.startType, "");
+        host.Verify();
+    }
 }
 
 // Save writes the choices into the options file, Load takes them back;

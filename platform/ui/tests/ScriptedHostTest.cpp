@@ -23,6 +23,36 @@ TEST(ScriptedHost, AnswersBoxesInOrder) {
     EXPECT_EQ(host.Log().size(), 4u);
 }
 
+// The filter a file dialog hands back: the one shown first (the first when
+// the request names none it has), or the one the person picks; a pick the
+// dialog does not offer fails the test.
+TEST(ScriptedHost, FileDialogsHandBackTheFilter) {
+    ScriptedHost host;
+    FileDialogRequest r;
+    r.filter = "Data Files (*.dat)|*.dat|Dump Files (*.dmp)|*.dmp||";
+    r.filterIndex = 1;
+    host.ExpectFileDialog("/data/a.dat").ExpectFileDialog("/data/b.dat").PickFilter(0);
+    EXPECT_EQ(host.ChooseFile(r)->filterIndex, 1);
+    EXPECT_EQ(host.ChooseFile(r)->filterIndex, 0);
+    r.filterIndex = 5;
+    host.ExpectFileDialog("/data/c.dat");
+    EXPECT_EQ(host.ChooseFile(r)->filterIndex, 0);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedHost h;
+            h.ExpectFileDialog("/data/a.dat").PickFilter(2);
+            h.ChooseFile(r);
+        },
+        "has no filter 2");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedHost h;
+            h.ExpectMessageBox("Done", IDOK).PickFilter(1);
+            h.MessageBox("Done", "", MB_OK);
+        },
+        "PickFilter needs an expected file dialog before it");
+}
+
 TEST(ScriptedHost, FailsOnUnexpectedAndUnansweredBoxes) {
     EXPECT_NONFATAL_FAILURE(
         {
