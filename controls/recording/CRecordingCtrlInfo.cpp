@@ -346,6 +346,10 @@ int16_t CRecordingCtrl::PluginAction(int16_t iPluginType, int16_t iPluginAction,
     }
     const double done = std::max(0.0, dDone * 86400.0);
     const double total = dTotal;
+    // The seconds of the phase gone by. dDone is the time left, which a
+    // zero's settle stretches past the phase's length: the count then stays
+    // at 0 until the time left is within the length again.
+    const double gone = std::max(0.0, total - done);
     if (iPluginAction == kAddOnIdle) {
         m_szAddOnText.clear();
         m_iAddOnAction = kAddOnIdle;
@@ -384,12 +388,12 @@ int16_t CRecordingCtrl::PluginAction(int16_t iPluginType, int16_t iPluginAction,
         case 300:
         case 301:
             name = "Settle";
-            detail = FormatDuration(total - done, total);
+            detail = FormatDuration(gone, total);
             break;
         case 1001:
         case 1003:
             name = iPluginAction == 1001 ? "Dark Adapt" : "Far Red Adapt";
-            detail = FormatDuration(total - done, total);
+            detail = FormatDuration(gone, total);
             m_bTiming = 0;
             break;
         default:

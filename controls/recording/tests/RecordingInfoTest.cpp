@@ -220,6 +220,27 @@ TEST_F(RecordingAddOnTest, ActionOfAnotherModuleResetsTheState) {
     EXPECT_EQ(control.GetAddOnText(), "");
 }
 
+// A zero's settle stretches an adaptation past its length: the time left
+// then exceeds it, and the count shows 0 until the adaptation runs again.
+TEST_F(RecordingAddOnTest, AStretchedPhaseCountsFromZero) {
+    StartTimedWithAddOn();
+    struct Case {
+        int action;
+        double left;
+        const char* text;
+    } cases[] = {
+        {1001, 42, "Dark Adapt [0 of 10s]"},    {1001, 10, "Dark Adapt [0 of 10s]"},
+        {1001, 4, "Dark Adapt [6 of 10s]"},     {1001, 0, "Dark Adapt [10 of 10s]"},
+        {1003, 25, "Far Red Adapt [0 of 10s]"}, {300, 11, "Settle [0 of 10s]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(control.PluginAction(1, static_cast<int16_t>(c.action), 102, c.left / 86400, 10),
+                  1);
+        EXPECT_EQ(control.GetAddOnText(), c.text);
+    }
+}
+
 TEST_F(RecordingAddOnTest, ButtonCaptionsByAction) {
     StartTimedWithAddOn();
     struct Case {
