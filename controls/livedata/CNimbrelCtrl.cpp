@@ -257,12 +257,18 @@ void CNimbrelCtrl::NimbrelMode(int16_t iMode) {
         return;
     }
     m_iMode = iMode;
+    const CModeTexts modes;
     if (iMode != 30 && iMode != kDataMode && iMode != 60) {
         m_bControlValuesReceived = 0;
         m_bRedrawAll = true;
         if (iMode != 100) {
-            m_szStatusText = CModeTexts().GetModeText(iMode);
+            m_szStatusText = modes.GetModeText(iMode);
         }
+    } else if (iMode == kDataMode && (m_szStatusText == modes.GetModeText(kModeLedTuning) ||
+                                      m_szStatusText == modes.GetModeText(kModeAddOnTuning))) {
+        // Data mode keeps the name of the mode before it, but a tuning's
+        // name would say the tuning still runs once it has ended.
+        m_szStatusText = modes.GetModeText(iMode);
     }
     UpdateButtonEnabling();
     Redraw();

@@ -45,6 +45,9 @@ public:
     static constexpr int kSteadyNotWritten = 7;
     static constexpr int16_t kDumpCancelMark = -9999;
     static constexpr int kDataMode = 40;
+    // The analyser tunes its light unit's LED, or the add-on module's.
+    static constexpr int kModeLedTuning = 101;
+    static constexpr int kModeAddOnTuning = 102;
 
     // A child of parent when one is given (the main dialog), else a window
     // of its own.

@@ -1,0 +1,71 @@
+// The live data panel's status text over the analyser's modes: back in data
+// mode it keeps the name of the mode before, but not a tuning's, which has
+// ended by then.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/tests/MainDlgFixture.h"
+#include "controls/livedata/CNimbrelCtrl.h"
+#include "tools/analyser-sim/SimLines.h"
+
+namespace {
+
+class CMainDlgTuningStatusTest : public MainDlgFixture {
+protected:
+    void SetUp() override {
+        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext& context) {
+            auto c = std::make_unique<CNimbrelCtrl>(sink, *context.ui);
+            live = c.get();
+            return c;
+        });
+        MakeDialog();
+        ASSERT_TRUE(dlg->Create());
+        scripted.Attach(loop);
+        ASSERT_NO_FATAL_FAILURE(OpenPortOnSim());
+        MarkOnline();
+        // The analyser's batteries are good: a tuning line goes on.
+        vardle->Answer("GetBatteryStatus", 1);
+    }
+    void TearDown() override {
+        if (dlg) {
+            dlg->ClosePort();
+        }
+    }
+
+    // A line as the reader hands it on: without its carriage return.
+    int Dispatch(char letter, const std::string& body) {
+        std::string line = sim::FrameLine(letter, body);
+        line.pop_back();
+        return dlg->DispatchLine(line);
+    }
+
+    CNimbrelCtrl* live = nullptr;
+};
+
+TEST_F(CMainDlgTuningStatusTest, DataModeAfterATuningNoLongerNamesIt) {
+    const struct {
+        const char* tuning;
+        const char* body;  // a step with 3 to go
+        const char* name;
+    } cases[] = {
+        {"the light unit's", ",1,100.0,1200,1,125,126,250,3", "LED Tuning"},
+        {"the module's", ",8,250.0,1200,1,125,126,215,3", "KFL Tuning"},
+    };
+    const std::string measurement = sim::MeasurementBody({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tuning);
+        ASSERT_EQ(Dispatch('T', c.body), 1);
+        EXPECT_EQ(live->GetStatusText(), c.name);
+        ASSERT_EQ(Dispatch('M', measurement), 1);
+        EXPECT_EQ(live->GetStatusText(), "Data Mode");
+    }
+    // Another mode's name stays in data mode, as the panel always showed it.
+    ASSERT_EQ(Dispatch('Z', ",1"), 1);
+    EXPECT_EQ(live->GetStatusText(), "Zero");
+    ASSERT_EQ(Dispatch('M', measurement), 1);
+    EXPECT_EQ(live->GetStatusText(), "Zero");
+}
+
+}  // namespace
