@@ -24,11 +24,7 @@ constexpr const char* kUnableToClear =
 class CMainDlgDumpTest : public MainDlgFixture {
 protected:
     void SetUp() override {
-        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext& context) {
-            auto c = std::make_unique<CNimbrelCtrl>(sink, *context.ui);
-            live = c.get();
-            return c;
-        });
+        UseRealLiveData();
         MakeDialog();
         dlg->appFolder = folder.Path() + "/";
         ASSERT_TRUE(dlg->Create());
@@ -80,7 +76,6 @@ protected:
     }
 
     testfiles::ScratchFolder folder;
-    CNimbrelCtrl* live = nullptr;
 };
 
 TEST_F(CMainDlgDumpTest, ADumpRunAsksAPerRecordAndOffersToClearTheMemory) {

@@ -15,11 +15,7 @@ namespace {
 class CMainDlgTuningStatusTest : public MainDlgFixture {
 protected:
     void SetUp() override {
-        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext& context) {
-            auto c = std::make_unique<CNimbrelCtrl>(sink, *context.ui);
-            live = c.get();
-            return c;
-        });
+        UseRealLiveData();
         MakeDialog();
         ASSERT_TRUE(dlg->Create());
         scripted.Attach(loop);
@@ -40,8 +36,6 @@ protected:
         line.pop_back();
         return dlg->DispatchLine(line);
     }
-
-    CNimbrelCtrl* live = nullptr;
 };
 
 TEST_F(CMainDlgTuningStatusTest, DataModeAfterATuningNoLongerNamesIt) {

@@ -21,6 +21,7 @@
 #include "app/tests/CRecordingDouble.h"
 #include "app/tests/CVardleDouble.h"
 #include "app/tests/CZerovaDouble.h"
+#include "controls/livedata/CNimbrelCtrl.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/PumpUntil.h"
@@ -156,6 +157,16 @@ protected:
             });
     }
 
+    // The real live data control in place of its double, for the dialog made
+    // next.
+    void UseRealLiveData() {
+        registry.Register<_DNimbrel>([this](_DNimbrelEvents& sink, const ControlContext& context) {
+            auto c = std::make_unique<CNimbrelCtrl>(sink, *context.ui);
+            live = c.get();
+            return c;
+        });
+    }
+
     // The dialog with its controls created and bound, before OnInitDialog.
     CMainDlg& MakeDialog() {
         dlg = std::make_unique<CMainDlg>(loop, host, registry, strings);
@@ -220,6 +231,7 @@ protected:
     CControlRegistry registry;
     res::StringTable strings = res::OrvaneStringTable();
 
+    CNimbrelCtrl* live = nullptr;  // with UseRealLiveData
     std::unique_ptr<CAnalyserSim> sim;
     std::unique_ptr<CMainDlg> dlg;
 };
