@@ -70,45 +70,39 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
     await ctl(options, 1).click();
   });
 
-  const pickFilter = async (chooser, index, label) => {
+  // File > Open: the Open dialog shows the filter numbered `shown` first; the
+  // person picks the filter `label` (numbered `index`) and opens `name`,
+  // whose sessions the dialog of that `title` then lists as `file`. A
+  // `question` the dialog asks first is answered Yes.
+  const openWith = async ({question, shown, index, label, name, file, title}) => {
+    await menu(dlg, 'File', 'Open');
+    if (question) await answerBox(question, 'Yes');
+    const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
+    await chooser.waitFor();
+    check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === shown,
+      `filter ${shown} is shown first`);
     await chooser.locator('select').selectOption({label});
     await until(`the filter "${label}" picked`, (i) => window.orvaneState.state.files[0]?.filter === i,
       index);
+    await chooser.locator('input[type=text]').fill(name);
+    await chooser.locator('button', {hasText: 'Open'}).click();
+    await until(`the sessions of ${file}`, ([h, file, title]) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const s = w && w.children.find((c) => c.id === 2062);
+      return w && w.text === title && s && s.text.startsWith(`\t'${file}'`) &&
+        s.text.endsWith('Press Export to continue...');
+    }, [dlg, file, title]);
   };
 
   await step('File > Open with the recalculated files\' filter picked opens "leaf" as leaf.mod',
-    async () => {
-      await menu(dlg, 'File', 'Open');
-      const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
-      await chooser.waitFor();
-      check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === 0,
-        'the data files\' filter is shown first');
-      await pickFilter(chooser, 1, 'Recalculated Files (*.mod)');
-      await chooser.locator('input[type=text]').fill('leaf');
-      await chooser.locator('button', {hasText: 'Open'}).click();
-      await until('the recalculated file\'s sessions', (h) => {
-        const w = window.orvaneState.state.windows.find((x) => x.h === h);
-        const s = w && w.children.find((c) => c.id === 2062);
-        return w && w.text === 'Export Data [Recalculated Data File]' && s &&
-          s.text.startsWith("\t'leaf.mod'") && s.text.endsWith('Press Export to continue...');
-      }, dlg);
-    });
+    () => openWith({shown: 0, index: 1, label: 'Recalculated Files (*.mod)', name: 'leaf',
+      file: 'leaf.mod', title: 'Export Data [Recalculated Data File]'}));
 
   await step('File > Open opens every-line.dat and lists its sessions', async () => {
-    await menu(dlg, 'File', 'Open');
-    await answerBox('Close File without Exporting data?', 'Yes');
-    const chooser = page.locator('.chooser', {hasText: 'Open Data File...'});
-    await chooser.waitFor();
-    check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === 1,
-      'the recalculated files\' filter is shown first');
-    await pickFilter(chooser, 0, 'Data Files (*.dat)');
-    await chooser.locator('input[type=text]').fill('every-line.dat');
-    await chooser.locator('button', {hasText: 'Open'}).click();
-    await until('the session list', (h) => {
-      const w = window.orvaneState.state.windows.find((x) => x.h === h);
-      const s = w && w.children.find((c) => c.id === 2062);
-      return s && s.text.endsWith('Press Export to continue...');
-    }, dlg);
+    // The recalculated file was not exported: the dialog asks first.
+    await openWith({question: 'Close File without Exporting data?', shown: 1, index: 0,
+      label: 'Data Files (*.dat)', name: 'every-line.dat', file: 'every-line.dat',
+      title: 'Export Data [Data File]'});
     const w = await state('Export Data');
     check(childText(w, 2062).includes('Session 2\tRecords = 3'), 'both sessions are listed');
   });
