@@ -3,7 +3,7 @@
 // in; the analyser tunes its light unit, then the module is tuned: the
 // control's name field counts the steps ("Tune[1:3]" …) while the analyser
 // reads the module's LED, and the module ends tuned. "KFL", then "Perform
-// KFL Tuning" tunes it again.
+// KFL Tuning" tunes it again; back in data mode the live data panel says so.
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
@@ -22,7 +22,8 @@ try {
   await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242, {led: true});
 
-  const {until, windowNamed, ctl, inDataMode} = await run.start(['--sim-log', simLog]);
+  const {until, windowNamed, ctl, inDataMode, untilControlDraws} =
+    await run.start(['--sim-log', simLog]);
   const page = run.page;
   // Every text the module's control showed, also between two looks.
   await page.evaluate((id) => {
@@ -70,6 +71,8 @@ try {
   await untilHere('the analyser\'s tuning mode to end', () =>
     requests().lastIndexOf('Q') > requests().lastIndexOf('6'), 20000);
   await dataMode();
+  // The live data panel no longer says the tuning runs.
+  await untilControlDraws('the live data panel to name data mode', 1022, 'Data Mode', 10000);
   check(await page.evaluate(() => window.orvaneState.state.windows.length) === 1, 'no message box');
   await screenshot(page, 'kfltune-tuned.png');
   await run.end();

@@ -31,14 +31,18 @@ function cscFiles(folder) {
 
 // In the page: the chamber control shows a text starting with `shows`, or
 // with one of them when it is a list (when given), and its button `enabled`
-// is enabled (when given); with `either`, one of the two is enough.
-function chamberIs({id, shows, enabled, either}) {
+// is enabled (when given); with `dataMode`, the status strip says "Data
+// Mode"; with `after`, in a state newer than that version.
+function chamberIs({id, shows, enabled, dataMode, after}) {
   const main = window.orvaneState?.state.windows[0];
   const chamber = main && (main.children || []).find((c) => c.id === id);
   if (!chamber || !chamber.visible) return false;
+  if (after !== undefined && !(window.orvaneState.version > after)) return false;
+  const strip = (main.children || []).find((c) => c.id === 1021);
+  if (dataMode && !(strip?.svg || '').includes('>Data Mode<')) return false;
   const showing = !shows || [shows].flat().some((s) => (chamber.svg || '').includes('>' + s));
   const on = !enabled || (chamber.children || []).some((b) => b.id === enabled && b.enabled);
-  return either ? showing || on : showing && on;
+  return showing && on;
 }
 
 await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, home, step,
@@ -99,27 +103,41 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   const equilibrating = {shows: ['Starting Equilibration', 'Equilibrating [',
     'Calculations Started', 'Measurement Completed.']};
 
-  // Presses a button of the chamber, which then shows `state`. The analyser's
-  // mode changes around a command (the alarm line's) disable the buttons for
-  // a moment, which the page may show a line later: a press that came in that
-  // moment did nothing, and goes again while the button is still enabled.
-  async function press(id, what, state) {
-    for (let attempt = 1; ; ++attempt) {
-      await clickNow(main, kChamber, id);
-      try {
-        await chamber(what, state, attempt < 5 ? 2000 : 10000);
-        return;
-      } catch (e) {
-        if (attempt >= 5) throw e;
-        // On a busy machine the page may show the new state later than the
-        // short wait: go again only once the button is enabled and the state
-        // has still not come.
-        await chamber(what + ' or its button enabled again', {...state, enabled: id, either: true},
-          20000);
-        if (await page.evaluate(chamberIs, {id: kChamber, ...state})) return;
-      }
-    }
+  // The program takes a press only in data mode with the button enabled.
+  // Around each command it sends the analyser (the parameters, the alarm
+  // line's "A") it leaves data mode until the analyser's answer has passed.
+  // So before a press: the analyser has answered the program's last command
+  // and is back to its measurements, and then the page shows a state the
+  // program built after that, in data mode with the button enabled. Then one
+  // press, which the chamber's next step shows.
+  const stateVersion = () => page.evaluate(async () => {
+    const token = new URLSearchParams(location.search).get('token');
+    const r = await fetch('/api/state?after=0&token=' + encodeURIComponent(token));
+    return Number(r.headers.get('X-State-Version'));
+  });
+  async function readyFor(id, what) {
+    await untilHere(`the analyser to answer the program's last command before ${what}`, () => {
+      const log = analyserLog();
+      let last = log.length - 1;
+      while (last >= 0 && !log[last].in) --last;
+      return log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 3;
+    }, 20000);
+    const after = await stateVersion();
+    await chamber(`the program in data mode with its button for ${what} enabled`,
+      {enabled: id, dataMode: true, after}, 20000);
   }
+  async function press(id, what, state) {
+    await readyFor(id, what);
+    await clickNow(main, kChamber, id);
+    await chamber(what, state, 20000);
+  }
+  // The flush's end lowers the alarm line: the program sends "A", and the
+  // queued "2" once the analyser has answered it.
+  const flushEnded = (since) => untilHere('the flush\'s end to lower the alarm line ("2")', () => {
+    const after = requests().slice(since);
+    const lowered = after.lastIndexOf('2');
+    return lowered > 0 && after.lastIndexOf('A', lowered) >= 0;
+  }, 20000);
 
   let started = 0;
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
@@ -135,8 +153,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
 
   await step('Ready after the flush, then equilibration and sampling', async () => {
     await chamber('Ready', {enabled: kReady});
-    await untilHere('the flush\'s end to lower the alarm line ("2")',
-      () => requests().slice(started).includes('2'), 10000);
+    await flushEnded(started);
     await press(kReady, 'the equilibration or a later step', equilibrating);
   });
 
@@ -167,8 +184,10 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   // One measurement from Start to its results, which the person records.
   async function recordedCycle(afterRecord) {
     await chamber('the chamber ready to start', {shows: 'Remove from soil.', enabled: kStart}, 10000);
+    const before = requests().length;
     await press(kStart, 'the flush or its end', flushing);
     await chamber('Ready', {enabled: kReady}, 20000);
+    await flushEnded(before);
     await press(kReady, 'the equilibration or a later step', equilibrating);
     const results = await windowNamed('Measurement Results', 60000);
     await ctl(results, kResultsRecord).dispatchEvent('click');
