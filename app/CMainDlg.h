@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -534,6 +535,10 @@ public:
     std::string pendingText;
     std::string storedCommand;
     std::string queuedCommand;
+    // The chamber's alarm-line values that wait for the A line of an "A"
+    // sent before them, and when the last "A" for one was sent.
+    std::deque<std::string> heldAlarmLines;
+    int64_t alarmAskedAtMs = 0;
     std::unique_ptr<CommPortInfo> port;
     CNimbrel nimbrelCtrl;
     CPlotwick plotwickCtrl;

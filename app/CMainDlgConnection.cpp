@@ -9,6 +9,7 @@ int CMainDlg::ConnectInstrument() {
     pendingText.clear();
     storedCommand.clear();
     queuedCommand.clear();
+    heldAlarmLines.clear();
     vardleCtrl.StatusMode(0);
     watchdogTicks = 0;
     transferOn = 0;
@@ -152,6 +153,7 @@ void CMainDlg::ResetSessionState(int full) {
         pendingText.clear();
         storedCommand.clear();
         queuedCommand.clear();
+        heldAlarmLines.clear();
         dumpEnded = 0;
         dumpReceived = 0;
         dumpExpected = 0;

@@ -163,6 +163,12 @@ int CMainDlg::OnALine(int atLine) {
     if (atLine && !queuedCommand.empty()) {
         SendCommand(queuedCommand);
         queuedCommand.clear();
+        if (!heldAlarmLines.empty()) {
+            // The chamber's next alarm-line value goes with the next "A".
+            queuedCommand = heldAlarmLines.front();
+            heldAlarmLines.pop_front();
+            alarmAskedAtMs = loop_.GetClock().NowMs();
+        }
         result = 1;
         announce = false;
         sent = true;
@@ -198,6 +204,9 @@ int CMainDlg::OnALine(int atLine) {
         return result;
     }
     if (!announce && !queuedCommand.empty()) {
+        if (sent) {
+            LineGap();
+        }
         SendCommand("A");
     }
     return result;

@@ -163,6 +163,7 @@ int CMainDlg::OpenPort() {
     UpdateConnectMenu();
     storedCommand.clear();
     queuedCommand.clear();
+    heldAlarmLines.clear();
     pendingText.clear();
     return 1;
 }

@@ -2,6 +2,7 @@
 // the treatment editor of the recording control, and the menus that a
 // running chamber cycle locks.
 #include "app/CMainDlg.h"
+#include "link/CLineDispatcher.h"
 #include "platform/core/Text.h"
 #include "resources/dialogs/OrvaneMenus.h"
 
@@ -10,7 +11,18 @@ void CMainDlg::OnBrevikAlarmLine(int16_t iHigh) {
         return;
     }
     // The analyser takes the value when it answers the "A" with its A line.
-    queuedCommand = platform::Format("%d", static_cast<int>(iHigh));
+    // A program behind the analyser can be asked for the next value before
+    // that line came: the value waits for it (OnALine sends the next "A"),
+    // for no longer than the link lets the analyser be silent, after which
+    // the line is taken as lost and a new "A" goes out.
+    heldAlarmLines.push_back(platform::Format("%d", static_cast<int>(iHigh)));
+    const int64_t now = loop_.GetClock().NowMs();
+    if (!queuedCommand.empty() && now - alarmAskedAtMs < CLineDispatcher::kNoDataMs) {
+        return;
+    }
+    queuedCommand = heldAlarmLines.front();
+    heldAlarmLines.pop_front();
+    alarmAskedAtMs = now;
     SendCommand("A");
 }
 

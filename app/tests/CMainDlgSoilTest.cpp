@@ -10,9 +10,11 @@
 #include "app/tests/MainDlgFixture.h"
 #include "controls/soil/CBrevikCtrl.h"
 #include "controls/soil/CMeasurementResultsDlg.h"
+#include "link/CLineDispatcher.h"
 #include "platform/testing/PumpUntil.h"
 #include "platform/testing/TestFiles.h"
 #include "resources/dialogs/OrvaneMenus.h"
+#include "tools/analyser-sim/SimLines.h"
 
 namespace {
 
@@ -89,6 +91,45 @@ TEST_F(CMainDlgSoilTest, TheAlarmLineIsQueuedBehindAnAAndAZeroIsSentInTheSoilCha
     brevik->sink.ForceZero();
     ASSERT_TRUE(sim->WaitForReceived("AZ", 2000));
     EXPECT_EQ(sim->Received(), "AZ");
+}
+
+// A value asked for while an "A" still waits for its A line follows with the
+// next "A" once that line came; an A line that does not come within the time
+// the link lets the analyser be silent is taken as lost.
+TEST_F(CMainDlgSoilTest, AnAlarmValueWaitsForTheALineOfTheOneBefore) {
+    MakeWindow();
+    OpenPortOnSim();
+    MarkOnline();
+    dlg->soilChamberMode = 1;
+    const std::string aLine = sim::FrameLine('A', "");
+    auto answer = [&] {
+        dlg->ReceiveChunk(aLine.data(), aLine.size());
+        return SentSoFar();
+    };
+
+    brevik->sink.AlarmLine(1);
+    EXPECT_EQ(SentSoFar(), "A");
+    clock.Advance(CLineDispatcher::kNoDataMs - 1);
+    brevik->sink.AlarmLine(2);
+    EXPECT_EQ(SentSoFar(), "");
+    EXPECT_EQ(answer(), "1A");
+    EXPECT_EQ(answer(), "2");
+
+    // The A line for "2" never comes.
+    brevik->sink.AlarmLine(2);
+    EXPECT_EQ(SentSoFar(), "A");
+    clock.Advance(CLineDispatcher::kNoDataMs);
+    brevik->sink.AlarmLine(1);
+    EXPECT_EQ(SentSoFar(), "A");
+    EXPECT_EQ(answer(), "1");
+    EXPECT_EQ(answer(), "");
+
+    // A lost connection forgets what waited for it.
+    brevik->sink.AlarmLine(1);
+    brevik->sink.AlarmLine(2);
+    dlg->ResetSessionState(1);
+    EXPECT_TRUE(dlg->queuedCommand.empty());
+    EXPECT_TRUE(dlg->heldAlarmLines.empty());
 }
 
 TEST_F(CMainDlgSoilTest, TheSoilChamberAsksForNoLedTuning) {
@@ -228,6 +269,41 @@ TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLin
     EXPECT_EQ(chamber->GetStatusText(), "Please Wait...");
     ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
     EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
+}
+
+// A program behind the analyser takes the measurements that were already on
+// their way before the A line that answers Start's "A": the flush can end on
+// them, and its "2" must wait for that A line rather than take the place of
+// the "1", which the analyser would then never get.
+TEST_F(CMainDlgSoilCycleTest, AFlushThatEndsBeforeTheALineStillRaisesTheAlarmLineFirst) {
+    MakeWindow();
+    ConnectedToTheSoilChamber();
+    ASSERT_NE(chamber, nullptr);
+    const std::string measurement = sim::FrameLine('M', sim::MeasurementBody({}));
+    const std::string aLine = sim::FrameLine('A', "");
+    auto receive = [&](const std::string& line) { dlg->ReceiveChunk(line.data(), line.size()); };
+    receive(measurement);
+    ASSERT_EQ(chamber->GetInstrumentMode(), 40);
+    SentSoFar();
+
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
+    EXPECT_EQ(SentSoFar(), "A");
+    // The flush's lines, all measured before the analyser took the "A".
+    for (int n = 0; n < 16; ++n) {
+        receive(measurement);
+    }
+    ASSERT_TRUE(chamber->IsWaitingForReady());
+    EXPECT_EQ(SentSoFar(), "");
+
+    // Each A line takes its own value, in the order the chamber asked.
+    receive(aLine);
+    EXPECT_EQ(SentSoFar(), "1A");
+    receive(aLine);
+    EXPECT_EQ(SentSoFar(), "2");
+    receive(measurement);
+    receive(aLine);
+    EXPECT_EQ(SentSoFar(), "");
+    EXPECT_TRUE(dlg->queuedCommand.empty());
 }
 
 // Two recorded measurements go into a new closed-system file, which the
