@@ -1,23 +1,14 @@
 // Plays the analyser on a pseudo-terminal until interrupted (SIGINT or
 // SIGTERM). Prints the device path on its first line; point the program's
 // port at it, for example ORVANE_COM1=/dev/pts/7.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <poll.h>
-#include <unistd.h>
-
 #include "tools/analyser-sim/CAnalyserSim.h"
+#include "tools/analyser-sim/ServeUntilStopped.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) {
-    g_stop = 1;
-}
 
 void Usage() {
     std::fprintf(stderr,
@@ -94,17 +85,7 @@ int main(int argc, char** argv) {
         config.diagnostics.lineIntervalMs = 10;
     }
     CAnalyserSim analyser(config);
-    if (!analyser.Start()) {
-        std::perror("analyser-sim: cannot open a pseudo-terminal");
-        return 1;
-    }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::printf("%s\n", analyser.DevicePath().c_str());
-    std::fflush(stdout);
-    while (g_stop == 0) {
-        ::poll(nullptr, 0, 200);
-    }
-    analyser.Stop();
-    return 0;
+    return sim::ServeUntilStopped(
+        "analyser-sim", [&] { return analyser.Start() ? analyser.DevicePath() : std::string(); },
+        [&] { analyser.Stop(); });
 }

@@ -1,23 +1,16 @@
 // Plays the fluorescence module on a pseudo-terminal until interrupted
 // (SIGINT or SIGTERM). Prints the device path on its first line; point the
 // program's module port at it, for example ORVANE_COM2=/dev/pts/7.
-#include <poll.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "tools/analyser-sim/ServeUntilStopped.h"
 #include "tools/module-sim/CModuleSim.h"
 #include "tools/module-sim/CModuleSimTerminal.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) {
-    g_stop = 1;
-}
 
 void Usage() {
     std::fprintf(stderr,
@@ -82,17 +75,7 @@ int main(int argc, char** argv) {
         module.UnplugOn(unplugOn);
     }
     CModuleSimTerminal terminal(module);
-    if (!terminal.Start()) {
-        std::perror("module-sim: cannot open a pseudo-terminal");
-        return 1;
-    }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::printf("%s\n", terminal.DevicePath().c_str());
-    std::fflush(stdout);
-    while (g_stop == 0) {
-        ::poll(nullptr, 0, 200);
-    }
-    terminal.Stop();
-    return 0;
+    return sim::ServeUntilStopped(
+        "module-sim", [&] { return terminal.Start() ? terminal.DevicePath() : std::string(); },
+        [&] { terminal.Stop(); });
 }
