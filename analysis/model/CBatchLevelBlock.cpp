@@ -46,9 +46,9 @@ int CBatchLevelBlock::NextResponseLevel(const CResponseLevelItem& level, int /*n
     return m_responseBlock.NextLevel(level);
 }
 
-void CBatchLevelBlock::CountRecord(int prevType, int flagged) {
-    m_responseBlock.CountRecord(prevType, flagged);
-    m_trtBlock.CountRecord(prevType, flagged);
+void CBatchLevelBlock::CountRecord(int prevType, int flagged, int count) {
+    m_responseBlock.CountRecord(prevType, flagged, count);
+    m_trtBlock.CountRecord(prevType, flagged, count);
 }
 
 int CBatchLevelBlock::SetTrtBlock(const CTrtBlockItem& block, int owner) {

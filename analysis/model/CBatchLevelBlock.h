@@ -23,7 +23,8 @@ public:
     void GetResponseDetails(CResponseDetailsItem& details, int& number) const;
     int AddResponseLevel(const CResponseLevelItem& level, int number);
     int NextResponseLevel(const CResponseLevelItem& level, int number);
-    void CountRecord(int prevType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int prevType, int flagged, int count = 1);
     // Only the first treatment block a repeat is given counts.
     int SetTrtBlock(const CTrtBlockItem& block, int owner);
     int AddTrtBlockInfo(const CTrtBlockInfoItem& info, int owner);

@@ -69,9 +69,9 @@ int CBatchLevelGroup::SelectTreatment(const CTreatmentItem& treatment) {
                : 0;
 }
 
-void CBatchLevelGroup::CountRecord(int prevType, int flagged) {
+void CBatchLevelGroup::CountRecord(int prevType, int flagged, int count) {
     if (IsIndexValid(m_currentRepeat) == 1) {
-        m_repeats[m_currentRepeat].CountRecord(prevType, flagged);
+        m_repeats[m_currentRepeat].CountRecord(prevType, flagged, count);
     }
 }
 

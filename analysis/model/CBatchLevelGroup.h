@@ -26,7 +26,8 @@ public:
     int SetTrtBlock(const CTrtBlockItem& block, int owner);
     int AddTrtBlockInfo(const CTrtBlockInfoItem& info, int owner);
     int SelectTreatment(const CTreatmentItem& treatment);
-    void CountRecord(int prevType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int prevType, int flagged, int count = 1);
     int SelectRepeat(const CBatchResponseLevelItem& level);
     int Rewind();
 

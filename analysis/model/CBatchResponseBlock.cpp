@@ -85,9 +85,9 @@ int CBatchResponseBlock::SelectTreatment(const CTreatmentItem& treatment) {
                : 0;
 }
 
-void CBatchResponseBlock::CountRecord(int prevType, int flagged) {
+void CBatchResponseBlock::CountRecord(int prevType, int flagged, int count) {
     if (IsLevelIndexValid(m_currentLevel) == 1) {
-        m_levels[m_currentLevel].CountRecord(prevType, flagged);
+        m_levels[m_currentLevel].CountRecord(prevType, flagged, count);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     int SetTrtBlock(const CTrtBlockItem& block, int owner);
     int AddTrtBlockInfo(const CTrtBlockInfoItem& info, int owner);
     int SelectTreatment(const CTreatmentItem& treatment);
-    void CountRecord(int prevType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int prevType, int flagged, int count = 1);
     int IsLevelIndexValid(int index) const { return m_levels.IsIndexValid(index) ? 1 : 0; }
     // The level keeps its new place even when its repeat is refused.
     int SelectLevel(const CBatchResponseLevelItem& level);

@@ -279,6 +279,51 @@ void CDataLine::SetStartYear(const CSessionTimeItem& sessionTime) {
     m_lastMonth = 0;
 }
 
+int CDataLine::PeekMonth(std::string_view line, int fileType, int year, int& month) {
+    const Layout* layout = LayoutOf(fileType);
+    if (layout == nullptr) {
+        return -1;
+    }
+    size_t at = 0;
+    for (int skip = 0; skip < layout->monthSlot; ++skip) {
+        const size_t tab = line.find('\t', at);
+        if (tab == std::string_view::npos) {
+            return -1;
+        }
+        at = tab + 1;
+    }
+    // Month, day, hour, minute, second: each 1 to 7 digits and a TAB, read
+    // as GetIntField reads them.
+    int values[5] = {};
+    for (int& value : values) {
+        size_t digits = 0;
+        value = 0;
+        while (at + digits < line.size() && line[at + digits] >= '0' && line[at + digits] <= '9') {
+            if (digits == 7) {
+                return -1;
+            }
+            value = value * 10 + (line[at + digits] - '0');
+            ++digits;
+        }
+        if (digits == 0 || at + digits >= line.size() || line[at + digits] != '\t') {
+            return -1;
+        }
+        at += digits + 1;
+    }
+    platform::DateTime dt;
+    dt.year = year;
+    dt.month = values[0];
+    dt.day = values[1];
+    dt.hour = values[2];
+    dt.minute = values[3];
+    dt.second = values[4];
+    if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
+        return 0;
+    }
+    month = dt.month;
+    return 1;
+}
+
 int CDataLine::CheckMonth(const std::string& text) {
     int32_t month = 0;
     if (m_parser.CheckInt(text, 12, 1, 0, 0, &month) != CValueParser::kGood) {

@@ -69,6 +69,17 @@ public:
         m_year = year;
         m_lastMonth = 0;
     }
+    // The year state a stretch of lines read elsewhere left: the year of
+    // the next dates and the month of the record before (GetLastMonth).
+    void SetYearState(int year, int lastMonth) {
+        m_year = year;
+        m_lastMonth = lastMonth;
+    }
+    // The month of a line's date as GetDateTime finds it in that year after
+    // TokenizeInPlace, without cutting the line: 1 with the month, 0 when
+    // the line has no valid date, -1 when its date fields are not plain
+    // digits (only the full cut reads them as it does).
+    static int PeekMonth(std::string_view line, int fileType, int year, int& month);
     int CheckMonth(const std::string& text);
     int CheckMonth(int month);
     float GetField(int index) const;

@@ -404,6 +404,35 @@ void CDataSession::AddRecord(int mode, int prevType, const CDataLine* line, int 
     }
 }
 
+bool CDataSession::CountsRecordsOnly(int mode) const {
+    if (IsFluorescenceSession() == 1) {
+        return false;
+    }
+    return mode != kModeLoad || m_points.IsCountOnly() == 1;
+}
+
+void CDataSession::AddRecords(int mode, int prevType, int count) {
+    if (count == 0) {
+        return;
+    }
+    SessionState& s = State();
+    s.passRecordCount += count;
+    s.dataStarted = 1;
+    const int flagged = mode != kModeLoad ? 1 : 0;
+    if (s.trtBlocks.GetSize() > 0 && s.trtBlocks.IsIndexValid(s.currentTrtBlock)) {
+        s.trtBlocks[s.currentTrtBlock].CountRecord(prevType, flagged, count);
+    }
+    if (s.responseBlocks.GetSize() > 0 && s.responseBlocks.IsIndexValid(s.currentResponseBlock)) {
+        s.responseBlocks[s.currentResponseBlock].CountRecord(prevType, flagged, count);
+    }
+    if (s.batchResponse.GetLevelCount() > 0) {
+        s.batchResponse.CountRecord(prevType, flagged, count);
+    }
+    if (mode == kModeLoad) {
+        m_points.CountRecords(count);
+    }
+}
+
 bool CDataSession::LatestPointPaired() const {
     if (m_points.IsCountOnly() == 1) {
         // Each record counted stands for its point and that point's pair.

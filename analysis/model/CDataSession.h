@@ -112,6 +112,13 @@ public:
     // Records and points.
     void AddRecord(int mode, int prevType, const CDataLine* line, int fileType,
                    const FluorSystemTime& time);
+    // Whether a record of this mode does no more than be counted: no point
+    // taken, no fluorescence pair; then AddRecords counts many at once.
+    bool CountsRecordsOnly(int mode) const;
+    // count records, each following a line of type prevType, as AddRecord
+    // counts them (CountsRecordsOnly must hold); a negative count takes
+    // records counted so back.
+    void AddRecords(int mode, int prevType, int count);
     void AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                               const FluorSystemTime& time);
     void AddRecalculatedPoint(const GraphPoint& point);

@@ -1,5 +1,7 @@
 #include "analysis/model/CRecordFileReader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -128,6 +130,7 @@ int CRecordFileReader::Open(const std::string& fileName, int fileType) {
         return 0;
     }
     m_addOnFlag = 0;
+    m_runFailed = false;
     m_classifier.SetAddOnFlag(0);
     m_fileType = fileType;
     m_fileName = fileName;
@@ -153,6 +156,7 @@ int CRecordFileReader::Open(const std::string& fileName, int fileType) {
 }
 
 void CRecordFileReader::Close() {
+    m_runFailed = false;
     FreeSessions(1);
     CRecordFile::Close();
 }
@@ -361,6 +365,9 @@ int CRecordFileReader::ProcessNextLine(int mode, LineView& line, FluorSystemTime
 
 int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* dateTime) {
     line = LineView{};
+    if (m_runFailed) {
+        return kLineFailed;
+    }
     if (mode != m_mode) {
         SetStatus(kStatusInvalidAction);
         return kLineFailed;
@@ -389,6 +396,11 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
     }
     const int result = Store(type, mode, offset, dateTime);
     if (result == 1) {
+        if (type != kDataLine) {
+            m_recordsSince = 0;
+        } else if (m_recordsSince == 0) {
+            m_recordsSince = static_cast<uint32_t>(GetLineCount());
+        }
         return type;
     }
     SetStatusAndType(result, type);
@@ -396,6 +408,8 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
 }
 
 int CRecordFileReader::Rewind() {
+    m_runFailed = false;
+    m_recordsSince = 0;
     if (CRecordFile::Rewind() == 0) {
         SetStatus(kStatusSeekFailed);
         return 0;
@@ -1511,16 +1525,11 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
     return Succeed(kDataLine);
 }
 
-int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
-                                  CDataSession& session, int mode, int prevType,
-                                  FluorSystemTime& time, CDataStatus& status) const {
+int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
+                                 FluorSystemTime& time) const {
     if (tokenizer.TokenizeInPlace(body, m_fileType) != 1) {
-        status.CopyStatus(tokenizer);
         const int code = tokenizer.GetStatusCode();
         return code == 1 ? kStatusInvalidRange : code;
-    }
-    if (tokenizer.IsCuvetteLine() == 1 && session.IsRecalculable() == 0) {
-        session.SetRecalculable(1);
     }
     // A month lower than the last record's starts the session's next year.
     time = tokenizer.GetDateTime();
@@ -1531,12 +1540,149 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
             time = tokenizer.GetDateTime();
         }
     }
+    return 1;
+}
+
+int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
+                                  CDataSession& session, int mode, int prevType,
+                                  FluorSystemTime& time, CDataStatus& status) const {
+    const int cut = CutRecord(tokenizer, body, time);
+    if (cut != 1) {
+        status.CopyStatus(tokenizer);
+        return cut;
+    }
+    if (tokenizer.IsCuvetteLine() == 1 && session.IsRecalculable() == 0) {
+        session.SetRecalculable(1);
+    }
     if (mode == kLoaded) {
         session.AddRecord(kLoaded, prevType, &tokenizer, m_fileType, time);
     } else if (mode == kRecalculationWalk) {
         session.AddRecord(kRecalculationWalk, prevType, nullptr, m_fileType, time);
     }
     return 1;
+}
+
+// --- Data runs -------------------------------------------------------------
+
+int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes) {
+    run = DataRun{};
+    if (m_runFailed) {
+        return kLineFailed;
+    }
+    if (mode != m_mode || (mode != kLoaded && IsWalk(mode) == 0)) {
+        return 0;
+    }
+    // Only right after a data line that was taken: the session, its line
+    // order and the previous line type are then what every record of the
+    // run finds.
+    CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr;
+    if (GetStatusCode() != 1 || GetLineType() != kDataLine || session == nullptr ||
+        !session->CountsRecordsOnly(mode)) {
+        return 0;
+    }
+    const std::string_view ahead = PeekReadAhead();
+    const char* const data = ahead.data();
+    const size_t limit = std::min(ahead.size(), maxBytes);
+    int year = m_tokenizer.GetYear();
+    int lastMonth = m_tokenizer.GetLastMonth();
+    run.year = year;
+    run.lastMonth = lastMonth;
+    run.previousLineType = kDataLine;
+    size_t at = 0;
+    size_t lastStart = 0;
+    uint32_t lines = 0;
+    while (at < limit) {
+        const void* found = std::memchr(data + at, '\r', limit - at);
+        if (found == nullptr) {
+            break;
+        }
+        const size_t cr = static_cast<size_t>(static_cast<const char*>(found) - data);
+        // A CR without its LF is part of the line: ReadLine finds that end.
+        if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
+            break;
+        }
+        const std::string_view line(data + at, cr - at);
+        // A line with a ';' anywhere is a keyed line or no line at all.
+        if (line.find(';') != std::string_view::npos) {
+            break;
+        }
+        int month = 0;
+        const int date = CDataLine::PeekMonth(line, m_fileType, year, month);
+        if (date < 0) {
+            break;
+        }
+        if (date == 1) {
+            if (month < lastMonth) {
+                ++year;
+            }
+            lastMonth = month;
+        }
+        lastStart = at;
+        at = cr + 2;
+        ++lines;
+    }
+    if (lines == 0) {
+        return 0;
+    }
+    const int64_t start = GetReadAheadStart();
+    run.bytes = ahead.substr(0, at);
+    run.offset = static_cast<uint32_t>(start);
+    run.firstLine = static_cast<uint32_t>(GetLineCount()) + 1;
+    run.lines = lines;
+    m_tokenizer.SetYearState(year, lastMonth);
+    if (m_recordsSince == 0) {
+        m_recordsSince = run.firstLine;
+    }
+    if (mode != kExportWalk) {
+        session->AddRecords(mode, kDataLine, static_cast<int>(lines));
+    }
+    SkipReadAhead(at, static_cast<int>(lines),
+                  static_cast<uint32_t>(start) + static_cast<uint32_t>(lastStart));
+    // The reader stands after the run's last line as after reading it.
+    const std::string_view last = run.bytes.substr(lastStart, at - 2 - lastStart);
+    m_lastLine.assign(last);
+    m_lineFull = last;
+    m_lineBody = last;
+    m_body.clear();
+    m_previousLineType = kDataLine;
+    Succeed(kDataLine);
+    return static_cast<int>(lines);
+}
+
+std::string_view CRecordFileReader::NextRunLine(std::string_view& rest) {
+    const size_t cr = rest.find('\r');
+    const std::string_view line = rest.substr(0, cr);
+    rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 2);
+    return line;
+}
+
+int CRecordFileReader::CheckRunLine(CDataLine& tokenizer, std::string_view line,
+                                    FluorSystemTime& time) const {
+    return CutRecord(tokenizer, line, time);
+}
+
+void CRecordFileReader::MarkRecalculable() {
+    if (CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr) {
+        if (session->IsRecalculable() == 0) {
+            session->SetRecalculable(1);
+        }
+    }
+}
+
+void CRecordFileReader::FailRunLine(int status, std::string_view line, uint32_t lineNumber) {
+    // The records counted from that line on were not taken.
+    CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr;
+    const auto counted = static_cast<uint32_t>(GetLineCount());
+    if (session != nullptr && (m_mode == kLoaded || m_mode == kRecalculationWalk) &&
+        m_recordsSince != 0 && lineNumber > m_recordsSince && lineNumber <= counted) {
+        session->AddRecords(m_mode, kDataLine, -static_cast<int>(counted - lineNumber + 1));
+    }
+    m_runFailed = true;
+    m_lastLine.assign(line);
+    m_lineFull = m_lastLine;
+    m_lineBody = m_lastLine;
+    SetLineCount(static_cast<int>(lineNumber));
+    SetStatusAndType(status, kDataLine);
 }
 
 int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,

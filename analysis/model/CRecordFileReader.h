@@ -71,6 +71,52 @@ public:
         uint32_t offset = 0;
     };
     int ProcessNextLine(int mode, LineView& line, FluorSystemTime* dateTime);
+
+    // Consecutive plain data lines of the current session, taken in one
+    // step by a walk or the load; what is left of each record (cutting and
+    // checking it, its date, its point) can then be done elsewhere.
+    struct DataRun {
+        // The lines as they stand in the file, each with its CR LF; good
+        // until the next read.
+        std::string_view bytes;
+        // Where the first line starts in the file.
+        uint32_t offset = 0;
+        // The first line's number as error reports count lines.
+        uint32_t firstLine = 0;
+        uint32_t lines = 0;
+        // The year state before the first record (CDataLine::SetYearState):
+        // a tokenizer set up with it tracks the same years over the run.
+        int year = 0;
+        int lastMonth = 0;
+        // The type of the line before the run.
+        int previousLineType = 0;
+    };
+    // After ProcessNextLine gave a data line (kLoaded, kExportWalk,
+    // kRecalculationWalk), takes the plain data lines that follow it, as far
+    // as the read buffer holds them and up to maxBytes, doing for them what
+    // ProcessNextLine would do in the reader (line count and order, year,
+    // the session's record counts, previous line type). The number of
+    // lines; 0 when the next line is to go through ProcessNextLine (no
+    // plain data line, a fluorescence session, the end of what is read);
+    // kLineFailed after FailRunLine.
+    int TakeDataRun(int mode, DataRun& run, size_t maxBytes);
+    // The next line of a run's bytes, without its CR LF; rest moves past it.
+    static std::string_view NextRunLine(std::string_view& rest);
+    // Cuts and checks one line of a run as ProcessNextLine does (the fields
+    // cut in place, the date with the year the tokenizer tracks): 1, or the
+    // status the walk fails with. Thread-safe: the tokenizer is the
+    // caller's, set up with the run's year state before its first line and
+    // given the run's lines in order.
+    int CheckRunLine(CDataLine& tokenizer, std::string_view line, FluorSystemTime& time) const;
+    // A run's record that was a cuvette record (CDataLine::IsCuvetteLine):
+    // its session becomes recalculable, as when the record is read here.
+    void MarkRecalculable();
+    // A line of a run found unreadable (CheckRunLine's status), reported in
+    // order: the status is set, ReportError and GetLastLine give that line
+    // and its number as for a line read here, and every later
+    // ProcessNextLine and TakeDataRun gives kLineFailed until the reader is
+    // rewound.
+    void FailRunLine(int status, std::string_view line, uint32_t lineNumber);
     int Rewind();
     int UnreadLine();
     int SeekTo(uint32_t position);
@@ -158,6 +204,9 @@ private:
     // with: 1, or the status (set in `status`).
     int TakeRecord(CDataLine& tokenizer, std::string_view body, CDataSession& session, int mode,
                    int prevType, FluorSystemTime& time, CDataStatus& status) const;
+    // The cut and the date of TakeRecord: 1, or the status (the
+    // tokenizer's own status tells the line type).
+    int CutRecord(CDataLine& tokenizer, std::string_view body, FluorSystemTime& time) const;
     static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                             int offset, const FluorSystemTime& time, CDataStatus& status);
 
@@ -197,6 +246,12 @@ private:
     int m_mode = ReaderMode::kIdle;
     int m_addOnFlag = 0;
     int m_singleSessionWalk = 0;
+    // A line of a run failed (FailRunLine): nothing more is read.
+    bool m_runFailed = false;
+    // The number of the first record counted since the last line of
+    // another kind (0 none): records counted after a line of a run that
+    // fails are taken back as far as there.
+    uint32_t m_recordsSince = 0;
     // The session whose measured points are held; -1 none.
     int m_shownSession = -1;
     CReceivedItem m_dumpEnd;

@@ -17,9 +17,9 @@ int CResponseBlock::AddLevel(const CResponseLevelItem& level) {
     return IsIndexValid(m_currentLevel);
 }
 
-void CResponseBlock::CountRecord(int lineType, int flagged) {
+void CResponseBlock::CountRecord(int lineType, int flagged, int count) {
     if (IsIndexValid(m_currentLevel) == 1) {
-        m_levels[static_cast<size_t>(m_currentLevel)].CountRecord(lineType, flagged);
+        m_levels[static_cast<size_t>(m_currentLevel)].CountRecord(lineType, flagged, count);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     void Reset();
     void CopyFrom(const CResponseBlock& other) { *this = other; }
     int AddLevel(const CResponseLevelItem& level);
-    void CountRecord(int lineType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int lineType, int flagged, int count = 1);
     int GetLevelCount() const { return static_cast<int>(m_levels.size()); }
     void GetLevels(std::vector<CResponseLevelItem>& levels) const { levels = m_levels; }
     CResponseLevelItem GetCurrentLevel() const;

@@ -35,12 +35,12 @@ int CResponseLevelItem::Parse(std::string_view line, int lineType, const int* pL
     return 1;
 }
 
-void CResponseLevelItem::CountRecord(int lineType, int flagged) {
+void CResponseLevelItem::CountRecord(int lineType, int flagged, int count) {
     if (flagged != 0) {
-        ++m_flaggedCount;
+        m_flaggedCount += count;
     } else if (lineType == DataLineType::kKeyPress) {
-        ++m_keyPressCount;
+        m_keyPressCount += count;
     } else {
-        ++m_recordCount;
+        m_recordCount += count;
     }
 }

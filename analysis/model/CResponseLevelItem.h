@@ -14,7 +14,8 @@ public:
     void Reset();
     void CopyFrom(const CResponseLevelItem& other) { *this = other; }
     int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
-    void CountRecord(int lineType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int lineType, int flagged, int count = 1);
 
     int GetLevel() const { return m_level; }
     int GetCo2() const { return m_co2; }

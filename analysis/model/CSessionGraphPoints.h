@@ -65,6 +65,12 @@ public:
     // list is empty). 1 when a point was stored, 0 when not. Counting only,
     // the record is counted and stands for its point (1).
     int AddMeasuredPoint(const CDataLine* line, int fileType, const FluorSystemTime& time);
+    // Counting only: count records at once.
+    void CountRecords(int count) {
+        if (m_countOnly) {
+            m_recordCount += count;
+        }
+    }
     int AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                              const FluorSystemTime& time);
     // The same with the point already filled (FillRecalculatedPoint), as a

@@ -44,13 +44,13 @@ int CTrtBlockInfoItem::Parse(std::string_view line, int lineType, const int* pLi
     return 1;
 }
 
-void CTrtBlockInfoItem::CountRecord(int lineType, int flagged) {
+void CTrtBlockInfoItem::CountRecord(int lineType, int flagged, int count) {
     if (flagged != 0) {
-        m_treatment.AddToValue3(1);
+        m_treatment.AddToValue3(count);
     } else if (lineType == DataLineType::kKeyPress) {
-        ++m_keyPressCount;
+        m_keyPressCount += count;
     } else {
-        ++m_recordCount;
+        m_recordCount += count;
     }
 }
 

@@ -17,7 +17,8 @@ public:
     void CopyFrom(const CTrtBlockInfoItem& other) { *this = other; }
     int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
 
-    void CountRecord(int lineType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int lineType, int flagged, int count = 1);
     void ClearCounts();
     using CFileLineItem::FormatInfoLine;
     int FormatInfoLine(std::string& text) const;

@@ -80,9 +80,9 @@ int CTrtBlockItem::SelectTreatment(const CTreatmentItem& treatment) {
     return 0;
 }
 
-void CTrtBlockItem::CountRecord(int lineType, int flagged) {
+void CTrtBlockItem::CountRecord(int lineType, int flagged, int count) {
     if (IsIndexValid(m_currentIndex) == 1) {
-        m_treatments[static_cast<size_t>(m_currentIndex)].CountRecord(lineType, flagged);
+        m_treatments[static_cast<size_t>(m_currentIndex)].CountRecord(lineType, flagged, count);
     }
 }
 

@@ -28,7 +28,8 @@ public:
 
     int AddInfo(const CTrtBlockInfoItem& info, int ownerNumber);
     int SelectTreatment(const CTreatmentItem& treatment);
-    void CountRecord(int lineType, int flagged);
+    // Counts `count` records at once.
+    void CountRecord(int lineType, int flagged, int count = 1);
     // Every treatment's counts back to 0, as for a block that starts again.
     void ClearCounts();
     CTreatmentItem GetCurrentTreatment() const;
@@ -46,6 +47,7 @@ public:
     void SetOwnerNumber(int ownerNumber) { m_ownerNumber = ownerNumber; }
     int GetCurrentIndex() const { return m_currentIndex; }
     int GetTreatmentCount() const { return static_cast<int>(m_treatments.size()); }
+    const std::vector<CTrtBlockInfoItem>& GetTreatments() const { return m_treatments; }
 
 private:
     int m_blockNumber = 0;

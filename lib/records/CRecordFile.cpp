@@ -733,6 +733,27 @@ void CRecordFile::SetLineStarts(uint32_t start) {
     m_lastLineStart = start;
 }
 
+std::string_view CRecordFile::PeekReadAhead() const {
+    const int64_t bufferEnd = m_bufferStart + static_cast<int64_t>(m_readSize);
+    if (!m_file.IsOpen() || !m_writeBuffer.empty() || m_position < m_bufferStart ||
+        m_position >= bufferEnd) {
+        return {};
+    }
+    const size_t begin = static_cast<size_t>(m_position - m_bufferStart);
+    return {m_readBuffer.get() + begin, m_readSize - begin};
+}
+
+void CRecordFile::SkipReadAhead(size_t bytes, int lines, uint32_t lastStart) {
+    if (lines <= 0) {
+        return;
+    }
+    m_position += static_cast<int64_t>(bytes);
+    m_lineCount += lines;
+    m_endOfFile = 0;
+    m_readError = 0;
+    SetLineStarts(lastStart);
+}
+
 void CRecordFile::DropReadBuffer() {
     m_readSize = 0;
     m_bufferStart = m_position;

@@ -138,6 +138,17 @@ protected:
     void SeekRead(int64_t position);
     int64_t GetReadPosition() const { return m_position; }
     void SetLineStarts(uint32_t start);
+    // For a reader that takes a stretch of lines in one step: the bytes
+    // already read ahead from the read position on (good until the next
+    // read, seek, write or Close; empty when none or while writes wait),
+    // where in the file they start, and the step past `lines` lines
+    // (`bytes` in all) of them, the last one starting at lastStart.
+    std::string_view PeekReadAhead() const;
+    int64_t GetReadAheadStart() const { return m_position; }
+    void SkipReadAhead(size_t bytes, int lines, uint32_t lastStart);
+    // The line count as error reports give it, set back to a line taken
+    // in such a stretch.
+    void SetLineCount(int count) { m_lineCount = count; }
 
 private:
     // Where reading stands, to come back to after a look elsewhere.

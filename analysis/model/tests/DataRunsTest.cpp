@@ -1,0 +1,335 @@
+// Data lines taken as runs (TakeDataRun, the lines cut and checked apart
+// with CheckRunLine) leave the reader, the sessions and every record's date
+// as taking them one by one with ProcessNextLine does.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/DataLineType.h"
+#include "platform/testing/ScriptedHost.h"
+
+namespace {
+
+using Mode = int;
+
+std::string Record(int month, int day, int n, const std::string& pt = "4") {
+    return std::to_string(month) + "\t" + std::to_string(day) + "\t9\t" +
+           std::to_string(n / 60 % 60) + "\t" + std::to_string(n % 60) + "\t" + pt +
+           "\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+           "\t1\t26.40\t9.80\t250.10\t1013\t0\r\n";
+}
+
+// A session with a treatment block of two treatments; records follow.
+std::string Session(const std::string& key, const std::string& time) {
+    return key + time +
+           "\r\n;[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n"
+           ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n"
+           ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n"
+           ";Recording=3\t1.00\t0.00\t0\t0.00\r\n"
+           ";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00\t10.00\t3\tCurve\tA\r\n"
+           ";[TRTBLOCK]=3\tPlots\tNorth field\r\n;[TRTBLOCKINFO]=3\t1\tPlot 1\tfirst\r\n"
+           ";[TRTBLOCKINFO]=3\t2\tPlot 2\tsecond\r\n;[CURRENTDATA]\r\n"
+           ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC"
+           "\tTL\tPN\tCI\tATMP\tSC\r\n;ResponseLevel=0\t400\t10.5\t25\t1000\t0\r\n"
+           ";Treatment=3\t1\t0\r\n";
+}
+
+const char* kHead = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+
+// Two sessions: New Year inside a run and across two runs, a comment and a
+// treatment line between records, a record that is no leaf cuvette's, a
+// date that is no date, a month written as a number that is no plain digit
+// run, and a last line without its CR LF.
+std::string Sessions() {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "11\t28\t2003\t9\t30");
+    int n = 0;
+    auto add = [&](int month, int day, const std::string& pt = "4") {
+        text += Record(month, day, ++n, pt);
+    };
+    for (int i = 0; i < 6; ++i) {
+        add(11, 30, "2");
+    }
+    add(12, 31);
+    add(1, 2);
+    add(1, 3);
+    text += ";Comment=between records\r\n";
+    add(1, 3);
+    add(12, 31);
+    text += ";Treatment=3\t2\t0\r\n";
+    add(1, 1);
+    add(2, 30);
+    add(1, 5);
+    text += "3.0" + Record(1, 5, ++n).substr(1);
+    add(2, 1);
+    text += Session(";[NEWSESSION]=", "5\t4\t1999\t10\t0");
+    for (int i = 0; i < 5; ++i) {
+        add(5, 4);
+    }
+    add(5, 5);
+    text.resize(text.size() - 2);
+    return text;
+}
+
+// A record with too few fields in the middle of a run.
+std::string BadLine() {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "11\t28\t2003\t9\t30");
+    for (int n = 0; n < 8; ++n) {
+        text += Record(12, 1, n);
+    }
+    text += "12\t1\t9\t30\t5\t4\t365.20\r\n";
+    for (int n = 0; n < 4; ++n) {
+        text += Record(12, 2, n);
+    }
+    return text;
+}
+
+// More than the read buffer holds, the months going round twice.
+std::string Long() {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; n < 13000; ++n) {
+        text += Record(1 + n / 500 % 12, 1 + n % 28, n);
+        if (n % 3001 == 3000) {
+            text += ";Treatment=3\t" + std::to_string(1 + n / 3001 % 2) + "\t0\r\n";
+        }
+    }
+    return text;
+}
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(ORVANE_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Describe(const FluorSystemTime& t) {
+    return std::to_string(t.wYear) + "-" + std::to_string(t.wMonth) + "-" + std::to_string(t.wDay) +
+           " " + std::to_string(t.wHour) + ":" + std::to_string(t.wMinute) + ":" +
+           std::to_string(t.wSecond) + " w" + std::to_string(t.wDayOfWeek);
+}
+
+// What a walk saw: one entry a line, then the reader and its sessions.
+struct Seen {
+    std::vector<std::string> lines;
+    std::string end;
+    int runLines = 0;
+};
+
+std::string DescribeSession(const CDataSession& s) {
+    std::string text = "records " + std::to_string(s.GetRecordCount()) + " pass " +
+                       std::to_string(s.GetPassRecordCount()) + " recalculable " +
+                       std::to_string(s.IsRecalculable()) + " started " +
+                       std::to_string(s.IsDataStarted());
+    CTrtBlockArray blocks;
+    s.GetTreatmentBlocks(blocks);
+    for (int b = 0; b < blocks.GetSize(); ++b) {
+        for (const CTrtBlockInfoItem& t : blocks[b].GetTreatments()) {
+            text += " t" + std::to_string(t.GetRecordCount()) + "/" +
+                    std::to_string(t.GetKeyPressCount()) + "/" +
+                    std::to_string(t.GetFlaggedCount());
+        }
+    }
+    CResponseBlockArray responses;
+    s.GetResponseBlocks(responses);
+    for (int b = 0; b < responses.GetSize(); ++b) {
+        std::vector<CResponseLevelItem> levels;
+        responses[b].GetLevels(levels);
+        for (const CResponseLevelItem& l : levels) {
+            text += " r" + std::to_string(l.GetRecordCount()) + "/" +
+                    std::to_string(l.GetKeyPressCount()) + "/" +
+                    std::to_string(l.GetFlaggedCount());
+        }
+    }
+    for (int level = 0; level < 3; ++level) {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            s.GetBatchLevelTrtBlocks(blocks, level, repeat);
+            for (int b = 0; b < blocks.GetSize(); ++b) {
+                for (const CTrtBlockInfoItem& t : blocks[b].GetTreatments()) {
+                    text += " b" + std::to_string(t.GetRecordCount()) + "/" +
+                            std::to_string(t.GetFlaggedCount());
+                }
+            }
+        }
+    }
+    return text;
+}
+
+std::string DescribeEnd(CRecordFileReader& reader) {
+    std::string text = "status " + std::to_string(reader.GetStatusCode()) + " type " +
+                       std::to_string(reader.GetLineType()) + " line " +
+                       std::to_string(reader.GetLineCount()) + " previous " +
+                       std::to_string(reader.GetPreviousLineType()) + " last [" +
+                       reader.GetLastLine() + "]\n";
+    text += CLineErrorReport::FormatMessage(reader.GetStatus(), "f", reader.GetLastLine(),
+                                            static_cast<unsigned>(reader.GetLineCount()));
+    for (int i = 0; i < reader.GetSessionCount(); ++i) {
+        const CDataSession* current = reader.PeekCurrentSession();
+        text += "\nsession " + std::to_string(i) + ": ";
+        if (reader.GetCurrentSessionIndex() == i && current != nullptr) {
+            text += DescribeSession(*current);
+        } else {
+            text += std::to_string(reader.GetSessionRecordCount(i));
+        }
+    }
+    return text;
+}
+
+// Reads the whole file in a mode: loading line by line as Load does, or a
+// walk after a load. maxBytes 0: line by line only.
+Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes) {
+    Seen seen;
+    platform::ScriptedHost host;
+    CRecordFileReader reader(host);
+    EXPECT_EQ(reader.Open(path, fileType), 1);
+    if (mode == ReaderMode::kLoaded) {
+        EXPECT_EQ(reader.SetMode(mode, 0), 1);
+    } else {
+        EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
+        EXPECT_EQ(reader.SetMode(mode, 0), 1);
+    }
+    EXPECT_EQ(reader.Rewind(), 1);
+    auto entry = [&](uint32_t number, int type, int previous, const FluorSystemTime* time) {
+        seen.lines.push_back(std::to_string(number) + " " + std::to_string(type) + " " +
+                             std::to_string(previous) +
+                             (time != nullptr ? " " + Describe(*time) : std::string()));
+    };
+    bool failed = false;
+    while (!failed) {
+        CRecordFileReader::LineView view;
+        FluorSystemTime time{};
+        const int type = reader.ProcessNextLine(mode, view, &time);
+        if (type == CRecordFileReader::kEndOfFile) {
+            break;
+        }
+        entry(static_cast<uint32_t>(reader.GetLineCount()), type, reader.GetPreviousLineType(),
+              type == DataLineType::kDataLine ? &time : nullptr);
+        if (type == CRecordFileReader::kLineFailed) {
+            break;
+        }
+        if (type != DataLineType::kDataLine || maxBytes == 0) {
+            continue;
+        }
+        CRecordFileReader::DataRun run;
+        while (!failed && reader.TakeDataRun(mode, run, maxBytes) > 0) {
+            EXPECT_LE(run.bytes.size(), maxBytes);
+            seen.runLines += static_cast<int>(run.lines);
+            CDataLine tokenizer;
+            tokenizer.SetYearState(run.year, run.lastMonth);
+            std::string_view rest = run.bytes;
+            int previous = run.previousLineType;
+            for (uint32_t i = 0; i < run.lines; ++i) {
+                const std::string_view line = CRecordFileReader::NextRunLine(rest);
+                FluorSystemTime lineTime{};
+                const int checked = reader.CheckRunLine(tokenizer, line, lineTime);
+                if (checked != 1) {
+                    reader.FailRunLine(checked, line, run.firstLine + i);
+                    entry(run.firstLine + i, CRecordFileReader::kLineFailed, previous, nullptr);
+                    failed = true;
+                    break;
+                }
+                if (tokenizer.IsCuvetteLine() == 1) {
+                    reader.MarkRecalculable();
+                }
+                entry(run.firstLine + i, DataLineType::kDataLine, previous, &lineTime);
+                previous = DataLineType::kDataLine;
+            }
+            EXPECT_TRUE(failed || rest.empty());
+        }
+    }
+    seen.end = DescribeEnd(reader);
+    if (failed) {
+        // Nothing after the failed line is taken.
+        CRecordFileReader::LineView view;
+        CRecordFileReader::DataRun run;
+        EXPECT_EQ(reader.ProcessNextLine(mode, view, nullptr), CRecordFileReader::kLineFailed);
+        EXPECT_EQ(reader.TakeDataRun(mode, run, maxBytes), CRecordFileReader::kLineFailed);
+        EXPECT_EQ(DescribeEnd(reader), seen.end);
+    }
+    return seen;
+}
+
+struct Case {
+    const char* name;
+    std::function<std::string()> text;
+    int fileType;
+    // Lines runs must take with the largest run size in a walk that goes
+    // through, so that the comparison is not between two line-by-line walks.
+    int minRunLines;
+    // A file that does not load is only read as loading reads it.
+    bool loads = true;
+};
+
+TEST(DataRuns, RunsSeeWhatLineByLineSees) {
+    const Case cases[] = {
+        {"sessions", Sessions, 8000, 15},
+        {"bad line in a run", BadLine, 8000, 7, false},
+        {"longer than the read buffer", Long, 8000, 12000},
+        {"fluorescence and batch", [] { return Fixture("every-line.dat"); }, 8000, 0},
+        {"dump", [] { return Fixture("dump.dmp"); }, 9000, 1},
+        {"closed system", [] { return Fixture("closed-system.csc"); }, 11000, 0},
+        {"recalculated", [] { return Fixture("recalculated.dat"); }, 10000, 2},
+    };
+    const std::string path = testing::TempDir() + "data-runs-" + std::to_string(getpid());
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text();
+        for (const Mode mode :
+             {ReaderMode::kLoaded, ReaderMode::kExportWalk, ReaderMode::kRecalculationWalk}) {
+            if (!c.loads && mode != ReaderMode::kLoaded) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+            const Seen byLine = Walk(path, c.fileType, mode, 0);
+            ASSERT_FALSE(byLine.lines.empty());
+            const bool through =
+                byLine.lines.back().find(" " + std::to_string(CRecordFileReader::kLineFailed) +
+                                         " ") == std::string::npos;
+            for (const size_t maxBytes : {size_t{1} << 20, size_t{4096}, size_t{300}, size_t{1}}) {
+                SCOPED_TRACE("runs of " + std::to_string(maxBytes) + " bytes");
+                const Seen byRun = Walk(path, c.fileType, mode, maxBytes);
+                EXPECT_EQ(byRun.lines, byLine.lines);
+                EXPECT_EQ(byRun.end, byLine.end);
+                if (maxBytes == size_t{1} << 20 && (through || !c.loads)) {
+                    EXPECT_GE(byRun.runLines, c.minRunLines);
+                }
+                if (maxBytes == 1) {
+                    EXPECT_EQ(byRun.runLines, 0);
+                }
+            }
+        }
+    }
+    std::remove(path.c_str());
+}
+
+// The date of a line read without cutting it, as the cut line gives it.
+TEST(DataRuns, PeekMonthReadsTheDateAsTheCutLineDoes) {
+    struct {
+        std::string line;
+        int fileType;
+        int year;
+        int result;
+        int month;
+    } const cases[] = {
+        {Record(12, 31, 5), 8000, 2003, 1, 12},
+        {Record(2, 29, 5), 8000, 2004, 1, 2},
+        {Record(2, 29, 5), 8000, 2003, 0, 0},
+        {Record(13, 1, 5), 8000, 2003, 0, 0},
+        {"3.0" + Record(1, 5, 5).substr(1), 8000, 2003, -1, 0},
+        {"12345678\t1\t9\t30\t5\t4\r\n", 8000, 2003, -1, 0},
+        {"12\t1\t9\t30", 8000, 2003, -1, 0},
+        {"7\t3\t14\t9\t30\t5\t4\t365.2", 9000, 2003, 1, 3},
+        {"3\t14\t9\t30\t5\t4\t365.2", 11000, 2003, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        int month = 0;
+        EXPECT_EQ(CDataLine::PeekMonth(c.line, c.fileType, c.year, month), c.result);
+        EXPECT_EQ(month, c.month);
+    }
+}
+
+}  // namespace
