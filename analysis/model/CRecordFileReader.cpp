@@ -1564,7 +1564,8 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
 
 // --- Data runs -------------------------------------------------------------
 
-int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes) {
+int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
+                                   const std::function<bool(std::string_view line)>& stopBefore) {
     run = DataRun{};
     if (m_runFailed) {
         return kLineFailed;
@@ -1602,6 +1603,9 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes) {
             break;
         }
         const std::string_view line(data + at, cr - at);
+        if (stopBefore && stopBefore(line)) {
+            break;
+        }
         // A line with a ';' anywhere is a keyed line or no line at all.
         if (line.find(';') != std::string_view::npos) {
             break;

@@ -98,8 +98,11 @@ public:
     // the session's record counts, previous line type). The number of
     // lines; 0 when the next line is to go through ProcessNextLine (no
     // plain data line, a fluorescence session, the end of what is read);
-    // kLineFailed after FailRunLine.
-    int TakeDataRun(int mode, DataRun& run, size_t maxBytes);
+    // kLineFailed after FailRunLine. A run ends before a line that
+    // stopBefore (if given) is true for: a walk that pauses at a record
+    // takes that record through ProcessNextLine.
+    int TakeDataRun(int mode, DataRun& run, size_t maxBytes,
+                    const std::function<bool(std::string_view line)>& stopBefore = nullptr);
     // The next line of a run's bytes, without its CR LF; rest moves past it.
     static std::string_view NextRunLine(std::string_view& rest);
     // Cuts and checks one line of a run as ProcessNextLine does (the fields

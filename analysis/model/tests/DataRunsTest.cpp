@@ -181,7 +181,9 @@ std::string DescribeEnd(CRecordFileReader& reader) {
 
 // Reads the whole file in a mode: loading line by line as Load does, or a
 // walk after a load. maxBytes 0: line by line only.
-Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes) {
+// stopBefore: where runs end before a line.
+Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
+          const std::function<bool(std::string_view)>& stopBefore = nullptr) {
     Seen seen;
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
@@ -215,7 +217,7 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes) {
             continue;
         }
         CRecordFileReader::DataRun run;
-        while (!failed && reader.TakeDataRun(mode, run, maxBytes) > 0) {
+        while (!failed && reader.TakeDataRun(mode, run, maxBytes, stopBefore) > 0) {
             EXPECT_LE(run.bytes.size(), maxBytes);
             seen.runLines += static_cast<int>(run.lines);
             CDataLine tokenizer;
@@ -299,6 +301,16 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
                 if (maxBytes == 1) {
                     EXPECT_EQ(byRun.runLines, 0);
                 }
+            }
+            // Runs that end before every seventh line offered, those lines
+            // then read one by one, see the same.
+            int offered = 0;
+            const Seen stopped = Walk(path, c.fileType, mode, size_t{1} << 20,
+                                      [&offered](std::string_view) { return ++offered % 7 == 0; });
+            EXPECT_EQ(stopped.lines, byLine.lines);
+            EXPECT_EQ(stopped.end, byLine.end);
+            if (c.minRunLines >= 7 && (through || !c.loads)) {
+                EXPECT_GE(offered, 7);
             }
         }
     }
