@@ -58,19 +58,68 @@ struct CExportRun::RowFormat {
     }
 };
 
-// Output in the order it is written: text made on the walk's thread, and
-// records' lines whose rows a worker makes.
+namespace {
+
+// STAND-IN until the reader checks a run's lines itself: the line cut and
+// its date read as the reader takes a record.
+int CheckRunLine(const CRecordFileReader& reader, CDataLine& tokenizer, std::string_view line,
+                 FluorSystemTime& time) {
+    if (tokenizer.TokenizeInPlace(line, reader.GetFileType()) != 1) {
+        const int code = tokenizer.GetStatusCode();
+        return code == 1 ? 21 : code;
+    }
+    time = tokenizer.GetDateTime();
+    if (time.wMonth != 0) {
+        const int year = tokenizer.GetYear();
+        tokenizer.CheckMonth(time.wMonth);
+        if (tokenizer.GetYear() != year) {
+            time = tokenizer.GetDateTime();
+        }
+    }
+    return 1;
+}
+
+// STAND-IN: the reader's message for a line of a run it would have refused.
+void FailRunLine(CRecordFileReader& reader, int status, std::string_view /*line*/,
+                 uint32_t /*lineNumber*/) {
+    reader.SetStatusAndType(status, DataLineType::kDataLine);
+    reader.ReportError();
+}
+
+// STAND-IN: the reader takes no runs yet.
+int TakeDataRun(CRecordFileReader& /*reader*/, int /*mode*/, CExportRun::DataRun& /*run*/,
+                size_t /*maxBytes*/) {
+    return 0;
+}
+
+// STAND-IN: the year state a run starts from.
+void SetYearState(CDataLine& tokenizer, int year, int /*lastMonth*/) {
+    tokenizer.SetYear(year);
+}
+
+}  // namespace
+
+// Output in the order it is written: text made on the walk's thread,
+// records' lines whose rows a worker makes, and runs of records that a
+// worker checks as the reader would before it makes their rows.
 struct CExportRun::Batch {
     static constexpr int kText = -1;
     struct Item {
         // In text: a row's first-column text is [begin, lineAt), its line
+        // [lineAt, end); a run's lines, each with its CR LF, are
         // [lineAt, end); other text is [begin, end).
         uint32_t begin = 0;
         uint32_t lineAt = 0;
         uint32_t end = 0;
-        // The record's year; kText for other text.
+        // The record's year, or the year before a run's first record; kText
+        // for other text.
         int32_t year = kText;
         bool lineEnd = true;
+        // A run: its records, the first one's line number, and the month of
+        // the record before it. 0 records: no run.
+        uint32_t lines = 0;
+        uint32_t firstLine = 0;
+        int32_t lastMonth = 0;
     };
     RowFormat format;
     std::string text;
@@ -84,6 +133,13 @@ struct CExportRun::Batch {
     std::string out;
     int failedRecord = -1;
     int failedStatus = 0;
+    // A run's line the reader would have refused (else the row could not
+    // be made): the line and its number, for the reader's message.
+    bool failedCheck = false;
+    std::string failedLine;
+    uint32_t failedLineNumber = 0;
+    // The year after the batch's last run; -1 without a run.
+    int runEndYear = -1;
 
     // Empty, keeping its buffers.
     void Clear() {
@@ -92,15 +148,22 @@ struct CExportRun::Batch {
         records = 0;
         out.clear();
         failedRecord = -1;
+        failedCheck = false;
+        runEndYear = -1;
     }
 
-    void Format() {
+    void Format(const CRecordFileReader& reader) {
         CDataLine line;
+        CDataLine tokenizer;
         std::string row;
         out.reserve(text.size() + text.size() / 4);
         int record = 0;
         for (const Item& item : items) {
-            if (item.year == kText) {
+            if (item.lines > 0) {
+                if (!FormatRun(reader, item, tokenizer, line, row, record)) {
+                    return;
+                }
+            } else if (item.year == kText) {
                 out.append(text, item.begin, item.end - item.begin);
             } else {
                 row.assign(text, item.lineAt, item.end - item.lineAt);
@@ -118,6 +181,41 @@ struct CExportRun::Batch {
                 out += "\r\n";
             }
         }
+    }
+
+    // false when a line failed.
+    bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
+                   CDataLine& line, std::string& row, int& record) {
+        SetYearState(tokenizer, item.year, item.lastMonth);
+        std::string_view rest = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
+        uint32_t number = item.firstLine;
+        FluorSystemTime time{};
+        while (!rest.empty()) {
+            const size_t cut = rest.find("\r\n");
+            const std::string_view lineText = rest.substr(0, cut);
+            rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 2);
+            const int checked = CheckRunLine(reader, tokenizer, lineText, time);
+            if (checked != 1) {
+                failedRecord = record;
+                failedStatus = checked;
+                failedCheck = true;
+                failedLine.assign(lineText);
+                failedLineNumber = number;
+                return false;
+            }
+            row.assign(lineText);
+            if (format.FormatRow(line, row, {}, tokenizer.GetYear()) != 1) {
+                failedRecord = record;
+                failedStatus = line.GetStatusCode();
+                return false;
+            }
+            out += row;
+            out += "\r\n";
+            ++record;
+            ++number;
+        }
+        runEndYear = tokenizer.GetYear();
+        return true;
     }
 };
 
@@ -189,7 +287,7 @@ void CExportRun::SubmitBatch() {
     batch->writtenBefore = m_written - static_cast<int>(batch->records);
     batch->sequence = m_batchSequence++;
     m_formats->Submit([this, batch]() -> platform::OrderedWork::Completion {
-        batch->Format();
+        batch->Format(m_reader);
         return [this, batch]() { FinishBatch(batch); };
     });
 }
@@ -210,6 +308,21 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
     if (m_outputFailed) {
         return;
     }
+    if (batch.runEndYear >= 0) {
+        m_runEndYear = batch.runEndYear;
+    }
+    if (batch.failedRecord >= 0 && batch.failedCheck) {
+        // A line the reader refuses: what came before it is in the file
+        // before the reader says so, and the run fails with its status.
+        WriteOut(done);
+        m_writes->Drain();
+        if (!m_outputFailed) {
+            FailRunLine(m_reader, batch.failedStatus, batch.failedLine, batch.failedLineNumber);
+            OutputFailed(batch.sequence * 2 + 1, m_reader.GetStatusCode(), m_reader.GetLineType());
+            m_written = batch.writtenBefore + batch.failedRecord;
+        }
+        return;
+    }
     if (batch.failedRecord >= 0) {
         // Its rows before the one that failed are written.
         OutputFailed(batch.sequence * 2 + 1, batch.failedStatus, LT::kDataLine);
@@ -221,7 +334,11 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
             onProgress(m_cursor.m_progressText);
         }
     }
-    if (batch.out.empty()) {
+    WriteOut(done);
+}
+
+void CExportRun::WriteOut(const std::shared_ptr<Batch>& done) {
+    if (done->out.empty()) {
         Recycle(done);
         return;
     }
@@ -262,7 +379,12 @@ int CExportRun::Run() {
     m_batch.reset();
     m_formats = std::make_unique<platform::OrderedWork>(m_workers);
     m_writes = std::make_unique<platform::OrderedWork>(m_workers == 0 ? 0 : 1);
+    // Lines of runs handed out are checked before the reader takes a
+    // session's line or shows a line's error, so that the first line that
+    // fails is the one reported.
+    m_reader.SetWalkBarrier([this] { Settle(); });
     const int result = Walk();
+    m_reader.SetWalkBarrier(nullptr);
     // Whatever was made before a failure is written; the failure itself
     // was settled when it was found.
     Settle();
@@ -306,6 +428,9 @@ int CExportRun::Walk() {
     for (;;) {
         const int type = ReadLine(&m_dateTime);
         Step step = Handle(type);
+        if (step == Step::kGoOn && type == LT::kDataLine && RunsAllowed()) {
+            step = TakeRuns();
+        }
         if (step == Step::kFinished) {
             step = Settle();
             if (step == Step::kGoOn) {
@@ -354,6 +479,15 @@ CExportRun::Step CExportRun::Handle(int lineType) {
             // Every record of the session counts for the year, exported or not.
             if (m_dateTime.wMonth != 0) {
                 m_year = m_dateTime.wYear;
+                m_yearAfterRun = false;
+            } else if (m_yearAfterRun) {
+                // A record without a date after runs: the year they ended
+                // with, once their rows are made.
+                if (Settle() != Step::kGoOn) {
+                    return Step::kFailed;
+                }
+                m_year = m_runEndYear;
+                m_yearAfterRun = false;
             }
             return Record();
         case LT::kComment:
@@ -504,6 +638,7 @@ CExportRun::Step CExportRun::WriteSessionInfo(const std::string& body, int begin
         return Fail(time.GetStatusCode(), beginType);
     }
     m_sessionYear = m_year = time.GetYear();
+    m_yearAfterRun = false;
     const int32_t info = m_choices.infoFlags;
     if ((info & kSessionInfo) == 0 || m_dataOnly) {
         return Step::kGoOn;
@@ -652,6 +787,18 @@ CExportRun::Step CExportRun::Record() {
             return Step::kFailed;
         }
     }
+    if (RunsAllowed() && (!m_prefixColumn || m_pending.empty())) {
+        // STAND-IN: the record is a run of one line.
+        m_standInLine.assign(m_view.full).append("\r\n");
+        DataRun run;
+        run.bytes = m_standInLine;
+        run.offset = m_offset;
+        run.firstLine = static_cast<uint32_t>(m_reader.GetLineCount());
+        run.lines = 1;
+        run.year = m_year;
+        AddRun(run);
+        return m_outputFailed ? Step::kFailed : Step::kGoOn;
+    }
     ++m_written;
     if (m_kflSession) {
         // Its row stays open for the fluorescence columns: made here, so
@@ -684,6 +831,43 @@ CExportRun::Step CExportRun::Record() {
         SubmitBatch();
     }
     return m_outputFailed ? Step::kFailed : Step::kGoOn;
+}
+
+bool CExportRun::RunsAllowed() const {
+    // Fluorescence rows stay open for columns of the lines after them.
+    return m_exporting && !m_kflSession && m_runBytes > 0;
+}
+
+CExportRun::Step CExportRun::TakeRuns() {
+    DataRun run;
+    while (!m_outputFailed && TakeDataRun(m_reader, ReaderMode::kExportWalk, run, m_runBytes) > 0) {
+        AddRun(run);
+    }
+    return m_outputFailed ? Step::kFailed : Step::kGoOn;
+}
+
+void CExportRun::AddRun(const DataRun& run) {
+    CloseRow();
+    Batch& batch = CurrentBatch();
+    Batch::Item item;
+    item.begin = item.lineAt = static_cast<uint32_t>(batch.text.size());
+    // The run's one copy.
+    batch.text += run.bytes;
+    item.end = static_cast<uint32_t>(batch.text.size());
+    item.year = run.year;
+    item.lastMonth = run.lastMonth;
+    item.lines = run.lines;
+    item.firstLine = run.firstLine;
+    // Each of its rows comes with its own line end.
+    item.lineEnd = false;
+    batch.items.push_back(item);
+    batch.records += run.lines;
+    m_written += static_cast<int>(run.lines);
+    m_lineEnded = true;
+    m_yearAfterRun = true;
+    if (batch.records >= m_batchRecords || batch.text.size() >= kBatchBytes) {
+        SubmitBatch();
+    }
 }
 
 CExportRun::Step CExportRun::Comment() {
@@ -905,6 +1089,7 @@ CExportRun::Step CExportRun::Rewind() {
     // The reader restarted the session's pass; the run's own view follows.
     TakeSession();
     m_year = m_sessionYear;
+    m_yearAfterRun = false;
     m_previousType = type;
     return Step::kGoOn;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/dialogs/ExportFlags.h"
@@ -46,8 +47,12 @@ public:
     // Threads that format the rows (0: the caller's own); by default as
     // many as the machine spares.
     void SetWorkers(unsigned workers) { m_workers = workers; }
-    // Records a batch holds at most (at least 1).
+    // Records a batch holds at most (at least 1); a run of records taken
+    // at once may go beyond it.
     void SetBatchRecords(size_t records) { m_batchRecords = std::max<size_t>(records, 1); }
+    // Bytes of consecutive records taken from the reader at once at most;
+    // 0: every record is read from the reader one by one.
+    void SetRunBytes(size_t bytes) { m_runBytes = bytes; }
 
     // 1 success, 0 failure (GetErrorCode says why; lines written so far stay
     // in the output). The reader is left in export mode.
@@ -57,6 +62,17 @@ public:
     int GetTotalRecords() const { return m_total; }
     int GetErrorCode() const { return m_errorCode; }
     int GetErrorLineType() const { return m_errorLineType; }
+
+    // STAND-IN until the reader takes runs itself.
+    struct DataRun {
+        std::string_view bytes;
+        uint32_t offset = 0;
+        uint32_t firstLine = 0;
+        uint32_t lines = 0;
+        int year = 0;
+        int lastMonth = 0;
+        int previousLineType = 0;
+    };
 
     // Called with the progress text whenever it was rebuilt.
     std::function<void(const std::string&)> onProgress;
@@ -75,6 +91,11 @@ private:
     Step WriteSessionInfo(const std::string& body, int beginType);
     Step ColumnHeader();
     Step Record();
+    // Records of a plain stretch that follow the one just read: taken from
+    // the reader as runs, checked and made rows on the workers.
+    bool RunsAllowed() const;
+    Step TakeRuns();
+    void AddRun(const DataRun& run);
     Step Comment();
     Step Treatment();
     Step BatchLevel();
@@ -109,6 +130,8 @@ private:
     // Everything so far written: kFailed when a row or a write failed.
     Step Settle();
     void FinishBatch(const std::shared_ptr<Batch>& done);
+    // The batch's output to the writing thread.
+    void WriteOut(const std::shared_ptr<Batch>& done);
     void Recycle(const std::shared_ptr<Batch>& done);
     // rank: the failure's place in the output.
     void OutputFailed(int64_t rank, int code, int lineType);
@@ -132,9 +155,16 @@ private:
     // the next, as the reader tracks it over every record of the session.
     int m_sessionYear = 0;
     int m_year = 0;
+    // Runs were taken since m_year was last known: the year the last run
+    // ended with comes with its batch (m_runEndYear).
+    bool m_yearAfterRun = false;
+    int m_runEndYear = 0;
+    // STAND-IN: a record made a run of one line.
+    std::string m_standInLine;
 
     unsigned m_workers;
     size_t m_batchRecords = 2048;
+    size_t m_runBytes = 256 * 1024;
     // The rows are made by m_formats, and written by the one thread of
     // m_writes, which alone uses m_out during the run.
     std::unique_ptr<platform::OrderedWork> m_formats;

@@ -34,11 +34,23 @@ struct Exported {
     bool operator==(const Exported&) const = default;
 };
 
-// How the run spreads its rows: threads that make them, records a batch.
+// How the run spreads its rows: threads that make them, records a batch,
+// and bytes of records taken from the reader at once (0: one by one).
 struct Spread {
     unsigned workers = 0;
     size_t batch = 2048;
+    size_t runBytes = 256 * 1024;
 };
+
+std::string Describe(const Spread& spread) {
+    return std::to_string(spread.workers) + " workers, batches of " + std::to_string(spread.batch) +
+           ", runs of " + std::to_string(spread.runBytes) + " bytes";
+}
+
+// Line by line on the walk's thread, then spread out in many ways.
+const Spread kOneByOne{0, 100000, 0};
+const Spread kSpreads[] = {{0, 3, 256 * 1024},    {0, 100000, 150}, {3, 1, 1}, {3, 4, 300},
+                           {3, 2048, 256 * 1024}, {7, 16, 4096},    {2, 5, 0}};
 
 // afterLoad: changes the file between the load and the export.
 Exported Export(const std::string& path, const ExportChoices& choices, Spread spread = {},
@@ -61,6 +73,7 @@ Exported Export(const std::string& path, const ExportChoices& choices, Spread sp
         CExportRun run(reader, output.Writer(), choices);
         run.SetWorkers(spread.workers);
         run.SetBatchRecords(spread.batch);
+        run.SetRunBytes(spread.runBytes);
         e.result = run.Run();
         e.written = run.GetRecordsWritten();
         e.total = run.GetTotalRecords();
@@ -199,12 +212,11 @@ TEST(ExportRun, BatchesOnWorkersWriteTheSameBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " fields " + std::to_string(c.choices.fieldFlags) + " info " +
                      std::to_string(c.choices.infoFlags));
-        const Exported inline1 = Export(c.path, c.choices, {0, 100000});
+        const Exported inline1 = Export(c.path, c.choices, kOneByOne);
         ASSERT_EQ(inline1.result, 1) << "error " << inline1.error;
         EXPECT_GT(inline1.written, 0);
-        for (const Spread spread : {Spread{0, 3}, Spread{3, 1}, Spread{3, 4}, Spread{7, 16}}) {
-            SCOPED_TRACE(std::to_string(spread.workers) + " workers, batches of " +
-                         std::to_string(spread.batch));
+        for (const Spread& spread : kSpreads) {
+            SCOPED_TRACE(Describe(spread));
             EXPECT_EQ(Export(c.path, c.choices, spread), inline1);
         }
     }
@@ -223,41 +235,56 @@ TEST(ExportRun, AFailureAmongBatchesStopsAtItsLine) {
         infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, records));
     const std::string path = folder.Write("fail.dat", good);
     const ExportChoices choices{8000, kDateTime | kPn, kDataOnly, kDateDmy, kTabDot};
-    const size_t at = good.find(Record(3, 14, 17));
-    ASSERT_NE(at, std::string::npos);
     struct Case {
         const char* what;
-        std::string bad;
+        // The record that fails (its second), and what it becomes.
+        int record;
+        std::string becomes;
         // Written between the load and the export, else before the load.
         bool afterLoad;
     };
     const Case cases[] = {
-        // A record cut short after loading: the reader fails and says so.
-        {"cut record", std::string(good).replace(at, Record(3, 14, 17).size(), "3\t14\t9"), true},
+        // A record cut short after loading: the reader fails and says so,
+        // the first after the record read alone, in the middle of the
+        // records and the last.
+        {"cut record", 1, "3\t14\t9", true},
+        {"cut record", 17, "3\t14\t9", true},
+        {"cut record", 29, "3\t14\t9", true},
         // A month no date has: its row cannot be made.
-        {"month 13", std::string(good).replace(at, Record(3, 14, 17).size(), Record(13, 14, 17)),
-         false},
+        {"month 13", 17, Record(13, 14, 17), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto change = [&] { testfiles::WriteBytes(path, c.bad); };
+        SCOPED_TRACE(std::string(c.what) + " at record " + std::to_string(c.record));
+        const std::string record = Record(3, 14, c.record);
+        const size_t at = good.find(record);
+        ASSERT_NE(at, std::string::npos);
+        const std::string bad = std::string(good).replace(at, record.size(), c.becomes);
+        const auto change = [&] { testfiles::WriteBytes(path, bad); };
         const auto exportWith = [&](Spread spread) {
-            testfiles::WriteBytes(path, c.afterLoad ? good : c.bad);
+            testfiles::WriteBytes(path, c.afterLoad ? good : bad);
             return Export(path, choices, spread, c.afterLoad ? change : std::function<void()>());
         };
-        const Exported one = exportWith({0, 100000});
+        const Exported one = exportWith(kOneByOne);
         EXPECT_EQ(one.result, 0);
         EXPECT_NE(one.error, 0);
         EXPECT_EQ(one.errorLineType, DataLineType::kDataLine);
-        EXPECT_EQ(one.messages.size(), c.afterLoad ? 1U : 0U);
-        // The session line, the header and the 17 records before the bad
+        EXPECT_EQ(one.written, c.afterLoad ? c.record : c.record + 1);
+        ASSERT_EQ(one.messages.size(), c.afterLoad ? 1U : 0U);
+        if (c.afterLoad) {
+            // The reader's message names the line's number.
+            const auto lineNumber = std::count(good.begin(), good.begin() + at, '\n') + 1;
+            EXPECT_NE(one.messages[0].find(std::to_string(lineNumber)), std::string::npos)
+                << one.messages[0];
+        }
+        // The session line, the header and the records before the bad
         // line; nothing after it.
-        EXPECT_EQ(std::count(one.text.begin(), one.text.end(), '\n'), 2 + 17) << one.text;
-        EXPECT_EQ(one.text.find(":17\t"), std::string::npos) << one.text;
-        EXPECT_NE(one.text.find(":16\t"), std::string::npos) << one.text;
-        for (const Spread spread : {Spread{0, 4}, Spread{3, 1}, Spread{3, 5}}) {
-            SCOPED_TRACE(std::to_string(spread.workers) + " workers, batches of " +
-                         std::to_string(spread.batch));
+        EXPECT_EQ(std::count(one.text.begin(), one.text.end(), '\n'), 2 + c.record) << one.text;
+        EXPECT_EQ(one.text.find(platform::Format(":%d\t", c.record)), std::string::npos)
+            << one.text;
+        EXPECT_NE(one.text.find(platform::Format(":%d\t", c.record - 1)), std::string::npos)
+            << one.text;
+        for (const Spread& spread : kSpreads) {
+            SCOPED_TRACE(Describe(spread));
             EXPECT_EQ(exportWith(spread), one);
         }
     }
@@ -285,6 +312,46 @@ TEST(ExportRun, GroupedRecordsKeepTheYearOfTheirPlaceInTheSession) {
     EXPECT_NE(e.text.find("12/31/2024 9:31:2"), std::string::npos) << e.text;
     EXPECT_NE(e.text.find("1/1/2025 9:31:3"), std::string::npos) << e.text;
     EXPECT_NE(e.text.find("12/31/2025 9:31:5"), std::string::npos) << e.text;
+}
+
+// A record's year follows the records before it however they were taken:
+// a New Year inside a stretch of records and across two, and a record whose
+// date no calendar has (its year the last record's) after such a stretch.
+TEST(ExportRun, YearsCountOverStretchesOfRecords) {
+    testfiles::ScratchFolder folder;
+    struct Case {
+        const char* what;
+        infotest::Lines records;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"new year inside",
+         {Record(12, 30, 1), Record(12, 31, 2), Record(1, 1, 3), Record(1, 2, 4)},
+         {"30/12/2024 9:31:1", "1/1/2025 9:31:3", "2/1/2025 9:31:4"}},
+        {"new year after a comment",
+         {Record(12, 30, 1), Record(12, 31, 2), ";Comment=midnight", Record(1, 1, 3),
+          Record(3, 1, 4)},
+         {"31/12/2024 9:31:2", "1/1/2025 9:31:3", "1/3/2025 9:31:4"}},
+        {"no such date after a new year",
+         {Record(12, 31, 1), Record(1, 1, 2), Record(1, 3, 3), ";Comment=odd", Record(2, 30, 4),
+          Record(2, 1, 5)},
+         {"31/12/2024 9:31:1", "3/1/2025 9:31:3", "30/2/2025 9:31:4", "1/2/2025 9:31:5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.Write(
+            "year.dat", infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, c.records)));
+        const ExportChoices choices{8000, kDateTime, kDataOnly, kDateDmy, kTabDot};
+        const Exported one = Export(path, choices, kOneByOne);
+        ASSERT_EQ(one.result, 1) << "error " << one.error;
+        for (const std::string& row : c.rows) {
+            EXPECT_NE(one.text.find(row), std::string::npos) << row << "\n" << one.text;
+        }
+        for (const Spread& spread : kSpreads) {
+            SCOPED_TRACE(Describe(spread));
+            EXPECT_EQ(Export(path, choices, spread), one);
+        }
+    }
 }
 
 }  // namespace
