@@ -440,8 +440,8 @@ void AppendYear(std::string& out, int year) {
 
 }  // namespace
 
-void CDataLine::AppendDatePart(std::string& out, const Layout& l, int dateLayout,
-                               int isValues) const {
+void CDataLine::AppendDatePart(std::string& out, const Layout& l, int dateLayout, int isValues,
+                               int year) const {
     if (!out.empty()) {
         out += '\t';
     }
@@ -468,7 +468,7 @@ void CDataLine::AppendDatePart(std::string& out, const Layout& l, int dateLayout
     }
     append(dateLayout == kDateDmy ? day : mth, '/');
     append(dateLayout == kDateDmy ? mth : day, '/');
-    AppendYear(out, m_year);
+    AppendYear(out, year);
     out += ' ';
     append(hr, ':');
     append(min, ':');
@@ -495,27 +495,61 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
     if (Cut(m_buffer, fileType) != 1 || m_fieldCount <= 6) {
         return refuse();
     }
-    std::string& out = line;
-    out.clear();
-    out.reserve(m_buffer.size() + 64);
-    if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
-        out += GetFieldText(l.recordSlot);
-    }
     if (isValues == 1 && CheckMonth(std::string(GetFieldText(l.monthSlot))) == 0) {
         // Said in the status, so that the refusal is not taken for success.
         SetStatusAndType(kItemInvalidValues, l.lineType);
         return refuse();
     }
-    if ((columnFlags & (kColAll | kColDate)) != 0) {
-        if (dateLayout != kDateColumns && dateLayout != kDateDmy && dateLayout != kDateMdy) {
-            SetStatus(kItemProgramming);
+    std::string& out = line;
+    out.clear();
+    out.reserve(m_buffer.size() + 64);
+    switch (AppendRow(out, l, dateLayout, columnFlags, isValues, m_year)) {
+        case kRowMade:
+            return 1;
+        case kRowNoDateLayout:
             if (isValues == 0) {
                 line = "DMY Error";
                 return 0;
             }
             return refuse();
+    }
+    return 0;
+}
+
+int CDataLine::FormatCutExportLine(std::string& row, int fileType, int dateLayout, int columnFlags,
+                                   int year) {
+    const Layout* layout = LayoutOf(fileType);
+    if (layout == nullptr) {
+        SetStatusAndType(kItemUnknownFileType, kNoLineType);
+        return 0;
+    }
+    const Layout& l = *layout;
+    // Cut for another layout: cut again for this one.
+    if ((m_fileType != l.fileType && Cut(Text(), fileType) != 1) || m_fieldCount <= 6) {
+        return 0;
+    }
+    int32_t month = 0;
+    if (m_parser.CheckInt(std::string(GetFieldText(l.monthSlot)), 12, 1, 0, 0, &month) !=
+            CValueParser::kGood ||
+        month < 1 || month > 12) {
+        SetStatusAndType(kItemInvalidValues, l.lineType);
+        return 0;
+    }
+    row.clear();
+    return AppendRow(row, l, dateLayout, columnFlags, 1, year) == kRowMade ? 1 : 0;
+}
+
+int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
+                         int isValues, int year) {
+    if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
+        out += GetFieldText(l.recordSlot);
+    }
+    if ((columnFlags & (kColAll | kColDate)) != 0) {
+        if (dateLayout != kDateColumns && dateLayout != kDateDmy && dateLayout != kDateMdy) {
+            SetStatus(kItemProgramming);
+            return kRowNoDateLayout;
         }
-        AppendDatePart(out, l, dateLayout, isValues);
+        AppendDatePart(out, l, dateLayout, isValues, year);
     }
     const int end = std::min(l.endColumn, m_fieldCount);
     int slot = l.firstColumn;
@@ -524,7 +558,7 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
         CutFields(end);
         const size_t from = m_starts[static_cast<size_t>(slot)];
         out += '\t';
-        out += std::string_view(m_buffer).substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
+        out += Text().substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
         slot = end;
     }
     for (; slot < end; ++slot) {
@@ -563,7 +597,7 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
             AppendColumn(out, platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
         }
     }
-    return 1;
+    return kRowMade;
 }
 
 int CDataLine::FormatEmptyFields(std::string& out, int fileType, int dateLayout,

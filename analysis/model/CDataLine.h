@@ -93,6 +93,12 @@ public:
     int FormatExportLine(std::string& line, int fileType, int dateLayout, int columnFlags) {
         return FormatExportLineWithDate(line, fileType, dateLayout, columnFlags, 0);
     }
+    // The export row of the line cut last (TokenizeInPlace or Tokenize),
+    // its date in the given year, into row in place of what it held: the
+    // values FormatExportLineWithDate gives after SetYear(year), without
+    // cutting the line again. 1, or 0 with the status set.
+    int FormatCutExportLine(std::string& row, int fileType, int dateLayout, int columnFlags,
+                            int year);
     int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
 
     int GetFileType() const { return m_fileType; }
@@ -118,7 +124,14 @@ private:
     // A whole-number field as TruncToInt32(GetField(index)) gives it.
     int GetIntField(int index) const;
     // The date column(s) after a TAB (none at the start of out).
-    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout, int isValues) const;
+    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout, int isValues,
+                        int year) const;
+    // The row of a cut line after its month was checked: kRowMade, or
+    // kRowNoDateLayout for a date layout there is none of.
+    static constexpr int kRowMade = 1;
+    static constexpr int kRowNoDateLayout = 2;
+    int AppendRow(std::string& out, const Layout& layout, int dateLayout, int columnFlags,
+                  int isValues, int year);
 
     int m_lastMonth = 0;
     int m_year = 0;

@@ -231,6 +231,23 @@ TEST(CDataLineTest, CuvetteLinesAndDateTime) {
     }
 }
 
+// A record's row made from the line as a check cut it in place (in a year
+// of its own) is the row FormatExportLineWithDate makes.
+void ExpectCutRow(const std::string& line, int fileType, int layout, int flags, int isValues,
+                  int result, const std::string& expected) {
+    CDataLine cut;
+    cut.SetYear(1999);
+    if (isValues != 1 || cut.TokenizeInPlace(line, fileType) != 1) {
+        return;
+    }
+    SCOPED_TRACE("cut in place");
+    std::string row = "an earlier row";
+    EXPECT_EQ(cut.FormatCutExportLine(row, fileType, layout, flags, 2024), result);
+    if (result == 1) {
+        EXPECT_EQ(row, expected);
+    }
+}
+
 TEST(CDataLineTest, ExportLinesOfADataFile) {
     const std::string vpdRh = "11.92\t70.60";  // es(TL) - ea and ea / es(TC) in percent
     struct Case {
@@ -281,6 +298,8 @@ TEST(CDataLineTest, ExportLinesOfADataFile) {
         EXPECT_EQ(r.FormatExportLineWithDate(again, 10000, c.layout, c.flags, c.isValues),
                   c.result);
         EXPECT_EQ(again, c.expected);
+        ExpectCutRow(c.line, 8000, c.layout, c.flags, c.isValues, c.result, c.expected);
+        ExpectCutRow(c.line, 10000, c.layout, c.flags, c.isValues, c.result, c.expected);
     }
     CDataLine d;
     std::string header = kDataHeader;
@@ -350,6 +369,7 @@ TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
         std::string line = c.line;
         EXPECT_EQ(d.FormatExportLineWithDate(line, c.fileType, c.layout, c.flags, c.isValues), 1);
         EXPECT_EQ(line, c.expected);
+        ExpectCutRow(c.line, c.fileType, c.layout, c.flags, c.isValues, 1, c.expected);
     }
 }
 
