@@ -48,13 +48,31 @@ struct CExportRun::RowFormat {
         if (line.FormatExportLineWithDate(row, fileType, dateFormat, fieldFlags, 1) != 1) {
             return 0;
         }
-        row += closedSystemColumns;
-        ToDataFormat(row, true, dataFormat);
+        FinishRow(row);
         if (prefixColumn) {
             row.insert(0, separator);
             row.insert(0, prefix);
         }
         return 1;
+    }
+
+    // The same for a line that is cut already, appended to out after an
+    // empty first column.
+    int AppendCutRow(CDataLine& line, std::string& row, int year, std::string& out) const {
+        if (line.FormatCutExportLine(row, fileType, dateFormat, fieldFlags, year) != 1) {
+            return 0;
+        }
+        FinishRow(row);
+        if (prefixColumn) {
+            out += separator;
+        }
+        out += row;
+        return 1;
+    }
+
+    void FinishRow(std::string& row) const {
+        row += closedSystemColumns;
+        ToDataFormat(row, true, dataFormat);
     }
 };
 
@@ -160,7 +178,7 @@ struct CExportRun::Batch {
         int record = 0;
         for (const Item& item : items) {
             if (item.lines > 0) {
-                if (!FormatRun(reader, item, tokenizer, line, row, record)) {
+                if (!FormatRun(reader, item, tokenizer, row, record)) {
                     return;
                 }
             } else if (item.year == kText) {
@@ -185,7 +203,7 @@ struct CExportRun::Batch {
 
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
-                   CDataLine& line, std::string& row, int& record) {
+                   std::string& row, int& record) {
         SetYearState(tokenizer, item.year, item.lastMonth);
         std::string_view rest = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
         uint32_t number = item.firstLine;
@@ -203,13 +221,11 @@ struct CExportRun::Batch {
                 failedLineNumber = number;
                 return false;
             }
-            row.assign(lineText);
-            if (format.FormatRow(line, row, {}, tokenizer.GetYear()) != 1) {
+            if (format.AppendCutRow(tokenizer, row, tokenizer.GetYear(), out) != 1) {
                 failedRecord = record;
-                failedStatus = line.GetStatusCode();
+                failedStatus = tokenizer.GetStatusCode();
                 return false;
             }
-            out += row;
             out += "\r\n";
             ++record;
             ++number;
