@@ -101,7 +101,6 @@ int CheckRunLine(const CRecordFileReader& reader, CDataLine& tokenizer, std::str
 void FailRunLine(CRecordFileReader& reader, int status, std::string_view /*line*/,
                  uint32_t /*lineNumber*/) {
     reader.SetStatusAndType(status, DataLineType::kDataLine);
-    reader.ReportError();
 }
 
 // STAND-IN: the reader takes no runs yet.
@@ -334,6 +333,7 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
         m_writes->Drain();
         if (!m_outputFailed) {
             FailRunLine(m_reader, batch.failedStatus, batch.failedLine, batch.failedLineNumber);
+            m_reader.ReportError();
             OutputFailed(batch.sequence * 2 + 1, m_reader.GetStatusCode(), m_reader.GetLineType());
             m_written = batch.writtenBefore + batch.failedRecord;
         }
