@@ -76,46 +76,6 @@ struct CExportRun::RowFormat {
     }
 };
 
-namespace {
-
-// STAND-IN until the reader checks a run's lines itself: the line cut and
-// its date read as the reader takes a record.
-int CheckRunLine(const CRecordFileReader& reader, CDataLine& tokenizer, std::string_view line,
-                 FluorSystemTime& time) {
-    if (tokenizer.TokenizeInPlace(line, reader.GetFileType()) != 1) {
-        const int code = tokenizer.GetStatusCode();
-        return code == 1 ? 21 : code;
-    }
-    time = tokenizer.GetDateTime();
-    if (time.wMonth != 0) {
-        const int year = tokenizer.GetYear();
-        tokenizer.CheckMonth(time.wMonth);
-        if (tokenizer.GetYear() != year) {
-            time = tokenizer.GetDateTime();
-        }
-    }
-    return 1;
-}
-
-// STAND-IN: the reader's message for a line of a run it would have refused.
-void FailRunLine(CRecordFileReader& reader, int status, std::string_view /*line*/,
-                 uint32_t /*lineNumber*/) {
-    reader.SetStatusAndType(status, DataLineType::kDataLine);
-}
-
-// STAND-IN: the reader takes no runs yet.
-int TakeDataRun(CRecordFileReader& /*reader*/, int /*mode*/, CExportRun::DataRun& /*run*/,
-                size_t /*maxBytes*/) {
-    return 0;
-}
-
-// STAND-IN: the year state a run starts from.
-void SetYearState(CDataLine& tokenizer, int year, int /*lastMonth*/) {
-    tokenizer.SetYear(year);
-}
-
-}  // namespace
-
 // Output in the order it is written: text made on the walk's thread,
 // records' lines whose rows a worker makes, and runs of records that a
 // worker checks as the reader would before it makes their rows.
@@ -203,15 +163,13 @@ struct CExportRun::Batch {
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
                    std::string& row, int& record) {
-        SetYearState(tokenizer, item.year, item.lastMonth);
+        tokenizer.SetYearState(item.year, item.lastMonth);
         std::string_view rest = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
         uint32_t number = item.firstLine;
         FluorSystemTime time{};
         while (!rest.empty()) {
-            const size_t cut = rest.find("\r\n");
-            const std::string_view lineText = rest.substr(0, cut);
-            rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 2);
-            const int checked = CheckRunLine(reader, tokenizer, lineText, time);
+            const std::string_view lineText = CRecordFileReader::NextRunLine(rest);
+            const int checked = reader.CheckRunLine(tokenizer, lineText, time);
             if (checked != 1) {
                 failedRecord = record;
                 failedStatus = checked;
@@ -332,7 +290,7 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
         WriteOut(done);
         m_writes->Drain();
         if (!m_outputFailed) {
-            FailRunLine(m_reader, batch.failedStatus, batch.failedLine, batch.failedLineNumber);
+            m_reader.FailRunLine(batch.failedStatus, batch.failedLine, batch.failedLineNumber);
             m_reader.ReportError();
             OutputFailed(batch.sequence * 2 + 1, m_reader.GetStatusCode(), m_reader.GetLineType());
             m_written = batch.writtenBefore + batch.failedRecord;
@@ -803,18 +761,6 @@ CExportRun::Step CExportRun::Record() {
             return Step::kFailed;
         }
     }
-    if (RunsAllowed() && (!m_prefixColumn || m_pending.empty())) {
-        // STAND-IN: the record is a run of one line.
-        m_standInLine.assign(m_view.full).append("\r\n");
-        DataRun run;
-        run.bytes = m_standInLine;
-        run.offset = m_offset;
-        run.firstLine = static_cast<uint32_t>(m_reader.GetLineCount());
-        run.lines = 1;
-        run.year = m_year;
-        AddRun(run);
-        return m_outputFailed ? Step::kFailed : Step::kGoOn;
-    }
     ++m_written;
     if (m_kflSession) {
         // Its row stays open for the fluorescence columns: made here, so
@@ -856,7 +802,7 @@ bool CExportRun::RunsAllowed() const {
 
 CExportRun::Step CExportRun::TakeRuns() {
     DataRun run;
-    while (!m_outputFailed && TakeDataRun(m_reader, ReaderMode::kExportWalk, run, m_runBytes) > 0) {
+    while (!m_outputFailed && m_reader.TakeDataRun(ReaderMode::kExportWalk, run, m_runBytes) > 0) {
         AddRun(run);
     }
     return m_outputFailed ? Step::kFailed : Step::kGoOn;

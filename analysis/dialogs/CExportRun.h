@@ -63,22 +63,12 @@ public:
     int GetErrorCode() const { return m_errorCode; }
     int GetErrorLineType() const { return m_errorLineType; }
 
-    // STAND-IN until the reader takes runs itself.
-    struct DataRun {
-        std::string_view bytes;
-        uint32_t offset = 0;
-        uint32_t firstLine = 0;
-        uint32_t lines = 0;
-        int year = 0;
-        int lastMonth = 0;
-        int previousLineType = 0;
-    };
-
     // Called with the progress text whenever it was rebuilt.
     std::function<void(const std::string&)> onProgress;
 
 private:
     enum class Step { kGoOn, kFailed, kFinished };
+    using DataRun = CRecordFileReader::DataRun;
     struct Batch;
     struct RowFormat;
     enum class PassFrom { kEndOfSession, kEndOfFile, kLaterRepeat, kLaterLevel };
@@ -159,8 +149,6 @@ private:
     // ended with comes with its batch (m_runEndYear).
     bool m_yearAfterRun = false;
     int m_runEndYear = 0;
-    // STAND-IN: a record made a run of one line.
-    std::string m_standInLine;
 
     unsigned m_workers;
     size_t m_batchRecords = 2048;
