@@ -386,6 +386,11 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
                           type == kNone || type == kNoneAlt);
     if (barrier) {
         m_walkBarrier();
+        // A line of a run before this one failed there: it is the one
+        // reported, and this line is not taken.
+        if (m_runFailed) {
+            return kLineFailed;
+        }
     }
     if (type == kInvalid || type == kNone || type == kNoneAlt) {
         ReportError();
