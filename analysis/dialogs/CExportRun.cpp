@@ -287,13 +287,20 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
     if (batch.failedRecord >= 0 && batch.failedCheck) {
         // A line the reader refuses: what came before it is in the file
         // before the reader says so, and the run fails with its status.
+        // The batch is used again once written: what the failure needs is
+        // taken first.
+        const int status = batch.failedStatus;
+        const std::string line = std::move(batch.failedLine);
+        const uint32_t lineNumber = batch.failedLineNumber;
+        const int64_t rank = batch.sequence * 2 + 1;
+        const int written = batch.writtenBefore + batch.failedRecord;
         WriteOut(done);
         m_writes->Drain();
         if (!m_outputFailed) {
-            m_reader.FailRunLine(batch.failedStatus, batch.failedLine, batch.failedLineNumber);
+            m_reader.FailRunLine(status, line, lineNumber);
             m_reader.ReportError();
-            OutputFailed(batch.sequence * 2 + 1, m_reader.GetStatusCode(), m_reader.GetLineType());
-            m_written = batch.writtenBefore + batch.failedRecord;
+            OutputFailed(rank, m_reader.GetStatusCode(), m_reader.GetLineType());
+            m_written = written;
         }
         return;
     }

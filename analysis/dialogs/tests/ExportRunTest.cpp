@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ struct Exported {
 
     bool operator==(const Exported&) const = default;
 };
+
+void PrintTo(const Exported& e, std::ostream* os) {
+    *os << "result " << e.result << ", " << e.written << " of " << e.total << " written, error "
+        << e.error << " at line type " << e.errorLineType << ", messages:";
+    for (const std::string& message : e.messages) {
+        *os << " [" << message << "]";
+    }
+    *os << "\n" << e.text;
+}
 
 // How the run spreads its rows: threads that make them, records a batch,
 // and bytes of records taken from the reader at once (0: one by one).
@@ -235,6 +245,7 @@ TEST(ExportRun, AFailureAmongBatchesStopsAtItsLine) {
         infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 2, {}, records));
     const std::string path = folder.Write("fail.dat", good);
     const ExportChoices choices{8000, kDateTime | kPn, kDataOnly, kDateDmy, kTabDot};
+    const std::string kCutAfterDate = "3\t14\t9\t31\t1\t4\t365.20";
     struct Case {
         const char* what;
         // The record that fails (its second), and what it becomes.
@@ -242,23 +253,34 @@ TEST(ExportRun, AFailureAmongBatchesStopsAtItsLine) {
         std::string becomes;
         // Written between the load and the export, else before the load.
         bool afterLoad;
+        // What three records later becomes too: the first error is the
+        // one reported.
+        std::string later = {};
     };
     const Case cases[] = {
         // A record cut short after loading: the reader fails and says so,
         // the first after the record read alone, in the middle of the
-        // records and the last.
-        {"cut record", 1, "3\t14\t9", true},
-        {"cut record", 17, "3\t14\t9", true},
-        {"cut record", 29, "3\t14\t9", true},
+        // records and the last; cut after its date or inside it.
+        {"cut record", 1, kCutAfterDate, true},
+        {"cut record", 17, kCutAfterDate, true},
+        {"cut record", 29, kCutAfterDate, true},
+        {"record cut in its date", 17, "3\t14\t9", true},
         // A month no date has: its row cannot be made.
         {"month 13", 17, Record(13, 14, 17), false},
+        {"cut record, a line of no kind after it", 17, kCutAfterDate, true, ";Nonsense=1"},
+        {"cut record, a session after it", 17, kCutAfterDate, true, ";[NEWSESSION]=11\t1\t2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at record " + std::to_string(c.record));
         const std::string record = Record(3, 14, c.record);
         const size_t at = good.find(record);
         ASSERT_NE(at, std::string::npos);
-        const std::string bad = std::string(good).replace(at, record.size(), c.becomes);
+        std::string bad = good;
+        if (!c.later.empty()) {
+            const std::string later = Record(3, 14, c.record + 3);
+            bad.replace(bad.find(later), later.size(), c.later);
+        }
+        bad.replace(at, record.size(), c.becomes);
         const auto change = [&] { testfiles::WriteBytes(path, bad); };
         const auto exportWith = [&](Spread spread) {
             testfiles::WriteBytes(path, c.afterLoad ? good : bad);
