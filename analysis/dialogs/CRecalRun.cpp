@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/CRecalBatch.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/GasExchange.h"
@@ -38,83 +39,19 @@ bool IsNoValue(float value) {
 
 // The status of a walk that ran out of memory.
 constexpr int kNoMemory = 17;
-// A batch's text is handed out once it holds this much.
-constexpr size_t kBatchBytes = 256 * 1024;
 // Batches done whose storage is kept for the next ones.
 constexpr size_t kSpareBatches = 24;
 
 }  // namespace
 
-// Lines of the walk in file order: text written as it stands, and records
-// worked out on a worker with the values of `line`, each in turn.
+// Lines of the walk in file order, the records worked out on a worker with
+// the values handed over when the batch was opened.
 struct CRecalRun::Batch {
-    // Emptied for lines to come, keeping its storage.
-    void Restart(const CRecalLine& values, unsigned serial, int session) {
-        line = values;
-        valuesSerial = serial;
-        sessionIndex = session;
-        input.clear();
-        entries.clear();
-        times.clear();
-        output.clear();
-        working.clear();
-        failure.SetStatusAndType(1, kNoLineType);
-    }
-
-    void AddText(std::string_view text, bool addCrLf) {
-        const size_t offset = input.size();
-        input += text;
-        if (addCrLf) {
-            input += "\r\n";
-        }
-        entries.push_back({offset, input.size() - offset, false});
-    }
-    void AddRecord(std::string_view body, const FluorSystemTime& time) {
-        entries.push_back({input.size(), body.size(), true});
-        input += body;
-        times.push_back(time);
-    }
-    bool Full(size_t lines) const { return entries.size() >= lines || input.size() >= kBatchBytes; }
-
-    // On a worker: the batch's output and each record's values.
-    void Run() {
-        output.reserve(input.size() + input.size() / 4);
-        working.reserve(times.size());
-        for (const Entry& entry : entries) {
-            const std::string_view text(input.data() + entry.offset, entry.length);
-            if (!entry.record) {
-                output += text;
-                continue;
-            }
-            if (line.Parse(text, kNoLineType, nullptr) != 1 || line.Recalculate() != 1) {
-                failure.CopyStatus(line.GetStatus());
-                return;
-            }
-            // A record that could not be worked out is passed through as
-            // read, with a line end.
-            const std::string& result = line.GetResultText();
-            output += result;
-            if (result.size() < 2 || result.compare(result.size() - 2, 2, "\r\n") != 0) {
-                output += "\r\n";
-            }
-            working.push_back(line.GetWorkingValues());
-        }
-    }
-
-    struct Entry {
-        size_t offset;
-        size_t length;
-        bool record;
-    };
-    CRecalLine line;  // the values; after Run, the last record worked out
+    explicit Batch(const CRecalLine& values)
+        : work(values, kDataFileType, CRecalBatch::Unreadable::kStop) {}
+    CRecalBatch work;
     unsigned valuesSerial = 0;
     int sessionIndex = 0;
-    std::string input;
-    std::vector<Entry> entries;
-    std::vector<FluorSystemTime> times;
-    std::string output;
-    std::vector<std::array<float, CRecalLine::kValueCount>> working;
-    CDataStatus failure{1, kNoLineType};
 };
 
 const std::array<CRecalRun::ValueRule, CRecalRun::kValueCount>& CRecalRun::Values() {
@@ -421,8 +358,8 @@ int CRecalRun::WriteLine(std::string_view text, int addCrLf) {
     if (!m_batch) {
         OpenBatch();
     }
-    m_batch->AddText(text, addCrLf != 0);
-    if (m_batch->Full(m_batchLines)) {
+    m_batch->work.AddText(text, addCrLf != 0);
+    if (m_batch->work.Full(m_batchLines)) {
         SubmitBatch();
     }
     return 1;
@@ -430,12 +367,14 @@ int CRecalRun::WriteLine(std::string_view text, int addCrLf) {
 
 void CRecalRun::OpenBatch() {
     if (m_spareBatches.empty()) {
-        m_batch = std::make_shared<Batch>();
+        m_batch = std::make_shared<Batch>(m_line);
     } else {
         m_batch = std::move(m_spareBatches.back());
         m_spareBatches.pop_back();
+        m_batch->work.Restart(m_line);
     }
-    m_batch->Restart(m_line, m_valuesSerial, m_reader.GetCurrentSessionIndex());
+    m_batch->valuesSerial = m_valuesSerial;
+    m_batch->sessionIndex = m_reader.GetCurrentSessionIndex();
 }
 
 void CRecalRun::SubmitBatch() {
@@ -446,7 +385,7 @@ void CRecalRun::SubmitBatch() {
     m_batch.reset();
     try {
         m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
-            batch->Run();
+            batch->work.Run();
             return [this, batch] { CompleteBatch(batch); };
         });
     } catch (const std::bad_alloc&) {
@@ -477,7 +416,7 @@ void CRecalRun::WorkFailed(int status, int lineType) {
 }
 
 void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
-    Batch& batch = *done;
+    const CRecalBatch& batch = done->work;
     if (m_workFailure.GetStatusCode() != 1) {
         return;  // the walk stops at an earlier failure
     }
@@ -491,8 +430,8 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
             }
         }
     } recycle{*this, done};
-    if (!batch.output.empty()) {
-        const int result = m_output.WriteLine(batch.output, 0);
+    if (!batch.GetOutput().empty()) {
+        const int result = m_output.WriteLine(batch.GetOutput(), 0);
         if (result != 1) {
             WorkFailed(result == 0 ? 22 : result, kNoLineType);
             return;
@@ -502,17 +441,16 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
         return;
     }
     // The graph of a session the walk has left was given up with it.
-    if (batch.sessionIndex == m_reader.GetCurrentSessionIndex()) {
-        for (size_t i = 0; i < batch.working.size(); ++i) {
-            m_pointLine.SetWorkingValues(batch.working[i]);
-            m_reader.AddRecalculatedPoint(&m_pointLine, kDataFileType, 1, batch.times[i]);
+    if (done->sessionIndex == m_reader.GetCurrentSessionIndex()) {
+        for (const GraphPoint& point : batch.GetPoints()) {
+            m_reader.AddRecalculatedPoint(point);
         }
     }
-    if (!batch.working.empty()) {
-        m_view.ShowRecordValues(batch.line, m_overrideFlags);
+    if (batch.GetRecalculatedCount() > 0) {
+        m_view.ShowRecordValues(batch.GetLine(), m_overrideFlags);
     }
-    if (batch.failure.GetStatusCode() != 1) {
-        WorkFailed(batch.failure.GetStatusCode(), batch.failure.GetLineType());
+    if (batch.GetFailure().GetStatusCode() != 1) {
+        WorkFailed(batch.GetFailure().GetStatusCode(), batch.GetFailure().GetLineType());
     }
 }
 
@@ -707,11 +645,11 @@ int CRecalRun::AcceptLater(std::string_view body) {
     if (!m_batch) {
         OpenBatch();
     }
-    m_batch->AddRecord(body, m_walkPosition);
+    m_batch->work.AddRecord(body, m_walkPosition);
     // Only the file's own values, which the overridden ones and the
     // record's columns stand in for, differ from those handed over before.
     HandValues(false);
-    if (m_batch->Full(m_batchLines)) {
+    if (m_batch->work.Full(m_batchLines)) {
         SubmitBatch();
     }
     return 1;

@@ -216,5 +216,4 @@ private:
     // Completions write only (the view may be gone).
     bool m_quietCompletions = false;
     std::array<float, CRecalLine::kValueCount> m_peeked{};
-    CRecalLine m_pointLine;
 };

@@ -16,14 +16,10 @@ namespace {
 // lines that is.
 constexpr size_t kBatchBytes = size_t{256} << 10;
 
-bool EndsWithLineEnd(std::string_view text) {
-    return text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
-}
-
 }  // namespace
 
-CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType)
-    : m_recal(settings), m_fileType(fileType) {
+CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Unreadable unreadable)
+    : m_recal(settings), m_fileType(fileType), m_unreadable(unreadable) {
     m_recal.ClearUnrecalculatedCount();
     // A full batch's text in one piece, not grown into.
     m_input.reserve(kBatchBytes + kBatchBytes / 8);
@@ -35,18 +31,34 @@ void CRecalBatch::Clear() {
     m_output.clear();
     m_points.clear();
     m_recal.ClearUnrecalculatedCount();
+    m_failure.SetStatusAndType(1, kNoLineType);
 }
 
-void CRecalBatch::AddDataLine(std::string_view line, const FluorSystemTime& time) {
-    m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(line.size()), time, true});
-    m_input.append(line);
+void CRecalBatch::Restart(const CRecalLine& settings) {
+    Clear();
+    m_recal = settings;
+    m_recal.ClearUnrecalculatedCount();
 }
 
-void CRecalBatch::AddLine(std::string_view line) {
+bool CRecalBatch::Full(size_t lines) const {
+    return m_lines.size() >= lines || m_input.size() >= kBatchBytes;
+}
+
+void CRecalBatch::AddRecord(std::string_view body, const FluorSystemTime& time) {
     m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(line.size()), FluorSystemTime{}, false});
-    m_input.append(line);
+                           static_cast<uint32_t>(body.size()), time, true});
+    m_input.append(body);
+}
+
+void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
+    const size_t start = m_input.size();
+    m_input.append(text);
+    if (addCrLf) {
+        m_input.append("\r\n");
+    }
+    m_lines.push_back(Line{static_cast<uint32_t>(start),
+                           static_cast<uint32_t>(m_input.size() - start), FluorSystemTime{},
+                           false});
 }
 
 void CRecalBatch::Run() {
@@ -54,19 +66,21 @@ void CRecalBatch::Run() {
     m_points.reserve(m_lines.size());
     for (const Line& line : m_lines) {
         const std::string_view text(m_input.data() + line.start, line.length);
-        if (line.isData && m_recal.Parse(text, DataLineType::kDataLine, nullptr) == 1 &&
-            m_recal.Recalculate() == 1) {
-            const std::string& row = m_recal.GetResultText();
-            m_output.append(row);
-            if (!EndsWithLineEnd(row)) {
-                m_output.append("\r\n");
-            }
-            GraphPoint point;
-            CSessionGraphPoints::FillRecalculatedPoint(point, m_recal, m_fileType, 1, line.time);
-            m_points.push_back(point);
-        } else {
-            m_output.append(text).append("\r\n");
+        if (!line.record) {
+            m_output.append(text);
+            continue;
         }
+        if (m_recal.RecalculateInto(text, m_output) != 1) {
+            if (m_unreadable == Unreadable::kStop) {
+                m_failure.CopyStatus(m_recal.GetStatus());
+                return;
+            }
+            m_output.append(text).append("\r\n");
+            continue;
+        }
+        GraphPoint point;
+        CSessionGraphPoints::FillRecalculatedPoint(point, m_recal, m_fileType, 1, line.time);
+        m_points.push_back(point);
     }
 }
 
@@ -82,7 +96,8 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
     std::vector<std::shared_ptr<CRecalBatch>> spare;
     const auto fresh = [&] {
         if (spare.empty()) {
-            return std::make_shared<CRecalBatch>(settings, fileType);
+            return std::make_shared<CRecalBatch>(settings, fileType,
+                                                 CRecalBatch::Unreadable::kWriteAsRead);
         }
         std::shared_ptr<CRecalBatch> reused = std::move(spare.back());
         spare.pop_back();
@@ -126,11 +141,11 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         while (written &&
                (type = reader.ProcessNextLine(ReaderMode::kRecalculationWalk, line, &when)) > 0) {
             if (type == DataLineType::kDataLine) {
-                batch->AddDataLine(line.body, when);
+                batch->AddRecord(line.body, when);
             } else {
-                batch->AddLine(line.full);
+                batch->AddText(line.full, true);
             }
-            if (batch->GetLineCount() >= batchLines || batch->GetInputBytes() >= kBatchBytes) {
+            if (batch->Full(batchLines)) {
                 submit();
             }
         }

@@ -110,14 +110,21 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
         m_lineNumber = *pLineNumber;
     }
     m_recordedText.assign(line);
+    if (ReadValues(m_recordedText) != 1) {
+        m_recordedText.clear();
+        return 0;
+    }
+    return 1;
+}
+
+int CRecalLine::ReadValues(std::string_view line) {
     // The line end, when the caller left it on, is no part of the last field.
-    std::string_view values = m_recordedText;
+    std::string_view values = line;
     while (!values.empty() && (values.back() == '\n' || values.back() == '\r')) {
         values.remove_suffix(1);
     }
     const int fields = static_cast<int>(std::count(values.begin(), values.end(), '\t')) + 1;
     if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
-        m_recordedText.clear();
         SetStatus(kItemFieldCount);
         return 0;
     }
@@ -133,6 +140,32 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     }
     m_recorded = m_working;
     MarkParsed();  // a good line clears the failure of the one before
+    return 1;
+}
+
+int CRecalLine::RecalculateInto(std::string_view line, std::string& out) {
+    Reset(0);
+    if (ReadValues(line) != 1) {
+        return 0;
+    }
+    // As Recalculate writes it, the line end added where the text has none.
+    const auto asRecorded = [&] {
+        out.append(line);
+        if (line.size() < 2 || line.substr(line.size() - 2) != "\r\n") {
+            out.append("\r\n");
+        }
+    };
+    if (IsRecalculable() == 0) {
+        asRecorded();
+        return 1;
+    }
+    if (!Compute()) {
+        m_working = m_recorded;
+        ++m_unrecalculated;
+        asRecorded();
+        return 1;
+    }
+    AppendRow(out);
     return 1;
 }
 
@@ -238,25 +271,32 @@ int CRecalLine::Recalculate() {
         ++m_unrecalculated;
         return 1;
     }
+    m_resultText.clear();
+    AppendRow(m_resultText);
+    return 1;
+}
+
+void CRecalLine::AppendRow(std::string& out) const {
     // The record format, "%d" for the whole-number columns and "%.2f" for
     // the others, written without the cost of a format string per line.
     static constexpr bool kWhole[kColSc + 1] = {
         true,  true,  true,  true,  true,  true, false, false, true,  false, false,
         false, false, false, false, false, true, false, false, false, true,  true};
-    m_resultText.clear();
-    char buffer[64];
+    // Every column's digits into one buffer, appended at once.
+    char buffer[(kColSc + 1) * 48 + 16];
+    char* p = buffer;
+    char* const last = buffer + sizeof buffer;
     for (int i = 0; i <= kColSc; ++i) {
         const float value = m_working[static_cast<size_t>(i)];
-        char* end = kWhole[i] ? std::to_chars(buffer, buffer + sizeof buffer, Trunc(value)).ptr
-                              : AppendTwoDecimals(buffer, buffer + sizeof buffer, value);
         if (i > 0) {
-            m_resultText += '\t';
+            *p++ = '\t';
         }
-        m_resultText.append(buffer, end);
+        p = kWhole[i] ? std::to_chars(p, last, Trunc(value)).ptr
+                      : AppendTwoDecimals(p, last, value);
     }
     // The add-on columns are left empty.
-    m_resultText += "\t\t\t\t\t\t\t\t\t\t\r\n";
-    return 1;
+    static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
+    out.append(buffer, p).append(kEnd);
 }
 
 bool CRecalLine::Compute() {

@@ -60,6 +60,11 @@ public:
 
     int IsRecalculable() const;
     int Recalculate();
+    // Parse and Recalculate in one step for a walk's worker, without keeping
+    // the line: the row Recalculate would give (the line as it stands where
+    // it gives that, with a line end) appended to out; 0, with the status
+    // Parse sets and nothing appended, where Parse would refuse the line.
+    int RecalculateInto(std::string_view line, std::string& out);
     void SetValues(int set, int flags, float lar, float par, float rb, float trans, float rsFract,
                    float flow);
     float GetValue(int code, int set, float fallback) const;
@@ -91,6 +96,8 @@ public:
 
 private:
     bool Compute();
+    int ReadValues(std::string_view line);
+    void AppendRow(std::string& out) const;
     float FieldValue(std::string_view field);
 
     std::string m_resultText;
