@@ -48,7 +48,7 @@ constexpr size_t kSpareBatches = 24;
 // the values handed over when the batch was opened.
 struct CRecalRun::Batch {
     explicit Batch(const CRecalLine& values)
-        : work(values, kDataFileType, CRecalBatch::Unreadable::kStop) {}
+        : work(values, kDataFileType, CRecalBatch::Choices{true, true}) {}
     CRecalBatch work;
     unsigned valuesSerial = 0;
     int sessionIndex = 0;

@@ -18,8 +18,8 @@ constexpr size_t kBatchBytes = size_t{256} << 10;
 
 }  // namespace
 
-CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Unreadable unreadable)
-    : m_recal(settings), m_fileType(fileType), m_unreadable(unreadable) {
+CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Choices choices)
+    : m_recal(settings), m_fileType(fileType), m_choices(choices) {
     m_recal.ClearUnrecalculatedCount();
     // A full batch's text in one piece, not grown into.
     m_input.reserve(kBatchBytes + kBatchBytes / 8);
@@ -28,10 +28,16 @@ CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Unreadable un
 void CRecalBatch::Clear() {
     m_input.clear();
     m_lines.clear();
+    m_lineCount = 0;
     m_output.clear();
     m_points.clear();
     m_recal.ClearUnrecalculatedCount();
     m_failure.SetStatusAndType(1, kNoLineType);
+    m_failedRunLine = false;
+    m_failedLine.clear();
+    m_failedLineNumber = 0;
+    m_cuvette = false;
+    m_reader = nullptr;
 }
 
 void CRecalBatch::Restart(const CRecalLine& settings) {
@@ -41,13 +47,14 @@ void CRecalBatch::Restart(const CRecalLine& settings) {
 }
 
 bool CRecalBatch::Full(size_t lines) const {
-    return m_lines.size() >= lines || m_input.size() >= kBatchBytes;
+    return m_lineCount >= lines || m_input.size() >= kBatchBytes;
 }
 
 void CRecalBatch::AddRecord(std::string_view body, const FluorSystemTime& time) {
     m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(body.size()), time, true});
+                           static_cast<uint32_t>(body.size()), Kind::kRecord, time, 0, 0, 0});
     m_input.append(body);
+    ++m_lineCount;
 }
 
 void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
@@ -57,47 +64,100 @@ void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
         m_input.append("\r\n");
     }
     m_lines.push_back(Line{static_cast<uint32_t>(start),
-                           static_cast<uint32_t>(m_input.size() - start), FluorSystemTime{},
-                           false});
+                           static_cast<uint32_t>(m_input.size() - start), Kind::kText,
+                           FluorSystemTime{}, 0, 0, 0});
+    ++m_lineCount;
+}
+
+void CRecalBatch::AddRun(const CRecordFileReader& reader, const recalruns::DataRun& run) {
+    m_reader = &reader;
+    m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
+                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{},
+                           run.firstLine, run.year, run.lastMonth});
+    m_input.append(run.bytes);
+    m_lineCount += run.lines;
+}
+
+bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time) {
+    if (m_recal.RecalculateInto(text, m_output) != 1) {
+        if (m_choices.stopAtUnreadable) {
+            m_failure.CopyStatus(m_recal.GetStatus());
+            return false;
+        }
+        m_output.append(text).append("\r\n");
+        return true;
+    }
+    if (m_choices.leafPointsOnly && m_recal.IsRecalculable() == 0) {
+        return true;
+    }
+    GraphPoint point;
+    CSessionGraphPoints::FillRecalculatedPoint(point, m_recal, m_fileType, 1, time);
+    m_points.push_back(point);
+    return true;
+}
+
+bool CRecalBatch::RunOfRecords(const Line& run) {
+    // The reader's own checks, with the years tracked from where the run
+    // began.
+    m_tokenizer.SetYear(run.year);
+    std::string_view rest(m_input.data() + run.start, run.length);
+    FluorSystemTime time{};
+    for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
+        const std::string_view line = recalruns::NextLine(rest);
+        const int checked = recalruns::Check(*m_reader, m_tokenizer, line, time);
+        if (checked != 1) {
+            m_failure.SetStatusAndType(checked, DataLineType::kDataLine);
+            m_failedRunLine = true;
+            m_failedLine.assign(line);
+            m_failedLineNumber = number;
+            return false;
+        }
+        m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
+        if (!Record(line, time)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CRecalBatch::Run() {
-    m_output.reserve(m_input.size() + m_input.size() / 4 + 2 * m_lines.size());
-    m_points.reserve(m_lines.size());
+    m_output.reserve(m_input.size() + m_input.size() / 4 + 2 * m_lineCount);
+    m_points.reserve(m_lineCount);
     for (const Line& line : m_lines) {
         const std::string_view text(m_input.data() + line.start, line.length);
-        if (!line.record) {
-            m_output.append(text);
-            continue;
+        switch (line.kind) {
+            case Kind::kText:
+                m_output.append(text);
+                break;
+            case Kind::kRecord:
+                if (!Record(text, line.time)) {
+                    return;
+                }
+                break;
+            case Kind::kRun:
+                if (!RunOfRecords(line)) {
+                    return;
+                }
+                break;
         }
-        if (m_recal.RecalculateInto(text, m_output) != 1) {
-            if (m_unreadable == Unreadable::kStop) {
-                m_failure.CopyStatus(m_recal.GetStatus());
-                return;
-            }
-            m_output.append(text).append("\r\n");
-            continue;
-        }
-        GraphPoint point;
-        CSessionGraphPoints::FillRecalculatedPoint(point, m_recal, m_fileType, 1, line.time);
-        m_points.push_back(point);
     }
 }
 
 int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRecalLine& settings,
                           int fileType, platform::OrderedWork& work, size_t batchLines,
-                          int& records) {
+                          int& records, size_t runBytes) {
     if (reader.SetMode(ReaderMode::kRecalculationWalk, 0) != 1 || reader.Rewind() != 1) {
         return 0;
     }
     bool written = true;
+    // A record of a run the reader refused: nothing after it is written.
+    bool failed = false;
     // Batches done with are filled again: their storage is warm, and the
     // walk's memory stays that of the batches in flight.
     std::vector<std::shared_ptr<CRecalBatch>> spare;
     const auto fresh = [&] {
         if (spare.empty()) {
-            return std::make_shared<CRecalBatch>(settings, fileType,
-                                                 CRecalBatch::Unreadable::kWriteAsRead);
+            return std::make_shared<CRecalBatch>(settings, fileType, CRecalBatch::Choices{});
         }
         std::shared_ptr<CRecalBatch> reused = std::move(spare.back());
         spare.pop_back();
@@ -109,15 +169,26 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
             return;
         }
         std::shared_ptr<CRecalBatch> full = std::exchange(batch, fresh());
-        work.Submit([full, &reader, &out, &written, &records,
+        work.Submit([full, &reader, &out, &written, &failed, &records,
                      &spare]() -> platform::OrderedWork::Completion {
             full->Run();
-            return [full, &reader, &out, &written, &records, &spare] {
+            return [full, &reader, &out, &written, &failed, &records, &spare] {
+                if (failed) {
+                    return;
+                }
                 written = written && out.WriteLine(full->GetOutput(), 0) == CRecordFile::kOk;
                 for (const GraphPoint& point : full->GetPoints()) {
                     reader.AddRecalculatedPoint(point);
                 }
                 records += full->GetRecalculatedCount();
+                if (full->HasCuvetteRecord()) {
+                    recalruns::MarkRecalculable(reader);
+                }
+                if (full->HasFailedRunLine()) {
+                    failed = true;
+                    recalruns::Fail(reader, full->GetFailure().GetStatusCode(),
+                                    full->GetFailedLine(), full->GetFailedLineNumber());
+                }
                 full->Clear();
                 spare.push_back(full);
             };
@@ -135,15 +206,25 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         work.Drain();
     });
     CRecordFileReader::LineView line;
+    recalruns::DataRun run;
     FluorSystemTime when{};
     int type = 0;
     try {
-        while (written &&
+        while (written && !failed &&
                (type = reader.ProcessNextLine(ReaderMode::kRecalculationWalk, line, &when)) > 0) {
-            if (type == DataLineType::kDataLine) {
-                batch->AddRecord(line.body, when);
-            } else {
+            if (type != DataLineType::kDataLine) {
                 batch->AddText(line.full, true);
+            } else {
+                batch->AddRecord(line.body, when);
+                // The records after it, as many as come, without the reader's
+                // line-by-line work.
+                while (runBytes > 0 && !failed &&
+                       recalruns::Take(reader, ReaderMode::kRecalculationWalk, run, runBytes) > 0) {
+                    if (batch->Full(batchLines)) {
+                        submit();
+                    }
+                    batch->AddRun(reader, run);
+                }
             }
             if (batch->Full(batchLines)) {
                 submit();
@@ -156,5 +237,5 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         written = false;
     }
     reader.EndMode(ReaderMode::kRecalculationWalk);
-    return written && type != CRecordFileReader::kLineFailed ? 1 : 0;
+    return written && !failed && type != CRecordFileReader::kLineFailed ? 1 : 0;
 }

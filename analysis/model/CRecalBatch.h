@@ -6,39 +6,79 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/model/CDataLine.h"
 #include "analysis/model/CDataStatus.h"
 #include "analysis/model/CRecalLine.h"
+#include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/GraphPoint.h"
 
 class CRecordFile;
-class CRecordFileReader;
+
+// Stand-in for the reader's data runs until they are on main: no run is
+// ever taken, so every line goes through ProcessNextLine.
+namespace recalruns {
+struct DataRun {
+    std::string_view bytes;
+    uint32_t offset = 0;
+    uint32_t firstLine = 0;
+    uint32_t lines = 0;
+    int year = 0;
+    int lastMonth = 0;
+    int previousLineType = 0;
+};
+inline int Take(CRecordFileReader&, int, DataRun& run, size_t) {
+    run = DataRun{};
+    return 0;
+}
+inline std::string_view NextLine(std::string_view& rest) {
+    const size_t cr = rest.find('\r');
+    const std::string_view line = rest.substr(0, cr);
+    rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 2);
+    return line;
+}
+inline int Check(const CRecordFileReader&, CDataLine&, std::string_view, FluorSystemTime&) {
+    return 0;
+}
+inline void Fail(CRecordFileReader&, int, std::string_view, uint32_t) {}
+inline void MarkRecalculable(CRecordFileReader&) {}
+}  // namespace recalruns
 namespace platform {
 class OrderedWork;
 }
 
 // Lines of a recalculation walk worked out together, away from the walk's
 // thread: the walk adds them in the file's order (each copied into one
-// buffer, a record with the date it read), Run recalculates the records
-// with the batch's own copy of the settings, and the walk then writes the
-// output and adds the points, in the same order.
+// buffer, a record with the date it read, a run of records with the year
+// state before it), Run checks the records of runs as the reader would and
+// recalculates the records with the batch's own copy of the settings, and
+// the walk then writes the output and adds the points, in the same order.
 class CRecalBatch {
 public:
-    // What a record that cannot be read as one does: written as it stands,
-    // or the end of the batch (the lines before it done, its status kept).
-    enum class Unreadable { kWriteAsRead, kStop };
+    // The two ways the walks differ.
+    struct Choices {
+        // A record that cannot be read as one is the end of the batch (the
+        // lines before it done, its status kept), else written as it stands.
+        bool stopAtUnreadable = false;
+        // Points only for the records of a leaf cuvette, else for every
+        // record read.
+        bool leafPointsOnly = false;
+    };
 
     // The settings in force and the file type the points are filled for.
-    CRecalBatch(const CRecalLine& settings, int fileType, Unreadable unreadable);
+    CRecalBatch(const CRecalLine& settings, int fileType, Choices choices);
 
     // A record, without its line end, and the date read with it.
     void AddRecord(std::string_view body, const FluorSystemTime& time);
     // A line written as it stands, with a line end added when asked.
     void AddText(std::string_view text, bool addCrLf);
+    // A run of records taken from the reader, which checks each of them on
+    // the worker (it stays open until the batch is done with).
+    void AddRun(const CRecordFileReader& reader, const recalruns::DataRun& run);
     // Empty again, its storage kept for the next lines; with the settings
     // given, they are the batch's from then on.
     void Clear();
     void Restart(const CRecalLine& settings);
-    size_t GetLineCount() const { return m_lines.size(); }
+    size_t GetLineCount() const { return m_lineCount; }
     size_t GetInputBytes() const { return m_input.size(); }
     // It holds lines or bytes enough to be handed out.
     bool Full(size_t lines) const;
@@ -54,32 +94,60 @@ public:
     int GetUnrecalculatedCount() const { return m_recal.GetUnrecalculatedCount(); }
     // 1, or the status of the record that stopped the batch.
     const CDataStatus& GetFailure() const { return m_failure; }
+    // The record of a run the reader would have refused (the batch stopped
+    // before it, GetFailure says why): its text and line number, for
+    // CRecordFileReader::FailRunLine; false when there is none.
+    bool HasFailedRunLine() const { return m_failedRunLine; }
+    std::string_view GetFailedLine() const { return m_failedLine; }
+    uint32_t GetFailedLineNumber() const { return m_failedLineNumber; }
+    // A record of a run was of a cuvette (the session is recalculable).
+    bool HasCuvetteRecord() const { return m_cuvette; }
     // The settings; after Run, with the values of the last record read.
     const CRecalLine& GetLine() const { return m_recal; }
 
 private:
+    enum class Kind : uint8_t { kText, kRecord, kRun };
     struct Line {
         uint32_t start;
         uint32_t length;
-        FluorSystemTime time;
-        bool record;
+        Kind kind;
+        FluorSystemTime time;  // a record's
+        // A run's first line number and the year state before it.
+        uint32_t firstLine;
+        int year;
+        int lastMonth;
     };
+
+    // False when the batch stops at this record.
+    bool Record(std::string_view text, const FluorSystemTime& time);
+    bool RunOfRecords(const Line& run);
 
     CRecalLine m_recal;
     int m_fileType;
-    Unreadable m_unreadable;
+    Choices m_choices;
+    const CRecordFileReader* m_reader = nullptr;
+    CDataLine m_tokenizer;
     std::string m_input;
     std::vector<Line> m_lines;
+    size_t m_lineCount = 0;
     std::string m_output;
     std::vector<GraphPoint> m_points;
     CDataStatus m_failure{1, kNoLineType};
+    bool m_failedRunLine = false;
+    std::string m_failedLine;
+    uint32_t m_failedLineNumber = 0;
+    bool m_cuvette = false;
 };
+
+// The most of a file's text taken as one run of records.
+inline constexpr size_t kRecalRunBytes = size_t{64} << 10;
 
 // Recalculates every record of a loaded file into out, every other line
 // written as it stands, the records handed to work in batches of up to
-// batchLines lines. Counts the records recalculated into records; 1 when
-// done, 0 when a line of the file failed or memory ran out (the reader's
-// status says which) or out could not be written.
+// batchLines lines, the records after a record taken in runs of up to
+// runBytes (0: every line read on its own). Counts the records recalculated into records; 1 when
+// done, 0 when a line of the file failed or memory ran out (the reader's status says which) or out
+// could not be written.
 int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRecalLine& settings,
                           int fileType, platform::OrderedWork& work, size_t batchLines,
-                          int& records);
+                          int& records, size_t runBytes = kRecalRunBytes);

@@ -1,6 +1,7 @@
 #include "analysis/model/CRecalLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -174,26 +175,31 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
-    // Where each field starts, found in one pass.
+    const char* text = line.data();
+    const size_t size = line.size();
+    // Where each field starts, as far as the last column asked for ends;
+    // the tabs after it only counted.
+    const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
     std::array<size_t, kValueCount + 1> starts{};
     int fields = 1;
-    const char* text = line.data();
-    for (size_t i = 0; i < line.size(); ++i) {
+    size_t i = 0;
+    for (; i < size && fields <= last + 1; ++i) {
         if (text[i] == '\t') {
-            if (fields == kValueCount) {
-                return 0;
-            }
             starts[static_cast<size_t>(fields++)] = i + 1;
         }
     }
-    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
+    const auto total =
+        static_cast<size_t>(fields) + static_cast<size_t>(std::count(text + i, text + size, '\t'));
+    if (total != kFieldsWithoutAddOns && total != kValueCount) {
         return 0;
     }
-    starts[static_cast<size_t>(fields)] = line.size() + 1;
-    for (size_t i = 0; i < static_cast<size_t>(fields); ++i) {
-        if (((columns >> i) & 1U) != 0) {
-            values[i] = FieldValue(line.substr(starts[i], starts[i + 1] - 1 - starts[i]));
+    for (int column = 0; column <= last && static_cast<size_t>(column) < total; ++column) {
+        if (((columns >> column) & 1U) == 0) {
+            continue;
         }
+        const size_t start = starts[static_cast<size_t>(column)];
+        const size_t end = column + 1 < fields ? starts[static_cast<size_t>(column) + 1] - 1 : size;
+        values[static_cast<size_t>(column)] = FieldValue(line.substr(start, end - start));
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,10 +70,15 @@ std::string ManyRecords(int copies) {
 }
 
 struct Walked {
+    int result = 0;
     std::string bytes;
     int records = 0;
     std::vector<int> counters;
     std::vector<GraphPoint> lastPoints;
+    // The reader's word on a line that failed.
+    int status = 1;
+    int lineCount = 0;
+    std::string lastLine;
 };
 
 class RecalculateAllRecordsTest : public testing::Test {
@@ -88,24 +94,32 @@ protected:
         std::remove(m_output.c_str());
     }
 
-    // The walk with the given workers and batch size.
-    Walked Walk(unsigned workers, size_t batchLines) {
+    // The walk with the given workers, batch size and run size (0: every
+    // line read on its own); the file may be changed after the load.
+    Walked Walk(unsigned workers, size_t batchLines, size_t runBytes,
+                const std::string& changed = {}) {
+        std::ofstream(m_input, std::ios::binary) << ManyRecords(40);
         platform::ScriptedHost host;
         CRecordFileReader reader(host);
         reader.SetMemoryProbe(&Plenty);
         EXPECT_EQ(reader.Open(m_input, kDataFile), 1);
         EXPECT_EQ(reader.Load(nullptr, 0), 1);
+        if (!changed.empty()) {
+            std::ofstream(m_input, std::ios::binary | std::ios::in) << changed;
+        }
         CRecordFile out;
         EXPECT_EQ(out.Open(m_output, platform::File::modeCreate | platform::File::modeReadWrite),
                   1);
         out.SetBufferedWrites(1);
         platform::OrderedWork work(workers, 3);
         Walked w;
-        EXPECT_EQ(
-            RecalculateAllRecords(reader, out, m_settings, kDataFile, work, batchLines, w.records),
-            1);
+        w.result = RecalculateAllRecords(reader, out, m_settings, kDataFile, work, batchLines,
+                                         w.records, runBytes);
         EXPECT_EQ(out.Close(), 1);
         w.bytes = ReadFile(m_output);
+        w.status = reader.GetStatusCode();
+        w.lineCount = reader.GetLineCount();
+        w.lastLine = reader.GetLastLine();
         for (int i = 0; i < reader.GetSessionCount(); ++i) {
             w.counters.push_back(reader.GetSession(i, 0, 0).GetRecalculatedPointCounter());
         }
@@ -155,15 +169,66 @@ TEST_F(RecalculateAllRecordsTest, WorkersWriteTheBytesOfALineByLineWalk) {
     struct Case {
         unsigned workers;
         size_t batchLines;
+        size_t runBytes;
     };
-    const Case cases[] = {{0, 7}, {3, 7}, {3, 1}, {2, 64}, {3, 100000}};
+    // Runs of a record or two, of a batch's worth and more, and none.
+    const Case cases[] = {
+        {0, 7, 0},           {3, 7, 0},   {3, 1, 0},   {2, 64, 0},    {3, 100000, 0},
+        {0, 7, 300},         {3, 7, 300}, {3, 1, 150}, {2, 64, 4000}, {0, 100000, 1 << 16},
+        {3, 100000, 1 << 16}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.batchLines << " lines");
-        const Walked w = Walk(c.workers, c.batchLines);
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.batchLines
+                                        << " lines, runs of " << c.runBytes << " bytes");
+        const Walked w = Walk(c.workers, c.batchLines, c.runBytes);
+        EXPECT_EQ(w.result, 1);
         EXPECT_EQ(w.bytes, expected);
         // The fixture's six records, 40 times each.
         EXPECT_EQ(w.records, 6 * 40);
         EXPECT_EQ(w.counters, (std::vector<int>{120, 120})) << "each session counts its own points";
+    }
+}
+
+// A record the reader refuses, in the middle of a run (the file changed
+// after the load): the walk fails there as a walk line by line does, with
+// the reader's line and number, and every line before it written.
+TEST_F(RecalculateAllRecordsTest, ARefusedRecordInARunEndsTheWalkThere) {
+    std::string text = ReadFile(m_input);
+    size_t at = 0;
+    for (int i = 0; i < 150; ++i) {
+        at = text.find("\r\n", at) + 2;
+    }
+    ASSERT_NE(text[at], ';') << "a record, many records into the file";
+    const size_t end = text.find("\r\n", at);
+    // As long as the record it stands for, so that the file keeps its size.
+    std::string bad = "3\t14\t9\t30\t22\t4\tx";
+    bad.resize(end - at, 'x');
+    text.replace(at, bad.size(), bad);
+
+    const Walked alone = Walk(0, 7, 0, text);
+    EXPECT_EQ(alone.result, 0);
+    EXPECT_NE(alone.status, 1);
+    EXPECT_EQ(alone.lastLine, bad);
+    EXPECT_EQ(alone.lineCount, 151);
+    ASSERT_GT(alone.bytes.size(), 5000u);
+    EXPECT_EQ(std::count(alone.bytes.begin(), alone.bytes.end(), '\n'), 150);
+
+    struct Case {
+        unsigned workers;
+        size_t batchLines;
+        size_t runBytes;
+    };
+    for (const Case& c : {Case{3, 7, 0}, Case{0, 7, 300}, Case{3, 7, 300}, Case{3, 64, 4000},
+                          Case{3, 100000, 1 << 16}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.batchLines
+                                        << " lines, runs of " << c.runBytes << " bytes");
+        const Walked w = Walk(c.workers, c.batchLines, c.runBytes, text);
+        EXPECT_EQ(w.result, 0);
+        EXPECT_TRUE(w.bytes == alone.bytes);
+        EXPECT_EQ(w.records, alone.records);
+        EXPECT_EQ(w.status, alone.status);
+        EXPECT_EQ(w.lineCount, alone.lineCount);
+        EXPECT_EQ(w.lastLine, alone.lastLine);
+        EXPECT_EQ(w.counters, alone.counters);
     }
 }
 

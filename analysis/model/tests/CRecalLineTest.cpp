@@ -326,6 +326,19 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
         EXPECT_EQ(line.GetStatusCode(), c.result == 1 ? 1 : 20);
         EXPECT_EQ(line.GetRecordedText().empty(), c.result == 0);
         EXPECT_EQ(line.Recalculate(), c.result);
+        // The one-step form for the walks' workers: the same row (with a
+        // line end) after what out held, or nothing and the same status.
+        CRecalLine oneStep;
+        std::string out = "before\r\n";
+        EXPECT_EQ(oneStep.RecalculateInto(c.line, out), c.result);
+        EXPECT_EQ(oneStep.GetStatusCode(), line.GetStatusCode());
+        std::string row = line.GetResultText();
+        if (c.result == 1 && !row.ends_with("\r\n")) {
+            row += "\r\n";
+        }
+        EXPECT_EQ(out, "before\r\n" + row);
+        EXPECT_EQ(oneStep.GetFieldValue(CRecalLine::kColPn, 0),
+                  line.GetFieldValue(CRecalLine::kColPn, 0));
     }
 
     // A good line after a bad one reports success again.
