@@ -69,7 +69,7 @@ void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
     ++m_lineCount;
 }
 
-void CRecalBatch::AddRun(const CRecordFileReader& reader, const recalruns::DataRun& run) {
+void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReader::DataRun& run) {
     m_reader = &reader;
     m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
                            static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{},
@@ -99,12 +99,12 @@ bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time) {
 bool CRecalBatch::RunOfRecords(const Line& run) {
     // The reader's own checks, with the years tracked from where the run
     // began.
-    m_tokenizer.SetYear(run.year);
+    m_tokenizer.SetYearState(run.year, run.lastMonth);
     std::string_view rest(m_input.data() + run.start, run.length);
     FluorSystemTime time{};
     for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
-        const std::string_view line = recalruns::NextLine(rest);
-        const int checked = recalruns::Check(*m_reader, m_tokenizer, line, time);
+        const std::string_view line = CRecordFileReader::NextRunLine(rest);
+        const int checked = m_reader->CheckRunLine(m_tokenizer, line, time);
         if (checked != 1) {
             m_failure.SetStatusAndType(checked, DataLineType::kDataLine);
             m_failedRunLine = true;
@@ -182,12 +182,12 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
                 }
                 records += full->GetRecalculatedCount();
                 if (full->HasCuvetteRecord()) {
-                    recalruns::MarkRecalculable(reader);
+                    reader.MarkRecalculable();
                 }
                 if (full->HasFailedRunLine()) {
                     failed = true;
-                    recalruns::Fail(reader, full->GetFailure().GetStatusCode(),
-                                    full->GetFailedLine(), full->GetFailedLineNumber());
+                    reader.FailRunLine(full->GetFailure().GetStatusCode(), full->GetFailedLine(),
+                                       full->GetFailedLineNumber());
                 }
                 full->Clear();
                 spare.push_back(full);
@@ -206,7 +206,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         work.Drain();
     });
     CRecordFileReader::LineView line;
-    recalruns::DataRun run;
+    CRecordFileReader::DataRun run;
     FluorSystemTime when{};
     int type = 0;
     try {
@@ -219,7 +219,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
                 // The records after it, as many as come, without the reader's
                 // line-by-line work.
                 while (runBytes > 0 && !failed &&
-                       recalruns::Take(reader, ReaderMode::kRecalculationWalk, run, runBytes) > 0) {
+                       reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, runBytes) > 0) {
                     if (batch->Full(batchLines)) {
                         submit();
                     }

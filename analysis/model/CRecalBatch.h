@@ -14,34 +14,6 @@
 
 class CRecordFile;
 
-// Stand-in for the reader's data runs until they are on main: no run is
-// ever taken, so every line goes through ProcessNextLine.
-namespace recalruns {
-struct DataRun {
-    std::string_view bytes;
-    uint32_t offset = 0;
-    uint32_t firstLine = 0;
-    uint32_t lines = 0;
-    int year = 0;
-    int lastMonth = 0;
-    int previousLineType = 0;
-};
-inline int Take(CRecordFileReader&, int, DataRun& run, size_t) {
-    run = DataRun{};
-    return 0;
-}
-inline std::string_view NextLine(std::string_view& rest) {
-    const size_t cr = rest.find('\r');
-    const std::string_view line = rest.substr(0, cr);
-    rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 2);
-    return line;
-}
-inline int Check(const CRecordFileReader&, CDataLine&, std::string_view, FluorSystemTime&) {
-    return 0;
-}
-inline void Fail(CRecordFileReader&, int, std::string_view, uint32_t) {}
-inline void MarkRecalculable(CRecordFileReader&) {}
-}  // namespace recalruns
 namespace platform {
 class OrderedWork;
 }
@@ -73,7 +45,7 @@ public:
     void AddText(std::string_view text, bool addCrLf);
     // A run of records taken from the reader, which checks each of them on
     // the worker (it stays open until the batch is done with).
-    void AddRun(const CRecordFileReader& reader, const recalruns::DataRun& run);
+    void AddRun(const CRecordFileReader& reader, const CRecordFileReader::DataRun& run);
     // Empty again, its storage kept for the next lines; with the settings
     // given, they are the batch's from then on.
     void Clear();
