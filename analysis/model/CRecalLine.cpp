@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "analysis/model/GasExchange.h"
@@ -178,28 +179,50 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
     const char* text = line.data();
     const size_t size = line.size();
     // Where each field starts, as far as the last column asked for ends;
-    // the tabs after it only counted.
+    // the tabs after it only counted. The walk's thread peeks at every
+    // record, so the tabs are found eight bytes at a time.
     const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
     std::array<size_t, kValueCount + 1> starts{};
-    int fields = 1;
+    size_t fields = 1;
+    const auto tabAt = [&](size_t at) {
+        if (fields <= static_cast<size_t>(last) + 1) {
+            starts[fields] = at + 1;
+        }
+        ++fields;
+    };
+    constexpr uint64_t kTabs = 0x0909090909090909ULL;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     size_t i = 0;
-    for (; i < size && fields <= last + 1; ++i) {
-        if (text[i] == '\t') {
-            starts[static_cast<size_t>(fields++)] = i + 1;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        const uint64_t x = word ^ kTabs;
+        // The high bit of each byte that was a tab, and of no other.
+        uint64_t tabs = ~(((x & kLow7) + kLow7) | x | kLow7);
+        if (fields > static_cast<size_t>(last) + 1) {
+            fields += ((tabs >> 7) * 0x0101010101010101ULL) >> 56;
+            continue;
+        }
+        for (; tabs != 0; tabs &= tabs - 1) {
+            tabAt(i + static_cast<size_t>(std::countr_zero(tabs) >> 3));
         }
     }
-    const auto total =
-        static_cast<size_t>(fields) + static_cast<size_t>(std::count(text + i, text + size, '\t'));
-    if (total != kFieldsWithoutAddOns && total != kValueCount) {
+    for (; i < size; ++i) {
+        if (text[i] == '\t') {
+            tabAt(i);
+        }
+    }
+    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
         return 0;
     }
-    for (int column = 0; column <= last && static_cast<size_t>(column) < total; ++column) {
+    for (int column = 0; column <= last && static_cast<size_t>(column) < fields; ++column) {
         if (((columns >> column) & 1U) == 0) {
             continue;
         }
-        const size_t start = starts[static_cast<size_t>(column)];
-        const size_t end = column + 1 < fields ? starts[static_cast<size_t>(column) + 1] - 1 : size;
-        values[static_cast<size_t>(column)] = FieldValue(line.substr(start, end - start));
+        const auto index = static_cast<size_t>(column);
+        const size_t start = starts[index];
+        const size_t end = index + 1 < fields ? starts[index + 1] - 1 : size;
+        values[index] = FieldValue(line.substr(start, end - start));
     }
     return 1;
 }

@@ -299,6 +299,11 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
         {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), 0},
         {"33 fields", good + kAddOns + "\t1", 0},
         {"no TAB", "garbage", 0},
+        // A backspace is one more than a TAB: no field boundary for all that.
+        {"a backspace after a TAB",
+         "3\t14\t9\t30\t5\t5\t365.20\t\b-12.40\t1200\t18.30\t4.20\t25.10"
+         "\t5.00\t300.00\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+         1},
         {"fields that are no plain numbers",
          "3\t14\t9\t30\t5\t 5x\t365.20\t-12.40\t0x4B0\t18.30"
          "\t4.20\t25.10\t5e0\t+300\t2.10\t180.50\t1\t26.40"
