@@ -218,7 +218,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
                 batch->AddRecord(line.body, when);
                 // The records after it, as many as come, without the reader's
                 // line-by-line work.
-                while (runBytes > 0 && !failed &&
+                while (runBytes > 0 && written && !failed &&
                        reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, runBytes) > 0) {
                     if (batch->Full(batchLines)) {
                         submit();
