@@ -69,7 +69,7 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    bool Pump(const std::function<bool()>& pred, int64_t timeoutMs = 5000) {
+    bool Pump(const std::function<bool()>& pred, int64_t timeoutMs = platform::kRealTimeBoundMs) {
         return platform::PumpUntil(loop, pred, timeoutMs, 20);
     }
 
@@ -231,8 +231,7 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
                                }).Click(CMeasurementResultsDlg::IDC_CANCEL);
                           });
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-    ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); }, 10000))
-        << chamber->GetStatusText();
+    ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
     scripted.Verify();
     // The simulated soil breathes: CO2 rises by about 1 ppm/s.
     EXPECT_GT(sr, 0.5);
@@ -318,13 +317,11 @@ TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
-        ASSERT_TRUE(Pump(
-            [&] {
-                const CBrevikButton* ready = chamber->GetButton(CBrevikCtrl::IDC_READY);
-                return chamber->IsWaitingForReady() && chamber->GetInstrumentMode() == 40 &&
-                       ready && ready->IsWindowEnabled();
-            },
-            10000));
+        ASSERT_TRUE(Pump([&] {
+            const CBrevikButton* ready = chamber->GetButton(CBrevikCtrl::IDC_READY);
+            return chamber->IsWaitingForReady() && chamber->GetInstrumentMode() == 40 && ready &&
+                   ready->IsWindowEnabled();
+        }));
         scripted.ExpectDialog(CMeasurementResultsDlg::IDD,
                               [](auto& s) { s.Click(CMeasurementResultsDlg::IDC_RECORD); });
         if (k == 0) {
@@ -332,8 +329,7 @@ TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
             scripted.ExpectMessageBox("Create\r\n\"" + path + "\" ?", platform::IDYES);
         }
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-        ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); }, 10000))
-            << chamber->GetStatusText();
+        ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
         scripted.Verify();
     }
     CRecordFileReader reader(scripted);

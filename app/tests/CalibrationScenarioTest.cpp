@@ -62,7 +62,7 @@ protected:
 
     // Handles what the port's reader posts until pred holds (bounded).
     bool PumpUntil(const std::function<bool()>& pred) {
-        return platform::PumpUntil(loop, pred, 10000, 20);
+        return platform::PumpUntil(loop, pred, platform::kRealTimeBoundMs, 20);
     }
     bool Received(const std::string& command) {
         const std::vector<std::string> all = sim->Commands();
