@@ -37,6 +37,7 @@
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/File.h"
 #include "platform/core/FileException.h"
+#include "platform/core/OrderedWork.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Messages.h"
@@ -168,7 +169,8 @@ int CRecordFileReader::CheckHead(int major, int minor, int platformId, int reser
     return result;
 }
 
-int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t progressMessage) {
+int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t progressMessage,
+                            platform::OrderedWork* work) {
     if (!IsOpen()) {
         SetStatus(kReaderNotOpen);
         return 0;
@@ -220,28 +222,15 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
                 platform::EventLoop::SendMessage(*progressWindow, platform::WM_SHOWWINDOW, 1, 0);
             }
         }
-        int counter = 1;
-        FluorSystemTime dateTime{};
-        for (;;) {
-            const int type = ProcessNextLine(kLoaded, nullptr, nullptr, nullptr, &dateTime);
-            if (type == kEndOfFile) {
-                break;
-            }
-            if (type == kInvalid || type == kNone || type == kNoneAlt || type == kLineFailed) {
-                const CDataStatus status = GetStatus();
-                FreeSessions(1);
-                CopyStatus(status);
-                return 0;
-            }
-            if (CRecordFile::IsEndOfFile() != 0) {
-                return 0;
-            }
-            ++counter;
-            if (progressWindow != nullptr && counter % 10 == 0) {
-                const std::string text = platform::Format("Line %d", counter);
-                platform::EventLoop::SendMessage(*progressWindow, progressMessage, 0,
-                                                 reinterpret_cast<intptr_t>(text.c_str()));
-            }
+        int loaded = 0;
+        if (work != nullptr) {
+            loaded = LoadLines(progressWindow, progressMessage, *work);
+        } else {
+            platform::OrderedWork own(platform::OrderedWork::DefaultWorkers());
+            loaded = LoadLines(progressWindow, progressMessage, own);
+        }
+        if (loaded != 1) {
+            return 0;
         }
     } catch (const std::bad_alloc&) {
         // The file does not fit in memory: nothing half-loaded is kept.
@@ -259,6 +248,138 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
         return 0;
     }
     return 1;
+}
+
+namespace {
+
+// Data lines a job of the load cuts and checks at most.
+constexpr size_t kLoadRunBytes = 256 * 1024;
+
+}  // namespace
+
+int CRecordFileReader::LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
+                                 platform::OrderedWork& work) {
+    // The lines handed out are finished before a session starts or a line
+    // fails here, so that an earlier bad record is the one reported.
+    struct Barrier {
+        CRecordFileReader& reader;
+        platform::OrderedWork& work;
+        std::function<void()> saved;
+        Barrier(CRecordFileReader& r, platform::OrderedWork& w)
+            : reader(r), work(w), saved(std::move(r.m_walkBarrier)) {
+            reader.m_walkBarrier = [&w] { w.Drain(); };
+        }
+        ~Barrier() {
+            // Nothing handed out outlives the load, also when it ends by an
+            // exception (then what is left is dropped).
+            while (work.Outstanding() > 0) {
+                try {
+                    work.Drain();
+                } catch (...) {
+                }
+            }
+            reader.m_walkBarrier = std::move(saved);
+        }
+    } barrier(*this, work);
+    // The progress texts of the lines from..to, sent in line order also when
+    // earlier lines are still out.
+    std::function<void(int, int)> progress;
+    if (progressWindow != nullptr) {
+        progress = [progressWindow, progressMessage](int from, int to) {
+            for (int line = (from + 9) / 10 * 10; line <= to; line += 10) {
+                const std::string text = platform::Format("Line %d", line);
+                platform::EventLoop::SendMessage(*progressWindow, progressMessage, 0,
+                                                 reinterpret_cast<intptr_t>(text.c_str()));
+            }
+        };
+    }
+    auto fail = [&] {
+        work.Drain();
+        const CDataStatus status = GetStatus();
+        FreeSessions(1);
+        CopyStatus(status);
+        return 0;
+    };
+    int counter = 1;
+    FluorSystemTime dateTime{};
+    for (;;) {
+        const int type = ProcessNextLine(kLoaded, nullptr, nullptr, nullptr, &dateTime);
+        if (type == kEndOfFile) {
+            break;
+        }
+        if (type == kInvalid || type == kNone || type == kNoneAlt || type == kLineFailed) {
+            return fail();
+        }
+        if (CRecordFile::IsEndOfFile() != 0) {
+            return 0;
+        }
+        ++counter;
+        if (progress && counter % 10 == 0) {
+            if (work.Outstanding() == 0) {
+                progress(counter, counter);
+            } else {
+                work.Submit([&progress, counter]() -> platform::OrderedWork::Completion {
+                    return [&progress, counter] { progress(counter, counter); };
+                });
+            }
+        }
+        if (type == kDataLine) {
+            LoadRuns(work, counter, progress);
+        }
+        if (m_runFailed) {
+            return fail();
+        }
+    }
+    work.Drain();
+    return m_runFailed ? fail() : 1;
+}
+
+void CRecordFileReader::LoadRuns(platform::OrderedWork& work, int& counter,
+                                 const std::function<void(int, int)>& progress) {
+    for (;;) {
+        DataRun run;
+        if (TakeDataRun(kLoaded, run, kLoadRunBytes) <= 0) {
+            return;
+        }
+        // The run's bytes are good until the next read: the job gets a copy.
+        auto bytes = std::make_shared<const std::string>(run.bytes);
+        const int first = counter + 1;
+        counter += static_cast<int>(run.lines);
+        work.Submit([this, bytes, run, first, &progress]() -> platform::OrderedWork::Completion {
+            CDataLine tokenizer;
+            tokenizer.SetYearState(run.year, run.lastMonth);
+            std::string_view rest = *bytes;
+            bool cuvette = false;
+            for (uint32_t i = 0; i < run.lines; ++i) {
+                const std::string_view line = NextRunLine(rest);
+                FluorSystemTime time{};
+                const int checked = CheckRunLine(tokenizer, line, time);
+                if (checked != 1) {
+                    return [this, bytes, line, checked, run, i, first, cuvette, &progress] {
+                        if (cuvette) {
+                            MarkRecalculable();
+                        }
+                        if (progress) {
+                            progress(first, first + static_cast<int>(i) - 1);
+                        }
+                        FailRunLine(checked, line, run.firstLine + i);
+                    };
+                }
+                cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
+            }
+            return [this, cuvette, first, lines = static_cast<int>(run.lines), &progress] {
+                if (cuvette) {
+                    MarkRecalculable();
+                }
+                if (progress) {
+                    progress(first, first + lines - 1);
+                }
+            };
+        });
+        if (m_runFailed) {
+            return;
+        }
+    }
 }
 
 int CRecordFileReader::IsEndOfFile() const {
@@ -381,7 +502,7 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
         // A read that failed has its cause in the status; it is no line to report.
         return type;
     }
-    const bool barrier = m_walkBarrier && IsWalk(mode) == 1 &&
+    const bool barrier = m_walkBarrier && (IsWalk(mode) == 1 || mode == kLoaded) &&
                          (type == kSessionTime || type == kNewSession || type == kInvalid ||
                           type == kNone || type == kNoneAlt);
     if (barrier) {

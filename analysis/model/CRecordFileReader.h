@@ -18,6 +18,9 @@
 #include "platform/ui/Host.h"
 
 class CRecalLine;
+namespace platform {
+class OrderedWork;
+}
 
 // Reader modes.
 namespace ReaderMode {
@@ -52,7 +55,10 @@ public:
 
     int Open(const std::string& fileName, int fileType);
     void Close();
-    int Load(platform::MessageTarget* progressWindow, uint32_t progressMessage);
+    // The records are cut and checked on work's threads (nullptr: on as
+    // many as OrderedWork::DefaultWorkers gives, 0 in this thread).
+    int Load(platform::MessageTarget* progressWindow, uint32_t progressMessage,
+             platform::OrderedWork* work = nullptr);
     int IsEndOfFile() const;
     std::string GetFileName() const;
     int CheckHasData();
@@ -181,6 +187,12 @@ public:
 private:
     int CheckHead(int major, int minor, int platformId, int reserved, int checkPlatform);
     int ReadAndClassifyLine(uint32_t& lineOffset);
+    // The line loop of Load: 1 at the end of the file, 0 failed (status set).
+    int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
+                  platform::OrderedWork& work);
+    // Hands the data lines after one just loaded to work, as runs.
+    void LoadRuns(platform::OrderedWork& work, int& counter,
+                  const std::function<void(int, int)>& progress);
     int ProcessLine(int mode, LineView& line, FluorSystemTime* dateTime);
     void FreeSessions(int resetAll);
     CDataSession* Current() const;

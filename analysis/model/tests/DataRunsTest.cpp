@@ -13,7 +13,9 @@
 #include "analysis/model/CLineErrorReport.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataLineType.h"
+#include "platform/core/OrderedWork.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -68,11 +70,13 @@ std::string Sessions() {
     add(1, 5);
     text += "3.0" + Record(1, 5, ++n).substr(1);
     add(2, 1);
+    // Only records taken in a run make this session recalculable.
     text += Session(";[NEWSESSION]=", "5\t4\t1999\t10\t0");
-    for (int i = 0; i < 5; ++i) {
+    add(5, 4, "2");
+    for (int i = 0; i < 4; ++i) {
         add(5, 4);
     }
-    add(5, 5);
+    add(5, 5, "2");
     text.resize(text.size() - 2);
     return text;
 }
@@ -118,6 +122,8 @@ struct Seen {
     std::vector<std::string> lines;
     std::string end;
     int runLines = 0;
+    // Loaded line by line to its end: the sessions.
+    std::string sessions;
 };
 
 std::string DescribeSession(const CDataSession& s) {
@@ -175,6 +181,25 @@ std::string DescribeEnd(CRecordFileReader& reader) {
         } else {
             text += std::to_string(reader.GetSessionRecordCount(i));
         }
+    }
+    return text;
+}
+
+std::string DescribePoints(const CDataSession& s) {
+    std::string text;
+    for (const GraphPoint& p : s.GetMeasuredPoints()) {
+        text += "\n  " + Describe(p.time) + " " + std::to_string(p.co2Reference) + " " +
+                std::to_string(p.netPhotosynthesis) + " " + std::to_string(p.internalCo2);
+    }
+    return text;
+}
+
+// Every session with its points, as shown.
+std::string DescribeSessions(CRecordFileReader& reader) {
+    std::string text;
+    for (int i = 0; i < reader.GetSessionCount(); ++i) {
+        const CDataSession session = reader.GetSession(i, 0, 0);
+        text += "\n" + DescribeSession(session) + DescribePoints(session);
     }
     return text;
 }
@@ -244,6 +269,9 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         }
     }
     seen.end = DescribeEnd(reader);
+    if (mode == ReaderMode::kLoaded && !failed && reader.GetStatusCode() == 1) {
+        seen.sessions = DescribeSessions(reader);
+    }
     if (failed) {
         // Nothing after the failed line is taken.
         CRecordFileReader::LineView view;
@@ -253,6 +281,32 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         EXPECT_EQ(DescribeEnd(reader), seen.end);
     }
     return seen;
+}
+
+// What Load leaves: its result, the reader's status, the progress texts it
+// sent and every session with its points.
+std::string DescribeLoad(const std::string& path, int fileType, platform::OrderedWork& work) {
+    struct Window : platform::MessageTarget {
+        std::string texts;
+        intptr_t OnMessage(uint32_t msg, uintptr_t, intptr_t lParam) override {
+            if (msg == 0x8001) {
+                texts += reinterpret_cast<const char*>(lParam);
+                texts += ",";
+            }
+            return 0;
+        }
+    } window;
+    platform::ScriptedHost host;
+    CRecordFileReader reader(host);
+    reader.SetMemoryProbe([] {
+        return CSessionGraphPoints::PhysicalMemoryStatus{1ull << 34, 1ull << 33};
+    });
+    EXPECT_EQ(reader.Open(path, fileType), 1);
+    const int loaded = reader.Load(&window, 0x8001, &work);
+    std::string text = "loaded " + std::to_string(loaded) + " " + DescribeEnd(reader) +
+                       "\nrecalculable " + std::to_string(reader.HasRecalculableSession()) +
+                       "\ntexts " + window.texts;
+    return text + "\nsessions" + DescribeSessions(reader);
 }
 
 struct Case {
@@ -313,6 +367,55 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
                 EXPECT_GE(offered, 7);
             }
         }
+    }
+    std::remove(path.c_str());
+}
+
+TEST(DataRuns, LoadGivesTheSameOnWorkersAsInItsOwnThread) {
+    const Case cases[] = {
+        {"sessions", Sessions, 8000, 0},
+        {"bad line in a run", BadLine, 8000, 0},
+        {"longer than the read buffer", Long, 8000, 0},
+        {"fluorescence and batch", [] { return Fixture("every-line.dat"); }, 8000, 0},
+        {"dump", [] { return Fixture("dump.dmp"); }, 9000, 0},
+        {"closed system", [] { return Fixture("closed-system.csc"); }, 11000, 0},
+    };
+    const std::string path = testing::TempDir() + "data-runs-load-" + std::to_string(getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        platform::OrderedWork inOwnThread(0);
+        const std::string expected = DescribeLoad(path, c.fileType, inOwnThread);
+        for (const unsigned workers : {1U, 3U}) {
+            platform::OrderedWork work(workers, 2);
+            EXPECT_EQ(DescribeLoad(path, c.fileType, work), expected) << workers;
+        }
+        // The progress texts name every tenth line read up to the end or
+        // the failed line.
+        int lines = 0;
+        for (size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 2)) {
+            ++lines;
+        }
+        lines += text.size() >= 2 && text.substr(text.size() - 2) != "\r\n" ? 1 : 0;
+        const bool loads = expected.rfind("loaded 1", 0) == 0;
+        if (loads) {
+            // The sessions and points of a load line by line.
+            const std::string sessions = Walk(path, c.fileType, ReaderMode::kLoaded, 0).sessions;
+            EXPECT_EQ(expected.substr(expected.find("\nsessions") + 9), sessions);
+        }
+        int last = lines;
+        if (!loads) {
+            const size_t at = expected.find(" line ");
+            ASSERT_NE(at, std::string::npos);
+            last = std::stoi(expected.substr(at + 6)) - 1;
+        }
+        std::string texts = "texts ";
+        for (int line = 10; line <= last; line += 10) {
+            texts += "Line " + std::to_string(line) + ",";
+        }
+        EXPECT_NE((expected + "\n").find(texts + "\n"), std::string::npos) << texts;
     }
     std::remove(path.c_str());
 }

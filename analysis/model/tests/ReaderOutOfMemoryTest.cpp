@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 
 #include "analysis/model/CRecordFileReader.h"
+#include "platform/core/OrderedWork.h"
 #include "platform/testing/ScriptedHost.h"
 
 namespace {
@@ -83,17 +86,19 @@ CSessionGraphPoints::PhysicalMemoryStatus Plenty() {
     return {1ull << 34, 1ull << 33};
 }
 
-// Loads the file with the allocation number `failAt` failing (-1: none);
-// the load's result.
-int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int& sessions) {
+// Loads the file with the allocation number `failAt` failing (-1: none),
+// its records checked on that many worker threads; the load's result.
+int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int& sessions,
+                  unsigned workers) {
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
     reader.SetMemoryProbe(&Plenty);
     EXPECT_EQ(reader.Open(path, 8000), 1);
+    platform::OrderedWork work(workers, 2);
     g_allocations = 0;
     g_allocationsLeft = failAt;
     t_armed = true;
-    const int result = reader.Load(nullptr, 0);
+    const int result = reader.Load(nullptr, 0, &work);
     t_armed = false;
     g_allocationsLeft = -1;
     status = reader.GetStatus();
@@ -101,31 +106,63 @@ int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int
     return result;
 }
 
-TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
-    const std::string path = std::string(ORVANE_FIXTURES) + "/every-line.dat";
-    CDataStatus status;
-    int sessions = 0;
-    ASSERT_EQ(LoadFailingAt(path, -1, status, sessions), 1);
-    const long total = g_allocations.load();
-    ASSERT_GT(total, 100);
-
-    int noMemory = 0;
-    const long step = total / 300 + 1;
-    for (long failAt = 0; failAt < total; failAt += step) {
-        SCOPED_TRACE(failAt);
-        const int result = LoadFailingAt(path, failAt, status, sessions);
-        if (result == 1) {
-            // Graph points and fluorescence pairs may be given up; the load goes on.
-            EXPECT_EQ(sessions, 2);
-            continue;
-        }
-        EXPECT_NE(status.GetStatusCode(), 1);
-        EXPECT_EQ(sessions, 0);  // nothing half-loaded is kept
-        if (status.GetStatusCode() == 17) {
-            ++noMemory;
+// A session whose records follow one another, taken as runs.
+std::string RunsFile() {
+    std::string text =
+        ";[FILEHEAD]=1\t2\t1\t0\r\n;[SESSIONTIME]=3\t14\t2024\t9\t30\r\n;[HEADER]\r\n"
+        ";General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n"
+        ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n"
+        ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n"
+        ";Recording=0\t0.00\t0.00\t0\t0.00\r\n;[CURRENTDATA]\r\n"
+        ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC"
+        "\tTL\tPN\tCI\tATMP\tSC\r\n";
+    for (int n = 0; n < 200; ++n) {
+        text += "3\t14\t9\t" + std::to_string(n / 60) + "\t" + std::to_string(n % 60) +
+                "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+                "\t1\t26.40\t9.80\t250.10\t1013\t0\r\n";
+        if (n % 50 == 49) {
+            text += ";Comment=note\r\n";
         }
     }
-    EXPECT_GT(noMemory, 0);
+    return text;
+}
+
+TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
+    const std::string runs = testing::TempDir() + "out-of-memory-runs.dat";
+    std::ofstream(runs, std::ios::binary | std::ios::trunc) << RunsFile();
+    const struct {
+        std::string path;
+        int sessions;
+    } files[] = {{std::string(ORVANE_FIXTURES) + "/every-line.dat", 2}, {runs, 1}};
+    for (const auto& file : files) {
+        for (const unsigned workers : {0U, 3U}) {
+            SCOPED_TRACE(file.path + " workers " + std::to_string(workers));
+            CDataStatus status;
+            int sessions = 0;
+            ASSERT_EQ(LoadFailingAt(file.path, -1, status, sessions, workers), 1);
+            const long total = g_allocations.load();
+            ASSERT_GT(total, 20);
+
+            int noMemory = 0;
+            const long step = total / 300 + 1;
+            for (long failAt = 0; failAt < total; failAt += step) {
+                SCOPED_TRACE(failAt);
+                const int result = LoadFailingAt(file.path, failAt, status, sessions, workers);
+                if (result == 1) {
+                    // Graph points and fluorescence pairs may be given up; the load goes on.
+                    EXPECT_EQ(sessions, file.sessions);
+                    continue;
+                }
+                EXPECT_NE(status.GetStatusCode(), 1);
+                EXPECT_EQ(sessions, 0);  // nothing half-loaded is kept
+                if (status.GetStatusCode() == 17) {
+                    ++noMemory;
+                }
+            }
+            EXPECT_GT(noMemory, 0);
+        }
+    }
+    std::remove(runs.c_str());
 }
 
 }  // namespace
