@@ -284,31 +284,33 @@ int CDataLine::PeekMonth(std::string_view line, int fileType, int year, int& mon
     if (layout == nullptr) {
         return -1;
     }
-    size_t at = 0;
+    const char* at = line.data();
+    const char* const end = at + line.size();
     for (int skip = 0; skip < layout->monthSlot; ++skip) {
-        const size_t tab = line.find('\t', at);
-        if (tab == std::string_view::npos) {
+        const void* tab = std::memchr(at, '\t', static_cast<size_t>(end - at));
+        if (tab == nullptr) {
             return -1;
         }
-        at = tab + 1;
+        at = static_cast<const char*>(tab) + 1;
     }
     // Month, day, hour, minute, second: each 1 to 7 digits and a TAB, read
     // as GetIntField reads them.
     int values[5] = {};
     for (int& value : values) {
-        size_t digits = 0;
-        value = 0;
-        while (at + digits < line.size() && line[at + digits] >= '0' && line[at + digits] <= '9') {
-            if (digits == 7) {
+        const char* const first = at;
+        int v = 0;
+        while (at < end && static_cast<unsigned>(*at - '0') <= 9) {
+            v = v * 10 + (*at - '0');
+            ++at;
+            if (at - first > 7) {
                 return -1;
             }
-            value = value * 10 + (line[at + digits] - '0');
-            ++digits;
         }
-        if (digits == 0 || at + digits >= line.size() || line[at + digits] != '\t') {
+        if (at == first || at == end || *at != '\t') {
             return -1;
         }
-        at += digits + 1;
+        value = v;
+        ++at;
     }
     platform::DateTime dt;
     dt.year = year;

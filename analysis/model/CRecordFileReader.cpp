@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "analysis/model/CAddOnPhaseItem.h"
 #include "analysis/model/CBatchResponseDetailsItem.h"
@@ -250,57 +251,203 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
     return 1;
 }
 
-namespace {
+// The load's runs, gathered in batches whose records are cut and checked on
+// other threads; the completions apply them in line order: a session made
+// recalculable, the progress texts, the first bad record.
+class CRecordFileReader::RunLoader {
+public:
+    RunLoader(CRecordFileReader& reader, platform::OrderedWork& work,
+              platform::MessageTarget* window, uint32_t message)
+        : m_reader(reader),
+          m_work(work),
+          m_window(window),
+          m_message(message),
+          m_savedBarrier(std::move(reader.m_walkBarrier)) {
+        // What was handed out is finished before a session starts or a line
+        // is reported here, so that an earlier bad record is the one
+        // reported and a session's records land in it.
+        m_reader.m_walkBarrier = [this] { Settle(); };
+    }
+    ~RunLoader() {
+        // Nothing handed out outlives the load; after an exception what is
+        // left is dropped.
+        m_dropping = true;
+        while (m_work.Outstanding() > 0) {
+            try {
+                m_work.Drain();
+            } catch (...) {
+            }
+        }
+        m_reader.m_walkBarrier = std::move(m_savedBarrier);
+    }
+    RunLoader(const RunLoader&) = delete;
+    RunLoader& operator=(const RunLoader&) = delete;
 
-// Data lines a job of the load cuts and checks at most.
-constexpr size_t kLoadRunBytes = 256 * 1024;
+    // After a data line: the runs that follow it (counter: the lines read).
+    void TakeRuns(int& counter) {
+        for (;;) {
+            if (!m_pending) {
+                m_pending = NewBatch();
+            }
+            Batch& batch = *m_pending;
+            DataRun run;
+            if (m_reader.TakeDataRun(kLoaded, run, kBatchBytes - batch.bytes.size()) <= 0) {
+                return;
+            }
+            batch.runs.push_back({batch.bytes.size(), run.bytes.size(), run.lines, run.firstLine,
+                                  run.year, run.lastMonth});
+            batch.bytes.append(run.bytes);
+            counter += static_cast<int>(run.lines);
+            m_counter = counter;
+            if (batch.bytes.size() + kMinRunBytes > kBatchBytes) {
+                Submit(counter);
+            }
+        }
+    }
+    // After any other line read here.
+    void LineRead(int counter) {
+        if (m_work.Outstanding() > 0) {
+            m_work.RunReady();
+        }
+        if ((!m_pending || m_pending->runs.empty()) && m_work.Outstanding() == 0) {
+            SendUpTo(counter);
+        }
+        m_counter = counter;
+    }
+    // Everything handed out applied; without a failed record, the texts up
+    // to the last line read.
+    void Settle() {
+        Submit(m_counter);
+        m_work.Drain();
+    }
+    void Finish(int counter) {
+        m_counter = counter;
+        Settle();
+        if (!m_reader.m_runFailed) {
+            SendUpTo(counter);
+        }
+    }
 
-}  // namespace
+private:
+    // Bytes of runs a job takes: few jobs, so the threads are woken rarely,
+    // and a bounded memory whatever the file.
+    static constexpr size_t kBatchBytes = 256 * 1024;
+    static constexpr size_t kMinRunBytes = 4 * 1024;
+    // As many as can be out at once, so that batches are not made anew.
+    static constexpr size_t kSpareBatches = 32;
+
+    struct Run {
+        size_t begin;
+        size_t size;
+        uint32_t lines;
+        uint32_t firstLine;
+        int year;
+        int lastMonth;
+    };
+    struct Batch {
+        std::string bytes;
+        std::vector<Run> runs;
+    };
+
+    // A batch given back by a completion when there is one: its storage is
+    // already in memory.
+    std::unique_ptr<Batch> NewBatch() {
+        if (m_spare.empty()) {
+            auto batch = std::make_unique<Batch>();
+            batch->bytes.reserve(kBatchBytes);
+            return batch;
+        }
+        std::unique_ptr<Batch> batch = std::move(m_spare.back());
+        m_spare.pop_back();
+        batch->bytes.clear();
+        batch->runs.clear();
+        return batch;
+    }
+
+    void SendUpTo(int line) {
+        if (m_window != nullptr) {
+            for (int next = (m_sentUpTo / 10 + 1) * 10; next <= line; next += 10) {
+                const std::string text = platform::Format("Line %d", next);
+                platform::EventLoop::SendMessage(*m_window, m_message, 0,
+                                                 reinterpret_cast<intptr_t>(text.c_str()));
+            }
+        }
+        m_sentUpTo = std::max(m_sentUpTo, line);
+    }
+
+    // Hands the gathered runs out; their completion sends the texts up to
+    // textsUpTo, the last line read when they were handed out.
+    void Submit(int textsUpTo) {
+        if (!m_pending || m_pending->runs.empty()) {
+            return;
+        }
+        // The job hands the batch on to its completion, which gives it back.
+        std::shared_ptr<Batch> batch = std::move(m_pending);
+        m_work.Submit([this, batch = std::move(batch),
+                       textsUpTo]() mutable -> platform::OrderedWork::Completion {
+            CDataLine tokenizer;
+            bool cuvette = false;
+            int checked = 1;
+            std::string_view failed;
+            uint32_t number = 0;
+            for (const Run& run : batch->runs) {
+                tokenizer.SetYearState(run.year, run.lastMonth);
+                std::string_view rest(batch->bytes.data() + run.begin, run.size);
+                for (uint32_t i = 0; i < run.lines && checked == 1; ++i) {
+                    const std::string_view line = NextRunLine(rest);
+                    FluorSystemTime time{};
+                    checked = m_reader.CheckRunLine(tokenizer, line, time);
+                    if (checked != 1) {
+                        failed = line;
+                        number = run.firstLine + i;
+                    }
+                    cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
+                }
+            }
+            return [this, batch = std::move(batch), cuvette, checked, failed, number,
+                    textsUpTo]() mutable {
+                if (!m_dropping && !m_reader.m_runFailed) {
+                    if (checked != 1) {
+                        SendUpTo(static_cast<int>(number) - 1);
+                        m_reader.FailRunLine(checked, failed, number);
+                    } else {
+                        if (cuvette) {
+                            m_reader.MarkRecalculable();
+                        }
+                        SendUpTo(textsUpTo);
+                    }
+                }
+                if (batch.use_count() == 1 && m_spare.size() < kSpareBatches) {
+                    m_spare.push_back(std::make_unique<Batch>(std::move(*batch)));
+                }
+            };
+        });
+    }
+
+    CRecordFileReader& m_reader;
+    platform::OrderedWork& m_work;
+    platform::MessageTarget* m_window;
+    uint32_t m_message;
+    std::function<void()> m_savedBarrier;
+    std::unique_ptr<Batch> m_pending;
+    std::vector<std::unique_ptr<Batch>> m_spare;
+    // The lines read, and those whose progress texts were sent.
+    int m_counter = 1;
+    int m_sentUpTo = 1;
+    bool m_dropping = false;
+};
 
 int CRecordFileReader::LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                                  platform::OrderedWork& work) {
-    // The lines handed out are finished before a session starts or a line
-    // fails here, so that an earlier bad record is the one reported.
-    struct Barrier {
-        CRecordFileReader& reader;
-        platform::OrderedWork& work;
-        std::function<void()> saved;
-        Barrier(CRecordFileReader& r, platform::OrderedWork& w)
-            : reader(r), work(w), saved(std::move(r.m_walkBarrier)) {
-            reader.m_walkBarrier = [&w] { w.Drain(); };
-        }
-        ~Barrier() {
-            // Nothing handed out outlives the load, also when it ends by an
-            // exception (then what is left is dropped).
-            while (work.Outstanding() > 0) {
-                try {
-                    work.Drain();
-                } catch (...) {
-                }
-            }
-            reader.m_walkBarrier = std::move(saved);
-        }
-    } barrier(*this, work);
-    // The progress texts of the lines from..to, sent in line order also when
-    // earlier lines are still out.
-    std::function<void(int, int)> progress;
-    if (progressWindow != nullptr) {
-        progress = [progressWindow, progressMessage](int from, int to) {
-            for (int line = (from + 9) / 10 * 10; line <= to; line += 10) {
-                const std::string text = platform::Format("Line %d", line);
-                platform::EventLoop::SendMessage(*progressWindow, progressMessage, 0,
-                                                 reinterpret_cast<intptr_t>(text.c_str()));
-            }
-        };
-    }
+    RunLoader runs(*this, work, progressWindow, progressMessage);
+    int counter = 1;
     auto fail = [&] {
-        work.Drain();
+        runs.Finish(counter);
         const CDataStatus status = GetStatus();
         FreeSessions(1);
         CopyStatus(status);
         return 0;
     };
-    int counter = 1;
     FluorSystemTime dateTime{};
     for (;;) {
         const int type = ProcessNextLine(kLoaded, nullptr, nullptr, nullptr, &dateTime);
@@ -314,72 +461,16 @@ int CRecordFileReader::LoadLines(platform::MessageTarget* progressWindow, uint32
             return 0;
         }
         ++counter;
-        if (progress && counter % 10 == 0) {
-            if (work.Outstanding() == 0) {
-                progress(counter, counter);
-            } else {
-                work.Submit([&progress, counter]() -> platform::OrderedWork::Completion {
-                    return [&progress, counter] { progress(counter, counter); };
-                });
-            }
-        }
+        runs.LineRead(counter);
         if (type == kDataLine) {
-            LoadRuns(work, counter, progress);
+            runs.TakeRuns(counter);
         }
         if (m_runFailed) {
             return fail();
         }
     }
-    work.Drain();
+    runs.Finish(counter);
     return m_runFailed ? fail() : 1;
-}
-
-void CRecordFileReader::LoadRuns(platform::OrderedWork& work, int& counter,
-                                 const std::function<void(int, int)>& progress) {
-    for (;;) {
-        DataRun run;
-        if (TakeDataRun(kLoaded, run, kLoadRunBytes) <= 0) {
-            return;
-        }
-        // The run's bytes are good until the next read: the job gets a copy.
-        auto bytes = std::make_shared<const std::string>(run.bytes);
-        const int first = counter + 1;
-        counter += static_cast<int>(run.lines);
-        work.Submit([this, bytes, run, first, &progress]() -> platform::OrderedWork::Completion {
-            CDataLine tokenizer;
-            tokenizer.SetYearState(run.year, run.lastMonth);
-            std::string_view rest = *bytes;
-            bool cuvette = false;
-            for (uint32_t i = 0; i < run.lines; ++i) {
-                const std::string_view line = NextRunLine(rest);
-                FluorSystemTime time{};
-                const int checked = CheckRunLine(tokenizer, line, time);
-                if (checked != 1) {
-                    return [this, bytes, line, checked, run, i, first, cuvette, &progress] {
-                        if (cuvette) {
-                            MarkRecalculable();
-                        }
-                        if (progress) {
-                            progress(first, first + static_cast<int>(i) - 1);
-                        }
-                        FailRunLine(checked, line, run.firstLine + i);
-                    };
-                }
-                cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
-            }
-            return [this, cuvette, first, lines = static_cast<int>(run.lines), &progress] {
-                if (cuvette) {
-                    MarkRecalculable();
-                }
-                if (progress) {
-                    progress(first, first + lines - 1);
-                }
-            };
-        });
-        if (m_runFailed) {
-            return;
-        }
-    }
 }
 
 int CRecordFileReader::IsEndOfFile() const {
@@ -1690,6 +1781,32 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
 
 // --- Data runs -------------------------------------------------------------
 
+namespace {
+
+// Whether the month field (the monthSlot-th) of a data line is month in
+// plain digits (1 to 12, one or two digits, a TAB after it).
+bool SameMonth(std::string_view line, int monthSlot, int month) {
+    if (month < 1 || month > 12) {
+        return false;
+    }
+    size_t at = 0;
+    if (monthSlot == 1) {
+        at = line.find('\t');
+        if (at == std::string_view::npos) {
+            return false;
+        }
+        ++at;
+    }
+    const char tens = static_cast<char>('0' + month / 10);
+    const char ones = static_cast<char>('0' + month % 10);
+    if (month < 10) {
+        return line.size() > at + 1 && line[at] == ones && line[at + 1] == '\t';
+    }
+    return line.size() > at + 2 && line[at] == tens && line[at + 1] == ones && line[at + 2] == '\t';
+}
+
+}  // namespace
+
 int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
                                    const std::function<bool(std::string_view line)>& stopBefore) {
     run = DataRun{};
@@ -1708,6 +1825,9 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
         return 0;
     }
     const std::string_view ahead = PeekReadAhead();
+    if (ahead.empty()) {
+        return 0;
+    }
     const char* const data = ahead.data();
     const size_t limit = std::min(ahead.size(), maxBytes);
     int year = m_tokenizer.GetYear();
@@ -1717,6 +1837,14 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     run.previousLineType = kDataLine;
     size_t at = 0;
     size_t lastStart = 0;
+    const int monthSlot = m_fileType == kDump ? 1 : 0;
+    // A line with a ';' anywhere is a keyed line or no line at all: the
+    // first ';' ends the run.
+    const void* firstSemicolon = std::memchr(data, ';', limit);
+    const size_t semicolon =
+        firstSemicolon == nullptr
+            ? limit
+            : static_cast<size_t>(static_cast<const char*>(firstSemicolon) - data);
     uint32_t lines = 0;
     while (at < limit) {
         const void* found = std::memchr(data + at, '\r', limit - at);
@@ -1728,13 +1856,20 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
         if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
             break;
         }
+        if (semicolon < cr) {
+            break;
+        }
         const std::string_view line(data + at, cr - at);
         if (stopBefore && stopBefore(line)) {
             break;
         }
-        // A line with a ';' anywhere is a keyed line or no line at all.
-        if (line.find(';') != std::string_view::npos) {
-            break;
+        // Most records are of the month of the one before, which changes
+        // nothing whether or not the rest of the date is valid.
+        if (SameMonth(line, monthSlot, lastMonth)) {
+            lastStart = at;
+            at = cr + 2;
+            ++lines;
+            continue;
         }
         int month = 0;
         const int date = CDataLine::PeekMonth(line, m_fileType, year, month);

@@ -190,9 +190,7 @@ private:
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                   platform::OrderedWork& work);
-    // Hands the data lines after one just loaded to work, as runs.
-    void LoadRuns(platform::OrderedWork& work, int& counter,
-                  const std::function<void(int, int)>& progress);
+    class RunLoader;
     int ProcessLine(int mode, LineView& line, FluorSystemTime* dateTime);
     void FreeSessions(int resetAll);
     CDataSession* Current() const;
