@@ -1838,13 +1838,6 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     size_t at = 0;
     size_t lastStart = 0;
     const int monthSlot = m_fileType == kDump ? 1 : 0;
-    // A line with a ';' anywhere is a keyed line or no line at all: the
-    // first ';' ends the run.
-    const void* firstSemicolon = std::memchr(data, ';', limit);
-    const size_t semicolon =
-        firstSemicolon == nullptr
-            ? limit
-            : static_cast<size_t>(static_cast<const char*>(firstSemicolon) - data);
     uint32_t lines = 0;
     while (at < limit) {
         const void* found = std::memchr(data + at, '\r', limit - at);
@@ -1856,7 +1849,9 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
         if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
             break;
         }
-        if (semicolon < cr) {
+        // A keyed line ends the run; a ';' further on makes no line at all,
+        // which CheckRunLine finds.
+        if (data[at] == ';') {
             break;
         }
         const std::string_view line(data + at, cr - at);
@@ -1923,6 +1918,9 @@ std::string_view CRecordFileReader::NextRunLine(std::string_view& rest) {
 
 int CRecordFileReader::CheckRunLine(CDataLine& tokenizer, std::string_view line,
                                     FluorSystemTime& time) const {
+    if (line.find(';') != std::string_view::npos) {
+        return kRunLineInvalid;
+    }
     return CutRecord(tokenizer, line, time);
 }
 
@@ -1947,6 +1945,12 @@ void CRecordFileReader::FailRunLine(int status, std::string_view line, uint32_t 
     m_lineFull = m_lastLine;
     m_lineBody = m_lastLine;
     SetLineCount(static_cast<int>(lineNumber));
+    if (status == kRunLineInvalid) {
+        // As for such a line read here: no line of any type, reported at once.
+        SetStatusAndType(kStatusLineNotFound, kInvalid);
+        ReportError();
+        return;
+    }
     SetStatusAndType(status, kDataLine);
 }
 

@@ -42,6 +42,9 @@ public:
     // Results of ProcessNextLine besides the line types.
     static constexpr int kEndOfFile = -1011;
     static constexpr int kLineFailed = -1012;
+    // CheckRunLine's result for a line of a run that is no line of any type
+    // (a ';' inside it); FailRunLine reports it as ProcessNextLine does.
+    static constexpr int kRunLineInvalid = -1013;
     // The status when memory ran out.
     static constexpr int kNoMemory = 17;
 
@@ -122,7 +125,8 @@ public:
     void MarkRecalculable();
     // A line of a run found unreadable (CheckRunLine's status), reported in
     // order: the status is set, ReportError and GetLastLine give that line
-    // and its number as for a line read here, and every later
+    // and its number as for a line read here (kRunLineInvalid is reported
+    // at once, as ProcessNextLine reports such a line), and every later
     // ProcessNextLine and TakeDataRun gives kLineFailed until the reader is
     // rewound.
     void FailRunLine(int status, std::string_view line, uint32_t lineNumber);

@@ -81,17 +81,27 @@ std::string Sessions() {
     return text;
 }
 
-// A record with too few fields in the middle of a run.
-std::string BadLine() {
+// A record that cannot be taken in the middle of a run.
+std::string WithBadLine(const std::string& bad) {
     std::string text = kHead + Session(";[SESSIONTIME]=", "11\t28\t2003\t9\t30");
     for (int n = 0; n < 8; ++n) {
         text += Record(12, 1, n);
     }
-    text += "12\t1\t9\t30\t5\t4\t365.20\r\n";
+    text += bad;
     for (int n = 0; n < 4; ++n) {
         text += Record(12, 2, n);
     }
     return text;
+}
+
+// Too few fields.
+std::string BadLine() {
+    return WithBadLine("12\t1\t9\t30\t5\t4\t365.20\r\n");
+}
+
+// A ';' inside: no line of any type.
+std::string InvalidLine() {
+    return WithBadLine("12\t1\t9\t30;5" + Record(12, 1, 9).substr(6));
 }
 
 // More than the read buffer holds, the months going round twice.
@@ -206,11 +216,16 @@ std::string DescribeSessions(CRecordFileReader& reader) {
 
 // Reads the whole file in a mode: loading line by line as Load does, or a
 // walk after a load. maxBytes 0: line by line only.
-// stopBefore: where runs end before a line.
+// message: the message box the reader shows, if any; stopBefore: where
+// runs end before a line.
 Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
+          const char* message = nullptr,
           const std::function<bool(std::string_view)>& stopBefore = nullptr) {
     Seen seen;
     platform::ScriptedHost host;
+    if (message != nullptr) {
+        host.ExpectMessageBox(message, platform::IDOK, platform::ScriptedHost::Match::Contains);
+    }
     CRecordFileReader reader(host);
     EXPECT_EQ(reader.Open(path, fileType), 1);
     if (mode == ReaderMode::kLoaded) {
@@ -285,7 +300,8 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
 
 // What Load leaves: its result, the reader's status, the progress texts it
 // sent and every session with its points.
-std::string DescribeLoad(const std::string& path, int fileType, platform::OrderedWork& work) {
+std::string DescribeLoad(const std::string& path, int fileType, platform::OrderedWork& work,
+                         const char* message) {
     struct Window : platform::MessageTarget {
         std::string texts;
         intptr_t OnMessage(uint32_t msg, uintptr_t, intptr_t lParam) override {
@@ -297,6 +313,9 @@ std::string DescribeLoad(const std::string& path, int fileType, platform::Ordere
         }
     } window;
     platform::ScriptedHost host;
+    if (message != nullptr) {
+        host.ExpectMessageBox(message, platform::IDOK, platform::ScriptedHost::Match::Contains);
+    }
     CRecordFileReader reader(host);
     reader.SetMemoryProbe([] {
         return CSessionGraphPoints::PhysicalMemoryStatus{1ull << 34, 1ull << 33};
@@ -318,12 +337,15 @@ struct Case {
     int minRunLines;
     // A file that does not load is only read as loading reads it.
     bool loads = true;
+    // The message box the reader shows for the file, if any.
+    const char* message = nullptr;
 };
 
 TEST(DataRuns, RunsSeeWhatLineByLineSees) {
     const Case cases[] = {
         {"sessions", Sessions, 8000, 15},
         {"bad line in a run", BadLine, 8000, 7, false},
+        {"no line at all in a run", InvalidLine, 8000, 7, false, "Line = '12\t1\t9\t30;5"},
         {"longer than the read buffer", Long, 8000, 12000},
         {"fluorescence and batch", [] { return Fixture("every-line.dat"); }, 8000, 0},
         {"dump", [] { return Fixture("dump.dmp"); }, 9000, 1},
@@ -339,14 +361,14 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
                 continue;
             }
             SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
-            const Seen byLine = Walk(path, c.fileType, mode, 0);
+            const Seen byLine = Walk(path, c.fileType, mode, 0, c.message);
             ASSERT_FALSE(byLine.lines.empty());
             const bool through =
                 byLine.lines.back().find(" " + std::to_string(CRecordFileReader::kLineFailed) +
                                          " ") == std::string::npos;
             for (const size_t maxBytes : {size_t{1} << 20, size_t{4096}, size_t{300}, size_t{1}}) {
                 SCOPED_TRACE("runs of " + std::to_string(maxBytes) + " bytes");
-                const Seen byRun = Walk(path, c.fileType, mode, maxBytes);
+                const Seen byRun = Walk(path, c.fileType, mode, maxBytes, c.message);
                 EXPECT_EQ(byRun.lines, byLine.lines);
                 EXPECT_EQ(byRun.end, byLine.end);
                 if (maxBytes == size_t{1} << 20 && (through || !c.loads)) {
@@ -359,8 +381,9 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
             // Runs that end before every seventh line offered, those lines
             // then read one by one, see the same.
             int offered = 0;
-            const Seen stopped = Walk(path, c.fileType, mode, size_t{1} << 20,
-                                      [&offered](std::string_view) { return ++offered % 7 == 0; });
+            const Seen stopped =
+                Walk(path, c.fileType, mode, size_t{1} << 20, c.message,
+                     [&offered](std::string_view) { return ++offered % 7 == 0; });
             EXPECT_EQ(stopped.lines, byLine.lines);
             EXPECT_EQ(stopped.end, byLine.end);
             if (c.minRunLines >= 7 && (through || !c.loads)) {
@@ -375,6 +398,7 @@ TEST(DataRuns, LoadGivesTheSameOnWorkersAsInItsOwnThread) {
     const Case cases[] = {
         {"sessions", Sessions, 8000, 0},
         {"bad line in a run", BadLine, 8000, 0},
+        {"no line at all in a run", InvalidLine, 8000, 0, false, "Line = '12\t1\t9\t30;5"},
         {"longer than the read buffer", Long, 8000, 0},
         {"fluorescence and batch", [] { return Fixture("every-line.dat"); }, 8000, 0},
         {"dump", [] { return Fixture("dump.dmp"); }, 9000, 0},
@@ -386,10 +410,10 @@ TEST(DataRuns, LoadGivesTheSameOnWorkersAsInItsOwnThread) {
         const std::string text = c.text();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         platform::OrderedWork inOwnThread(0);
-        const std::string expected = DescribeLoad(path, c.fileType, inOwnThread);
+        const std::string expected = DescribeLoad(path, c.fileType, inOwnThread, c.message);
         for (const unsigned workers : {1U, 3U}) {
             platform::OrderedWork work(workers, 2);
-            EXPECT_EQ(DescribeLoad(path, c.fileType, work), expected) << workers;
+            EXPECT_EQ(DescribeLoad(path, c.fileType, work, c.message), expected) << workers;
         }
         // The progress texts name every tenth line read up to the end or
         // the failed line.
