@@ -381,9 +381,8 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
             // Runs that end before every seventh line offered, those lines
             // then read one by one, see the same.
             int offered = 0;
-            const Seen stopped =
-                Walk(path, c.fileType, mode, size_t{1} << 20, c.message,
-                     [&offered](std::string_view) { return ++offered % 7 == 0; });
+            const Seen stopped = Walk(path, c.fileType, mode, size_t{1} << 20, c.message,
+                                      [&offered](std::string_view) { return ++offered % 7 == 0; });
             EXPECT_EQ(stopped.lines, byLine.lines);
             EXPECT_EQ(stopped.end, byLine.end);
             if (c.minRunLines >= 7 && (through || !c.loads)) {
