@@ -14,13 +14,24 @@ constexpr unsigned kMaxDefaultWorkers = 7;
 
 OrderedWork::OrderedWork(unsigned workers, size_t maxInFlight)
     : maxInFlight_(maxInFlight != 0 ? maxInFlight : 2 * static_cast<size_t>(workers) + 2) {
-    threads_.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i) {
-        threads_.emplace_back([this] { WorkerLoop(); });
+    try {
+        threads_.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i) {
+            threads_.emplace_back([this] { WorkerLoop(); });
+        }
+    } catch (...) {
+        // A thread that could not start (no memory, no threads left): those
+        // started are ended here, as no destructor will.
+        StopWorkers();
+        throw;
     }
 }
 
 OrderedWork::~OrderedWork() {
+    StopWorkers();
+}
+
+void OrderedWork::StopWorkers() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         stopping_ = true;

@@ -62,6 +62,8 @@ private:
     };
 
     void WorkerLoop();
+    // Ends the workers, dropping the jobs not yet started, and joins them.
+    void StopWorkers();
     // Takes the oldest slot when finished (or waits for it) and runs its
     // completion. False when there is none, or it is not finished and
     // wait is false.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "analysis/model/CRecordFileReader.h"
@@ -86,19 +87,25 @@ CSessionGraphPoints::PhysicalMemoryStatus Plenty() {
     return {1ull << 34, 1ull << 33};
 }
 
+// The load's own workers, started within the load.
+constexpr int kLoadsOwnWorkers = -1;
+
 // Loads the file with the allocation number `failAt` failing (-1: none),
 // its records checked on that many worker threads; the load's result.
 int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int& sessions,
-                  unsigned workers) {
+                  int workers) {
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
     reader.SetMemoryProbe(&Plenty);
     EXPECT_EQ(reader.Open(path, 8000), 1);
-    platform::OrderedWork work(workers, 2);
+    std::optional<platform::OrderedWork> work;
+    if (workers != kLoadsOwnWorkers) {
+        work.emplace(static_cast<unsigned>(workers), 2);
+    }
     g_allocations = 0;
     g_allocationsLeft = failAt;
     t_armed = true;
-    const int result = reader.Load(nullptr, 0, &work);
+    const int result = reader.Load(nullptr, 0, work ? &*work : nullptr);
     t_armed = false;
     g_allocationsLeft = -1;
     status = reader.GetStatus();
@@ -135,7 +142,8 @@ TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
         int sessions;
     } files[] = {{std::string(ORVANE_FIXTURES) + "/every-line.dat", 2}, {runs, 1}};
     for (const auto& file : files) {
-        for (const unsigned workers : {0U, 3U}) {
+        // The load's own workers: one that cannot start ends the load too.
+        for (const int workers : {0, 3, kLoadsOwnWorkers}) {
             SCOPED_TRACE(file.path + " workers " + std::to_string(workers));
             CDataStatus status;
             int sessions = 0;
