@@ -124,6 +124,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     m_work = std::make_unique<platform::OrderedWork>(m_workers);
     m_batch.reset();
     m_workFailure.SetStatusAndType(1, kNoLineType);
+    m_runLineFailed = false;
     m_valuesChecked = false;
     auto fail = [this](const std::string& text) {
         if (!text.empty()) {
@@ -255,6 +256,18 @@ int CRecalRun::ProcessLines() {
     // The person may have changed the values or options at the pause.
     m_valuesChecked = false;
     ResetRunStatus(1);
+    // What was handed out is written, and a run's refused record reported,
+    // before the reader takes a session line or reports a line of its own.
+    struct Barrier {
+        CRecordFileReader& reader;
+        ~Barrier() { reader.SetWalkBarrier(nullptr); }
+    } barrier{m_reader};
+    m_reader.SetWalkBarrier([this] {
+        SubmitBatch();
+        if (m_work) {
+            m_work->Drain();
+        }
+    });
     for (;;) {
         if (m_reader.IsEndOfFile() != 0) {
             if (FinishWork() == 0) {
@@ -403,7 +416,11 @@ int CRecalRun::FinishWork() {
         }
     }
     if (m_workFailure.GetStatusCode() != 1) {
-        SetRunStatus(m_workFailure);
+        if (m_runLineFailed) {
+            SetRunStatus(m_reader.GetStatus());
+        } else {
+            SetRunStatus(m_workFailure);
+        }
         return 0;
     }
     return 1;
@@ -445,9 +462,22 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
         for (const GraphPoint& point : batch.GetPoints()) {
             m_reader.AddRecalculatedPoint(point);
         }
+        if (batch.HasCuvetteRecord()) {
+            m_reader.MarkRecalculable();
+        }
     }
     if (batch.GetRecalculatedCount() > 0) {
         m_view.ShowRecordValues(batch.GetLine(), m_overrideFlags);
+    }
+    if (batch.HasFailedRunLine()) {
+        // A record the reader refuses: reported as the reader reports a line
+        // of its own, after everything before it is written.
+        m_reader.FailRunLine(batch.GetFailure().GetStatusCode(), batch.GetFailedLine(),
+                             batch.GetFailedLineNumber());
+        m_reader.ReportError();
+        m_runLineFailed = true;
+        WorkFailed(m_reader.GetStatusCode(), m_reader.GetLineType());
+        return;
     }
     if (batch.GetFailure().GetStatusCode() != 1) {
         WorkFailed(batch.GetFailure().GetStatusCode(), batch.GetFailure().GetLineType());
@@ -606,7 +636,7 @@ int CRecalRun::OnDataLine(std::string_view body, std::string_view fullLine) {
     const bool pause =
         HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1 || update == kPause;
     if (!pause && m_valuesChecked) {
-        return AcceptLater(body);
+        return AcceptLater(body) == 1 ? TakeRuns() : 0;
     }
     // A pause, or values to check (which may show a message): here, after
     // everything before is written. The record is worked out with the values
@@ -652,6 +682,65 @@ int CRecalRun::AcceptLater(std::string_view body) {
     if (m_batch->work.Full(m_batchLines)) {
         SubmitBatch();
     }
+    return 1;
+}
+
+int CRecalRun::TakeRuns() {
+    using L = CRecalLine;
+    if (m_runBytes == 0 || HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1) {
+        return 1;
+    }
+    constexpr uint32_t kStopColumns = 1U << L::kColPt | 1U << L::kColLar;
+    const bool larOverridden = (m_overrideFlags & CRecalLine::kLar) != 0;
+    const float lar = m_fileValues[static_cast<size_t>(SlotOf(CRecalLine::kLar))];
+    std::array<float, CRecalLine::kValueCount> peeked{};
+    // A run holds only leaf records, each one that cannot pause: one with
+    // another leaf area while it is overridden, or of another probe, or
+    // that may not be read, is left to the line-by-line walk.
+    const auto stopBefore = [&](std::string_view line) {
+        if (m_line.PeekColumns(line, kStopColumns, peeked) != 1) {
+            return true;
+        }
+        const int pt = itemfields::TruncToInt32(peeked[L::kColPt]);
+        return (pt != 4 && pt != 5) || (larOverridden && peeked[L::kColLar] != lar);
+    };
+    CRecordFileReader::DataRun run;
+    std::string_view last;
+    while (m_workFailure.GetStatusCode() == 1 &&
+           (m_reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, m_runBytes, stopBefore)) >
+               0) {
+        if (m_batch && m_batch->work.Full(m_batchLines)) {
+            SubmitBatch();
+        }
+        if (!m_batch) {
+            OpenBatch();
+        }
+        m_batch->work.AddRun(m_reader, run);
+        std::string_view rest = run.bytes;
+        while (!rest.empty()) {
+            last = CRecordFileReader::NextRunLine(rest);
+        }
+        // The panels and values as the run's last record leaves them (its
+        // columns were read before it was taken).
+        constexpr uint32_t kDecidingColumns =
+            1U << L::kColPt | 1U << L::kColPar | 1U << L::kColLar | 1U << L::kColFlow;
+        m_view.ShowTreatment(0, 1);
+        m_view.ShowCounters(m_pausePending);
+        m_line.PeekColumns(last, kDecidingColumns, m_peeked);
+        UpdateRecordValues(m_peeked[L::kColLar], m_peeked[L::kColPar], m_peeked[L::kColFlow]);
+        for (const ValueRule& rule : Values()) {
+            if ((m_overrideFlags & rule.code) == 0) {
+                const size_t slot = static_cast<size_t>(SlotOf(rule.code));
+                m_recalValues[slot] = m_fileValues[slot];
+            }
+        }
+        HandValues(false);
+    }
+    if (m_batch && m_batch->work.Full(m_batchLines)) {
+        SubmitBatch();
+    }
+    // A run's refused record (kLineFailed) stops the walk through the
+    // failure its batch left.
     return 1;
 }
 

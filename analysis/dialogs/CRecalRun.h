@@ -12,6 +12,7 @@
 #include "analysis/dialogs/CRecordingInfo.h"
 #include "analysis/model/CControlB2Item.h"
 #include "analysis/model/CDataStatus.h"
+#include "analysis/model/CRecalBatch.h"
 #include "analysis/model/CRecalLine.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 #include "lib/records/CRecordFile.h"
@@ -61,6 +62,9 @@ public:
     // thread) and the records and other lines of a batch; set before Start.
     void SetWorkers(unsigned workers) { m_workers = workers; }
     void SetBatchLines(size_t lines) { m_batchLines = lines > 0 ? lines : 1; }
+    // The most of the file's text taken as one run of records that cannot
+    // pause (0: every line read on its own); set before Start.
+    void SetRunBytes(size_t bytes) { m_runBytes = bytes; }
 
     // The reader holds the loaded input; 1 when the run started (it walks
     // to the first pause or the end before returning).
@@ -147,6 +151,9 @@ private:
     int OnRecordingLine(std::string_view text);
     int OnDataLine(std::string_view body, std::string_view fullLine);
     int AcceptLater(std::string_view body);
+    // The records after one accepted without a pause, up to the first that
+    // could pause, taken as runs into the batch.
+    int TakeRuns();
     int UpdateRecordValues(float lar, float par, float flow);
     int AcceptRecord();
     int WriteLine(std::string_view text, int addCrLf);
@@ -202,6 +209,10 @@ private:
 
     unsigned m_workers;
     size_t m_batchLines = 4096;
+    size_t m_runBytes = kRecalRunBytes;
+    // A run's record the reader refuses was reported: the reader's status
+    // is the run's.
+    bool m_runLineFailed = false;
     std::unique_ptr<platform::OrderedWork> m_work;
     std::shared_ptr<Batch> m_batch;
     std::vector<std::shared_ptr<Batch>> m_spareBatches;

@@ -67,7 +67,7 @@ struct Outcome {
 
 // The file recalculated with the leaf area and RB overridden, pausing on
 // changes; at the comment RB goes from 0.30 to 0.35.
-Outcome Recalculate(unsigned workers, size_t batchLines) {
+Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes) {
     platform::ScriptedHost host;
     testfiles::ScratchFolder folder;
     const std::string input = folder.Write("in.dat", ManyRecords());
@@ -79,6 +79,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines) {
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     run.SetWorkers(workers);
     run.SetBatchLines(batchLines);
+    run.SetRunBytes(runBytes);
     run.SetOverrideFlags(kLar | kRb);
     run.SetProcessingOptions(CRecalRun::kPauseOnChange);
     EXPECT_EQ(run.Start(input, output), 1);
@@ -104,7 +105,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines) {
 }
 
 TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
-    const Outcome alone = Recalculate(0, 1);
+    const Outcome alone = Recalculate(0, 1, 0);
     // The file exercises what it is meant to: pauses at the first record of
     // each session, after the comment and at the new leaf area; a
     // ";RecalVars=" line for the first RB, the changed one and the second
@@ -120,17 +121,21 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
     EXPECT_EQ(alone.graph.size(), 12u);
     ASSERT_EQ(alone.events.size(), 2u);
 
-    struct Case {
-        unsigned workers;
-        size_t batchLines;
-    };
-    for (const Case c : {Case{0, 3}, Case{3, 1}, Case{3, 3}, Case{3, 7}, Case{7, 4096}}) {
-        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.batchLines << " lines");
-        const Outcome batched = Recalculate(c.workers, c.batchLines);
-        EXPECT_TRUE(testfiles::SameBytes(alone.written, batched.written));
-        EXPECT_EQ(batched.pauses, alone.pauses);
-        EXPECT_EQ(batched.graph, alone.graph);
-        EXPECT_EQ(batched.events.front(), "information");
+    // Runs of records between the pauses (the new leaf area, overridden,
+    // inside a stretch of records: the run ends before it), of one record's
+    // bytes, a few records and as many as come.
+    for (unsigned workers : {0U, 3U, 7U}) {
+        for (size_t batchLines : {size_t{1}, size_t{3}, size_t{7}, size_t{4096}}) {
+            for (size_t runBytes : {size_t{0}, size_t{1}, size_t{300}, kRecalRunBytes}) {
+                SCOPED_TRACE(testing::Message() << workers << " workers, " << batchLines
+                                                << " lines, runs of " << runBytes << " bytes");
+                const Outcome batched = Recalculate(workers, batchLines, runBytes);
+                EXPECT_TRUE(testfiles::SameBytes(alone.written, batched.written));
+                EXPECT_EQ(batched.pauses, alone.pauses);
+                EXPECT_EQ(batched.graph, alone.graph);
+                EXPECT_EQ(batched.events.front(), "information");
+            }
+        }
     }
 }
 
@@ -138,32 +143,43 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
 // after the load): the walk stops there with the error report, and every
 // line before it is written, whichever thread worked them out.
 TEST(RecalBatches, UnreadableRecordKeepsEveryLineBeforeIt) {
-    std::string text = ManyRecords();
     const std::string bad = Record(30, 22, 4);
-    const size_t at = text.find(bad);
-    ASSERT_NE(at, std::string::npos);
-    const std::string before = text.substr(0, at);
-    text.replace(at, bad.size(), "3\t14\t9\t30\t22\t4\tx\r\n");
-    for (unsigned workers : {0U, 3U}) {
-        SCOPED_TRACE(testing::Message() << workers << " workers");
-        platform::ScriptedHost host;
-        CaseRun r(host, ManyRecords());
-        testfiles::WriteBytes(r.input, text);
-        r.run.SetWorkers(workers);
-        r.run.SetBatchLines(3);
-        r.run.SetProcessingOptions(0);
-        host.ExpectMessageBox("Errors encountered processing", platform::IDOK,
-                              platform::ScriptedHost::Match::Contains);
-        r.run.Start(r.input, r.output);
-        while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
-            r.run.OnOk();
+    // Too few fields, and one too many, in the middle of a stretch of
+    // records taken as runs: the run ends before it.
+    for (const char* badLine :
+         {"3\t14\t9\t30\t22\t4\tx\r\n",
+          "3\t14\t9\t30\t22\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t"
+          "180.50\t1\t26.40\t9.80\t250.10\t1013\t0\t0\r\n"}) {
+        std::string text = ManyRecords();
+        const size_t at = text.find(bad);
+        ASSERT_NE(at, std::string::npos);
+        const std::string before = text.substr(0, at);
+        text.replace(at, bad.size(), badLine);
+        for (unsigned workers : {0U, 3U}) {
+            for (size_t runBytes : {size_t{0}, size_t{300}, kRecalRunBytes}) {
+                SCOPED_TRACE(testing::Message()
+                             << badLine << workers << " workers, runs of " << runBytes);
+                platform::ScriptedHost host;
+                CaseRun r(host, ManyRecords());
+                testfiles::WriteBytes(r.input, text);
+                r.run.SetWorkers(workers);
+                r.run.SetBatchLines(3);
+                r.run.SetRunBytes(runBytes);
+                r.run.SetProcessingOptions(0);
+                host.ExpectMessageBox("Errors encountered processing", platform::IDOK,
+                                      platform::ScriptedHost::Match::Contains);
+                r.run.Start(r.input, r.output);
+                while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
+                    r.run.OnOk();
+                }
+                EXPECT_EQ(r.run.IsRunning(), 0);
+                const auto in = Lines(before);
+                const auto out = Lines(testfiles::ReadBytes(r.output));
+                ASSERT_EQ(out.size(), in.size());
+                EXPECT_EQ(Fields(out.back())[4], "21");
+                EXPECT_TRUE(r.view.events.empty());
+            }
         }
-        EXPECT_EQ(r.run.IsRunning(), 0);
-        const auto in = Lines(before);
-        const auto out = Lines(testfiles::ReadBytes(r.output));
-        ASSERT_EQ(out.size(), in.size());
-        EXPECT_EQ(Fields(out.back())[4], "21");
-        EXPECT_TRUE(r.view.events.empty());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "analysis/dialogs/CRecalProgressWnd.h"
@@ -244,12 +245,14 @@ std::string TwoSessionsWithTreatments() {
 struct Walk {
     std::vector<std::string> counters;
     std::vector<std::string> treatments;
+    // The panel at each pause and at the end.
+    std::vector<std::string> atPauses;
 };
 
 // The file recalculated with every pause accepted, the panel kept up to
 // date as the dialog keeps it.
-Walk WalkWithPanel(platform::Window& dialog, platform::ScriptedHost& host,
-                   const std::string& text) {
+Walk WalkWithPanel(platform::Window& dialog, platform::ScriptedHost& host, const std::string& text,
+                   size_t runBytes) {
     testfiles::ScratchFolder folder;
     const std::string input = folder.Write("in.dat", text);
     CRecordFileReader reader(host);
@@ -262,11 +265,64 @@ Walk WalkWithPanel(platform::Window& dialog, platform::ScriptedHost& host,
     PanelView view(progress, reader);
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     run.SetProcessingOptions(0);
+    run.SetRunBytes(runBytes);
     run.Start(input, folder.File("out.mod"));
+    std::vector<std::string> atPauses;
+    const auto look = [&] { atPauses.push_back(progress.GetCountersText() + progress.GetLine(1)); };
     while (run.IsRunning() == 1) {
+        look();
         run.OnOk();
     }
-    return {view.counters, view.treatments};
+    look();
+    return {view.counters, view.treatments, atPauses};
+}
+
+// The file of the batch tests' kind: one treatment, many records.
+std::string ManyRecords() {
+    std::string s = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+    s += recalfiles::SessionHead(";[SESSIONTIME]=", 30);
+    s += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    s += ";Treatment=3\t1\t0\r\n";
+    for (int sec = 0; sec < 40; ++sec) {
+        s += recalfiles::Record(30, sec, sec % 5 == 4 ? 2 : 4);
+    }
+    return s;
+}
+
+// Inside a run of records the panel may be brought up to date once, at its
+// end: what it shows at every pause and at the end is as record by record,
+// and the updates it did get are among those of the walk record by record.
+TEST_F(Panels, RunsUpdateThePanelAtTheirEnd) {
+    for (const std::string& file :
+         {ManyRecords(), ResponseSession(), BatchSession(), TwoSessionsWithTreatments()}) {
+        const Walk lines = WalkWithPanel(dialog, host, file, 0);
+        for (size_t runBytes : {size_t{1}, size_t{300}, kRecalRunBytes}) {
+            SCOPED_TRACE(runBytes);
+            const Walk runs = WalkWithPanel(dialog, host, file, runBytes);
+            EXPECT_EQ(runs.atPauses, lines.atPauses);
+            // In the same order.
+            auto next = lines.counters.begin();
+            for (const std::string& counters : runs.counters) {
+                next = std::find(next, lines.counters.end(), counters);
+                ASSERT_NE(next, lines.counters.end()) << counters;
+            }
+            EXPECT_EQ(runs.counters.back(), lines.counters.back());
+            ASSERT_FALSE(runs.treatments.empty());
+            EXPECT_EQ(runs.treatments.back(), lines.treatments.back());
+            for (const std::string& row : runs.treatments) {
+                EXPECT_NE(std::find(lines.treatments.begin(), lines.treatments.end(), row),
+                          lines.treatments.end())
+                    << row;
+            }
+        }
+    }
+    // Many records of one treatment: fewer updates, the same last one (the
+    // last record, of another probe, shows none).
+    const Walk lines = WalkWithPanel(dialog, host, ManyRecords(), 0);
+    const Walk runs = WalkWithPanel(dialog, host, ManyRecords(), kRecalRunBytes);
+    EXPECT_EQ(lines.treatments.size(), 32u);
+    EXPECT_LT(runs.treatments.size(), lines.treatments.size());
+    EXPECT_EQ(runs.treatments.back(), "Plot 1 [39 of 40]");
 }
 
 // What the panel shows at each recalculable record: the counters of
@@ -316,7 +372,8 @@ TEST_F(Panels, CountersAndTreatmentRowFollowTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Walk walk = WalkWithPanel(dialog, host, c.file);
+        // Every record read on its own: every update as it comes.
+        const Walk walk = WalkWithPanel(dialog, host, c.file, 0);
         if (!c.counters.empty()) {
             EXPECT_EQ(walk.counters, c.counters);
         }
