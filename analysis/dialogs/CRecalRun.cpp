@@ -690,15 +690,16 @@ int CRecalRun::TakeRuns() {
     if (m_runBytes == 0 || HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1) {
         return 1;
     }
-    constexpr uint32_t kStopColumns = 1U << L::kColPt | 1U << L::kColLar;
     const bool larOverridden = (m_overrideFlags & CRecalLine::kLar) != 0;
+    // The fewer columns, the less of each line is cut on the walk's thread.
+    const uint32_t stopColumns = 1U << L::kColPt | (larOverridden ? 1U << L::kColLar : 0U);
     const float lar = m_fileValues[static_cast<size_t>(SlotOf(CRecalLine::kLar))];
     std::array<float, CRecalLine::kValueCount> peeked{};
     // A run holds only leaf records, each one that cannot pause: one with
     // another leaf area while it is overridden, or of another probe, or
     // that may not be read, is left to the line-by-line walk.
     const auto stopBefore = [&](std::string_view line) {
-        if (m_line.PeekColumns(line, kStopColumns, peeked) != 1) {
+        if (m_line.PeekColumns(line, stopColumns, peeked) != 1) {
             return true;
         }
         const int pt = itemfields::TruncToInt32(peeked[L::kColPt]);
