@@ -470,11 +470,11 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
         m_view.ShowRecordValues(batch.GetLine(), m_overrideFlags);
     }
     if (batch.HasFailedRunLine()) {
-        // A record the reader refuses: reported as the reader reports a line
-        // of its own, after everything before it is written.
+        // A record the reader refuses: the reader fails it (and reports it
+        // where it reports such a line read on its own), after everything
+        // before it is written; the walk stops with the reader's status.
         m_reader.FailRunLine(batch.GetFailure().GetStatusCode(), batch.GetFailedLine(),
                              batch.GetFailedLineNumber());
-        m_reader.ReportError();
         m_runLineFailed = true;
         WorkFailed(m_reader.GetStatusCode(), m_reader.GetLineType());
         return;

@@ -145,11 +145,24 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
 TEST(RecalBatches, UnreadableRecordKeepsEveryLineBeforeIt) {
     const std::string bad = Record(30, 22, 4);
     // Too few fields, and one too many, in the middle of a stretch of
-    // records taken as runs: the run ends before it.
-    for (const char* badLine :
-         {"3\t14\t9\t30\t22\t4\tx\r\n",
-          "3\t14\t9\t30\t22\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t"
-          "180.50\t1\t26.40\t9.80\t250.10\t1013\t0\t0\r\n"}) {
+    // records taken as runs: the run ends before it; a ';' inside a record
+    // is found on a worker, the reader's message given for it in turn.
+    struct Case {
+        const char* line;
+        // The reader's own report comes first where it makes one.
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        {"3\t14\t9\t30\t22\t4\tx\r\n", {"Errors encountered processing"}},
+        {"3\t14\t9\t30\t22\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t"
+         "180.50\t1\t26.40\t9.80\t250.10\t1013\t0\t0\r\n",
+         {"Errors encountered processing"}},
+        {"3\t14\t9\t30\t22\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t"
+         "180.50\t1\t26.40\t9.80\t250.10;\t1013\t0\r\n",
+         {"At line 38", "Errors encountered processing"}},
+    };
+    for (const Case& c : cases) {
+        const char* badLine = c.line;
         std::string text = ManyRecords();
         const size_t at = text.find(bad);
         ASSERT_NE(at, std::string::npos);
@@ -166,8 +179,10 @@ TEST(RecalBatches, UnreadableRecordKeepsEveryLineBeforeIt) {
                 r.run.SetBatchLines(3);
                 r.run.SetRunBytes(runBytes);
                 r.run.SetProcessingOptions(0);
-                host.ExpectMessageBox("Errors encountered processing", platform::IDOK,
-                                      platform::ScriptedHost::Match::Contains);
+                for (const char* message : c.messages) {
+                    host.ExpectMessageBox(message, platform::IDOK,
+                                          platform::ScriptedHost::Match::Contains);
+                }
                 r.run.Start(r.input, r.output);
                 while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
                     r.run.OnOk();
