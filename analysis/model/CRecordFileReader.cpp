@@ -1901,8 +1901,8 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     // The reader stands after the run's last line as after reading it.
     const std::string_view last = run.bytes.substr(lastStart, at - 2 - lastStart);
     m_lastLine.assign(last);
-    m_lineFull = last;
-    m_lineBody = last;
+    m_lineFull = m_lastLine;
+    m_lineBody = m_lastLine;
     m_body.clear();
     m_previousLineType = kDataLine;
     Succeed(kDataLine);
