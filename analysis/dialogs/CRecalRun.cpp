@@ -691,22 +691,14 @@ int CRecalRun::TakeRuns() {
         return 1;
     }
     const bool larOverridden = (m_overrideFlags & CRecalLine::kLar) != 0;
-    // The fewer columns, the less of each line is cut on the walk's thread.
-    const uint32_t stopColumns = 1U << L::kColPt | (larOverridden ? 1U << L::kColLar : 0U);
     const float lar = m_fileValues[static_cast<size_t>(SlotOf(CRecalLine::kLar))];
-    std::array<float, CRecalLine::kValueCount> peeked{};
     // A run holds only leaf records, each one that cannot pause: one with
     // another leaf area while it is overridden, or of another probe, or
     // that may not be read, is left to the line-by-line walk.
-    const auto stopBefore = [&](std::string_view line) {
-        if (m_line.PeekColumns(line, stopColumns, peeked) != 1) {
-            return true;
-        }
-        const int pt = itemfields::TruncToInt32(peeked[L::kColPt]);
-        return (pt != 4 && pt != 5) || (larOverridden && peeked[L::kColLar] != lar);
+    const auto stopBefore = [this, runLar = larOverridden ? &lar : nullptr](std::string_view line) {
+        return !m_line.IsRunRecord(line, runLar);
     };
     CRecordFileReader::DataRun run;
-    std::string_view last;
     while (m_workFailure.GetStatusCode() == 1 &&
            (m_reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, m_runBytes, stopBefore)) >
                0) {
@@ -717,12 +709,10 @@ int CRecalRun::TakeRuns() {
             OpenBatch();
         }
         m_batch->work.AddRun(m_reader, run);
-        std::string_view rest = run.bytes;
-        while (!rest.empty()) {
-            last = CRecordFileReader::NextRunLine(rest);
-        }
         // The panels and values as the run's last record leaves them (its
-        // columns were read before it was taken).
+        // columns were read before it was taken); the reader stands after
+        // that record as after reading it.
+        const std::string& last = m_reader.GetLastLine();
         constexpr uint32_t kDecidingColumns =
             1U << L::kColPt | 1U << L::kColPar | 1U << L::kColLar | 1U << L::kColFlow;
         m_view.ShowTreatment(0, 1);

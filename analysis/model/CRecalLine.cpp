@@ -82,6 +82,54 @@ bool ReadShortDecimal(const char* text, size_t length, double& value) {
     return true;
 }
 
+// The line end, when the caller left it on, is no part of the last field.
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+// The tabs of a line: how many, and where the first `wanted` stand (at
+// must hold that many). The walk's thread looks at every record this way,
+// so the tabs are found eight bytes at a time, and once the wanted ones
+// are found only counted.
+size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
+    constexpr uint64_t kTabs = 0x0909090909090909ULL;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const char* const text = line.data();
+    const size_t size = line.size();
+    size_t tabs = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        const uint64_t x = word ^ kTabs;
+        // The high bit of each byte that was a tab, and of no other.
+        uint64_t found = ~(((x & kLow7) + kLow7) | x | kLow7);
+        if (tabs >= wanted) {
+            tabs += ((found >> 7) * kOnes) >> 56;
+            continue;
+        }
+        for (; found != 0; found &= found - 1) {
+            if (tabs < wanted) {
+                at[tabs] = i + static_cast<size_t>(std::countr_zero(found) >> 3);
+            }
+            ++tabs;
+        }
+    }
+    for (; i < size; ++i) {
+        if (text[i] == '\t') {
+            if (tabs < wanted) {
+                at[tabs] = i;
+            }
+            ++tabs;
+        }
+    }
+    return tabs;
+}
+
 }  // namespace
 
 CRecalLine::CRecalLine() {
@@ -120,11 +168,7 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
 }
 
 int CRecalLine::ReadValues(std::string_view line) {
-    // The line end, when the caller left it on, is no part of the last field.
-    std::string_view values = line;
-    while (!values.empty() && (values.back() == '\n' || values.back() == '\r')) {
-        values.remove_suffix(1);
-    }
+    const std::string_view values = WithoutLineEnd(line);
     const int fields = static_cast<int>(std::count(values.begin(), values.end(), '\t')) + 1;
     if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
         SetStatus(kItemFieldCount);
@@ -173,46 +217,11 @@ int CRecalLine::RecalculateInto(std::string_view line, std::string& out) {
 
 int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
                             std::array<float, kValueCount>& values) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    const char* text = line.data();
-    const size_t size = line.size();
-    // Where each field starts, as far as the last column asked for ends;
-    // the tabs after it only counted. The walk's thread peeks at every
-    // record, so the tabs are found eight bytes at a time.
+    line = WithoutLineEnd(line);
     const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
-    std::array<size_t, kValueCount + 1> starts{};
-    size_t fields = 1;
-    const auto tabAt = [&](size_t at) {
-        if (fields <= static_cast<size_t>(last) + 1) {
-            starts[fields] = at + 1;
-        }
-        ++fields;
-    };
-    constexpr uint64_t kTabs = 0x0909090909090909ULL;
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        const uint64_t x = word ^ kTabs;
-        // The high bit of each byte that was a tab, and of no other.
-        uint64_t tabs = ~(((x & kLow7) + kLow7) | x | kLow7);
-        if (fields > static_cast<size_t>(last) + 1) {
-            fields += ((tabs >> 7) * 0x0101010101010101ULL) >> 56;
-            continue;
-        }
-        for (; tabs != 0; tabs &= tabs - 1) {
-            tabAt(i + static_cast<size_t>(std::countr_zero(tabs) >> 3));
-        }
-    }
-    for (; i < size; ++i) {
-        if (text[i] == '\t') {
-            tabAt(i);
-        }
-    }
-    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
+    std::array<size_t, kValueCount> tabs{};
+    const size_t fields = FindTabs(line, static_cast<size_t>(last + 1), tabs.data()) + 1;
+    if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         return 0;
     }
     for (int column = 0; column <= last && static_cast<size_t>(column) < fields; ++column) {
@@ -220,11 +229,44 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
             continue;
         }
         const auto index = static_cast<size_t>(column);
-        const size_t start = starts[index];
-        const size_t end = index + 1 < fields ? starts[index + 1] - 1 : size;
+        const size_t start = index == 0 ? 0 : tabs[index - 1] + 1;
+        const size_t end = index + 1 < fields ? tabs[index] : line.size();
         values[index] = FieldValue(line.substr(start, end - start));
     }
     return 1;
+}
+
+bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
+    line = WithoutLineEnd(line);
+    const size_t wanted = lar != nullptr ? kColLar + 1 : kColPt + 1;
+    std::array<size_t, kColLar + 1> tabs{};
+    const size_t fields = FindTabs(line, wanted, tabs.data()) + 1;
+    if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
+        return false;
+    }
+    // Either column lies between two tabs: a good line has more than enough.
+    const auto field = [&](size_t column) {
+        const size_t start = tabs[column - 1] + 1;
+        return line.substr(start, tabs[column] - start);
+    };
+    const std::string_view probe = field(kColPt);
+    const int pt = probe.size() == 1 && probe[0] >= '0' && probe[0] <= '9'
+                       ? probe[0] - '0'
+                       : Trunc(FieldValue(probe));
+    if (pt != 4 && pt != 5) {
+        return false;
+    }
+    if (lar == nullptr) {
+        return true;
+    }
+    // A text read before reads the same.
+    const std::string_view area = field(kColLar);
+    if (!m_runLarRead || area != m_runLarText) {
+        m_runLarValue = FieldValue(area);
+        m_runLarText.assign(area);
+        m_runLarRead = true;
+    }
+    return m_runLarValue == *lar;
 }
 
 float CRecalLine::FieldValue(std::string_view field) {

@@ -84,6 +84,13 @@ public:
     // its field count.
     int PeekColumns(std::string_view line, uint32_t columns,
                     std::array<float, kValueCount>& values);
+    // For a walk that takes leaf-cuvette records as runs: whether Parse
+    // takes the line's field count, its probe type is 4 or 5 and, where lar
+    // is given, its leaf area is *lar, each read as PeekColumns reads it.
+    // Records mostly differ from the one before in their values only: a
+    // one-digit probe type, and a leaf area written as the one before, are
+    // decided without reading a number.
+    bool IsRunRecord(std::string_view line, const float* lar);
     // The values a recalculated line leaves (its graph point reads them),
     // kept apart and put back.
     const std::array<float, kValueCount>& GetWorkingValues() const { return m_working; }
@@ -118,4 +125,8 @@ private:
     CValueParser m_parser;
     std::string m_scratch;
     float m_fieldValue = 0.0f;
+    // The leaf-area text IsRunRecord read last, and its value.
+    std::string m_runLarText;
+    float m_runLarValue = 0.0f;
+    bool m_runLarRead = false;
 };

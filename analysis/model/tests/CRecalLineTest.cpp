@@ -11,6 +11,7 @@
 
 #include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecalVarsItem.h"
+#include "analysis/model/ItemFields.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
 
@@ -592,3 +593,85 @@ TEST(CRecalLineTest, ResultIsTheRecordFormat) {
 }
 
 }  // namespace
+
+TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
+    using L = CRecalLine;
+    // A record with its month, probe type and leaf area written as given.
+    const auto record = [](const std::string& month, const std::string& pt,
+                           const std::string& lar) {
+        return month + "\t14\t9\t30\t5\t" + pt + "\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t" +
+               lar + "\t300.00\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0";
+    };
+    CRecalLine peeking;
+    // What the walk decided before: the line read in full.
+    const auto expected = [&](const std::string& line, const float* lar) {
+        std::array<float, L::kValueCount> peeked{};
+        if (peeking.PeekColumns(line, 1U << L::kColPt | 1U << L::kColLar, peeked) != 1) {
+            return false;
+        }
+        const int pt = itemfields::TruncToInt32(peeked[L::kColPt]);
+        return (pt == 4 || pt == 5) && (lar == nullptr || peeked[L::kColLar] == *lar);
+    };
+    const std::vector<std::string> probeTypes = {
+        "4",   "5",    "3",    "6",   "0",   "9",  "4.0", "5.00", " 4",   "4 ", "04", "+4",  "-4",
+        "4.9", "5.99", "3.99", "4e0", "0x4", "4x", "",    "x",    "1e10", "4.", "-0", "nan", "inf"};
+    const std::vector<std::string> areas = {
+        "5",  "5.00", "5.0",   "05",   "5.",  "+5",  " 5",
+        "5 ", "5e0",  "5.001", "4.99", "0",   "-0",  "",
+        "x",  "nan",  "2.5",   "2.50", "1e8", "0.0", "5.0000000000000001",
+        "0x5"};
+    // The month's width moves the fields across the eight-byte words the
+    // tabs are looked for in.
+    const std::vector<std::string> months = {"3",     "03",     "003",     "0003",
+                                             "00003", "000003", "0000003", "00000003"};
+    for (const float lar : {5.0f, 2.5f, 0.0f}) {
+        SCOPED_TRACE(lar);
+        CRecalLine walking;
+        for (const std::string& month : months) {
+            for (const std::string& pt : probeTypes) {
+                const std::string line = record(month, pt, "5.00");
+                EXPECT_EQ(walking.IsRunRecord(line, nullptr), expected(line, nullptr))
+                    << "probe type '" << pt << "' month '" << month << "'";
+                EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar))
+                    << "probe type '" << pt << "' month '" << month << "'";
+            }
+        }
+        // Every leaf area after every other: one read before decides only
+        // where it is the same text.
+        for (const std::string& before : areas) {
+            for (const std::string& area : areas) {
+                for (const std::string& text : {before, area}) {
+                    const std::string line = record("3", "4", text);
+                    EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar))
+                        << "leaf area '" << text << "' after '" << before << "'";
+                }
+            }
+        }
+    }
+    // Lines Parse refuses, and the line end left on.
+    const float lar = 5.0f;
+    const std::string good = record("3", "4", "5.00");
+    const struct {
+        const char* name;
+        std::string line;
+        bool taken;
+    } cases[] = {
+        {"22 fields", good, true},
+        {"22 fields, line end", good + "\r\n", true},
+        {"32 fields", good + kAddOns, true},
+        {"32 fields, empty add-ons", good + kNoAddOns, true},
+        {"21 fields", good.substr(0, good.rfind('\t')), false},
+        {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), false},
+        {"33 fields", good + kAddOns + "\t1", false},
+        {"the leaf area last of 13 fields", "3\t14\t9\t30\t5\t4\t1\t2\t3\t4\t5\t6\t5.00", false},
+        {"no TAB", "garbage", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecalLine walking;
+        EXPECT_EQ(expected(c.line, &lar), c.taken);
+        EXPECT_EQ(walking.IsRunRecord(c.line, &lar), c.taken);
+        EXPECT_EQ(walking.IsRunRecord(c.line, nullptr), c.taken);
+    }
+}
