@@ -97,27 +97,37 @@ std::string_view WithoutLineEnd(std::string_view line) {
 size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
     constexpr uint64_t kTabs = 0x0909090909090909ULL;
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFULL;
+    constexpr uint64_t kPairOnes = 0x0001000100010001ULL;
     const char* const text = line.data();
     const size_t size = line.size();
-    size_t tabs = 0;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    // The low bit of each byte of the word at i that is a tab, and of no
+    // other.
+    const auto tabsIn = [text](size_t i) {
         uint64_t word = 0;
         std::memcpy(&word, text + i, sizeof word);
         const uint64_t x = word ^ kTabs;
-        // The high bit of each byte that was a tab, and of no other.
-        uint64_t found = ~(((x & kLow7) + kLow7) | x | kLow7);
-        if (tabs >= wanted) {
-            tabs += ((found >> 7) * kOnes) >> 56;
-            continue;
-        }
-        for (; found != 0; found &= found - 1) {
+        return ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+    };
+    size_t tabs = 0;
+    size_t i = 0;
+    for (; i + 8 <= size && tabs < wanted; i += 8) {
+        for (uint64_t found = tabsIn(i); found != 0; found &= found - 1) {
             if (tabs < wanted) {
                 at[tabs] = i + static_cast<size_t>(std::countr_zero(found) >> 3);
             }
             ++tabs;
         }
+    }
+    // Each byte of the sum counts its lane's tabs, up to 255 words; the
+    // lanes are added in pairs, then all four.
+    while (i + 8 <= size) {
+        uint64_t sum = 0;
+        for (size_t words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
+            sum += tabsIn(i);
+        }
+        const uint64_t pairs = (sum & kLowBytes) + (sum >> 8 & kLowBytes);
+        tabs += (pairs * kPairOnes) >> 48;
     }
     for (; i < size; ++i) {
         if (text[i] == '\t') {

@@ -663,6 +663,9 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
         {"21 fields", good.substr(0, good.rfind('\t')), false},
         {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), false},
         {"33 fields", good + kAddOns + "\t1", false},
+        // Tabs counted past what a byte holds.
+        {"22 fields and 256 more", good + std::string(256, '\t'), false},
+        {"22 fields and 4096 more", good + std::string(4096, '\t'), false},
         {"the leaf area last of 13 fields", "3\t14\t9\t30\t5\t4\t1\t2\t3\t4\t5\t6\t5.00", false},
         {"no TAB", "garbage", false},
         {"empty", "", false},
