@@ -179,19 +179,17 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
 
 int CRecalLine::ReadValues(std::string_view line) {
     const std::string_view values = WithoutLineEnd(line);
-    const int fields = static_cast<int>(std::count(values.begin(), values.end(), '\t')) + 1;
-    if (fields != kFieldsWithoutAddOns && fields != kValueCount) {
+    std::array<size_t, kValueCount> tabs{};
+    const size_t fields = FindTabs(values, kValueCount, tabs.data()) + 1;
+    if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         SetStatus(kItemFieldCount);
         return 0;
     }
-    // The fields read in one pass, each where it stands in the line.
+    // The fields read each where it stands in the line.
     size_t start = 0;
-    for (int i = 0; i < fields; ++i) {
-        size_t end = values.find('\t', start);
-        if (end == std::string_view::npos) {
-            end = values.size();
-        }
-        m_working[static_cast<size_t>(i)] = FieldValue(values.substr(start, end - start));
+    for (size_t i = 0; i < fields; ++i) {
+        const size_t end = i + 1 < fields ? tabs[i] : values.size();
+        m_working[i] = FieldValue(values.substr(start, end - start));
         start = end + 1;
     }
     m_recorded = m_working;
