@@ -299,6 +299,7 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
         {"21 fields", good.substr(0, good.rfind('\t')), 0},
         {"31 fields", good + kAddOns.substr(0, kAddOns.rfind('\t')), 0},
         {"33 fields", good + kAddOns + "\t1", 0},
+        {"22 fields and 256 more", good + std::string(256, '\t'), 0},
         {"no TAB", "garbage", 0},
         // A backspace is one more than a TAB: no field boundary for all that.
         {"a backspace after a TAB",
