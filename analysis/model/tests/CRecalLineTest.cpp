@@ -667,6 +667,9 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
         // Tabs counted past what a byte holds.
         {"22 fields and 256 more", good + std::string(256, '\t'), false},
         {"22 fields and 4096 more", good + std::string(4096, '\t'), false},
+        // Bytes next to a TAB's: no field boundary for all that.
+        {"a TAB with its high bit set", record("3\x89", "4", "5.00"), true},
+        {"a NUL", record(std::string("3\0", 2), "4", "5.00"), true},
         {"the leaf area last of 13 fields", "3\t14\t9\t30\t5\t4\t1\t2\t3\t4\t5\t6\t5.00", false},
         {"no TAB", "garbage", false},
         {"empty", "", false},
