@@ -10,6 +10,7 @@
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/DataLineType.h"
+#include "lib/records/COrderedWriter.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/OrderedWork.h"
 #include "platform/core/Text.h"
@@ -295,7 +296,7 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
         const int64_t rank = batch.sequence * 2 + 1;
         const int written = batch.writtenBefore + batch.failedRecord;
         WriteOut(done);
-        m_writes->Drain();
+        m_writer->Drain();
         if (!m_outputFailed) {
             m_reader.FailRunLine(status, line, lineNumber);
             m_reader.ReportError();
@@ -323,20 +324,13 @@ void CExportRun::WriteOut(const std::shared_ptr<Batch>& done) {
         Recycle(done);
         return;
     }
-    // One thread writes the batches, in order, while the walk goes on.
-    m_writes->Submit([this, done]() -> platform::OrderedWork::Completion {
-        bool failed = false;
-        if (!m_writeBroken && m_out.WriteLine(done->out, 0) != 1) {
-            // Nothing after a block that was not written.
-            m_writeBroken = true;
-            failed = true;
+    // Written in order while the walk goes on; nothing after a block that
+    // was not written.
+    m_writer->Write(done->out, [this, done](int result) {
+        if (result != CRecordFile::kOk) {
+            OutputFailed(done->sequence * 2, kErrorWrite, -100);
         }
-        return [this, done, failed]() {
-            if (failed) {
-                OutputFailed(done->sequence * 2, kErrorWrite, -100);
-            }
-            Recycle(done);
-        };
+        Recycle(done);
     });
 }
 
@@ -349,17 +343,16 @@ CExportRun::Step CExportRun::Settle() {
     if (m_formats) {
         SubmitBatch();
         m_formats->Drain();
-        m_writes->Drain();
+        m_writer->Drain();
     }
     return m_outputFailed ? Step::kFailed : Step::kGoOn;
 }
 
 int CExportRun::Run() {
     m_outputFailed = false;
-    m_writeBroken = false;
     m_batch.reset();
     m_formats = std::make_unique<platform::OrderedWork>(m_workers);
-    m_writes = std::make_unique<platform::OrderedWork>(m_workers == 0 ? 0 : 1);
+    m_writer = std::make_unique<COrderedWriter>(m_out, m_workers != 0);
     // Lines of runs handed out are checked before the reader takes a
     // session's line or shows a line's error, so that the first line that
     // fails is the one reported.
@@ -370,7 +363,7 @@ int CExportRun::Run() {
     // was settled when it was found.
     Settle();
     m_formats.reset();
-    m_writes.reset();
+    m_writer.reset();
     m_batch.reset();
     m_spare.clear();
     return result;

@@ -17,6 +17,7 @@
 #include "analysis/model/CTreatmentItem.h"
 #include "analysis/model/CTrtBlockItem.h"
 
+class COrderedWriter;
 class CRecordFile;
 namespace platform {
 class OrderedWork;
@@ -153,18 +154,16 @@ private:
     unsigned m_workers;
     size_t m_batchRecords = 2048;
     size_t m_runBytes = 256 * 1024;
-    // The rows are made by m_formats, and written by the one thread of
-    // m_writes, which alone uses m_out during the run.
+    // The rows are made by m_formats, and written by m_writer, which alone
+    // uses m_out during the run.
     std::unique_ptr<platform::OrderedWork> m_formats;
-    std::unique_ptr<platform::OrderedWork> m_writes;
+    std::unique_ptr<COrderedWriter> m_writer;
     std::shared_ptr<Batch> m_batch;
     std::vector<std::shared_ptr<Batch>> m_spare;
     int64_t m_batchSequence = 0;
     // A row or a write failed: the first in the output sets the error.
     bool m_outputFailed = false;
     int64_t m_failedRank = 0;
-    // The writing thread's own: a write failed, later blocks are not written.
-    bool m_writeBroken = false;
     int m_previousType = -100;
 
     int m_sessionIndex = 0;

@@ -122,6 +122,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     }
     m_output.SetBufferedWrites(1);
     m_work = std::make_unique<platform::OrderedWork>(m_workers);
+    m_writer = std::make_unique<COrderedWriter>(m_output, m_workers > 0);
     m_batch.reset();
     m_workFailure.SetStatusAndType(1, kNoLineType);
     m_runLineFailed = false;
@@ -164,6 +165,7 @@ int CRecalRun::CloseOutput() {
     // What was handed out is written before the file is closed.
     FinishWork();
     m_work.reset();
+    m_writer.reset();
     const int closed = m_output.Close();
     std::error_code error;
     std::filesystem::rename(m_partPath, m_outputPath, error);
@@ -266,6 +268,7 @@ int CRecalRun::ProcessLines() {
         SubmitBatch();
         if (m_work) {
             m_work->Drain();
+            m_writer->Drain();
         }
     });
     for (;;) {
@@ -411,6 +414,7 @@ int CRecalRun::FinishWork() {
     if (m_work) {
         try {
             m_work->Drain();
+            m_writer->Drain();
         } catch (const std::bad_alloc&) {
             WorkFailed(kNoMemory, DataLineType::kDataLine);
         }
@@ -433,6 +437,18 @@ void CRecalRun::WorkFailed(int status, int lineType) {
 }
 
 void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
+    if (m_workFailure.GetStatusCode() != 1) {
+        return;  // the walk stops at an earlier failure
+    }
+    // Written by the writer's thread; the rest follows in order once it is.
+    m_writer->Write(done->work.GetOutput(), [this, done](int result) { ApplyBatch(done, result); });
+    if (done->work.HasFailedRunLine() || done->work.GetFailure().GetStatusCode() != 1) {
+        // The walk stops here: nothing after it is taken.
+        m_writer->Drain();
+    }
+}
+
+void CRecalRun::ApplyBatch(const std::shared_ptr<Batch>& done, int written) {
     const CRecalBatch& batch = done->work;
     if (m_workFailure.GetStatusCode() != 1) {
         return;  // the walk stops at an earlier failure
@@ -447,21 +463,16 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
             }
         }
     } recycle{*this, done};
-    if (!batch.GetOutput().empty()) {
-        const int result = m_output.WriteLine(batch.GetOutput(), 0);
-        if (result != 1) {
-            WorkFailed(result == 0 ? 22 : result, kNoLineType);
-            return;
-        }
+    if (written != 1) {
+        WorkFailed(written == 0 ? 22 : written, kNoLineType);
+        return;
     }
     if (m_quietCompletions) {
         return;
     }
     // The graph of a session the walk has left was given up with it.
     if (done->sessionIndex == m_reader.GetCurrentSessionIndex()) {
-        for (const GraphPoint& point : batch.GetPoints()) {
-            m_reader.AddRecalculatedPoint(point);
-        }
+        m_reader.AddRecalculatedPoints(batch.GetPoints());
         if (batch.HasCuvetteRecord()) {
             m_reader.MarkRecalculable();
         }

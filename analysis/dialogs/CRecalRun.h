@@ -15,6 +15,7 @@
 #include "analysis/model/CRecalBatch.h"
 #include "analysis/model/CRecalLine.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
+#include "lib/records/COrderedWriter.h"
 #include "lib/records/CRecordFile.h"
 #include "lib/records/CValueParser.h"
 #include "platform/core/OrderedWork.h"
@@ -174,6 +175,8 @@ private:
     // (the run status then says why).
     int FinishWork();
     void CompleteBatch(const std::shared_ptr<Batch>& done);
+    // Once its output is written (written: the writer's result).
+    void ApplyBatch(const std::shared_ptr<Batch>& done, int written);
     void WorkFailed(int status, int lineType);
 
     platform::Host& m_host;
@@ -214,6 +217,8 @@ private:
     // is the run's.
     bool m_runLineFailed = false;
     std::unique_ptr<platform::OrderedWork> m_work;
+    // Alone writes m_output while the run goes on.
+    std::unique_ptr<COrderedWriter> m_writer;
     std::shared_ptr<Batch> m_batch;
     std::vector<std::shared_ptr<Batch>> m_spareBatches;
     // Bumped whenever the values handed to the recalculation line may have

@@ -447,8 +447,8 @@ void CDataSession::AddRecalculatedPoint(const CRecalLine* recalLine, int fileTyp
     m_points.AddRecalculatedPoint(recalLine, fileType, bRecalculated, time);
 }
 
-void CDataSession::AddRecalculatedPoint(const GraphPoint& point) {
-    m_points.AddRecalculatedPoint(point);
+void CDataSession::AddRecalculatedPoints(std::span<const GraphPoint> points) {
+    m_points.AddRecalculatedPoints(points, GetRecordCount());
 }
 
 int CDataSession::IsFluorescenceSession() const {

@@ -121,7 +121,8 @@ public:
     void AddRecords(int mode, int prevType, int count);
     void AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                               const FluorSystemTime& time);
-    void AddRecalculatedPoint(const GraphPoint& point);
+    // Points filled on other threads, one per record in order.
+    void AddRecalculatedPoints(std::span<const GraphPoint> points);
 
     // Fluorescence records.
     int AddKflResults(const CKflCalcResultsItem& results, const FluorSystemTime& time);

@@ -7,6 +7,7 @@
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/DataLineType.h"
+#include "lib/records/COrderedWriter.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/OrderedWork.h"
 
@@ -164,33 +165,45 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         return reused;
     };
     std::shared_ptr<CRecalBatch> batch = fresh();
+    // The output is written by a thread of its own: the walk's thread only
+    // hands it over.
+    COrderedWriter writer(out, work.Workers() > 0);
+    // In file order, once the batch's output is written.
+    const auto apply = [&](const std::shared_ptr<CRecalBatch>& full, int result) {
+        if (failed) {
+            return;
+        }
+        written = written && result == CRecordFile::kOk;
+        reader.AddRecalculatedPoints(full->GetPoints());
+        records += full->GetRecalculatedCount();
+        if (full->HasCuvetteRecord()) {
+            reader.MarkRecalculable();
+        }
+        if (full->HasFailedRunLine()) {
+            failed = true;
+            reader.FailRunLine(full->GetFailure().GetStatusCode(), full->GetFailedLine(),
+                               full->GetFailedLineNumber());
+        }
+        full->Clear();
+        spare.push_back(full);
+    };
     const auto submit = [&] {
         if (batch->GetLineCount() == 0) {
             return;
         }
         std::shared_ptr<CRecalBatch> full = std::exchange(batch, fresh());
-        work.Submit([full, &reader, &out, &written, &failed, &records,
-                     &spare]() -> platform::OrderedWork::Completion {
+        work.Submit([full, &failed, &writer, &apply]() -> platform::OrderedWork::Completion {
             full->Run();
-            return [full, &reader, &out, &written, &failed, &records, &spare] {
+            return [full, &failed, &writer, &apply] {
                 if (failed) {
                     return;
                 }
-                written = written && out.WriteLine(full->GetOutput(), 0) == CRecordFile::kOk;
-                for (const GraphPoint& point : full->GetPoints()) {
-                    reader.AddRecalculatedPoint(point);
-                }
-                records += full->GetRecalculatedCount();
-                if (full->HasCuvetteRecord()) {
-                    reader.MarkRecalculable();
-                }
+                writer.Write(full->GetOutput(),
+                             [full, &apply](int result) { apply(full, result); });
                 if (full->HasFailedRunLine()) {
-                    failed = true;
-                    reader.FailRunLine(full->GetFailure().GetStatusCode(), full->GetFailedLine(),
-                                       full->GetFailedLineNumber());
+                    // Nothing after the refused record is taken.
+                    writer.Drain();
                 }
-                full->Clear();
-                spare.push_back(full);
             };
         });
     };
@@ -204,6 +217,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
     reader.SetWalkBarrier([&] {
         submit();
         work.Drain();
+        writer.Drain();
     });
     CRecordFileReader::LineView line;
     CRecordFileReader::DataRun run;
@@ -232,6 +246,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         }
         submit();
         work.Drain();
+        writer.Drain();
     } catch (const std::bad_alloc&) {
         reader.SetStatus(CRecordFileReader::kNoMemory);
         written = false;

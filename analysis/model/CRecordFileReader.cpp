@@ -886,9 +886,9 @@ void CRecordFileReader::AddRecalculatedPoint(const CRecalLine* recalculatedLine,
     }
 }
 
-void CRecordFileReader::AddRecalculatedPoint(const GraphPoint& point) {
+void CRecordFileReader::AddRecalculatedPoints(std::span<const GraphPoint> points) {
     if (CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr) {
-        session->AddRecalculatedPoint(point);
+        session->AddRecalculatedPoints(points);
     }
 }
 

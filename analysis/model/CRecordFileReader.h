@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -159,8 +160,9 @@ public:
     int EndMode(int mode);
     void AddRecalculatedPoint(const CRecalLine* recalculatedLine, int fileType, int recalculated,
                               const FluorSystemTime& dateTime);
-    // A point filled on another thread (CSessionGraphPoints::FillRecalculatedPoint).
-    void AddRecalculatedPoint(const GraphPoint& point);
+    // Points filled on other threads (CSessionGraphPoints::FillRecalculatedPoint),
+    // one per record in order.
+    void AddRecalculatedPoints(std::span<const GraphPoint> points);
     // Called in a walk before a line that starts a session is taken and
     // before a line's error is shown: a walk that hands lines to other
     // threads applies what it has handed out first, so that their points

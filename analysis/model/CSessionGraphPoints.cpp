@@ -2,6 +2,7 @@
 
 #include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <utility>
@@ -211,8 +212,44 @@ int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int f
     return Append(m_recalculated, point) ? 1 : 0;
 }
 
-int CSessionGraphPoints::AddRecalculatedPoint(const GraphPoint& point) {
-    return TakesRecalculatedPoint() && Append(m_recalculated, point) ? 1 : 0;
+int CSessionGraphPoints::AddRecalculatedPoints(std::span<const GraphPoint> points,
+                                               int sessionRecords) {
+    if (m_recalculated.Empty() && !points.empty() && sessionRecords > 0) {
+        // One block for the session's points, not grown into; a list is
+        // never larger than one full list.
+        const auto step = static_cast<size_t>(m_step);
+        const size_t expected = (static_cast<size_t>(sessionRecords) + step - 1) / step;
+        try {
+            m_recalculated.Reserve(std::min(expected, kMaxListBytes / sizeof(GraphPoint) + 1));
+        } catch (const std::bad_alloc&) {
+            // Grown point by point instead.
+        }
+    }
+    // Without measured points no memory status is asked for; at step 1 every
+    // point is then taken until the list is full, and those go in at once.
+    constexpr size_t kFullAt = (kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint);
+    int added = 0;
+    size_t next = 0;
+    while (next < points.size()) {
+        const size_t size = m_recalculated.Size();
+        if (m_step == 1 && m_measured.Empty() && size < kFullAt) {
+            const size_t count = std::min(points.size() - next, kFullAt - size);
+            try {
+                m_recalculated.Append(points.subspan(next, count));
+                m_recalculatedCounter += static_cast<int>(count);
+                added += static_cast<int>(count);
+                next += count;
+                continue;
+            } catch (const std::bad_alloc&) {
+                // Point by point, as far as memory goes.
+            }
+        }
+        if (TakesRecalculatedPoint() && Append(m_recalculated, points[next])) {
+            ++added;
+        }
+        ++next;
+    }
+    return added;
 }
 
 bool CSessionGraphPoints::TakesRecalculatedPoint() {

@@ -73,9 +73,11 @@ public:
     }
     int AddRecalculatedPoint(const CRecalLine* recalLine, int fileType, int bRecalculated,
                              const FluorSystemTime& time);
-    // The same with the point already filled (FillRecalculatedPoint), as a
-    // walk that recalculates on other threads hands it over.
-    int AddRecalculatedPoint(const GraphPoint& point);
+    // The same for points already filled (FillRecalculatedPoint), one per
+    // record in order, as a walk that recalculates on other threads hands
+    // them over; sessionRecords: the records the session holds, which the
+    // list is sized for at its first point. The points stored.
+    int AddRecalculatedPoints(std::span<const GraphPoint> points, int sessionRecords);
     int ThinGraphPoints(int bMeasuredOnly);
 
     static void FillGraphPoint(GraphPoint& point, const CDataLine& line, int fileType,

@@ -47,6 +47,46 @@ public:
         ++m_size;
     }
 
+    // Room for count elements in all, in a block of this holder's own when
+    // others see this one; throws std::bad_alloc, the list unchanged.
+    void Reserve(size_t count) {
+        if (count <= m_size) {
+            return;
+        }
+        if (m_data && m_data->size() == m_size && m_data.use_count() == 1) {
+            m_data->reserve(count);
+            return;
+        }
+        auto fresh = std::make_shared<Block>();
+        fresh->reserve(count);
+        if (m_data) {
+            fresh->assign(m_data->data(), m_data->data() + m_size);
+        }
+        m_data = std::move(fresh);
+    }
+
+    // The same for values in order, all or none.
+    void Append(std::span<const T> values) {
+        if (values.empty()) {
+            return;
+        }
+        const bool diverged = m_data && m_data->size() != m_size;
+        const bool wouldMove =
+            m_data && m_data.use_count() > 1 && m_data->capacity() - m_size < values.size();
+        if (!m_data || diverged || wouldMove) {
+            auto fresh = std::make_shared<Block>();
+            fresh->reserve(m_size * 2 + values.size());
+            if (m_data) {
+                fresh->assign(m_data->data(), m_data->data() + m_size);
+            }
+            fresh->append(values.data(), values.size());
+            m_data = std::move(fresh);
+        } else {
+            m_data->append(values.data(), values.size());
+        }
+        m_size += values.size();
+    }
+
     // Keeps the elements 0, 2, 4, ... and gives the spare storage back.
     void KeepEvenEntries() {
         const size_t kept = (m_size + 1) / 2;

@@ -45,6 +45,19 @@ public:
         std::memcpy(static_cast<void*>(m_data + m_size), &value, sizeof(T));
         ++m_size;
     }
+    void append(const T* first, size_t count) {
+        if (count > m_capacity - m_size) {
+            size_t grown = m_capacity < 16 ? 16 : m_capacity * 2;
+            while (grown < m_size + count) {
+                grown *= 2;
+            }
+            Grow(grown);
+        }
+        if (count > 0) {
+            std::memcpy(static_cast<void*>(m_data + m_size), first, count * sizeof(T));
+        }
+        m_size += count;
+    }
     void assign(const T* first, const T* last) {
         const auto count = static_cast<size_t>(last - first);
         reserve(count);

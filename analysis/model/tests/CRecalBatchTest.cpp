@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/core/File.h"
 #include "platform/core/OrderedWork.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 
 namespace {
 
@@ -95,9 +97,11 @@ protected:
     }
 
     // The walk with the given workers, batch size and run size (0: every
-    // line read on its own); the file may be changed after the load.
+    // line read on its own); the file may be changed after the load. With
+    // a limit, each batch is written at once and writes beyond the limit
+    // fail as on a full disk.
     Walked Walk(unsigned workers, size_t batchLines, size_t runBytes,
-                const std::string& changed = {}) {
+                const std::string& changed = {}, size_t limit = 0) {
         std::ofstream(m_input, std::ios::binary) << ManyRecords(40);
         platform::ScriptedHost host;
         CRecordFileReader reader(host);
@@ -110,11 +114,17 @@ protected:
         CRecordFile out;
         EXPECT_EQ(out.Open(m_output, platform::File::modeCreate | platform::File::modeReadWrite),
                   1);
-        out.SetBufferedWrites(1);
+        out.SetBufferedWrites(limit == 0 ? 1 : 0);
         platform::OrderedWork work(workers, 3);
         Walked w;
-        w.result = RecalculateAllRecords(reader, out, m_settings, kDataFile, work, batchLines,
-                                         w.records, runBytes);
+        {
+            std::optional<testfiles::FileSizeLimit> full;
+            if (limit > 0) {
+                full.emplace(limit);
+            }
+            w.result = RecalculateAllRecords(reader, out, m_settings, kDataFile, work, batchLines,
+                                             w.records, runBytes);
+        }
         EXPECT_EQ(out.Close(), 1);
         w.bytes = ReadFile(m_output);
         w.status = reader.GetStatusCode();
@@ -229,6 +239,30 @@ TEST_F(RecalculateAllRecordsTest, ARefusedRecordInARunEndsTheWalkThere) {
         EXPECT_EQ(w.lineCount, alone.lineCount);
         EXPECT_EQ(w.lastLine, alone.lastLine);
         EXPECT_EQ(w.counters, alone.counters);
+    }
+}
+
+// The disk fills half way through the output: the walk fails there, with
+// every batch before the one that failed in the file and nothing after it,
+// whichever threads worked the batches out and wrote them.
+TEST_F(RecalculateAllRecordsTest, AWriteThatFailsEndsTheWalkWithTheBatchesBefore) {
+    const std::string whole = Walk(0, 7, 0).bytes;
+    const size_t limit = whole.size() / 2;
+    // Runs of none, a few records and a batch's worth: a batch is seven
+    // lines and the run that makes it full.
+    for (size_t runBytes : {size_t{0}, size_t{300}, size_t{4000}}) {
+        SCOPED_TRACE(testing::Message() << "runs of " << runBytes << " bytes");
+        const Walked alone = Walk(0, 7, runBytes, {}, limit);
+        EXPECT_EQ(alone.result, 0);
+        ASSERT_LE(alone.bytes.size(), limit);
+        EXPECT_GT(alone.bytes.size() + 7 * 200 + runBytes, limit) << "a batch at most is missing";
+        EXPECT_EQ(whole.compare(0, alone.bytes.size(), alone.bytes), 0);
+        EXPECT_TRUE(alone.bytes.ends_with("\r\n"));
+        for (unsigned workers : {2U, 3U}) {
+            const Walked w = Walk(workers, 7, runBytes, {}, limit);
+            EXPECT_EQ(w.result, 0) << workers << " workers";
+            EXPECT_TRUE(w.bytes == alone.bytes) << workers << " workers";
+        }
     }
 }
 

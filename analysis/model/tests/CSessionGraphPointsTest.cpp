@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/model/CDataLine.h"
@@ -352,6 +354,84 @@ TEST(CSessionGraphPointsTest, ProbeIsAskedOnlyBeforeAPointIsTaken) {
 }  // namespace
 
 namespace {
+
+// Points handed over in bulk, as a walk working on other threads hands them,
+// are stored as if offered one by one: the same points, counter and step,
+// also where the list fills up and is thinned, where measured points make
+// the step larger, and where a copy shares the list.
+TEST(CSessionGraphPointsTest, PointsInBulkAreStoredAsOneByOne) {
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(DataLine(1), 1000, nullptr), 1);
+    ASSERT_EQ(recal.Recalculate(), 1);
+    // Every point its own time.
+    const auto timeOf = [](int i) {
+        FluorSystemTime time = TimeOf(i / 1000 % 60);
+        time.wMinute = static_cast<uint16_t>(i / 60000 % 60);
+        time.wHour = static_cast<uint16_t>(i / 3600000);
+        time.wMilliseconds = static_cast<uint16_t>(i % 1000);
+        return time;
+    };
+    constexpr int kFull =
+        static_cast<int>(CSessionGraphPoints::kMaxListBytes / sizeof(GraphPoint)) + 1;
+    struct Case {
+        const char* name;
+        int count;
+        int chunk;
+        bool measuredStep;  // measured points thinned to step 2 first
+        int copyAfter;      // a copy taken after this many points (0: none)
+    };
+    const Case cases[] = {
+        {"a few chunks", 1000, 7, false, 0},
+        {"one chunk", 1000, 1000, false, 0},
+        {"measured at step 2", 1000, 9, true, 0},
+        {"a copy shares the list", 1000, 64, false, 300},
+        {"the list fills up", 2 * kFull + 5000, 40000, false, kFull - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeState oneState;
+        ProbeState bulkState;
+        CSessionGraphPoints one(ProbeOf(oneState));
+        CSessionGraphPoints bulk(ProbeOf(bulkState));
+        if (c.measuredStep) {
+            for (auto [points, state] :
+                 {std::pair{&one, &oneState}, std::pair{&bulk, &bulkState}}) {
+                state->points = points;
+                Offer(*points, 2);
+                state->otherInUse = 0;
+                ASSERT_EQ(points->ThinGraphPoints(1), 1);
+                state->otherInUse = uint64_t{1} << 30;
+            }
+        }
+        CSessionGraphPoints oneCopy;
+        CSessionGraphPoints bulkCopy;
+        std::vector<GraphPoint> chunk;
+        int oneAdded = 0;
+        int bulkAdded = 0;
+        for (int i = 0; i < c.count; ++i) {
+            oneAdded += one.AddRecalculatedPoint(&recal, 8000, 1, timeOf(i));
+            GraphPoint point;
+            CSessionGraphPoints::FillRecalculatedPoint(point, recal, 8000, 1, timeOf(i));
+            chunk.push_back(point);
+            if (static_cast<int>(chunk.size()) == c.chunk || i + 1 == c.count ||
+                i + 1 == c.copyAfter) {
+                bulkAdded += bulk.AddRecalculatedPoints(chunk, c.count);
+                chunk.clear();
+            }
+            if (i + 1 == c.copyAfter) {
+                oneCopy = one;
+                bulkCopy = bulk;
+            }
+        }
+        EXPECT_EQ(bulkAdded, oneAdded);
+        EXPECT_EQ(bulk.GetRecalculatedCounter(), one.GetRecalculatedCounter());
+        EXPECT_EQ(bulk.GetStep(), one.GetStep());
+        ASSERT_EQ(bulk.GetRecalculatedCount(), one.GetRecalculatedCount());
+        EXPECT_TRUE(std::ranges::equal(bulk.GetRecalculatedPoints(), one.GetRecalculatedPoints()));
+        EXPECT_TRUE(
+            std::ranges::equal(bulkCopy.GetRecalculatedPoints(), oneCopy.GetRecalculatedPoints()));
+    }
+}
 
 TEST(CKflMeasurementPairListTest, CopiesAreDeepAndIndexesChecked) {
     auto pairAt = [](int second) {
