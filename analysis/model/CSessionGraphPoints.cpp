@@ -214,20 +214,20 @@ int CSessionGraphPoints::AddRecalculatedPoint(const CRecalLine* recalLine, int f
 
 int CSessionGraphPoints::AddRecalculatedPoints(std::span<const GraphPoint> points,
                                                int sessionRecords) {
+    // The size at which a list is full.
+    constexpr size_t kFullAt = (kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint);
     if (m_recalculated.Empty() && !points.empty() && sessionRecords > 0) {
-        // One block for the session's points, not grown into; a list is
-        // never larger than one full list.
+        // One block for the session's points, not grown into.
         const auto step = static_cast<size_t>(m_step);
         const size_t expected = (static_cast<size_t>(sessionRecords) + step - 1) / step;
         try {
-            m_recalculated.Reserve(std::min(expected, kMaxListBytes / sizeof(GraphPoint) + 1));
+            m_recalculated.Reserve(std::min(expected, kFullAt));
         } catch (const std::bad_alloc&) {
-            // Grown point by point instead.
+            // Grown as the points come instead.
         }
     }
     // Without measured points no memory status is asked for; at step 1 every
     // point is then taken until the list is full, and those go in at once.
-    constexpr size_t kFullAt = (kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint);
     int added = 0;
     size_t next = 0;
     while (next < points.size()) {
