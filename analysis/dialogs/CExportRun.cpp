@@ -24,10 +24,6 @@ constexpr int kBatchRecording = CDataSession::kRecordingBatch;
 // A batch's text and rows beyond which it goes to a worker.
 constexpr size_t kBatchBytes = 256 * 1024;
 
-void ReplaceAll(std::string& text, char from, char to) {
-    std::replace(text.begin(), text.end(), from, to);
-}
-
 }  // namespace
 
 using namespace exportflags;
@@ -58,16 +54,19 @@ struct CExportRun::RowFormat {
     }
 
     // The same for a line that is cut already, appended to out after an
-    // empty first column.
-    int AppendCutRow(CDataLine& line, std::string& row, int year, std::string& out) const {
-        if (line.FormatCutExportLine(row, fileType, dateFormat, fieldFlags, year) != 1) {
-            return 0;
-        }
-        FinishRow(row);
+    // empty first column; out is left as it was when the row fails.
+    int AppendCutRow(CDataLine& line, int year, std::string& out) const {
+        const size_t mark = out.size();
         if (prefixColumn) {
             out += separator;
         }
-        out += row;
+        const size_t rowStart = out.size();
+        if (line.AppendCutExportLine(out, fileType, dateFormat, fieldFlags, year) != 1) {
+            out.resize(mark);
+            return 0;
+        }
+        out += closedSystemColumns;
+        ToDataFormat(out, rowStart, true, dataFormat);
         return 1;
     }
 
@@ -138,7 +137,7 @@ struct CExportRun::Batch {
         int record = 0;
         for (const Item& item : items) {
             if (item.lines > 0) {
-                if (!FormatRun(reader, item, tokenizer, row, record)) {
+                if (!FormatRun(reader, item, tokenizer, record)) {
                     return;
                 }
             } else if (item.year == kText) {
@@ -163,7 +162,7 @@ struct CExportRun::Batch {
 
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
-                   std::string& row, int& record) {
+                   int& record) {
         tokenizer.SetYearState(item.year, item.lastMonth);
         std::string_view rest = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
         uint32_t number = item.firstLine;
@@ -179,7 +178,7 @@ struct CExportRun::Batch {
                 failedLineNumber = number;
                 return false;
             }
-            if (format.AppendCutRow(tokenizer, row, tokenizer.GetYear(), out) != 1) {
+            if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
                 failedRecord = record;
                 failedStatus = tokenizer.GetStatusCode();
                 return false;
@@ -544,11 +543,15 @@ std::string& CExportRun::ToDataFormat(std::string& text, bool values) const {
 }
 
 std::string& CExportRun::ToDataFormat(std::string& text, bool values, int dataFormat) {
+    return ToDataFormat(text, 0, values, dataFormat);
+}
+
+std::string& CExportRun::ToDataFormat(std::string& text, size_t from, bool values, int dataFormat) {
     if (values && dataFormat == kTabComma) {
-        ReplaceAll(text, '.', ',');
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), '.', ',');
     }
     if (dataFormat == kCsvDot) {
-        ReplaceAll(text, '\t', ',');
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), '\t', ',');
     }
     return text;
 }

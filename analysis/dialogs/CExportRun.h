@@ -113,6 +113,8 @@ private:
     // The data format's separator and decimal mark, in place.
     std::string& ToDataFormat(std::string& text, bool values) const;
     static std::string& ToDataFormat(std::string& text, bool values, int dataFormat);
+    // The same for the text from a place on.
+    static std::string& ToDataFormat(std::string& text, size_t from, bool values, int dataFormat);
     RowFormat MakeRowFormat() const;
     Batch& CurrentBatch();
     // Text for the output after everything before it.

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/model/CFileLineItem.h"
 #include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/DataLineType.h"
@@ -102,8 +106,9 @@ bool IsSelected(const CDataLine::Layout& l, int slot, int flags) {
     return (flags & l.bits[slot - l.firstColumn]) != 0;
 }
 
-void AppendColumn(std::string& out, std::string_view column) {
-    if (!out.empty()) {
+// A column of the row that starts at rowStart in out.
+void AppendColumn(std::string& out, size_t rowStart, std::string_view column) {
+    if (out.size() > rowStart) {
         out += '\t';
     }
     out += column;
@@ -142,95 +147,83 @@ uint64_t ZeroBytes(uint64_t word) {
     return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
 }
 
-// Eight bytes at a time.
-size_t CountTabs(std::string_view text, bool& hasNul) {
-    size_t tabs = 0;
-    uint64_t nuls = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const uint64_t word = Word(text.data() + i);
-        // One bit a byte at most, so the bytes' sum is the count.
-        tabs += static_cast<size_t>(((ZeroBytes(word ^ kTabs) >> 7) * kEveryByte) >> 56);
-        nuls |= ZeroBytes(word);
-    }
-    for (; i < text.size(); ++i) {
-        tabs += text[i] == '\t' ? 1 : 0;
-        nuls |= text[i] == '\0' ? 1 : 0;
-    }
-    hasNul = nuls != 0;
-    return tabs;
+// The top bits of ZeroBytes as one bit a byte: bit i for byte i.
+uint64_t GatherTopBits(uint64_t topBits) {
+    return ((topBits >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
-// onTab(position) for each TAB from `from` on, until it gives false.
-template <typename OnTab>
-void ForEachTab(std::string_view text, size_t from, OnTab onTab) {
-    size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        for (uint64_t tabs = ZeroBytes(Word(text.data() + i) ^ kTabs); tabs != 0;
-             tabs &= tabs - 1) {
-            if (!onTab(i + static_cast<size_t>(std::countr_zero(tabs)) / 8)) {
-                return;
-            }
-        }
+// The TABs of up to 64 bytes as bits (bit i for byte i); a NUL among them
+// sets bits of nuls.
+uint64_t TabBits(const char* text, size_t size, uint64_t& nuls) {
+    uint64_t tabs = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tabBytes = _mm_set1_epi8('\t');
+    const __m128i zeroBytes = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zeroBytes)));
+        tabs |= static_cast<uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabBytes))))
+                << i;
     }
-    for (; i < text.size(); ++i) {
-        if (text[i] == '\t' && !onTab(i)) {
-            return;
-        }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        const uint64_t word = Word(text + i);
+        nuls |= (word - kEveryByte) & ~word & ~kLowSevenBits;
+        tabs |= GatherTopBits(ZeroBytes(word ^ kTabs)) << i;
     }
+    for (; i < size; ++i) {
+        nuls |= text[i] == '\0' ? 1 : 0;
+        tabs |= static_cast<uint64_t>(text[i] == '\t' ? 1 : 0) << i;
+    }
+    return tabs;
 }
 
 }  // namespace
 
 int CDataLine::Split(std::string_view line) {
     m_fieldCount = 0;
-    m_cutCount = 0;
     m_hasNul = false;
-    bool hasNul = false;
-    const size_t tabs = CountTabs(line, hasNul);
+    const char* const text = line.data();
+    const size_t size = line.size();
+    // The fields' places are found in the pass that counts them, the TABs
+    // of 64 bytes at a time: a row needs most of them.
+    unsigned tabs = 0;
+    uint64_t nuls = 0;
+    m_starts[0] = 0;
+    const auto onTab = [this, &tabs](size_t at) {
+        if (tabs + 1 >= static_cast<unsigned>(kMaxFields)) {
+            return false;
+        }
+        m_ends[tabs] = static_cast<unsigned>(at);
+        ++tabs;
+        m_starts[tabs] = static_cast<unsigned>(at + 1);
+        return true;
+    };
+    for (size_t block = 0; block < size; block += 64) {
+        const size_t length = std::min<size_t>(64, size - block);
+        for (uint64_t found = TabBits(text + block, length, nuls); found != 0; found &= found - 1) {
+            if (!onTab(block + static_cast<size_t>(std::countr_zero(found)))) {
+                return -1;
+            }
+        }
+    }
     if (tabs == 0) {
         return 0;
     }
-    if (tabs >= static_cast<size_t>(kMaxFields)) {
-        return -1;
-    }
+    m_ends[tabs] = static_cast<unsigned>(size);
     m_fieldCount = static_cast<int>(tabs) + 1;
-    m_hasNul = hasNul;
-    if (!hasNul) {
-        CutFields(kLoadFields);
-        return m_fieldCount;
-    }
-    // A field read as a C string ends at its first NUL.
-    CutFields(m_fieldCount);
-    for (size_t f = 0; f < static_cast<size_t>(m_fieldCount); ++f) {
-        const std::string_view field = line.substr(m_starts[f], m_ends[f] - m_starts[f]);
-        m_ends[f] = m_starts[f] + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+    m_hasNul = nuls != 0;
+    if (m_hasNul) {
+        // A field read as a C string ends at its first NUL.
+        for (size_t f = 0; f <= tabs; ++f) {
+            const std::string_view field = line.substr(m_starts[f], m_ends[f] - m_starts[f]);
+            m_ends[f] =
+                m_starts[f] + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+        }
     }
     return m_fieldCount;
-}
-
-void CDataLine::CutFields(int count) const {
-    count = std::min(count, m_fieldCount);
-    if (m_cutCount >= count) {
-        return;
-    }
-    int field = m_cutCount;
-    size_t start = field == 0 ? 0 : m_ends[static_cast<size_t>(field - 1)] + 1;
-    auto endField = [&](size_t end) {
-        m_starts[static_cast<size_t>(field)] = static_cast<unsigned>(start);
-        m_ends[static_cast<size_t>(field)] = static_cast<unsigned>(end);
-        ++field;
-        start = end + 1;
-    };
-    const std::string_view text = Text();
-    ForEachTab(text, start, [&](size_t tab) {
-        endField(tab);
-        return field < count;
-    });
-    if (field < count) {
-        endField(text.size());  // the last field
-    }
-    m_cutCount = field;
 }
 
 int CDataLine::CheckFileType(std::string_view line, int required1, int required2, int failLineType,
@@ -349,11 +342,7 @@ std::string_view CDataLine::GetFieldText(int index) const {
     if (index < 0 || index >= m_fieldCount) {
         return {};
     }
-    if (index >= m_cutCount) {
-        CutFields(m_fieldCount);
-    }
-    const size_t i = static_cast<size_t>(index);
-    return Text().substr(m_starts[i], m_ends[i] - m_starts[i]);
+    return Field(static_cast<size_t>(index));
 }
 
 float CDataLine::GetField(int index) const {
@@ -366,22 +355,7 @@ float CDataLine::GetField(int index) const {
     return static_cast<float>(platform::CStrToD(GetFieldText(index)));
 }
 
-int CDataLine::GetIntField(int index) const {
-    // Dates and probe types are short runs of digits, exact in a float.
-    if (index >= 0 && index < m_cutCount) {
-        const size_t i = static_cast<size_t>(index);
-        const char* text = Text().data() + m_starts[i];
-        const size_t length = m_ends[i] - m_starts[i];
-        int value = 0;
-        size_t digits = 0;
-        while (digits < length && digits <= 7 && text[digits] >= '0' && text[digits] <= '9') {
-            value = value * 10 + (text[digits] - '0');
-            ++digits;
-        }
-        if (digits == length && digits >= 1 && digits <= 7) {
-            return value;
-        }
-    }
+int CDataLine::GetIntFieldAsFloat(int index) const {
     return itemfields::TruncToInt32(GetField(index));
 }
 
@@ -425,56 +399,60 @@ FluorSystemTime CDataLine::GetDateTime() const {
     return t;
 }
 
-namespace {
-
-// printf's "%04d", without the general formatter: a row's date is written
-// for every record.
-void AppendYear(std::string& out, int year) {
-    if (year < 0 || year > 9999) {
-        out += platform::Format("%04d", year);
-        return;
-    }
-    const char digits[4] = {
-        static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
-        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-    out.append(digits, sizeof digits);
-}
-
-}  // namespace
-
-void CDataLine::AppendDatePart(std::string& out, const Layout& l, int dateLayout, int isValues,
-                               int year) const {
-    if (!out.empty()) {
+void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& l, int dateLayout,
+                               int isValues, int year) const {
+    if (out.size() > rowStart) {
         out += '\t';
     }
-    const std::string_view mth = GetFieldText(l.monthSlot);
-    const std::string_view day = GetFieldText(l.monthSlot + 1);
-    const std::string_view hr = GetFieldText(l.monthSlot + 2);
-    const std::string_view min = GetFieldText(l.monthSlot + 3);
-    const std::string_view sec = GetFieldText(l.monthSlot + 4);
-    const auto append = [&out](std::string_view field, char after) {
-        out += field;
-        out += after;
-    };
-    if (dateLayout == kDateColumns) {
-        append(day, '\t');
-        append(mth, '\t');
-        append(hr, '\t');
-        append(min, '\t');
-        out += sec;
-        return;
-    }
-    if (isValues == 0) {
+    // A row is made only of a line with its date fields.
+    const auto slot = static_cast<size_t>(l.monthSlot);
+    const std::string_view mth = Field(slot);
+    const std::string_view day = Field(slot + 1);
+    const std::string_view hr = Field(slot + 2);
+    const std::string_view min = Field(slot + 3);
+    const std::string_view sec = Field(slot + 4);
+    if (isValues == 0 && dateLayout != kDateColumns) {
         out += dateLayout == kDateDmy ? "DMY" : "MDY";
         return;
     }
-    append(dateLayout == kDateDmy ? day : mth, '/');
-    append(dateLayout == kDateDmy ? mth : day, '/');
-    AppendYear(out, year);
-    out += ' ';
-    append(hr, ':');
-    append(min, ':');
-    out += sec;
+    const bool yearInFour = dateLayout != kDateColumns && year >= 0 && year <= 9999;
+    if (dateLayout != kDateColumns && !yearInFour) {
+        const std::string_view first = dateLayout == kDateDmy ? day : mth;
+        const std::string_view second = dateLayout == kDateDmy ? mth : day;
+        out.append(first).append(1, '/').append(second).append(1, '/');
+        out += platform::Format("%04d", year);
+        out.append(1, ' ').append(hr).append(1, ':').append(min).append(1, ':').append(sec);
+        return;
+    }
+    // Written for every record: the whole part is sized once.
+    const size_t at = out.size();
+    out.resize(at + day.size() + mth.size() + hr.size() + min.size() + sec.size() +
+               (yearInFour ? 9 : 4));
+    char* to = out.data() + at;
+    const auto put = [&to](std::string_view field, char after) {
+        std::memcpy(to, field.data(), field.size());
+        to += field.size();
+        if (after != '\0') {
+            *to++ = after;
+        }
+    };
+    if (dateLayout == kDateColumns) {
+        put(day, '\t');
+        put(mth, '\t');
+        put(hr, '\t');
+        put(min, '\t');
+        put(sec, '\0');
+        return;
+    }
+    put(dateLayout == kDateDmy ? day : mth, '/');
+    put(dateLayout == kDateDmy ? mth : day, '/');
+    const char digits[4] = {
+        static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+    put(std::string_view(digits, sizeof digits), ' ');
+    put(hr, ':');
+    put(min, ':');
+    put(sec, '\0');
 }
 
 int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dateLayout,
@@ -520,6 +498,12 @@ int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dat
 
 int CDataLine::FormatCutExportLine(std::string& row, int fileType, int dateLayout, int columnFlags,
                                    int year) {
+    row.clear();
+    return AppendCutExportLine(row, fileType, dateLayout, columnFlags, year);
+}
+
+int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayout, int columnFlags,
+                                   int year) {
     const Layout* layout = LayoutOf(fileType);
     if (layout == nullptr) {
         SetStatusAndType(kItemUnknownFileType, kNoLineType);
@@ -530,19 +514,22 @@ int CDataLine::FormatCutExportLine(std::string& row, int fileType, int dateLayou
     if ((m_fileType != l.fileType && Cut(Text(), fileType) != 1) || m_fieldCount <= 6) {
         return 0;
     }
-    int32_t month = 0;
-    if (m_parser.CheckInt(std::string(GetFieldText(l.monthSlot)), 12, 1, 0, 0, &month) !=
-            CValueParser::kGood ||
+    // Plain digits are read at once; any other text as the parser reads it.
+    const std::string_view monthText = Field(static_cast<size_t>(l.monthSlot));
+    int month = 0;
+    const bool plain = ReadDigits(monthText, month);
+    if ((!plain &&
+         m_parser.CheckInt(std::string(monthText), 12, 1, 0, 0, &month) != CValueParser::kGood) ||
         month < 1 || month > 12) {
         SetStatusAndType(kItemInvalidValues, l.lineType);
         return 0;
     }
-    row.clear();
     return AppendRow(row, l, dateLayout, columnFlags, 1, year) == kRowMade ? 1 : 0;
 }
 
 int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
                          int isValues, int year) {
+    const size_t rowStart = out.size();
     if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
         out += GetFieldText(l.recordSlot);
     }
@@ -551,13 +538,12 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
             SetStatus(kItemProgramming);
             return kRowNoDateLayout;
         }
-        AppendDatePart(out, l, dateLayout, isValues, year);
+        AppendDatePart(out, rowStart, l, dateLayout, isValues, year);
     }
     const int end = std::min(l.endColumn, m_fieldCount);
     int slot = l.firstColumn;
-    if ((columnFlags & kColAll) != 0 && !out.empty() && !m_hasNul && slot < end) {
+    if ((columnFlags & kColAll) != 0 && out.size() > rowStart && !m_hasNul && slot < end) {
         // Every column, each after a TAB: the line's own run of them.
-        CutFields(end);
         const size_t from = m_starts[static_cast<size_t>(slot)];
         out += '\t';
         out += Text().substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
@@ -568,24 +554,24 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
             continue;
         }
         if (l.computed && slot == l.co2d && CaReplaces(columnFlags)) {
-            AppendColumn(
-                out, isValues == 1
-                         ? platform::Format("%.2f", AnalysisAirValue(l.fileType, GetField(l.co2r),
-                                                                     GetField(l.co2d)))
-                         : std::string("CA"));
+            AppendColumn(out, rowStart,
+                         isValues == 1 ? platform::Format(
+                                             "%.2f", AnalysisAirValue(l.fileType, GetField(l.co2r),
+                                                                      GetField(l.co2d)))
+                                       : std::string("CA"));
         } else if (l.computed && slot == l.mbd && HaReplaces(columnFlags)) {
-            AppendColumn(
-                out, isValues == 1
-                         ? platform::Format("%.2f", AnalysisAirValue(l.fileType, GetField(l.mbr),
-                                                                     GetField(l.mbd)))
-                         : std::string("HA"));
+            AppendColumn(out, rowStart,
+                         isValues == 1 ? platform::Format(
+                                             "%.2f", AnalysisAirValue(l.fileType, GetField(l.mbr),
+                                                                      GetField(l.mbd)))
+                                       : std::string("HA"));
         } else {
-            AppendColumn(out, GetFieldText(slot));
+            AppendColumn(out, rowStart, Field(static_cast<size_t>(slot)));
         }
     }
     if (l.computed && (columnFlags & kColVpdRh) != 0) {
         if (isValues == 0) {
-            AppendColumn(out, "VPD\t%RH");
+            AppendColumn(out, rowStart, "VPD\t%RH");
         } else if (IsCuvetteLine() == 1) {
             // Only data-file records of a leaf cuvette get values; a dump's
             // records carry the columns in the header alone.
@@ -596,7 +582,8 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
                 esCuvette = 0.001;
             }
             // Relative humidity in percent, as the column's name says.
-            AppendColumn(out, platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
+            AppendColumn(out, rowStart,
+                         platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
         }
     }
     return kRowMade;

@@ -99,6 +99,9 @@ public:
     // cutting the line again. 1, or 0 with the status set.
     int FormatCutExportLine(std::string& row, int fileType, int dateLayout, int columnFlags,
                             int year);
+    // The same row appended to out.
+    int AppendCutExportLine(std::string& out, int fileType, int dateLayout, int columnFlags,
+                            int year);
     int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
 
     int GetFileType() const { return m_fileType; }
@@ -109,25 +112,48 @@ public:
     struct Layout;
 
 private:
-    // Fields whose place Split finds at once: the date and the probe type,
-    // which is what a load reads. The others are found when first asked for.
-    static constexpr int kLoadFields = 6;
-
-    // Counts the line's fields (at TABs): the count, 0 without a TAB, -1
-    // when more than kMaxFields.
+    // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
+    // -1 when more than kMaxFields.
     int Split(std::string_view line);
-    // Finds where the first count fields start and end.
-    void CutFields(int count) const;
+    // Field i of the line cut last; i below the field count.
+    std::string_view Field(size_t i) const {
+        return Text().substr(m_starts[i], m_ends[i] - m_starts[i]);
+    }
     int Cut(std::string_view line, int fileType);
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
                       int storedType);
-    // A whole-number field as TruncToInt32(GetField(index)) gives it.
-    int GetIntField(int index) const;
-    // The date column(s) after a TAB (none at the start of out).
-    void AppendDatePart(std::string& out, const Layout& layout, int dateLayout, int isValues,
-                        int year) const;
-    // The row of a cut line after its month was checked: kRowMade, or
-    // kRowNoDateLayout for a date layout there is none of.
+    // A whole-number field as TruncToInt32(GetField(index)) gives it; dates
+    // and probe types are short runs of digits, read here at once.
+    int GetIntField(int index) const {
+        int value = 0;
+        if (index >= 0 && index < m_fieldCount &&
+            ReadDigits(Field(static_cast<size_t>(index)), value)) {
+            return value;
+        }
+        return GetIntFieldAsFloat(index);
+    }
+    int GetIntFieldAsFloat(int index) const;
+    // 1 to 7 plain digits: true with their value.
+    static bool ReadDigits(std::string_view text, int& value) {
+        if (text.empty() || text.size() > 7) {
+            return false;
+        }
+        int v = 0;
+        for (const char c : text) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+            if (digit > 9) {
+                return false;
+            }
+            v = v * 10 + static_cast<int>(digit);
+        }
+        value = v;
+        return true;
+    }
+    // The date column(s) after a TAB (none at the row's start).
+    void AppendDatePart(std::string& out, size_t rowStart, const Layout& layout, int dateLayout,
+                        int isValues, int year) const;
+    // The row of a cut line after its month was checked, appended to out:
+    // kRowMade, or kRowNoDateLayout for a date layout there is none of.
     static constexpr int kRowMade = 1;
     static constexpr int kRowNoDateLayout = 2;
     int AppendRow(std::string& out, const Layout& layout, int dateLayout, int columnFlags,
@@ -137,15 +163,14 @@ private:
     int m_year = 0;
     // The line the fields are cut from: the copy Tokenize keeps (so that a
     // copy of this object has its own), or the line TokenizeInPlace was
-    // given. Where each of the first m_cutCount fields starts and ends in it
-    // (a field ends at its TAB, or at a NUL inside it).
+    // given. Where each field starts and ends in it (a field ends at its
+    // TAB, or at a NUL inside it).
     std::string_view Text() const { return m_isInPlace ? m_inPlace : m_buffer; }
     std::string m_buffer;
     std::string_view m_inPlace;
     bool m_isInPlace = false;
-    mutable std::array<unsigned, kMaxFields> m_starts{};
-    mutable std::array<unsigned, kMaxFields> m_ends{};
-    mutable int m_cutCount = 0;
+    std::array<unsigned, kMaxFields> m_starts{};
+    std::array<unsigned, kMaxFields> m_ends{};
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;

@@ -150,6 +150,15 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
                     "6",
                     10));
     lines.push_back("\t");
+    // A TAB, and a NUL after it, at every place of the blocks the line is
+    // searched in.
+    for (size_t at = 0; at < 140; ++at) {
+        std::string line(141, 'x');
+        line[at] = '\t';
+        line[(at * 7 + 3) % 141] = '\0';
+        line[140 - at / 2] = '\t';
+        lines.push_back(line);
+    }
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
         const std::vector<std::string> expected = cutAtTabs(line);
@@ -402,6 +411,34 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
     EXPECT_EQ(d.CheckMonth("0"), 0);
     EXPECT_EQ(d.CheckMonth("3x"), 0);
     EXPECT_EQ(d.GetLastMonth(), 1);
+}
+
+// A row of a line cut already takes the same months as a row cut anew,
+// plain digits or not.
+TEST(CDataLineTest, MonthTextsOfACutLineAsOfALineCutAnew) {
+    const char* months[] = {"3",  "03", "12", "0000012", "00000003", " 3", "+3",         "3 ",
+                            "13", "0",  "",   "3x",      "1e1",      "-3", "99999999999"};
+    for (const char* month : months) {
+        SCOPED_TRACE(month);
+        const std::string line = month + DataLine(3, 4).substr(1);
+        for (const int fileType : {8000, 11000}) {
+            const std::string record = fileType == 8000 ? line : month + kClosedLine.substr(1);
+            CDataLine whole;
+            whole.SetYear(2024);
+            std::string expected = record;
+            const int result = whole.FormatExportLineWithDate(expected, fileType, 1, 0x1, 1);
+            CDataLine cut;
+            ASSERT_EQ(cut.TokenizeInPlace(record, fileType), 1);
+            std::string row;
+            EXPECT_EQ(cut.FormatCutExportLine(row, fileType, 1, 0x1, 2024), result);
+            if (result == 1) {
+                EXPECT_EQ(row, expected);
+            } else {
+                EXPECT_EQ(cut.GetStatusCode(), whole.GetStatusCode());
+                EXPECT_EQ(cut.GetLineType(), whole.GetLineType());
+            }
+        }
+    }
 }
 
 TEST(CDataLineTest, PlaceholdersHaveTheColumnsOfTheExportLine) {
