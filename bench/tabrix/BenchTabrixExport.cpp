@@ -84,15 +84,22 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
     const double walkStart = ThreadSeconds();
     const int done = run.Run();
     const double walkSeconds = ThreadSeconds() - walkStart;
-    if (output.Finish() != 1 || done != 1) {
+    // Renaming over a file of that name drops the older file: a cost of its
+    // own, the larger the sooner after that file was written.
+    const Clock::time_point finishStart = Clock::now();
+    const int finished = output.Finish();
+    const double finishSeconds = seconds(finishStart);
+    if (finished != 1 || done != 1) {
         std::fprintf(stderr, "export failed: error %d at line type %d\n", run.GetErrorCode(),
                      run.GetErrorLineType());
         return 1;
     }
     // The load apart from the run, for bench/compare to show each share.
-    std::printf("%d of %d records; load %.3f s, export %.3f s (walk thread %.3f s)\n",
-                run.GetRecordsWritten(), run.GetTotalRecords(), loadSeconds, seconds(exportStart),
-                walkSeconds);
+    std::printf(
+        "%d of %d records; load %.3f s, export %.3f s (walk thread %.3f s; output closed and "
+        "renamed into place in %.3f s)\n",
+        run.GetRecordsWritten(), run.GetTotalRecords(), loadSeconds, seconds(exportStart),
+        walkSeconds, finishSeconds);
     return 0;
 }
 
