@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +113,19 @@ void AppendColumn(std::string& out, size_t rowStart, std::string_view column) {
         out += '\t';
     }
     out += column;
+}
+
+// printf's "%.2f" of the value: to_chars gives the same digits without the
+// general formatter, which a row with these columns would call per record.
+void AppendTwoDecimals(std::string& out, double value) {
+    char text[32];
+    const std::to_chars_result made =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    if (made.ec != std::errc()) {
+        out += platform::Format("%.2f", value);
+        return;
+    }
+    out.append(text, made.ptr);
 }
 
 uint16_t DayOfWeek(int year, int month, int day) {
@@ -554,17 +568,21 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
             continue;
         }
         if (l.computed && slot == l.co2d && CaReplaces(columnFlags)) {
-            AppendColumn(out, rowStart,
-                         isValues == 1 ? platform::Format(
-                                             "%.2f", AnalysisAirValue(l.fileType, GetField(l.co2r),
-                                                                      GetField(l.co2d)))
-                                       : std::string("CA"));
+            if (isValues == 1) {
+                AppendColumn(out, rowStart, {});
+                AppendTwoDecimals(out,
+                                  AnalysisAirValue(l.fileType, GetField(l.co2r), GetField(l.co2d)));
+            } else {
+                AppendColumn(out, rowStart, "CA");
+            }
         } else if (l.computed && slot == l.mbd && HaReplaces(columnFlags)) {
-            AppendColumn(out, rowStart,
-                         isValues == 1 ? platform::Format(
-                                             "%.2f", AnalysisAirValue(l.fileType, GetField(l.mbr),
-                                                                      GetField(l.mbd)))
-                                       : std::string("HA"));
+            if (isValues == 1) {
+                AppendColumn(out, rowStart, {});
+                AppendTwoDecimals(out,
+                                  AnalysisAirValue(l.fileType, GetField(l.mbr), GetField(l.mbd)));
+            } else {
+                AppendColumn(out, rowStart, "HA");
+            }
         } else {
             AppendColumn(out, rowStart, Field(static_cast<size_t>(slot)));
         }
@@ -582,8 +600,10 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
                 esCuvette = 0.001;
             }
             // Relative humidity in percent, as the column's name says.
-            AppendColumn(out, rowStart,
-                         platform::Format("%0.2f\t%0.2f", vpd, ea / esCuvette * 100.0));
+            AppendColumn(out, rowStart, {});
+            AppendTwoDecimals(out, vpd);
+            out += '\t';
+            AppendTwoDecimals(out, ea / esCuvette * 100.0);
         }
     }
     return kRowMade;

@@ -9,6 +9,7 @@
 #include "analysis/model/CSessionTimeItem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -438,6 +439,24 @@ TEST(CDataLineTest, MonthTextsOfACutLineAsOfALineCutAnew) {
                 EXPECT_EQ(cut.GetLineType(), whole.GetLineType());
             }
         }
+    }
+}
+
+// Ca is written as printf's "%.2f" writes it, also at halves, signs and
+// numbers longer than a short buffer.
+TEST(CDataLineTest, ComputedColumnsAsPrintfWritesThem) {
+    const char* values[] = {"0.125", "0.375", "-0.001", "-0",        "2.675",
+                            "1e20",  "1e30",  "-3e38",  "123456.785"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        std::string line = DataLine(3, 4);
+        line.replace(line.find("365.20\t-12.40"), 13, std::string(value) + "\t0");
+        CDataLine fields;
+        ASSERT_EQ(fields.Tokenize(line, 8000), 1);
+        const double ca = static_cast<double>(fields.GetField(6) + fields.GetField(7));
+        CDataLine d;
+        ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x20, 1), 1);
+        EXPECT_EQ(line, platform::Format("%.2f", ca));
     }
 }
 
