@@ -21,8 +21,11 @@ constexpr int kDumpFile = 9000;
 constexpr int kClosedSystemFile = 11000;
 constexpr int kBatchRecording = CDataSession::kRecordingBatch;
 
-// A batch's text and rows beyond which it goes to a worker.
-constexpr size_t kBatchBytes = 256 * 1024;
+// A batch's text and rows beyond which it goes to a worker. Each batch
+// wakes a worker and the writing thread, which costs the walk most on a
+// busy machine; a session's line waits for every batch before it, which
+// costs the more the larger they are.
+constexpr size_t kBatchBytes = 512 * 1024;
 
 }  // namespace
 

@@ -154,7 +154,7 @@ private:
     int m_runEndYear = 0;
 
     unsigned m_workers;
-    size_t m_batchRecords = 2048;
+    size_t m_batchRecords = 4096;
     size_t m_runBytes = 256 * 1024;
     // The rows are made by m_formats, and written by m_writer, which alone
     // uses m_out during the run.
