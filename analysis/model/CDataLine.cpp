@@ -206,21 +206,19 @@ int CDataLine::Split(std::string_view line) {
     unsigned tabs = 0;
     uint64_t nuls = 0;
     m_starts[0] = 0;
-    const auto onTab = [this, &tabs](size_t at) {
-        if (tabs + 1 >= static_cast<unsigned>(kMaxFields)) {
-            return false;
-        }
-        m_ends[tabs] = static_cast<unsigned>(at);
-        ++tabs;
-        m_starts[tabs] = static_cast<unsigned>(at + 1);
-        return true;
-    };
     for (size_t block = 0; block < size; block += 64) {
         const size_t length = std::min<size_t>(64, size - block);
+        // The places have room for a block's TABs beyond the fields, so
+        // that too many are found once a block, not TAB by TAB.
         for (uint64_t found = TabBits(text + block, length, nuls); found != 0; found &= found - 1) {
-            if (!onTab(block + static_cast<size_t>(std::countr_zero(found)))) {
-                return -1;
-            }
+            const auto at =
+                static_cast<unsigned>(block) + static_cast<unsigned>(std::countr_zero(found));
+            m_ends[tabs] = at;
+            ++tabs;
+            m_starts[tabs] = at + 1;
+        }
+        if (tabs >= static_cast<unsigned>(kMaxFields)) {
+            return -1;
         }
     }
     if (tabs == 0) {

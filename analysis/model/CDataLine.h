@@ -169,8 +169,11 @@ private:
     std::string m_buffer;
     std::string_view m_inPlace;
     bool m_isInPlace = false;
-    std::array<unsigned, kMaxFields> m_starts{};
-    std::array<unsigned, kMaxFields> m_ends{};
+    // Split finds the TABs of 64 bytes at once: room for them beyond the
+    // fields a line may have.
+    static constexpr size_t kPlaces = kMaxFields + 65;
+    std::array<unsigned, kPlaces> m_starts{};
+    std::array<unsigned, kPlaces> m_ends{};
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;

@@ -189,6 +189,13 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
     EXPECT_EQ(d.GetFieldCount(), 0);
     d.TokenizeInPlace(fortyFields.substr(1), 8000);
     EXPECT_EQ(d.GetFieldCount(), 39);
+    // TABs without end, a whole block of them and more.
+    const std::string tabs(130, '\t');
+    d.TokenizeInPlace(tabs, 8000);
+    EXPECT_EQ(d.GetFieldCount(), 0);
+    const std::string record = DataLine(3, 4);
+    d.TokenizeInPlace(record, 8000);
+    EXPECT_EQ(d.GetFieldText(21), "0");
 }
 
 // The probe type and the date are whole numbers however they are written.
