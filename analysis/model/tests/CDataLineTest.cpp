@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/model/CDataLine.h"
@@ -402,6 +403,15 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
         std::string line = DataLine(l.month, 4);
         ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x2, 1), 1);
         EXPECT_EQ(line, std::string(l.date) + " 9:30:5");
+    }
+    // A year past four digits is written whole, in both date orders.
+    CDataLine late;
+    late.SetStartYear(SessionOf(9999));
+    for (const auto& [month, layout, date] :
+         {std::tuple{12, 1, "14/12/9999"}, {1, 2, "1/14/10000"}, {2, 1, "14/2/10000"}}) {
+        std::string line = DataLine(month, 4);
+        ASSERT_EQ(late.FormatExportLineWithDate(line, 8000, layout, 0x2, 1), 1);
+        EXPECT_EQ(line, std::string(date) + " 9:30:5");
     }
     // A new session starts from its own year.
     d.SetStartYear(SessionOf(2010));
