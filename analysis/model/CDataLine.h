@@ -132,6 +132,7 @@ private:
         }
         return GetIntFieldAsFloat(index);
     }
+    // Any other text: through its value as GetField reads it.
     int GetIntFieldAsFloat(int index) const;
     // 1 to 7 plain digits: true with their value.
     static bool ReadDigits(std::string_view text, int& value) {
