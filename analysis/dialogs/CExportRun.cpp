@@ -166,29 +166,32 @@ struct CExportRun::Batch {
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
                    int& record) {
-        tokenizer.SetYearState(item.year, item.lastMonth);
-        std::string_view rest = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
-        uint32_t number = item.firstLine;
-        FluorSystemTime time{};
-        while (!rest.empty()) {
-            const std::string_view lineText = CRecordFileReader::NextRunLine(rest);
-            const int checked = reader.CheckRunLine(tokenizer, lineText, time);
-            if (checked != 1) {
-                failedRecord = record;
-                failedStatus = checked;
-                failedCheck = true;
-                failedLine.assign(lineText);
-                failedLineNumber = number;
-                return false;
-            }
-            if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
-                failedRecord = record;
-                failedStatus = tokenizer.GetStatusCode();
-                return false;
-            }
-            out += "\r\n";
-            ++record;
-            ++number;
+        CRecordFileReader::DataRun run;
+        run.bytes = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
+        run.firstLine = item.firstLine;
+        run.year = item.year;
+        run.lastMonth = item.lastMonth;
+        CRecordFileReader::RunLineFailure failure;
+        const bool taken =
+            reader.CheckRun(run, tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
+                if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
+                    failedRecord = record;
+                    failedStatus = tokenizer.GetStatusCode();
+                    return false;
+                }
+                out += "\r\n";
+                ++record;
+                return true;
+            });
+        if (failure.status != 1) {
+            failedRecord = record;
+            failedStatus = failure.status;
+            failedCheck = true;
+            failedLine.assign(failure.line);
+            failedLineNumber = failure.number;
+        }
+        if (!taken) {
+            return false;
         }
         runEndYear = tokenizer.GetYear();
         return true;

@@ -100,25 +100,24 @@ bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time) {
 bool CRecalBatch::RunOfRecords(const Line& run) {
     // The reader's own checks, with the years tracked from where the run
     // began.
-    m_tokenizer.SetYearState(run.year, run.lastMonth);
-    std::string_view rest(m_input.data() + run.start, run.length);
-    FluorSystemTime time{};
-    for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
-        const std::string_view line = CRecordFileReader::NextRunLine(rest);
-        const int checked = m_reader->CheckRunLine(m_tokenizer, line, time);
-        if (checked != 1) {
-            m_failure.SetStatusAndType(checked, DataLineType::kDataLine);
-            m_failedRunLine = true;
-            m_failedLine.assign(line);
-            m_failedLineNumber = number;
-            return false;
-        }
-        m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
-        if (!Record(line, time)) {
-            return false;
-        }
+    CRecordFileReader::DataRun lines;
+    lines.bytes = std::string_view(m_input.data() + run.start, run.length);
+    lines.firstLine = run.firstLine;
+    lines.year = run.year;
+    lines.lastMonth = run.lastMonth;
+    CRecordFileReader::RunLineFailure failure;
+    const bool taken = m_reader->CheckRun(
+        lines, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
+            m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
+            return Record(line, time);
+        });
+    if (failure.status != 1) {
+        m_failure.SetStatusAndType(failure.status, DataLineType::kDataLine);
+        m_failedRunLine = true;
+        m_failedLine.assign(failure.line);
+        m_failedLineNumber = failure.number;
     }
-    return true;
+    return taken;
 }
 
 void CRecalBatch::Run() {

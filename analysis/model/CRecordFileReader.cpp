@@ -387,23 +387,24 @@ private:
                        textsUpTo]() mutable -> platform::OrderedWork::Completion {
             CDataLine tokenizer;
             bool cuvette = false;
-            int checked = 1;
-            std::string_view failed;
-            uint32_t number = 0;
+            RunLineFailure failure;
             for (const Run& run : batch->runs) {
-                tokenizer.SetYearState(run.year, run.lastMonth);
-                std::string_view rest(batch->bytes.data() + run.begin, run.size);
-                for (uint32_t i = 0; i < run.lines && checked == 1; ++i) {
-                    const std::string_view line = NextRunLine(rest);
-                    FluorSystemTime time{};
-                    checked = m_reader.CheckRunLine(tokenizer, line, time);
-                    if (checked != 1) {
-                        failed = line;
-                        number = run.firstLine + i;
-                    }
+                DataRun lines;
+                lines.bytes = std::string_view(batch->bytes.data() + run.begin, run.size);
+                lines.firstLine = run.firstLine;
+                lines.year = run.year;
+                lines.lastMonth = run.lastMonth;
+                const auto take = [&](std::string_view, const FluorSystemTime&) {
                     cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
+                    return true;
+                };
+                if (!m_reader.CheckRun(lines, tokenizer, failure, take)) {
+                    break;
                 }
             }
+            const int checked = failure.status;
+            const std::string_view failed = failure.line;
+            const uint32_t number = failure.number;
             return [this, batch = std::move(batch), cuvette, checked, failed, number,
                     textsUpTo]() mutable {
                 if (!m_dropping && !m_reader.m_runFailed) {

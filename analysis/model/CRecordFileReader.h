@@ -121,6 +121,37 @@ public:
     // caller's, set up with the run's year state before its first line and
     // given the run's lines in order.
     int CheckRunLine(CDataLine& tokenizer, std::string_view line, FluorSystemTime& time) const;
+    // The first line of a run that CheckRunLine refused: its status, its
+    // text (a view of the run's bytes) and its number.
+    struct RunLineFailure {
+        int status = 1;
+        std::string_view line;
+        uint32_t number = 0;
+    };
+    // Checks a run's lines in order, the tokenizer set up with the run's
+    // year state first, and hands each line that passes, cut in the
+    // tokenizer, to take(line, time), which returns false to stop there.
+    // True when every line passed and was taken; false when a line failed
+    // its check (failure says which) or take stopped.
+    template <typename Take>
+    bool CheckRun(const DataRun& run, CDataLine& tokenizer, RunLineFailure& failure,
+                  Take&& take) const {
+        tokenizer.SetYearState(run.year, run.lastMonth);
+        std::string_view rest = run.bytes;
+        FluorSystemTime time{};
+        for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
+            const std::string_view line = NextRunLine(rest);
+            const int checked = CheckRunLine(tokenizer, line, time);
+            if (checked != 1) {
+                failure = RunLineFailure{checked, line, number};
+                return false;
+            }
+            if (!take(line, static_cast<const FluorSystemTime&>(time))) {
+                return false;
+            }
+        }
+        return true;
+    }
     // A run's record that was a cuvette record (CDataLine::IsCuvetteLine):
     // its session becomes recalculable, as when the record is read here.
     void MarkRecalculable();
