@@ -86,24 +86,22 @@ struct CExportRun::Batch {
     static constexpr int kText = -1;
     struct Item {
         // In text: a row's first-column text is [begin, lineAt), its line
-        // [lineAt, end); a run's lines, each with its CR LF, are
-        // [lineAt, end); other text is [begin, end).
+        // [lineAt, end); other text is [begin, end). A run is runs[begin].
         uint32_t begin = 0;
         uint32_t lineAt = 0;
         uint32_t end = 0;
-        // The record's year, or the year before a run's first record; kText
-        // for other text.
+        // The record's year; kText for other text.
         int32_t year = kText;
         bool lineEnd = true;
-        // A run: its records, the first one's line number, and the month of
-        // the record before it. 0 records: no run.
+        // A run: its records. 0 records: no run.
         uint32_t lines = 0;
-        uint32_t firstLine = 0;
-        int32_t lastMonth = 0;
     };
     RowFormat format;
     std::string text;
     std::vector<Item> items;
+    // They hold the read chunks they are in until the rows are made.
+    std::vector<CRecordFileReader::DataRun> runs;
+    size_t runBytes = 0;
     size_t records = 0;
     int writtenBefore = 0;
     // Its place in the output: failures are reported in that order.
@@ -125,6 +123,8 @@ struct CExportRun::Batch {
     void Clear() {
         text.clear();
         items.clear();
+        runs.clear();
+        runBytes = 0;
         records = 0;
         out.clear();
         failedRecord = -1;
@@ -136,7 +136,8 @@ struct CExportRun::Batch {
         CDataLine line;
         CDataLine tokenizer;
         std::string row;
-        out.reserve(text.size() + text.size() / 4);
+        const size_t input = text.size() + runBytes;
+        out.reserve(input + input / 4);
         int record = 0;
         for (const Item& item : items) {
             if (item.lines > 0) {
@@ -166,14 +167,9 @@ struct CExportRun::Batch {
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
                    int& record) {
-        CRecordFileReader::DataRun run;
-        run.bytes = std::string_view(text).substr(item.lineAt, item.end - item.lineAt);
-        run.firstLine = item.firstLine;
-        run.year = item.year;
-        run.lastMonth = item.lastMonth;
         CRecordFileReader::RunLineFailure failure;
-        const bool taken =
-            reader.CheckRun(run, tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
+        const bool taken = reader.CheckRun(
+            runs[item.begin], tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
                 if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
                     failedRecord = record;
                     failedStatus = tokenizer.GetStatusCode();
@@ -267,6 +263,7 @@ void CExportRun::SubmitBatch() {
     batch->sequence = m_batchSequence++;
     m_formats->Submit([this, batch]() -> platform::OrderedWork::Completion {
         batch->Format(m_reader);
+        batch->runs.clear();
         return [this, batch]() { FinishBatch(batch); };
     });
 }
@@ -821,14 +818,10 @@ void CExportRun::AddRun(const DataRun& run) {
     CloseRow();
     Batch& batch = CurrentBatch();
     Batch::Item item;
-    item.begin = item.lineAt = static_cast<uint32_t>(batch.text.size());
-    // The run's one copy.
-    batch.text += run.bytes;
-    item.end = static_cast<uint32_t>(batch.text.size());
-    item.year = run.year;
-    item.lastMonth = run.lastMonth;
+    item.begin = static_cast<uint32_t>(batch.runs.size());
     item.lines = run.lines;
-    item.firstLine = run.firstLine;
+    batch.runs.push_back(run);
+    batch.runBytes += run.bytes.size();
     // Each of its rows comes with its own line end.
     item.lineEnd = false;
     batch.items.push_back(item);
@@ -836,7 +829,7 @@ void CExportRun::AddRun(const DataRun& run) {
     m_written += static_cast<int>(run.lines);
     m_lineEnded = true;
     m_yearAfterRun = true;
-    if (batch.records >= m_batchRecords || batch.text.size() >= kBatchBytes) {
+    if (batch.records >= m_batchRecords || batch.text.size() + batch.runBytes >= kBatchBytes) {
         SubmitBatch();
     }
 }

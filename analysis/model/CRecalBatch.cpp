@@ -28,6 +28,8 @@ CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Choices choic
 
 void CRecalBatch::Clear() {
     m_input.clear();
+    m_runs.clear();
+    m_runBytes = 0;
     m_lines.clear();
     m_lineCount = 0;
     m_output.clear();
@@ -48,12 +50,12 @@ void CRecalBatch::Restart(const CRecalLine& settings) {
 }
 
 bool CRecalBatch::Full(size_t lines) const {
-    return m_lineCount >= lines || m_input.size() >= kBatchBytes;
+    return m_lineCount >= lines || GetInputBytes() >= kBatchBytes;
 }
 
 void CRecalBatch::AddRecord(std::string_view body, const FluorSystemTime& time) {
     m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(body.size()), Kind::kRecord, time, 0, 0, 0});
+                           static_cast<uint32_t>(body.size()), Kind::kRecord, time});
     m_input.append(body);
     ++m_lineCount;
 }
@@ -66,16 +68,16 @@ void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
     }
     m_lines.push_back(Line{static_cast<uint32_t>(start),
                            static_cast<uint32_t>(m_input.size() - start), Kind::kText,
-                           FluorSystemTime{}, 0, 0, 0});
+                           FluorSystemTime{}});
     ++m_lineCount;
 }
 
 void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReader::DataRun& run) {
     m_reader = &reader;
-    m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{},
-                           run.firstLine, run.year, run.lastMonth});
-    m_input.append(run.bytes);
+    m_lines.push_back(Line{static_cast<uint32_t>(m_runs.size()),
+                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{}});
+    m_runs.push_back(run);
+    m_runBytes += run.bytes.size();
     m_lineCount += run.lines;
 }
 
@@ -97,17 +99,12 @@ bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time) {
     return true;
 }
 
-bool CRecalBatch::RunOfRecords(const Line& run) {
+bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run) {
     // The reader's own checks, with the years tracked from where the run
     // began.
-    CRecordFileReader::DataRun lines;
-    lines.bytes = std::string_view(m_input.data() + run.start, run.length);
-    lines.firstLine = run.firstLine;
-    lines.year = run.year;
-    lines.lastMonth = run.lastMonth;
     CRecordFileReader::RunLineFailure failure;
     const bool taken = m_reader->CheckRun(
-        lines, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
+        run, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
             m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
             return Record(line, time);
         });
@@ -121,7 +118,14 @@ bool CRecalBatch::RunOfRecords(const Line& run) {
 }
 
 void CRecalBatch::Run() {
-    m_output.reserve(m_input.size() + m_input.size() / 4 + 2 * m_lineCount);
+    RunLines();
+    // The read chunks go back to the reader as soon as they are done with.
+    m_runs.clear();
+}
+
+void CRecalBatch::RunLines() {
+    const size_t input = GetInputBytes();
+    m_output.reserve(input + input / 4 + 2 * m_lineCount);
     m_points.reserve(m_lineCount);
     for (const Line& line : m_lines) {
         const std::string_view text(m_input.data() + line.start, line.length);
@@ -135,7 +139,7 @@ void CRecalBatch::Run() {
                 }
                 break;
             case Kind::kRun:
-                if (!RunOfRecords(line)) {
+                if (!RunOfRecords(m_runs[line.start])) {
                     return;
                 }
                 break;

@@ -19,11 +19,11 @@ class OrderedWork;
 }
 
 // Lines of a recalculation walk worked out together, away from the walk's
-// thread: the walk adds them in the file's order (each copied into one
-// buffer, a record with the date it read, a run of records with the year
-// state before it), Run checks the records of runs as the reader would and
-// recalculates the records with the batch's own copy of the settings, and
-// the walk then writes the output and adds the points, in the same order.
+// thread: the walk adds them in the file's order (records and other lines
+// copied into one buffer, a record with the date it read; a run of records
+// as the reader hands it out, without a copy), Run checks the records of runs as the reader would
+// and recalculates the records with the batch's own copy of the settings, and the walk then writes
+// the output and adds the points, in the same order.
 class CRecalBatch {
 public:
     // The two ways the walks differ.
@@ -51,7 +51,7 @@ public:
     void Clear();
     void Restart(const CRecalLine& settings);
     size_t GetLineCount() const { return m_lineCount; }
-    size_t GetInputBytes() const { return m_input.size(); }
+    size_t GetInputBytes() const { return m_input.size() + m_runBytes; }
     // It holds lines or bytes enough to be handed out.
     bool Full(size_t lines) const;
 
@@ -80,19 +80,17 @@ public:
 private:
     enum class Kind : uint8_t { kText, kRecord, kRun };
     struct Line {
+        // In m_input; for a run, its place in m_runs.
         uint32_t start;
         uint32_t length;
         Kind kind;
         FluorSystemTime time;  // a record's
-        // A run's first line number and the year state before it.
-        uint32_t firstLine;
-        int year;
-        int lastMonth;
     };
 
     // False when the batch stops at this record.
     bool Record(std::string_view text, const FluorSystemTime& time);
-    bool RunOfRecords(const Line& run);
+    bool RunOfRecords(const CRecordFileReader::DataRun& run);
+    void RunLines();
 
     CRecalLine m_recal;
     int m_fileType;
@@ -100,6 +98,9 @@ private:
     const CRecordFileReader* m_reader = nullptr;
     CDataLine m_tokenizer;
     std::string m_input;
+    // The runs hold the read chunks they are in until the batch has run.
+    std::vector<CRecordFileReader::DataRun> m_runs;
+    size_t m_runBytes = 0;
     std::vector<Line> m_lines;
     size_t m_lineCount = 0;
     std::string m_output;

@@ -291,15 +291,14 @@ public:
             }
             Batch& batch = *m_pending;
             DataRun run;
-            if (m_reader.TakeDataRun(kLoaded, run, kBatchBytes - batch.bytes.size()) <= 0) {
+            if (m_reader.TakeDataRun(kLoaded, run, kBatchBytes - batch.bytes) <= 0) {
                 return;
             }
-            batch.runs.push_back({batch.bytes.size(), run.bytes.size(), run.lines, run.firstLine,
-                                  run.year, run.lastMonth});
-            batch.bytes.append(run.bytes);
             counter += static_cast<int>(run.lines);
+            batch.bytes += run.bytes.size();
+            batch.runs.push_back(std::move(run));
             m_counter = counter;
-            if (batch.bytes.size() + kMinRunBytes > kBatchBytes) {
+            if (batch.bytes + kMinRunBytes > kBatchBytes) {
                 Submit(counter);
             }
         }
@@ -336,31 +335,20 @@ private:
     // As many as can be out at once, so that batches are not made anew.
     static constexpr size_t kSpareBatches = 32;
 
-    struct Run {
-        size_t begin;
-        size_t size;
-        uint32_t lines;
-        uint32_t firstLine;
-        int year;
-        int lastMonth;
-    };
+    // The runs hold the read chunks they are in until their completion.
     struct Batch {
-        std::string bytes;
-        std::vector<Run> runs;
+        std::vector<DataRun> runs;
+        size_t bytes = 0;
     };
 
     // A batch given back by a completion when there is one: its storage is
     // already in memory.
     std::unique_ptr<Batch> NewBatch() {
         if (m_spare.empty()) {
-            auto batch = std::make_unique<Batch>();
-            batch->bytes.reserve(kBatchBytes);
-            return batch;
+            return std::make_unique<Batch>();
         }
         std::unique_ptr<Batch> batch = std::move(m_spare.back());
         m_spare.pop_back();
-        batch->bytes.clear();
-        batch->runs.clear();
         return batch;
     }
 
@@ -388,17 +376,12 @@ private:
             CDataLine tokenizer;
             bool cuvette = false;
             RunLineFailure failure;
-            for (const Run& run : batch->runs) {
-                DataRun lines;
-                lines.bytes = std::string_view(batch->bytes.data() + run.begin, run.size);
-                lines.firstLine = run.firstLine;
-                lines.year = run.year;
-                lines.lastMonth = run.lastMonth;
+            for (const DataRun& run : batch->runs) {
                 const auto take = [&](std::string_view, const FluorSystemTime&) {
                     cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
                     return true;
                 };
-                if (!m_reader.CheckRun(lines, tokenizer, failure, take)) {
+                if (!m_reader.CheckRun(run, tokenizer, failure, take)) {
                     break;
                 }
             }
@@ -418,6 +401,9 @@ private:
                         SendUpTo(textsUpTo);
                     }
                 }
+                // The chunks go back to the reader.
+                batch->runs.clear();
+                batch->bytes = 0;
                 if (batch.use_count() == 1 && m_spare.size() < kSpareBatches) {
                     m_spare.push_back(std::make_unique<Batch>(std::move(*batch)));
                 }
@@ -1887,6 +1873,7 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     }
     const int64_t start = GetReadAheadStart();
     run.bytes = ahead.substr(0, at);
+    run.chunk = HoldReadAhead();
     run.offset = static_cast<uint32_t>(start);
     run.firstLine = static_cast<uint32_t>(GetLineCount()) + 1;
     run.lines = lines;

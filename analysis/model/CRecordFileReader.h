@@ -86,9 +86,11 @@ public:
     // step by a walk or the load; what is left of each record (cutting and
     // checking it, its date, its point) can then be done elsewhere.
     struct DataRun {
-        // The lines as they stand in the file, each with its CR LF; good
-        // until the next read.
+        // The lines as they stand in the file, each with its CR LF: good
+        // while chunk is held (a copy of the run holds it too), on any
+        // thread, however far the reader reads on.
         std::string_view bytes;
+        ReadHold chunk;
         // Where the first line starts in the file.
         uint32_t offset = 0;
         // The first line's number as error reports count lines.

@@ -1,6 +1,7 @@
 #include "lib/records/CRecordFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -32,6 +33,9 @@ constexpr uint32_t kFirstTypeName = 30350;
 constexpr size_t kDumpBatchChars = 2000;
 // Reads and buffered writes go to the system in blocks of this size.
 constexpr size_t kReadChunk = 1024 * 1024;
+// A read chunk holds a read and the part line before it, unless that line is
+// longer than this.
+constexpr size_t kChunkCapacity = kReadChunk + 64 * 1024;
 constexpr size_t kWriteBlock = 1024 * 1024;
 
 const std::string& Shared(uint32_t id) {
@@ -44,6 +48,15 @@ const platform::Clock& ProgramClock() {
 }
 
 }  // namespace
+
+struct CRecordFile::ReadChunk {
+    ReadChunk(size_t size, bool kept)
+        : bytes(std::make_unique_for_overwrite<char[]>(size)), capacity(size), pooled(kept) {}
+    std::unique_ptr<char[]> bytes;
+    size_t capacity;
+    // One of m_chunks.
+    bool pooled;
+};
 
 CRecordFile::CRecordFile() : m_clock(ProgramClock()) {}
 
@@ -376,20 +389,54 @@ std::string_view CRecordFile::TakeLine(size_t begin, size_t end, uint32_t* pLine
     if (pLineStart != nullptr) {
         *pLineStart = m_currentLineStart;
     }
-    return {m_readBuffer.get() + begin, end - begin};
+    return {ReadData() + begin, end - begin};
 }
 
-void CRecordFile::ReserveRead(size_t count) {
-    if (m_readCapacity - m_readSize >= count) {
-        return;
+char* CRecordFile::ReadData() const {
+    return m_chunk ? m_chunk->bytes.get() : nullptr;
+}
+
+std::shared_ptr<CRecordFile::ReadChunk> CRecordFile::FreeChunk(size_t capacity) {
+    if (capacity > kChunkCapacity) {
+        // A line this long is rare: its chunk is not kept.
+        const size_t grown = m_chunk ? m_chunk->capacity * 2 : 0;
+        return std::make_shared<ReadChunk>(std::max(grown, capacity), false);
     }
-    const size_t capacity = std::max(m_readCapacity * 2, m_readSize + count);
-    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-    if (m_readSize > 0) {
-        std::memcpy(bigger.get(), m_readBuffer.get(), m_readSize);
+    for (const std::shared_ptr<ReadChunk>& chunk : m_chunks) {
+        if (chunk != m_chunk && chunk.use_count() == 1) {
+            // Whoever held it last is done with its bytes (their release of
+            // the hold comes before this).
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return chunk;
+        }
     }
-    m_readBuffer = std::move(bigger);
-    m_readCapacity = capacity;
+    m_chunks.reserve(m_chunks.size() + 1);
+    auto chunk = std::make_shared<ReadChunk>(kChunkCapacity, true);
+    m_chunks.push_back(chunk);
+    return chunk;
+}
+
+void CRecordFile::MakeReadRoom(size_t begin) {
+    const size_t keep = m_readSize - begin;
+    // Besides m_chunk, the pool's own reference.
+    const long owners = m_chunk && m_chunk->pooled ? 2 : 1;
+    const bool held = m_chunk && m_chunk.use_count() > owners;
+    if (m_chunk && !held && m_chunk->capacity - keep >= kReadChunk) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (begin > 0) {
+            // The part line left over moves to the front.
+            std::memmove(m_chunk->bytes.get(), m_chunk->bytes.get() + begin, keep);
+        }
+    } else {
+        // The bytes read so far stay as they are for those who hold them.
+        std::shared_ptr<ReadChunk> next = FreeChunk(keep + kReadChunk);
+        if (keep > 0) {
+            std::memcpy(next->bytes.get(), m_chunk->bytes.get() + begin, keep);
+        }
+        m_chunk = std::move(next);
+    }
+    m_readSize = keep;
+    m_bufferStart += static_cast<int64_t>(begin);
 }
 
 bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
@@ -408,7 +455,7 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
         size_t begin = static_cast<size_t>(m_position - m_bufferStart);
         size_t scan = begin;
         for (;;) {
-            const char* data = m_readBuffer.get();
+            const char* data = ReadData();
             const size_t size = m_readSize;
             while (scan < size) {
                 const void* found = std::memchr(data + scan, '\r', size - scan);
@@ -429,17 +476,11 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
                 }
                 scan = cr + 1;
             }
-            if (begin > 0) {
-                // The part line left over moves to the front.
-                std::memmove(m_readBuffer.get(), m_readBuffer.get() + begin, m_readSize - begin);
-                m_readSize -= begin;
-                m_bufferStart += static_cast<int64_t>(begin);
-                scan -= begin;
-                begin = 0;
-            }
-            ReserveRead(kReadChunk);
+            MakeReadRoom(begin);
+            scan -= begin;
+            begin = 0;
             m_file.Seek(m_bufferStart + static_cast<int64_t>(m_readSize), platform::File::begin);
-            const size_t got = m_file.Read(m_readBuffer.get() + m_readSize, kReadChunk);
+            const size_t got = m_file.Read(ReadData() + m_readSize, kReadChunk);
             m_readSize += got;
             if (got == 0) {
                 // Bytes after the last CR LF form no line, unless the reader
@@ -447,7 +488,7 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
                 m_position = m_bufferStart + static_cast<int64_t>(m_readSize);
                 if (m_deliverLastLine != 0 && m_readSize > begin) {
                     size_t end = m_readSize;
-                    if (m_readBuffer[end - 1] == '\r') {
+                    if (ReadData()[end - 1] == '\r') {
                         --end;
                     }
                     line = TakeLine(begin, end, pLineStart);
@@ -523,6 +564,10 @@ int CRecordFile::Close() {
     m_lastLineStart = 0;
     m_endOfFile = 1;
     DropReadBuffer();
+    // Runs taken from the file may still hold a chunk: theirs is freed
+    // when they are done.
+    m_chunk.reset();
+    m_chunks.clear();
     try {
         if (m_noFlush == 0) {
             m_file.Flush();
@@ -740,7 +785,11 @@ std::string_view CRecordFile::PeekReadAhead() const {
         return {};
     }
     const size_t begin = static_cast<size_t>(m_position - m_bufferStart);
-    return {m_readBuffer.get() + begin, m_readSize - begin};
+    return {ReadData() + begin, m_readSize - begin};
+}
+
+CRecordFile::ReadHold CRecordFile::HoldReadAhead() const {
+    return m_chunk;
 }
 
 void CRecordFile::SkipReadAhead(size_t bytes, int lines, uint32_t lastStart) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/records/CValueParser.h"
 #include "platform/core/Clock.h"
@@ -44,6 +45,9 @@ public:
     // Results of the dump head.
     static constexpr int kDumpReady = 6;
     static constexpr int kDumpFailed = 7;
+
+    // Keeps read bytes as they are (HoldReadAhead).
+    using ReadHold = std::shared_ptr<const void>;
 
     // Session lines take the local time from the program's steady clock.
     CRecordFile();
@@ -144,6 +148,10 @@ protected:
     // where in the file they start, and the step past `lines` lines
     // (`bytes` in all) of them, the last one starting at lastStart.
     std::string_view PeekReadAhead() const;
+    // A hold on the storage of the bytes PeekReadAhead gives: while it is
+    // kept, they stay as they are (the reader reads on into other storage),
+    // on any thread. Null when nothing is read ahead.
+    ReadHold HoldReadAhead() const;
     int64_t GetReadAheadStart() const { return m_position; }
     void SkipReadAhead(size_t bytes, int lines, uint32_t lastStart);
     // The line count as error reports give it, set back to a line taken
@@ -151,6 +159,8 @@ protected:
     void SetLineCount(int count) { m_lineCount = count; }
 
 private:
+    // Storage the file is read into.
+    struct ReadChunk;
     // Where reading stands, to come back to after a look elsewhere.
     struct ReadPlace {
         int64_t position;
@@ -172,8 +182,13 @@ private:
     // ReadLine without a copy: the line stays in the read buffer and the
     // view is good until the next read, seek, write or Close.
     bool ReadLineView(std::string_view& line, uint32_t* pLineStart);
-    // Room for count more bytes after the buffered ones (throws bad_alloc).
-    void ReserveRead(size_t count);
+    // Room for a read after the part line from begin on, which moves to the
+    // front of a chunk no one else holds (throws bad_alloc).
+    void MakeReadRoom(size_t begin);
+    // A chunk of at least capacity bytes that no one holds: one of the
+    // reader's own when one is free, else a new one.
+    std::shared_ptr<ReadChunk> FreeChunk(size_t capacity);
+    char* ReadData() const;
     std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
     int WritePending();
 
@@ -190,10 +205,13 @@ private:
     int m_deliverLastLine = 0;
     int m_readError = 0;
 
-    // Read-ahead: m_readSize bytes of the file from m_bufferStart on;
-    // m_position is where the next ReadLine starts. Never zero-filled.
-    std::unique_ptr<char[]> m_readBuffer;
-    size_t m_readCapacity = 0;
+    // Read-ahead: m_readSize bytes of the file from m_bufferStart on, in
+    // m_chunk; m_position is where the next ReadLine starts. Never
+    // zero-filled. The chunks of the usual size are kept in m_chunks to be
+    // read into again once no one holds them: there are as many as were
+    // ever held at once.
+    std::shared_ptr<ReadChunk> m_chunk;
+    std::vector<std::shared_ptr<ReadChunk>> m_chunks;
     size_t m_readSize = 0;
     int64_t m_bufferStart = 0;
     int64_t m_position = 0;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -439,6 +441,80 @@ TEST(DataRuns, LoadGivesTheSameOnWorkersAsInItsOwnThread) {
             texts += "Line " + std::to_string(line) + ",";
         }
         EXPECT_NE((expected + "\n").find(texts + "\n"), std::string::npos) << texts;
+    }
+    std::remove(path.c_str());
+}
+
+// Runs kept while the reader reads on: their bytes stay the file's, also
+// after the reader is closed, however many of them are held at once.
+TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
+    // Several read chunks of records; a treatment line now and then ends
+    // a run, so that lines cross from a held chunk into the next.
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; n < 50000; ++n) {
+        text += Record(1 + n / 500 % 12, 1 + n % 28, n);
+        if (n % 4001 == 4000) {
+            text += ";Treatment=3\t" + std::to_string(1 + n / 4001 % 2) + "\t0\r\n";
+        }
+    }
+    const size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::string path = testing::TempDir() + "data-runs-kept-" + std::to_string(getpid());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const struct {
+        const char* name;
+        // Every nth run is kept; 0: none.
+        size_t keepEvery;
+        size_t minChunks;
+        size_t maxChunks;
+    } cases[] = {
+        {"every run kept", 1, 5, 100},
+        {"one run in three kept", 3, 2, 100},
+        {"none kept", 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CRecordFileReader::DataRun> kept;
+        std::set<const void*> chunks;
+        size_t lines = 0;
+        size_t runs = 0;
+        {
+            platform::ScriptedHost host;
+            CRecordFileReader reader(host);
+            ASSERT_EQ(reader.Open(path, 8000), 1);
+            ASSERT_EQ(reader.SetMode(ReaderMode::kLoaded, 0), 1);
+            ASSERT_EQ(reader.Rewind(), 1);
+            for (;;) {
+                CRecordFileReader::LineView view;
+                const int type = reader.ProcessNextLine(ReaderMode::kLoaded, view, nullptr);
+                if (type == CRecordFileReader::kEndOfFile) {
+                    break;
+                }
+                ASSERT_GT(type, 0) << reader.GetLineCount();
+                ++lines;
+                ASSERT_TRUE(view.full ==
+                            std::string_view(text).substr(view.offset, view.full.size()))
+                    << reader.GetLineCount();
+                CRecordFileReader::DataRun run;
+                while (type == DataLineType::kDataLine &&
+                       reader.TakeDataRun(ReaderMode::kLoaded, run, size_t{1} << 20) > 0) {
+                    ASSERT_TRUE(run.bytes ==
+                                std::string_view(text).substr(run.offset, run.bytes.size()))
+                        << run.firstLine;
+                    chunks.insert(run.chunk.get());
+                    lines += run.lines;
+                    if (c.keepEvery != 0 && ++runs % c.keepEvery == 0) {
+                        kept.push_back(run);
+                    }
+                }
+            }
+            EXPECT_EQ(lines, lineCount);
+        }
+        for (const CRecordFileReader::DataRun& run : kept) {
+            ASSERT_TRUE(run.bytes == std::string_view(text).substr(run.offset, run.bytes.size()))
+                << run.firstLine;
+        }
+        EXPECT_GE(chunks.size(), c.minChunks);
+        EXPECT_LE(chunks.size(), c.maxChunks);
     }
     std::remove(path.c_str());
 }

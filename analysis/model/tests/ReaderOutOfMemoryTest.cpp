@@ -21,9 +21,12 @@ namespace {
 std::atomic<long> g_allocationsLeft{-1};
 std::atomic<long> g_allocations{0};
 thread_local bool t_armed = false;
+// Only the allocations of read chunks count: a read and room for a part line.
+std::atomic<bool> g_chunksOnly{false};
+constexpr std::size_t kChunkBytes = (1024 + 64) * 1024;
 
 void* Allocate(std::size_t size) {
-    if (t_armed) {
+    if (t_armed && (!g_chunksOnly || size == kChunkBytes)) {
         ++g_allocations;
         if (g_allocationsLeft.load() == 0) {
             g_allocationsLeft = -1;
@@ -171,6 +174,40 @@ TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
         }
     }
     std::remove(runs.c_str());
+}
+
+// A read chunk that cannot be had, with the chunks before it still held by
+// runs on other threads: the load ends with no memory, nothing kept.
+TEST(ReaderOutOfMemoryTest, AReadChunkThatCannotBeHadEndsTheLoad) {
+    std::string text = RunsFile();
+    for (int n = 0; n < 40000; ++n) {
+        text += "3\t14\t9\t" + std::to_string(n / 60 % 60) + "\t" + std::to_string(n % 60) +
+                "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
+                "\t1\t26.40\t9.80\t250.10\t1013\t0\r\n";
+    }
+    const std::string path = testing::TempDir() + "out-of-memory-chunks.dat";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    struct ChunksOnly {
+        ChunksOnly() { g_chunksOnly = true; }
+        ~ChunksOnly() { g_chunksOnly = false; }
+    } chunksOnly;
+    // In this thread the runs are done with as they are taken; on workers
+    // the reader reads on while they hold their chunks.
+    for (const int workers : {0, 3}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        CDataStatus status;
+        int sessions = 0;
+        ASSERT_EQ(LoadFailingAt(path, -1, status, sessions, workers), 1);
+        const long chunks = g_allocations.load();
+        ASSERT_GE(chunks, 1);
+        for (long failAt = 0; failAt < chunks; ++failAt) {
+            SCOPED_TRACE(failAt);
+            EXPECT_EQ(LoadFailingAt(path, failAt, status, sessions, workers), 0);
+            EXPECT_EQ(status.GetStatusCode(), 17);
+            EXPECT_EQ(sessions, 0);
+        }
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
