@@ -1,10 +1,15 @@
 #include "analysis/model/CRecordFileReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/model/CAddOnPhaseItem.h"
 #include "analysis/model/CBatchResponseDetailsItem.h"
@@ -1770,6 +1775,67 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
 
 namespace {
 
+// The CRs of a stretch of text, in order, found 64 bytes at a time: a run's
+// lines are short, and a search per line costs more than the bytes.
+class CrFinder {
+public:
+    CrFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
+
+    // The first CR at or after from, or the size when there is none; from
+    // never goes back between calls.
+    size_t Next(size_t from) {
+        for (;;) {
+            if (from >= m_blockEnd) {
+                if (m_size - std::min(from, m_size) < kBlock) {
+                    const void* found =
+                        from < m_size ? std::memchr(m_data + from, '\r', m_size - from) : nullptr;
+                    return found == nullptr
+                               ? m_size
+                               : static_cast<size_t>(static_cast<const char*>(found) - m_data);
+                }
+                m_block = from;
+                m_blockEnd = from + kBlock;
+                m_crs = CrBits(m_data + from);
+            }
+            const uint64_t ahead = m_crs & (~uint64_t{0} << (from - m_block));
+            if (ahead != 0) {
+                return m_block + static_cast<size_t>(std::countr_zero(ahead));
+            }
+            from = m_blockEnd;
+        }
+    }
+
+private:
+    static constexpr size_t kBlock = 64;
+
+    // Bit n set: the byte at n is a CR.
+    static uint64_t CrBits(const char* at) {
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        uint64_t bits = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+            const auto found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+            bits |= static_cast<uint64_t>(found) << (16 * part);
+        }
+        return bits;
+#else
+        uint64_t bits = 0;
+        for (size_t n = 0; n < kBlock; ++n) {
+            bits |= static_cast<uint64_t>(at[n] == '\r') << n;
+        }
+        return bits;
+#endif
+    }
+
+    const char* m_data;
+    size_t m_size;
+    // The block whose CRs m_crs holds: [m_block, m_blockEnd).
+    size_t m_block = 0;
+    size_t m_blockEnd = 0;
+    uint64_t m_crs = 0;
+};
+
 // Whether the month field (the monthSlot-th) of a data line is month in
 // plain digits (1 to 12, one or two digits, a TAB after it).
 bool SameMonth(std::string_view line, int monthSlot, int month) {
@@ -1826,12 +1892,12 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     size_t lastStart = 0;
     const int monthSlot = m_fileType == kDump ? 1 : 0;
     uint32_t lines = 0;
+    CrFinder crs(data, limit);
     while (at < limit) {
-        const void* found = std::memchr(data + at, '\r', limit - at);
-        if (found == nullptr) {
+        const size_t cr = crs.Next(at);
+        if (cr == limit) {
             break;
         }
-        const size_t cr = static_cast<size_t>(static_cast<const char*>(found) - data);
         // A CR without its LF is part of the line: ReadLine finds that end.
         if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
             break;

@@ -31,11 +31,13 @@ constexpr uint32_t kFirstTypeName = 30350;
 
 // Dump records are written in batches just under this many characters.
 constexpr size_t kDumpBatchChars = 2000;
-// Reads and buffered writes go to the system in blocks of this size.
-constexpr size_t kReadChunk = 1024 * 1024;
+// Reads go to the system in blocks of this size: small enough that a read is
+// still in the processor's cache when its lines are looked for.
+constexpr size_t kReadChunk = 128 * 1024;
 // A read chunk holds a read and the part line before it, unless that line is
 // longer than this.
 constexpr size_t kChunkCapacity = kReadChunk + 64 * 1024;
+// Buffered writes go to the system in blocks of this size.
 constexpr size_t kWriteBlock = 1024 * 1024;
 
 const std::string& Shared(uint32_t id) {
