@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
@@ -36,7 +41,8 @@ constexpr size_t kDumpBatchChars = 2000;
 constexpr size_t kReadChunk = 128 * 1024;
 // A read chunk holds a read and the part line before it, unless that line is
 // longer than this.
-constexpr size_t kChunkCapacity = kReadChunk + 64 * 1024;
+constexpr size_t kPartLineRoom = 64 * 1024;
+constexpr size_t kChunkCapacity = kReadChunk + kPartLineRoom;
 // Buffered writes go to the system in blocks of this size.
 constexpr size_t kWriteBlock = 1024 * 1024;
 
@@ -58,6 +64,117 @@ struct CRecordFile::ReadChunk {
     size_t capacity;
     // One of m_chunks.
     bool pooled;
+};
+
+class CRecordFile::ReadAheadThread {
+public:
+    // Blocks read ahead at most: enough that the reader seldom waits.
+    static constexpr size_t kDepth = 4;
+
+    explicit ReadAheadThread(const platform::File& file)
+        : m_file(file), m_thread([this] { Loop(); }) {}
+    ~ReadAheadThread() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    ReadAheadThread(const ReadAheadThread&) = delete;
+    ReadAheadThread& operator=(const ReadAheadThread&) = delete;
+
+    // Keeps kDepth blocks read ahead from offset on, each into a chunk of
+    // chunks(), after room for a part line.
+    template <typename Chunks>
+    void Fill(int64_t offset, Chunks&& chunks) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_blocks.empty()) {
+                m_end = offset;
+            }
+            while (m_blocks.size() < kDepth) {
+                auto block = std::make_shared<Block>();
+                block->chunk = chunks();
+                block->offset = m_end;
+                m_blocks.push_back(std::move(block));
+                m_end += static_cast<int64_t>(kReadChunk);
+            }
+        }
+        m_wake.notify_one();
+    }
+    // The first block, once read, when it is the one from offset on and was
+    // read whole; else null, every block dropped: the reader reads for
+    // itself.
+    std::shared_ptr<ReadChunk> Take(int64_t offset) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_blocks.empty()) {
+            return nullptr;
+        }
+        const std::shared_ptr<Block> first = m_blocks.front();
+        m_finished.wait(lock, [&first] { return first->done; });
+        m_blocks.pop_front();
+        if (first->offset == offset && first->got == kReadChunk) {
+            return std::move(first->chunk);
+        }
+        m_blocks.clear();
+        return nullptr;
+    }
+
+private:
+    struct Block {
+        std::shared_ptr<ReadChunk> chunk;
+        int64_t offset = 0;
+        size_t got = 0;
+        bool started = false;
+        bool done = false;
+    };
+
+    void Loop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            std::shared_ptr<Block> block;
+            m_wake.wait(lock, [this, &block] {
+                for (const std::shared_ptr<Block>& waiting : m_blocks) {
+                    if (!waiting->started) {
+                        block = waiting;
+                        return true;
+                    }
+                }
+                return m_stop;
+            });
+            if (m_stop) {
+                return;
+            }
+            block->started = true;
+            // The block (and its chunk) is this thread's while it reads, even
+            // if the reader drops it meanwhile.
+            char* into = block->chunk->bytes.get() + kPartLineRoom;
+            const int64_t offset = block->offset;
+            lock.unlock();
+            size_t got = 0;
+            try {
+                got = m_file.ReadAt(into, kReadChunk, offset);
+            } catch (const platform::FileException&) {
+                // Read again by the reader, which reports it.
+            }
+            lock.lock();
+            block->got = got;
+            block->done = true;
+            m_finished.notify_one();
+        }
+    }
+
+    const platform::File& m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::deque<std::shared_ptr<Block>> m_blocks;
+    // Where the block after the last one starts.
+    int64_t m_end = 0;
+    bool m_stop = false;
+    // Last: it starts when the rest is set up.
+    std::thread m_thread;
 };
 
 CRecordFile::CRecordFile() : m_clock(ProgramClock()) {}
@@ -88,6 +205,8 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     if (!m_file.Open(fileName, openFlags)) {
         return 0;
     }
+    m_readAheadAllowed =
+        (openFlags & (platform::File::modeWrite | platform::File::modeReadWrite)) == 0;
     const bool plain = openFlags == platform::File::modeRead ||
                        openFlags == platform::File::modeWrite ||
                        openFlags == platform::File::modeReadWrite;
@@ -395,7 +514,7 @@ std::string_view CRecordFile::TakeLine(size_t begin, size_t end, uint32_t* pLine
 }
 
 char* CRecordFile::ReadData() const {
-    return m_chunk ? m_chunk->bytes.get() : nullptr;
+    return m_chunk ? m_chunk->bytes.get() + m_readOffset : nullptr;
 }
 
 std::shared_ptr<CRecordFile::ReadChunk> CRecordFile::FreeChunk(size_t capacity) {
@@ -425,20 +544,66 @@ void CRecordFile::MakeReadRoom(size_t begin) {
     const bool held = m_chunk && m_chunk.use_count() > owners;
     if (m_chunk && !held && m_chunk->capacity - keep >= kReadChunk) {
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (begin > 0) {
+        if (keep > 0 && ReadData() + begin != m_chunk->bytes.get()) {
             // The part line left over moves to the front.
-            std::memmove(m_chunk->bytes.get(), m_chunk->bytes.get() + begin, keep);
+            std::memmove(m_chunk->bytes.get(), ReadData() + begin, keep);
         }
     } else {
         // The bytes read so far stay as they are for those who hold them.
         std::shared_ptr<ReadChunk> next = FreeChunk(keep + kReadChunk);
         if (keep > 0) {
-            std::memcpy(next->bytes.get(), m_chunk->bytes.get() + begin, keep);
+            std::memcpy(next->bytes.get(), ReadData() + begin, keep);
         }
         m_chunk = std::move(next);
     }
+    m_readOffset = 0;
     m_readSize = keep;
     m_bufferStart += static_cast<int64_t>(begin);
+}
+
+size_t CRecordFile::ReadMore(size_t begin) {
+    const size_t keep = m_readSize - begin;
+    const int64_t offset = m_bufferStart + static_cast<int64_t>(m_readSize);
+    std::shared_ptr<ReadChunk> ahead = m_readAhead ? m_readAhead->Take(offset) : nullptr;
+    size_t got = 0;
+    if (ahead && keep <= kPartLineRoom) {
+        // The part line goes just before the block read ahead.
+        const size_t at = kPartLineRoom - keep;
+        if (keep > 0) {
+            std::memcpy(ahead->bytes.get() + at, ReadData() + begin, keep);
+        }
+        m_chunk = std::move(ahead);
+        m_readOffset = at;
+        m_readSize = keep;
+        m_bufferStart += static_cast<int64_t>(begin);
+        got = kReadChunk;
+    } else {
+        MakeReadRoom(begin);
+        m_file.Seek(offset, platform::File::begin);
+        got = m_file.Read(ReadData() + m_readSize, kReadChunk);
+    }
+    m_readSize += got;
+    if (got == kReadChunk) {
+        StartReadAhead(offset + static_cast<int64_t>(got));
+    }
+    return got;
+}
+
+void CRecordFile::StartReadAhead(int64_t offset) {
+    if (!m_readAheadAllowed) {
+        return;
+    }
+    // Without a thread for it, the reader reads for itself; no memory for
+    // a chunk is no memory, as for any read.
+    try {
+        if (!m_readAhead) {
+            m_readAhead = std::make_unique<ReadAheadThread>(m_file);
+        }
+    } catch (const std::system_error&) {
+        m_readAheadAllowed = false;
+        return;
+    }
+    m_readAhead->Fill(offset, [this] { return FreeChunk(kChunkCapacity); });
 }
 
 bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
@@ -478,12 +643,9 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
                 }
                 scan = cr + 1;
             }
-            MakeReadRoom(begin);
+            const size_t got = ReadMore(begin);
             scan -= begin;
             begin = 0;
-            m_file.Seek(m_bufferStart + static_cast<int64_t>(m_readSize), platform::File::begin);
-            const size_t got = m_file.Read(ReadData() + m_readSize, kReadChunk);
-            m_readSize += got;
             if (got == 0) {
                 // Bytes after the last CR LF form no line, unless the reader
                 // asked for them.
@@ -568,8 +730,11 @@ int CRecordFile::Close() {
     DropReadBuffer();
     // Runs taken from the file may still hold a chunk: theirs is freed
     // when they are done.
+    m_readAhead.reset();
+    m_readAheadAllowed = false;
     m_chunk.reset();
     m_chunks.clear();
+    m_readOffset = 0;
     try {
         if (m_noFlush == 0) {
             m_file.Flush();

@@ -161,6 +161,9 @@ protected:
 private:
     // Storage the file is read into.
     struct ReadChunk;
+    // Reads the block after the one whose lines are being looked through,
+    // on a thread of its own.
+    class ReadAheadThread;
     // Where reading stands, to come back to after a look elsewhere.
     struct ReadPlace {
         int64_t position;
@@ -188,6 +191,11 @@ private:
     // A chunk of at least capacity bytes that no one holds: one of the
     // reader's own when one is free, else a new one.
     std::shared_ptr<ReadChunk> FreeChunk(size_t capacity);
+    // Moves the part line from begin on to where the next block goes after
+    // it, and reads that block (or takes it from the thread that read it
+    // ahead): the bytes read.
+    size_t ReadMore(size_t begin);
+    void StartReadAhead(int64_t offset);
     char* ReadData() const;
     std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
     int WritePending();
@@ -212,6 +220,11 @@ private:
     // ever held at once.
     std::shared_ptr<ReadChunk> m_chunk;
     std::vector<std::shared_ptr<ReadChunk>> m_chunks;
+    // Where the read-ahead starts in m_chunk.
+    size_t m_readOffset = 0;
+    // Only a file opened for reading alone is read ahead on another thread.
+    bool m_readAheadAllowed = false;
+    std::unique_ptr<ReadAheadThread> m_readAhead;
     size_t m_readSize = 0;
     int64_t m_bufferStart = 0;
     int64_t m_position = 0;

@@ -146,6 +146,32 @@ size_t File::Read(void* buffer, size_t count) {
     return done;
 }
 
+size_t File::ReadAt(void* buffer, size_t count, int64_t offset) const {
+    if (fd_ < 0) {
+        throw FileException(FileException::invalidFile, path_);
+    }
+    if ((flags_ & (modeWrite | modeReadWrite)) == modeWrite) {
+        throw FileException(FileException::accessDenied, path_, EBADF);
+    }
+    size_t done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::pread(fd_, p + done, count - done,
+                                  static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 void File::Write(const void* buffer, size_t count) {
     if (fd_ < 0) {
         throw FileException(FileException::invalidFile, path_);

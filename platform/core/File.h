@@ -46,6 +46,9 @@ public:
 
     // Bytes read; fewer than asked (or 0) at the end of the file.
     size_t Read(void* buffer, size_t count);
+    // The same from offset on, leaving the position as it is: another
+    // thread may read so while this one reads or seeks.
+    size_t ReadAt(void* buffer, size_t count, int64_t offset) const;
     void Write(const void* buffer, size_t count);
     void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
     int64_t Seek(int64_t offset, SeekPosition from);

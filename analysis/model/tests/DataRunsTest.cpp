@@ -469,7 +469,8 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
     } cases[] = {
         {"every run kept", 1, 5, 100},
         {"one run in three kept", 3, 2, 100},
-        {"none kept", 0, 1, 2},
+        // The chunk read and those read ahead.
+        {"none kept", 0, 1, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

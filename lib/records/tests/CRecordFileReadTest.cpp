@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "lib/records/CRecordFile.h"
 #include "lib/records/tests/RecordTestFiles.h"
 
@@ -177,6 +181,57 @@ TEST(CRecordFileRead, LongLinesAndLineEndsAcrossReadChunks) {
     EXPECT_EQ(start, first.size() + longLine.size() + loneCr.size() + 6);
     EXPECT_EQ(file.ReadLine(), "");
     EXPECT_EQ(file.IsEndOfFile(), 1);
+}
+
+TEST(CRecordFileRead, ReadAheadFollowsRewindsAndAFileThatGrows) {
+    // Numbered lines over several read blocks, and two more appended while
+    // the file is read.
+    std::vector<std::string> lines;
+    std::string text;
+    for (int n = 0; n < 6000; ++n) {
+        lines.push_back("line " + std::to_string(n) + std::string(90, 'x'));
+        text += Line(lines.back());
+    }
+    const std::vector<std::string> more = {"appended 1", "appended 2"};
+    const struct {
+        const char* name;
+        // After that many lines read (-1: never).
+        int rewindAfter;
+        int appendAfter;
+    } cases[] = {
+        {"straight through", -1, -1},       {"rewound after a few lines", 3, -1},
+        {"rewound near the end", 5500, -1}, {"grown after the first line", -1, 1},
+        {"grown at the end", -1, 6000},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write("ahead.dat", text);
+        CRecordFile file;
+        ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+        std::vector<std::string> expected = lines;
+        std::vector<std::string> seen;
+        int rewindAfter = c.rewindAfter;
+        std::string line;
+        for (int n = 0;; ++n) {
+            if (n == c.appendAfter) {
+                std::ofstream(path, std::ios::binary | std::ios::app)
+                    << Line(more[0]) << Line(more[1]);
+                expected.insert(expected.end(), more.begin(), more.end());
+            }
+            if (!file.ReadLine(line, nullptr)) {
+                break;
+            }
+            seen.push_back(line);
+            if (n + 1 == rewindAfter) {
+                ASSERT_EQ(file.Rewind(), 1);
+                seen.clear();
+                rewindAfter = -1;
+            }
+        }
+        EXPECT_EQ(file.GetReadError(), 0);
+        EXPECT_TRUE(seen == expected) << seen.size() << " lines of " << expected.size();
+    }
 }
 
 TEST(CRecordFileRead, ParseValuesSplitsAtTabs) {
