@@ -135,13 +135,16 @@ private:
         for (;;) {
             std::shared_ptr<Block> block;
             m_wake.wait(lock, [this, &block] {
+                if (m_stop) {
+                    return true;
+                }
                 for (const std::shared_ptr<Block>& waiting : m_blocks) {
                     if (!waiting->started) {
                         block = waiting;
                         return true;
                     }
                 }
-                return m_stop;
+                return false;
             });
             if (m_stop) {
                 return;
