@@ -214,13 +214,12 @@ private:
     int m_readError = 0;
 
     // Read-ahead: m_readSize bytes of the file from m_bufferStart on, in
-    // m_chunk; m_position is where the next ReadLine starts. Never
-    // zero-filled. The chunks of the usual size are kept in m_chunks to be
-    // read into again once no one holds them: there are as many as were
-    // ever held at once.
+    // m_chunk from m_readOffset on; m_position is where the next ReadLine
+    // starts. Never zero-filled. The chunks of the usual size are kept in
+    // m_chunks to be read into again once no one holds them: there are as
+    // many as were ever held or read ahead into at once.
     std::shared_ptr<ReadChunk> m_chunk;
     std::vector<std::shared_ptr<ReadChunk>> m_chunks;
-    // Where the read-ahead starts in m_chunk.
     size_t m_readOffset = 0;
     // Only a file opened for reading alone is read ahead on another thread.
     bool m_readAheadAllowed = false;
