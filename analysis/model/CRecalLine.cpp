@@ -29,12 +29,16 @@ int Trunc(float value) {
 // rounding that to a whole number, ties to even, gives printf's digits
 // without its cost; very large values and no-numbers go the long way.
 char* AppendTwoDecimals(char* first, char* last, float value) {
-    const double scaled = static_cast<double>(value) * 100.0;
-    if (!(std::fabs(scaled) < 1e15)) {
+    const double magnitude = std::fabs(static_cast<double>(value) * 100.0);
+    if (!(magnitude < 1e15)) {
         return std::to_chars(first, last, static_cast<double>(value), std::chars_format::fixed, 2)
             .ptr;
     }
-    const auto cents = static_cast<uint64_t>(std::fabs(std::nearbyint(scaled)));
+    // Added to 2^52 the magnitude keeps no fraction: the sum is rounded to
+    // the nearest whole number, ties to even, as nearbyint rounds, without
+    // the library call and its saving of the floating-point state.
+    constexpr double kWholeOnly = 4503599627370496.0;
+    const auto cents = static_cast<uint64_t>((magnitude + kWholeOnly) - kWholeOnly);
     char* p = first;
     if (std::signbit(value)) {
         *p++ = '-';
@@ -82,6 +86,97 @@ bool ReadShortDecimal(const char* text, size_t length, double& value) {
     return true;
 }
 
+// A number read as a field's value: 0 outside the range a field may hold.
+float InFieldRange(double value) {
+    const float f = static_cast<float>(value);
+    const bool kept = std::isfinite(value) && std::fabs(value) <= FLT_MAX && f >= -kFieldLimit &&
+                      f <= kFieldLimit;
+    return kept ? f : 0.0f;
+}
+
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each zero byte of the word, and of no other.
+uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// The low bit of each TAB byte of the word, and of no other.
+uint64_t TabBytes(uint64_t word) {
+    return ZeroBytes(word ^ 0x0909090909090909ULL) >> 7;
+}
+
+// A field of `length` bytes, at most eight, held in the low bytes of the
+// word (first byte lowest), read as ReadShortDecimal and InFieldRange read
+// it: a minus, then up to eight digits with at most one point that is not
+// the last byte. The bytes are checked and the digits gathered all at once
+// rather than one by one. False for anything else.
+bool ReadShortWord(uint64_t word, size_t length, float& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static constexpr double kInversePowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+    const bool negative = (word & 0xFF) == '-';
+    if (negative) {
+        word >>= 8;
+        --length;
+    }
+    if (length == 0) {
+        return false;
+    }
+    const uint64_t inField = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    // Digits become 0 to 9, a point 0x1E, the bytes after the field 0.
+    const uint64_t x = (word ^ 0x3030303030303030ULL) & inField;
+    const uint64_t points = ZeroBytes(x ^ 0x1E1E1E1E1E1E1E1EULL) & inField;
+    if ((points & (points - 1)) != 0) {
+        return false;
+    }
+    uint64_t digits = x;
+    size_t count = length;
+    size_t fraction = 0;
+    if (points != 0) {
+        const auto at = static_cast<size_t>(std::countr_zero(points) >> 3);
+        if (at + 1 == length) {
+            return false;
+        }
+        // The point taken out: the bytes after it one place down.
+        const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
+        digits = (x & before) | ((x >> 8) & ~before);
+        --count;
+        fraction = length - 1 - at;
+    }
+    if (((digits + 0x7676767676767676ULL) | digits) & kHighBits) {
+        return false;  // a byte that is no digit
+    }
+    // The digits to the top, zeros before them, then summed in pairs, fours
+    // and eights.
+    digits <<= 8 * (8 - count);
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+              (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+             32;
+    const auto whole = static_cast<uint32_t>(digits);
+    if (whole < (uint32_t{1} << 24)) {
+        // Such a number over a power of ten up to 10^7 lies further from
+        // every halfway point between two floats (2^-49 of it) than its
+        // product with the rounded inverse strays from it (2^-52), and is
+        // no halfway point itself: the float is the one the division gives,
+        // without the division's cost. A fraction keeps it in range.
+        if (fraction == 0 && whole > static_cast<uint32_t>(kFieldLimit)) {
+            value = 0.0f;
+            return true;
+        }
+        const auto f = static_cast<float>(static_cast<double>(whole) * kInversePowers[fraction]);
+        value = negative ? -f : f;
+        return true;
+    }
+    double exact = static_cast<double>(whole);
+    if (fraction > 0) {
+        exact /= kPowers[fraction];
+    }
+    value = InFieldRange(negative ? -exact : exact);
+    return true;
+}
+
 // The line end, when the caller left it on, is no part of the last field.
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -95,8 +190,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
 // so the tabs are found eight bytes at a time, and once the wanted ones
 // are found only counted.
 size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
-    constexpr uint64_t kTabs = 0x0909090909090909ULL;
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFULL;
     constexpr uint64_t kPairOnes = 0x0001000100010001ULL;
     const char* const text = line.data();
@@ -106,8 +199,7 @@ size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
     const auto tabsIn = [text](size_t i) {
         uint64_t word = 0;
         std::memcpy(&word, text + i, sizeof word);
-        const uint64_t x = word ^ kTabs;
-        return ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+        return TabBytes(word);
     };
     size_t tabs = 0;
     size_t i = 0;
@@ -185,11 +277,23 @@ int CRecalLine::ReadValues(std::string_view line) {
         SetStatus(kItemFieldCount);
         return 0;
     }
-    // The fields read each where it stands in the line.
+    // The fields read each where it stands in the line, apart from one
+    // another; a short one from the eight bytes at its start.
+    const char* const text = values.data();
+    const size_t size = values.size();
     size_t start = 0;
     for (size_t i = 0; i < fields; ++i) {
-        const size_t end = i + 1 < fields ? tabs[i] : values.size();
-        m_working[i] = FieldValue(values.substr(start, end - start));
+        const size_t end = i + 1 < fields ? tabs[i] : size;
+        const size_t length = end - start;
+        float value = 0.0f;
+        if (uint64_t word = 0; start + sizeof word <= size) {
+            std::memcpy(&word, text + start, sizeof word);
+            m_working[i] = length <= sizeof word && ReadShortWord(word, length, value)
+                               ? value
+                               : FieldValue(values.substr(start, length));
+        } else {
+            m_working[i] = FieldValue(values.substr(start, length));
+        }
         start = end + 1;
     }
     m_recorded = m_working;
@@ -285,12 +389,7 @@ float CRecalLine::FieldValue(std::string_view field) {
     if (length == 0) {
         return 0.0f;
     }
-    const auto inRange = [](double value) {
-        const float f = static_cast<float>(value);
-        const bool kept = std::isfinite(value) && std::fabs(value) <= FLT_MAX &&
-                          f >= -kFieldLimit && f <= kFieldLimit;
-        return kept ? f : 0.0f;
-    };
+    const auto inRange = [](double value) { return InFieldRange(value); };
     if (double value = 0.0; ReadShortDecimal(text, length, value)) {
         return inRange(value);  // the common case
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -544,6 +545,81 @@ TEST(CRecalLineTest, DecimalsReadAsTheNumberParserReadsThem) {
             ASSERT_EQ(std::signbit(recal.GetFieldValue(i, 1)),
                       std::signbit(expected[static_cast<size_t>(i)]))
                 << "field \"" << texts[first + static_cast<size_t>(i)] << "\"";
+        }
+    }
+}
+
+// Fields of up to eight bytes, as a record mostly holds them, read to the
+// last bit and sign as the number parser reads them: every text of up to
+// four bytes over digits, point, signs, exponent and blank, longer ones
+// drawn from the same bytes, and whole numbers around 2^24 and 10^7 with
+// the point in every place. Each field has others after it, so the bytes
+// after its tab are no part of it.
+TEST(CRecalLineTest, ShortFieldsOfEveryShapeReadAsTheNumberParserReadsThem) {
+    static constexpr char kBytes[] = {'0', '1', '5', '9', '.', '-', '+', 'e', ' ', '\x89'};
+    std::vector<std::string> texts = {"12345678", "-1234567",  "1234.567", "-.123456",
+                                      "0.000001", "-0000000",  "99999999", "10000000",
+                                      "-9999999", "123456789", "1.",       "-.",
+                                      "..5",      "5..",       "-5.0.",    ""};
+    for (size_t length = 1; length <= 4; ++length) {
+        std::vector<size_t> at(length, 0);
+        for (;;) {
+            std::string text;
+            for (size_t i : at) {
+                text += kBytes[i];
+            }
+            texts.push_back(text);
+            size_t i = 0;
+            while (i < length && ++at[i] == sizeof kBytes) {
+                at[i++] = 0;
+            }
+            if (i == length) {
+                break;
+            }
+        }
+    }
+    std::mt19937 random(29);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(5 + random() % 4, '0');
+        for (char& c : text) {
+            const auto pick = random() % 16;
+            c = pick < sizeof kBytes ? kBytes[pick] : static_cast<char>('0' + pick % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const long whole : {0L, 1L, 9999999L, 10000000L, 10000001L, 16777215L, 16777216L,
+                             16777217L, 83886085L, 99999999L}) {
+        for (long step = -2; step <= 2; ++step) {
+            const std::string digits = std::to_string(std::max(0L, whole + step));
+            for (size_t point = 0; point < digits.size(); ++point) {
+                const std::string text =
+                    digits.substr(0, point) + (point == 0 ? "" : ".") + digits.substr(point);
+                texts.push_back(text);
+                texts.push_back("-" + text);
+            }
+        }
+    }
+    while (texts.size() % 21 != 0) {
+        texts.emplace_back("1.25");
+    }
+    CRecalLine recal;
+    for (size_t first = 0; first < texts.size(); first += 21) {
+        // The last field stays a plain one: the fields before it are the
+        // ones read from the bytes at their start.
+        std::string line;
+        for (size_t i = first; i < first + 21; ++i) {
+            line += texts[i] + "\t";
+        }
+        line += "7";
+        ASSERT_EQ(recal.Parse(line, 1000, nullptr), 1);
+        std::array<float, 32> expected{};
+        ASSERT_EQ(CValueParser().ParseTabFields(line, 32, expected), 22);
+        for (int i = 0; i < 21; ++i) {
+            const float read = recal.GetFieldValue(i, 1);
+            const float want = expected[static_cast<size_t>(i)];
+            ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want))
+                << "field \"" << texts[first + static_cast<size_t>(i)] << "\": " << read << " for "
+                << want;
         }
     }
 }
