@@ -107,12 +107,19 @@ uint64_t TabBytes(uint64_t word) {
     return ZeroBytes(word ^ 0x0909090909090909ULL) >> 7;
 }
 
+// How a field's text stands beside the row's format of its value: as "%d"
+// writes it (no point, no needless zero or sign, below 10^7, so the float
+// is the number itself) or as "%.2f" writes it (two decimals, at most four
+// digits before the point, no needless zero: the float is within 2^-12 of
+// the text, which is then the nearest two-decimal number to it).
+enum TextForm : uint8_t { kOtherText, kWholeText, kTwoDecimalText };
+
 // A field of `length` bytes, at most eight, held in the low bytes of the
 // word (first byte lowest), read as ReadShortDecimal and InFieldRange read
 // it: a minus, then up to eight digits with at most one point that is not
 // the last byte. The bytes are checked and the digits gathered all at once
 // rather than one by one. False for anything else.
-bool ReadShortWord(uint64_t word, size_t length, float& value) {
+bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     static constexpr double kInversePowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     const bool negative = (word & 0xFF) == '-';
@@ -133,8 +140,9 @@ bool ReadShortWord(uint64_t word, size_t length, float& value) {
     uint64_t digits = x;
     size_t count = length;
     size_t fraction = 0;
+    size_t at = 0;  // where the point stands
     if (points != 0) {
-        const auto at = static_cast<size_t>(std::countr_zero(points) >> 3);
+        at = static_cast<size_t>(std::countr_zero(points) >> 3);
         if (at + 1 == length) {
             return false;
         }
@@ -146,6 +154,13 @@ bool ReadShortWord(uint64_t word, size_t length, float& value) {
     }
     if (((digits + 0x7676767676767676ULL) | digits) & kHighBits) {
         return false;  // a byte that is no digit
+    }
+    const bool leadingZero = (x & 0xFF) == 0;
+    if (points == 0) {
+        form = count > 7 || (leadingZero && (count > 1 || negative)) ? kOtherText : kWholeText;
+    } else {
+        form = fraction == 2 && at >= 1 && at <= 4 && (at == 1 || !leadingZero) ? kTwoDecimalText
+                                                                                : kOtherText;
     }
     // The digits to the top, zeros before them, then summed in pairs, fours
     // and eights.
@@ -176,6 +191,11 @@ bool ReadShortWord(uint64_t word, size_t length, float& value) {
     value = InFieldRange(negative ? -exact : exact);
     return true;
 }
+
+// The row's columns written "%d"; the others "%.2f".
+constexpr bool kWholeColumn[] = {true, true,  true,  true,  true,  true,  false, false,
+                                 true, false, false, false, false, false, false, false,
+                                 true, false, false, false, true,  true};
 
 // The line end, when the caller left it on, is no part of the last field.
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -244,6 +264,7 @@ void CRecalLine::Reset(int withDefaults) {
     SetLineType(kNoLineType);
     m_working.fill(0.0f);
     m_recorded.fill(0.0f);
+    m_asWritten = 0;
     if (withDefaults == 1) {
         m_flags = 0;
         m_lar = 5.0f;
@@ -282,20 +303,28 @@ int CRecalLine::ReadValues(std::string_view line) {
     const char* const text = values.data();
     const size_t size = values.size();
     size_t start = 0;
+    uint32_t asWritten = 0;
     for (size_t i = 0; i < fields; ++i) {
         const size_t end = i + 1 < fields ? tabs[i] : size;
         const size_t length = end - start;
         float value = 0.0f;
+        TextForm form = kOtherText;
         if (uint64_t word = 0; start + sizeof word <= size) {
             std::memcpy(&word, text + start, sizeof word);
-            m_working[i] = length <= sizeof word && ReadShortWord(word, length, value)
+            m_working[i] = length <= sizeof word && ReadShortWord(word, length, value, form)
                                ? value
                                : FieldValue(values.substr(start, length));
         } else {
             m_working[i] = FieldValue(values.substr(start, length));
         }
+        if (i < m_fieldEnds.size()) {
+            m_fieldEnds[i] = static_cast<uint32_t>(end);
+            const TextForm columnForm = kWholeColumn[i] ? kWholeText : kTwoDecimalText;
+            asWritten |= form == columnForm ? uint32_t{1} << i : 0;
+        }
         start = end + 1;
     }
+    m_asWritten = asWritten;
     m_recorded = m_working;
     MarkParsed();  // a good line clears the failure of the one before
     return 1;
@@ -323,7 +352,7 @@ int CRecalLine::RecalculateInto(std::string_view line, std::string& out) {
         asRecorded();
         return 1;
     }
-    AppendRow(out);
+    AppendRow(out, line);
     return 1;
 }
 
@@ -450,27 +479,41 @@ int CRecalLine::Recalculate() {
         return 1;
     }
     m_resultText.clear();
-    AppendRow(m_resultText);
+    AppendRow(m_resultText, m_recordedText);
     return 1;
 }
 
-void CRecalLine::AppendRow(std::string& out) const {
+void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // The record format, "%d" for the whole-number columns and "%.2f" for
     // the others, written without the cost of a format string per line.
-    static constexpr bool kWhole[kColSc + 1] = {
-        true,  true,  true,  true,  true,  true, false, false, true,  false, false,
-        false, false, false, false, false, true, false, false, false, true,  true};
-    // Every column's digits into one buffer, appended at once.
+    // Every column's digits into one buffer, appended at once; a value the
+    // calculation left as read, whose text is already what the format
+    // writes, is copied.
     char buffer[(kColSc + 1) * 48 + 16];
     char* p = buffer;
     char* const last = buffer + sizeof buffer;
-    for (int i = 0; i <= kColSc; ++i) {
-        const float value = m_working[static_cast<size_t>(i)];
+    size_t start = 0;
+    for (size_t i = 0; i <= kColSc; ++i) {
+        const float value = m_working[i];
         if (i > 0) {
             *p++ = '\t';
         }
-        p = kWhole[i] ? std::to_chars(p, last, Trunc(value)).ptr
-                      : AppendTwoDecimals(p, last, value);
+        const size_t end = m_fieldEnds[i];
+        if (((m_asWritten >> i) & 1U) != 0 &&
+            std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(m_recorded[i])) {
+            // Such a text is at most eight bytes; all eight are copied
+            // where the line has them.
+            if (start + 8 <= line.size()) {
+                std::memcpy(p, line.data() + start, 8);
+            } else {
+                std::memcpy(p, line.data() + start, end - start);
+            }
+            p += end - start;
+        } else {
+            p = kWholeColumn[i] ? std::to_chars(p, last, Trunc(value)).ptr
+                                : AppendTwoDecimals(p, last, value);
+        }
+        start = end + 1;
     }
     // The add-on columns are left empty.
     static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";

@@ -104,7 +104,8 @@ public:
 private:
     bool Compute();
     int ReadValues(std::string_view line);
-    void AppendRow(std::string& out) const;
+    // The row of the working values; line is the text ReadValues read last.
+    void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);
 
     std::string m_resultText;
@@ -124,6 +125,10 @@ private:
     int m_unrecalculated = 0;
     CValueParser m_parser;
     std::string m_scratch;
+    // Where each column's text ends in the line read last, and which
+    // columns (bit n for column n) hold their value as the row writes it.
+    std::array<uint32_t, kColSc + 1> m_fieldEnds{};
+    uint32_t m_asWritten = 0;
     float m_fieldValue = 0.0f;
     // The leaf-area text IsRunRecord read last, and its value.
     std::string m_runLarText;

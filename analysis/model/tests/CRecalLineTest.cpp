@@ -669,6 +669,67 @@ TEST(CRecalLineTest, ResultIsTheRecordFormat) {
     }
 }
 
+// Every column holding texts that the row's format writes as they stand
+// and texts it writes otherwise (needless zeros and signs, other decimals,
+// too many digits, a negative zero), worked out with the record's own leaf
+// area, light and flow and with overriding ones: the row is always the
+// format of the working values, by both forms of the recalculation.
+TEST(CRecalLineTest, RowIsTheFormatWhateverTheTextsRead) {
+    const std::vector<std::string> base = SplitTabs(
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0");
+    const char* const texts[] = {"0",       "-0",       "7",        "-7",   "007",   "+7",
+                                 "1234567", "9999999",  "12345678", "0.00", "-0.00", "0.50",
+                                 ".50",     "00.50",    "5.5",      "5.50", "-5.50", "5.500",
+                                 "9999.99", "-9999.99", "10000.00", "1e2",  "5.",    "12.345"};
+    struct Override {
+        int flags;
+        float lar, par, flow;
+    };
+    const Override overrides[] = {
+        {0, 5.0f, 1222.0f, 300.0f},
+        {CRecalLine::kLar | CRecalLine::kPar | CRecalLine::kFlow, 5.0f, 1200.0f, 300.0f},
+        {CRecalLine::kLar | CRecalLine::kPar | CRecalLine::kFlow | CRecalLine::kLeafTempByBalance,
+         6.5f, 1500.0f, 250.0f},
+        // A flow of minus zero is written "-0.00", a flow read as "0.00" not.
+        {CRecalLine::kFlow, 5.0f, 1222.0f, -0.0f},
+    };
+    const std::string& format = res::SharedStringTable().Get(30821);
+    for (size_t column = 0; column < base.size(); ++column) {
+        for (const char* t : texts) {
+            std::vector<std::string> fields = base;
+            fields[column] = t;
+            std::string text;
+            for (const std::string& f : fields) {
+                text += (text.empty() ? "" : "\t") + f;
+            }
+            for (const Override& o : overrides) {
+                SCOPED_TRACE(text + " flags " + std::to_string(o.flags));
+                CRecalLine line;
+                line.SetValues(0, o.flags, o.lar, o.par, 0.3f, 0.17f, 0.5f, o.flow);
+                ASSERT_EQ(line.Parse(text, 1000, nullptr), 1);
+                ASSERT_EQ(line.Recalculate(), 1);
+                std::string expected = text;
+                if (line.IsRecalculable() == 1 && line.GetUnrecalculatedCount() == 0) {
+                    auto w = [&](int i) { return static_cast<double>(line.GetFieldValue(i, 0)); };
+                    auto d = [&](int i) { return static_cast<int>(line.GetFieldValue(i, 0)); };
+                    expected =
+                        platform::Format(format.c_str(), d(0), d(1), d(2), d(3), d(4), d(5), w(6),
+                                         w(7), d(8), w(9), w(10), w(11), w(12), w(13), w(14), w(15),
+                                         d(16), w(17), w(18), w(19), d(20), d(21)) +
+                        res::SharedStringTable().Get(30823);
+                }
+                EXPECT_EQ(line.GetResultText(), expected);
+                CRecalLine oneStep;
+                oneStep.SetValues(0, o.flags, o.lar, o.par, 0.3f, 0.17f, 0.5f, o.flow);
+                std::string out;
+                ASSERT_EQ(oneStep.RecalculateInto(text + "\r\n", out), 1);
+                EXPECT_EQ(out, expected.ends_with("\r\n") ? expected : expected + "\r\n");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
