@@ -112,14 +112,15 @@ uint64_t TabBytes(uint64_t word) {
 // is the number itself) or as "%.2f" writes it (two decimals, at most four
 // digits before the point, no needless zero: the float is within 2^-12 of
 // the text, which is then the nearest two-decimal number to it).
-enum TextForm : uint8_t { kOtherText, kWholeText, kTwoDecimalText };
+// Not read here at all: kNotShort.
+enum TextForm : uint32_t { kNotShort, kOtherText, kWholeText, kTwoDecimalText };
 
 // A field of `length` bytes, at most eight, held in the low bytes of the
 // word (first byte lowest), read as ReadShortDecimal and InFieldRange read
 // it: a minus, then up to eight digits with at most one point that is not
 // the last byte. The bytes are checked and the digits gathered all at once
-// rather than one by one. False for anything else.
-bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
+// rather than one by one. kNotShort for anything else.
+TextForm ReadShortWord(uint64_t word, size_t length, float& value) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     static constexpr double kInversePowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     const bool negative = (word & 0xFF) == '-';
@@ -128,14 +129,14 @@ bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
         --length;
     }
     if (length == 0) {
-        return false;
+        return kNotShort;
     }
     const uint64_t inField = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
     // Digits become 0 to 9, a point 0x1E, the bytes after the field 0.
     const uint64_t x = (word ^ 0x3030303030303030ULL) & inField;
     const uint64_t points = ZeroBytes(x ^ 0x1E1E1E1E1E1E1E1EULL) & inField;
     if ((points & (points - 1)) != 0) {
-        return false;
+        return kNotShort;
     }
     uint64_t digits = x;
     size_t count = length;
@@ -144,7 +145,7 @@ bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
     if (points != 0) {
         at = static_cast<size_t>(std::countr_zero(points) >> 3);
         if (at + 1 == length) {
-            return false;
+            return kNotShort;
         }
         // The point taken out: the bytes after it one place down.
         const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
@@ -153,9 +154,10 @@ bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
         fraction = length - 1 - at;
     }
     if (((digits + 0x7676767676767676ULL) | digits) & kHighBits) {
-        return false;  // a byte that is no digit
+        return kNotShort;  // a byte that is no digit
     }
     const bool leadingZero = (x & 0xFF) == 0;
+    TextForm form = kOtherText;
     if (points == 0) {
         form = count > 7 || (leadingZero && (count > 1 || negative)) ? kOtherText : kWholeText;
     } else {
@@ -178,24 +180,34 @@ bool ReadShortWord(uint64_t word, size_t length, float& value, TextForm& form) {
         // without the division's cost. A fraction keeps it in range.
         if (fraction == 0 && whole > static_cast<uint32_t>(kFieldLimit)) {
             value = 0.0f;
-            return true;
+            return kOtherText;
         }
         const auto f = static_cast<float>(static_cast<double>(whole) * kInversePowers[fraction]);
         value = negative ? -f : f;
-        return true;
+        return form;
     }
     double exact = static_cast<double>(whole);
     if (fraction > 0) {
         exact /= kPowers[fraction];
     }
     value = InFieldRange(negative ? -exact : exact);
-    return true;
+    return kOtherText;
 }
 
 // The row's columns written "%d"; the others "%.2f".
 constexpr bool kWholeColumn[] = {true, true,  true,  true,  true,  true,  false, false,
                                  true, false, false, false, false, false, false, false,
                                  true, false, false, false, true,  true};
+
+// The form of a text the row writes as it stands, by column; none for the
+// add-on columns, which the row leaves empty.
+constexpr auto kRowForm = [] {
+    std::array<TextForm, 32> forms{};
+    for (size_t i = 0; i < std::size(kWholeColumn); ++i) {
+        forms[i] = kWholeColumn[i] ? kWholeText : kTwoDecimalText;
+    }
+    return forms;
+}();
 
 // The line end, when the caller left it on, is no part of the last field.
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -308,20 +320,14 @@ int CRecalLine::ReadValues(std::string_view line) {
         const size_t end = i + 1 < fields ? tabs[i] : size;
         const size_t length = end - start;
         float value = 0.0f;
-        TextForm form = kOtherText;
-        if (uint64_t word = 0; start + sizeof word <= size) {
+        TextForm form = kNotShort;
+        if (uint64_t word = 0; start + sizeof word <= size && length <= sizeof word) {
             std::memcpy(&word, text + start, sizeof word);
-            m_working[i] = length <= sizeof word && ReadShortWord(word, length, value, form)
-                               ? value
-                               : FieldValue(values.substr(start, length));
-        } else {
-            m_working[i] = FieldValue(values.substr(start, length));
+            form = ReadShortWord(word, length, value);
         }
-        if (i < m_fieldEnds.size()) {
-            m_fieldEnds[i] = static_cast<uint32_t>(end);
-            const TextForm columnForm = kWholeColumn[i] ? kWholeText : kTwoDecimalText;
-            asWritten |= form == columnForm ? uint32_t{1} << i : 0;
-        }
+        m_working[i] = form != kNotShort ? value : FieldValue(values.substr(start, length));
+        m_fieldEnds[i] = static_cast<uint32_t>(end);
+        asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
         start = end + 1;
     }
     m_asWritten = asWritten;

@@ -127,7 +127,7 @@ private:
     std::string m_scratch;
     // Where each column's text ends in the line read last, and which
     // columns (bit n for column n) hold their value as the row writes it.
-    std::array<uint32_t, kColSc + 1> m_fieldEnds{};
+    std::array<uint32_t, kValueCount> m_fieldEnds{};
     uint32_t m_asWritten = 0;
     float m_fieldValue = 0.0f;
     // The leaf-area text IsRunRecord read last, and its value.
