@@ -557,10 +557,17 @@ TEST(CRecalLineTest, DecimalsReadAsTheNumberParserReadsThem) {
 // after its tab are no part of it.
 TEST(CRecalLineTest, ShortFieldsOfEveryShapeReadAsTheNumberParserReadsThem) {
     static constexpr char kBytes[] = {'0', '1', '5', '9', '.', '-', '+', 'e', ' ', '\x89'};
-    std::vector<std::string> texts = {"12345678", "-1234567",  "1234.567", "-.123456",
-                                      "0.000001", "-0000000",  "99999999", "10000000",
-                                      "-9999999", "123456789", "1.",       "-.",
-                                      "..5",      "5..",       "-5.0.",    ""};
+    std::vector<std::string> texts = {
+        // The longest, and the most decimals.
+        "12345678", "-1234567", "1234.567", "-.123456", "0.000001", "0.0000001", "-.0000001",
+        ".9999999", "999999.9", "9999999", "-9999999", "99999999", "10000000", "10000001",
+        // Just below 2^24 and at it, with and without a point.
+        "16777215", "16777216", "1677721.5", "167772.15", "-1677721", ".1677721", "8388607",
+        "838860.7",
+        // Decimals that lie close to halfway between two floats.
+        "0.1", "0.2", "0.3", "2.675", "1.005", "4.35", "0.45", "-0.45", "100.005", "0.015",
+        // Zeros and forms the short reading leaves to the full one.
+        "-0000000", "-0", "-0.00", "123456789", "1.", "-.", "..5", "5..", "-5.0.", ""};
     for (size_t length = 1; length <= 4; ++length) {
         std::vector<size_t> at(length, 0);
         for (;;) {
