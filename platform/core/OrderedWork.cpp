@@ -1,7 +1,12 @@
 #include "platform/core/OrderedWork.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +15,31 @@ namespace platform {
 namespace {
 constexpr unsigned kMaxWorkers = 64;
 constexpr unsigned kMaxDefaultWorkers = 7;
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+// Sleeps while word holds expected (or until woken, or for no reason: the
+// caller looks again). The kernel's wait straight away, where the standard
+// one first yields the processor, which on a busy machine is gone for
+// milliseconds.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t expected) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr,
+            nullptr, 0);
+}
+
+void Wake(std::atomic<uint32_t>& word, int threads) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, threads, nullptr,
+            nullptr, 0);
+}
 }  // namespace
 
 OrderedWork::OrderedWork(unsigned workers, size_t maxInFlight)
     : maxInFlight_(maxInFlight != 0 ? maxInFlight : 2 * static_cast<size_t>(workers) + 2) {
     try {
+        if (workers > 0) {
+            ring_ = std::make_unique<Slot[]>(maxInFlight_);
+        }
         threads_.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
             threads_.emplace_back([this] { WorkerLoop(); });
@@ -32,12 +57,11 @@ OrderedWork::~OrderedWork() {
 }
 
 void OrderedWork::StopWorkers() {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        stopping_ = true;
-        waiting_.clear();
-    }
-    jobQueued_.notify_all();
+    stopping_ = true;
+    // The jobs not started are the caller's now: no worker takes them.
+    taken_ = tail_.load();
+    ++wakeUps_;
+    Wake(wakeUps_, INT_MAX);
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -64,30 +88,38 @@ unsigned OrderedWork::DefaultWorkers() {
 }
 
 void OrderedWork::WorkerLoop() {
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        jobQueued_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        const uint32_t wakeUps = wakeUps_.load();
+        size_t at = taken_.load();
         if (stopping_) {
             return;
         }
-        Slot* slot = waiting_.front();
-        waiting_.pop_front();
-        ++running_;
-        lock.unlock();
-        Completion done;
-        std::exception_ptr error;
-        try {
-            done = slot->job();
-        } catch (...) {
-            error = std::current_exception();
+        if (at == tail_.load()) {
+            // Submit publishes tail_ and then reads sleepers_; this reads
+            // tail_ after counting itself: one of the two sees the other.
+            ++sleepers_;
+            if (!stopping_ && taken_.load() == tail_.load()) {
+                SleepWhile(wakeUps_, wakeUps);
+            }
+            --sleepers_;
+            continue;
         }
-        lock.lock();
-        slot->job = nullptr;  // its captures go with the worker's time, not the caller's
-        slot->done = std::move(done);
-        slot->error = error;
-        slot->finished = true;
-        --running_;
-        jobFinished_.notify_all();
+        if (!taken_.compare_exchange_weak(at, at + 1)) {
+            continue;
+        }
+        Slot& slot = At(at);
+        try {
+            slot.done = slot.job();
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
+        slot.job = nullptr;  // its captures go with the worker's time, not the caller's
+        slot.finished = 1;
+        // The slot is the caller's from here on; only its flag's address is
+        // used to wake the caller.
+        if (callerWaitsFor_.load() == at + 1) {
+            Wake(slot.finished, 1);
+        }
     }
 }
 
@@ -103,13 +135,13 @@ void OrderedWork::Submit(Job job) {
     while (Outstanding() >= maxInFlight_) {
         CompleteFront(true);
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slots_.push_back(std::make_unique<Slot>());
-        slots_.back()->job = std::move(job);
-        waiting_.push_back(slots_.back().get());
+    const size_t at = tail_.load();
+    At(at).job = std::move(job);
+    tail_ = at + 1;
+    if (sleepers_.load() > 0) {
+        ++wakeUps_;
+        Wake(wakeUps_, 1);
     }
-    jobQueued_.notify_one();
 }
 
 void OrderedWork::Drain() {
@@ -126,42 +158,67 @@ size_t OrderedWork::RunReady() {
 }
 
 size_t OrderedWork::Outstanding() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return slots_.size();
+    return tail_.load() - head_.load();
+}
+
+void OrderedWork::WaitFinished(size_t at) {
+    Slot& slot = At(at);
+    if (slot.finished) {
+        return;
+    }
+    // Published before the flag is read again: a worker that ends the job
+    // after this reads it and wakes us.
+    callerWaitsFor_ = at + 1;
+    while (slot.finished == 0) {
+        SleepWhile(slot.finished, 0);
+    }
+    callerWaitsFor_ = 0;
 }
 
 bool OrderedWork::CompleteFront(bool wait) {
-    std::unique_ptr<Slot> slot;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (slots_.empty()) {
+    const size_t at = head_.load();
+    if (at == tail_.load()) {
+        return false;
+    }
+    Slot& slot = At(at);
+    if (!slot.finished) {
+        if (!wait) {
             return false;
         }
-        if (!slots_.front()->finished) {
-            if (!wait) {
-                return false;
-            }
-            jobFinished_.wait(lock, [this] { return slots_.front()->finished; });
-        }
-        slot = std::move(slots_.front());
-        slots_.pop_front();
-        if (slot->error) {
-            DropAll(lock);
-        }
+        WaitFinished(at);
     }
-    if (slot->error) {
-        std::rethrow_exception(slot->error);
+    // Taken out and the place freed before the completion runs: it may
+    // submit again.
+    Completion done = std::move(slot.done);
+    slot.done = nullptr;
+    std::exception_ptr error = std::move(slot.error);
+    slot.error = nullptr;
+    slot.finished = 0;
+    head_ = at + 1;
+    if (error) {
+        DropAll();
+        std::rethrow_exception(error);
     }
-    if (slot->done) {
-        slot->done();
+    if (done) {
+        done();
     }
     return true;
 }
 
-void OrderedWork::DropAll(std::unique_lock<std::mutex>& lock) {
-    waiting_.clear();
-    jobFinished_.wait(lock, [this] { return running_ == 0; });
-    slots_.clear();
+void OrderedWork::DropAll() {
+    const size_t tail = tail_.load();
+    const size_t started = taken_.exchange(tail);
+    for (size_t at = head_.load(); at != tail; ++at) {
+        Slot& slot = At(at);
+        if (at < started) {
+            WaitFinished(at);
+        }
+        slot.job = nullptr;
+        slot.done = nullptr;
+        slot.error = nullptr;
+        slot.finished = 0;
+    }
+    head_ = tail;
 }
 
 }  // namespace platform

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -54,11 +53,13 @@ public:
     size_t Outstanding() const;
 
 private:
+    // One place of the ring: a job, then its outcome once finished. A place
+    // is used again once its completion has run, so a walk allocates none.
     struct Slot {
         Job job;
         Completion done;
         std::exception_ptr error;
-        bool finished = false;
+        std::atomic<uint32_t> finished{0};  // 1: done and error are set
     };
 
     void WorkerLoop();
@@ -68,18 +69,27 @@ private:
     // completion. False when there is none, or it is not finished and
     // wait is false.
     bool CompleteFront(bool wait);
-    // Drops every job not started and waits for the running ones. Called
-    // with the lock held.
-    void DropAll(std::unique_lock<std::mutex>& lock);
+    // Waits until the job of the place numbered at has finished.
+    void WaitFinished(size_t at);
+    // Drops every job not started and waits for the running ones.
+    void DropAll();
+    Slot& At(size_t at) { return ring_[at % maxInFlight_]; }
 
-    mutable std::mutex mutex_;
-    std::condition_variable jobQueued_;
-    std::condition_variable jobFinished_;
-    std::deque<std::unique_ptr<Slot>> slots_;  // outstanding, in submit order
-    std::deque<Slot*> waiting_;                // not yet started
-    size_t running_ = 0;
-    bool stopping_ = false;
+    // Places are numbered from the first job on: head_ is the oldest
+    // outstanding (the caller's), tail_ the next to submit, taken_ the next
+    // a worker starts. No lock: a worker descheduled while holding one would
+    // stall the walk.
+    alignas(64) std::atomic<size_t> head_{0};
+    std::atomic<size_t> tail_{0};
+    // The place number + 1 the caller sleeps on (0: it does not). A wake-up
+    // is sent only to a thread that sleeps.
+    std::atomic<size_t> callerWaitsFor_{0};
+    alignas(64) std::atomic<size_t> taken_{0};
+    std::atomic<unsigned> sleepers_{0};  // workers asleep or about to be
+    std::atomic<uint32_t> wakeUps_{0};   // the sleeping workers wait on its change
+    std::atomic<bool> stopping_{false};
     size_t maxInFlight_;
+    std::unique_ptr<Slot[]> ring_;
     std::vector<std::thread> threads_;
 };
 

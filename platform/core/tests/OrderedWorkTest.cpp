@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -163,6 +164,63 @@ TEST(OrderedWork, DestroyingItRunsNoCompletionAndDropsTheJobsWaiting) {
     EXPECT_EQ(completed, 0);
     EXPECT_GE(started.load(), 1);
     EXPECT_LE(started.load(), 6);
+}
+
+// The hand-offs with no lock on the caller's side: each round lets the job
+// signal its end just before it finishes, so that the caller starts to wait
+// for it as the worker marks it finished, and submits the next as the worker
+// goes to sleep. A wake-up lost there hangs the round; a ring place reused
+// too early shows as a completion out of order or twice.
+TEST(OrderedWork, NoWakeUpIsLostNorPlaceReusedEarlyWhileThreadsHandOver) {
+    struct Case {
+        unsigned workers;
+        size_t maxInFlight;
+        int jobsPerRound;
+        int failingJob;  // -1: none
+    };
+    const Case cases[] = {
+        {1, 1, 1, -1}, {1, 2, 3, -1}, {4, 3, 7, -1}, {4, 3, 7, 4}, {2, 2, 5, 0},
+    };
+    constexpr int kRounds = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.maxInFlight
+                                        << " in flight, failing job " << c.failingJob);
+        OrderedWork work(c.workers, c.maxInFlight);
+        bool wrong = false;
+        for (int round = 0; round < kRounds && !wrong; ++round) {
+            std::latch lastEnding(1);
+            std::vector<int> completed;
+            std::string caught;
+            try {
+                for (int i = 0; i < c.jobsPerRound; ++i) {
+                    const bool last = i == c.jobsPerRound - 1;
+                    work.Submit([&, i, last]() -> OrderedWork::Completion {
+                        if (last) {
+                            lastEnding.count_down();
+                        }
+                        if (i == c.failingJob) {
+                            throw std::runtime_error("job failed");
+                        }
+                        return [&completed, i] { completed.push_back(i); };
+                    });
+                }
+                // Looked at without sleeping, so that the caller comes to the
+                // last job while its worker is still marking it finished.
+                while (c.failingJob < 0 && !lastEnding.try_wait()) {
+                }
+                work.Drain();
+            } catch (const std::runtime_error& e) {
+                caught = e.what();
+            }
+            std::vector<int> expected;
+            for (int i = 0; i < c.jobsPerRound && i != c.failingJob; ++i) {
+                expected.push_back(i);
+            }
+            wrong = completed != expected || caught != (c.failingJob < 0 ? "" : "job failed") ||
+                    work.Outstanding() != 0;
+            EXPECT_FALSE(wrong) << "round " << round;
+        }
+    }
 }
 
 TEST(OrderedWork, WorkerCountsFromTheEnvironment) {
