@@ -5,8 +5,16 @@
 #include "lib/records/CRecordFile.h"
 #include "platform/core/OrderedWork.h"
 
+namespace {
+// Blocks handed over and not yet written before Write waits: enough that a
+// writing thread descheduled for a few milliseconds does not hold up the
+// walk, few enough that the memory held stays small.
+constexpr size_t kBlocksAhead = 8;
+}  // namespace
+
 COrderedWriter::COrderedWriter(CRecordFile& out, bool inBackground)
-    : m_out(out), m_writes(std::make_unique<platform::OrderedWork>(inBackground ? 1 : 0)) {}
+    : m_out(out),
+      m_writes(std::make_unique<platform::OrderedWork>(inBackground ? 1 : 0, kBlocksAhead)) {}
 
 COrderedWriter::~COrderedWriter() = default;
 
