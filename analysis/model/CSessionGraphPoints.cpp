@@ -79,6 +79,15 @@ void Halve(CSharedPointList<GraphPoint>& list) {
     }
 }
 
+// A full list fills up again to the same size: its storage is kept.
+void HalveKeepingStorage(CSharedPointList<GraphPoint>& list) {
+    try {
+        list.KeepEvenEntriesInPlace();
+    } catch (const std::bad_alloc&) {
+        list.Clear();
+    }
+}
+
 // The system's memory status changes slowly against the rate points come in:
 // asking the kernel at every point cost a system call per record.
 constexpr auto kProbeRefresh = std::chrono::milliseconds(100);
@@ -216,12 +225,17 @@ int CSessionGraphPoints::AddRecalculatedPoints(std::span<const GraphPoint> point
                                                int sessionRecords) {
     // The size at which a list is full.
     constexpr size_t kFullAt = (kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint);
-    if (m_recalculated.Empty() && !points.empty() && sessionRecords > 0) {
-        // One block for the session's points, not grown into.
-        const auto step = static_cast<size_t>(m_step);
-        const size_t expected = (static_cast<size_t>(sessionRecords) + step - 1) / step;
+    // One block for the session's points, not grown into: sized at the
+    // first point, and at step 1 also when the first points came one by one.
+    const auto step = static_cast<size_t>(m_step);
+    const size_t expected =
+        sessionRecords > 0
+            ? std::min((static_cast<size_t>(sessionRecords) + step - 1) / step, kFullAt)
+            : 0;
+    if (!points.empty() && (m_recalculated.Empty() || m_step == 1) &&
+        m_recalculated.Capacity() < expected) {
         try {
-            m_recalculated.Reserve(std::min(expected, kFullAt));
+            m_recalculated.Reserve(expected);
         } catch (const std::bad_alloc&) {
             // Grown as the points come instead.
         }
@@ -309,13 +323,13 @@ int CSessionGraphPoints::ThinFullLists() {
     // Both lists keep one step, so that they stay in line.
     m_step *= 2;
     if (!m_measured.Empty()) {
-        Halve(m_measured);
+        HalveKeepingStorage(m_measured);
     }
     if (m_pairs) {
         MutablePairs().KeepEvenEntries();
     }
     if (!m_recalculated.Empty()) {
-        Halve(m_recalculated);
+        HalveKeepingStorage(m_recalculated);
     }
     return 1;
 }

@@ -20,6 +20,8 @@ public:
     std::span<const T> View() const {
         return m_data ? std::span<const T>(m_data->data(), m_size) : std::span<const T>();
     }
+    // Elements the block holds room for.
+    size_t Capacity() const { return m_data ? m_data->capacity() : 0; }
     // Bytes of the block that this holder uses.
     size_t StorageBytes() const { return m_data ? m_data->capacity() * sizeof(T) : 0; }
 
@@ -101,6 +103,17 @@ public:
         }
         m_data = std::move(fresh);
         m_size = kept;
+    }
+
+    // The same, keeping the storage for the elements to come when no one
+    // else sees it: a list that fills up again is not faulted in anew.
+    void KeepEvenEntriesInPlace() {
+        if (m_data && m_data.use_count() == 1 && m_data->size() == m_size) {
+            m_data->keep_even_entries();
+            m_size = m_data->size();
+            return;
+        }
+        KeepEvenEntries();
     }
 
     void Clear() {

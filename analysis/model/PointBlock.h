@@ -58,6 +58,15 @@ public:
         }
         m_size += count;
     }
+    // Keeps the elements 0, 2, 4, ... in the same storage: pages already
+    // in use serve the points that follow.
+    void keep_even_entries() {
+        const size_t kept = (m_size + 1) / 2;
+        for (size_t i = 1; i < kept; ++i) {
+            std::memcpy(static_cast<void*>(m_data + i), m_data + 2 * i, sizeof(T));
+        }
+        m_size = kept;
+    }
     void assign(const T* first, const T* last) {
         const auto count = static_cast<size_t>(last - first);
         reserve(count);

@@ -332,6 +332,89 @@ TEST(CSessionGraphPointsTest, TheNextSessionTakesTheRecalculatedStorage) {
     EXPECT_EQ(third.GetRecalculatedCount(), 0);
 }
 
+// A recalculation's list is given its storage once, at step 1, however its
+// first points came; a full list is halved within it, and a copy that shares
+// it keeps its points.
+TEST(CSessionGraphPointsTest, RecalculatedStorageIsSizedOnceAndKeptWhenFull) {
+    CRecalLine recal;
+    ASSERT_EQ(recal.Parse(DataLine(1), 1000, nullptr), 1);
+    ASSERT_EQ(recal.Recalculate(), 1);
+    const auto timeOf = [](int i) {
+        return FluorSystemTime{2024,
+                               3,
+                               4,
+                               14,
+                               static_cast<uint16_t>(i / 3600000),
+                               static_cast<uint16_t>(i / 60000 % 60),
+                               static_cast<uint16_t>(i / 1000 % 60),
+                               static_cast<uint16_t>(i % 1000)};
+    };
+    const auto indexOf = [](const GraphPoint& p) {
+        return p.time.wHour * 3600000 + p.time.wMinute * 60000 + p.time.wSecond * 1000 +
+               p.time.wMilliseconds;
+    };
+    constexpr int kFull = static_cast<int>(
+        (CSessionGraphPoints::kMaxListBytes + sizeof(GraphPoint) - 1) / sizeof(GraphPoint));
+    struct Case {
+        const char* name;
+        int count;
+        int oneByOne;  // points offered singly before the first chunk
+        int chunk;
+        int copyAfter;  // a copy taken after this many points (0: none)
+        int step;       // the step at the end
+    };
+    const Case cases[] = {
+        {"in chunks from the first point", 5000, 0, 700, 0, 1},
+        {"the first points one by one", 5000, 3, 700, 0, 1},
+        {"the list fills up twice", 3 * kFull + 11, 1, 50000, 0, 4},
+        {"a copy shares the full list", kFull + 7, 0, 50000, kFull, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeState state;
+        CSessionGraphPoints points(ProbeOf(state));
+        CSessionGraphPoints copy;
+        std::vector<GraphPoint> chunk;
+        uint64_t storage = 0;
+        for (int i = 0; i < c.count; ++i) {
+            if (i < c.oneByOne) {
+                points.AddRecalculatedPoint(&recal, 8000, 1, timeOf(i));
+                continue;
+            }
+            GraphPoint point;
+            CSessionGraphPoints::FillRecalculatedPoint(point, recal, 8000, 1, timeOf(i));
+            chunk.push_back(point);
+            if (static_cast<int>(chunk.size()) == c.chunk || i + 1 == c.count ||
+                i + 1 == c.copyAfter) {
+                points.AddRecalculatedPoints(chunk, c.count);
+                chunk.clear();
+                if (storage == 0) {
+                    storage = points.GetRecalculatedStorageBytes();
+                    EXPECT_GE(storage,
+                              static_cast<uint64_t>(std::min(c.count, kFull)) * sizeof(GraphPoint));
+                }
+            }
+            if (i + 1 == c.copyAfter) {
+                copy = points;
+            }
+        }
+        if (c.copyAfter == 0) {
+            EXPECT_EQ(points.GetRecalculatedStorageBytes(), storage);
+        }
+        ASSERT_EQ(points.GetStep(), c.step);
+        const auto list = points.GetRecalculatedPoints();
+        ASSERT_EQ(static_cast<int>(list.size()), (c.count + c.step - 1) / c.step);
+        for (size_t k = 0; k < list.size(); ++k) {
+            ASSERT_EQ(indexOf(list[k]), static_cast<int>(k) * c.step);
+        }
+        const auto shown = copy.GetRecalculatedPoints();
+        ASSERT_EQ(static_cast<int>(shown.size()), c.copyAfter);
+        for (size_t k = 0; k < shown.size(); ++k) {
+            ASSERT_EQ(indexOf(shown[k]), static_cast<int>(k));
+        }
+    }
+}
+
 TEST(CSessionGraphPointsTest, ProbeIsAskedOnlyBeforeAPointIsTaken) {
     ProbeState state;
     CSessionGraphPoints points(ProbeOf(state));
