@@ -3,6 +3,7 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <new>
 #include <utility>
@@ -240,7 +241,7 @@ int CSessionGraphPoints::AddRecalculatedPoints(std::span<const GraphPoint> point
             // Grown as the points come instead.
         }
     }
-    // Without measured points no memory status is asked for; at step 1 every
+    // Without measured points no memory status is asked for; every N-th
     // point is then taken until the list is full, and those go in at once.
     int added = 0;
     size_t next = 0;
@@ -253,6 +254,30 @@ int CSessionGraphPoints::AddRecalculatedPoints(std::span<const GraphPoint> point
                 m_recalculatedCounter += static_cast<int>(count);
                 added += static_cast<int>(count);
                 next += count;
+                continue;
+            } catch (const std::bad_alloc&) {
+                // Point by point, as far as memory goes.
+            }
+        } else if (m_step > 1 && m_measured.Empty() && size < kFullAt) {
+            // The records k with k mod N = 0 give points; the others are
+            // only counted.
+            constexpr size_t kGathered = 256;
+            std::array<GraphPoint, kGathered> gathered;
+            const auto step = static_cast<size_t>(m_step);
+            const auto counter = static_cast<size_t>(m_recalculatedCounter);
+            const size_t room = std::min(kFullAt - size, kGathered);
+            size_t taken = 0;
+            size_t at = next + (step - counter % step) % step;
+            for (; at < points.size() && taken < room; at += step) {
+                gathered[taken++] = points[at];
+            }
+            // Up to the last point taken when there is no more room.
+            const size_t end = taken == room ? at - step + 1 : points.size();
+            try {
+                m_recalculated.Append(std::span<const GraphPoint>(gathered.data(), taken));
+                m_recalculatedCounter += static_cast<int>(end - next);
+                added += static_cast<int>(taken);
+                next = end;
                 continue;
             } catch (const std::bad_alloc&) {
                 // Point by point, as far as memory goes.
