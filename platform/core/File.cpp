@@ -122,31 +122,18 @@ void File::ThrowErrno(int err) const {
 }
 
 size_t File::Read(void* buffer, size_t count) {
-    if (fd_ < 0) {
-        throw FileException(FileException::invalidFile, path_);
-    }
-    if ((flags_ & (modeWrite | modeReadWrite)) == modeWrite) {
-        throw FileException(FileException::accessDenied, path_, EBADF);
-    }
-    size_t done = 0;
-    auto* p = static_cast<char*>(buffer);
-    while (done < count) {
-        const ssize_t n = ::read(fd_, p + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowErrno(errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return done;
+    return ReadUntil(buffer, count,
+                     [this](char* at, size_t wanted, size_t) { return ::read(fd_, at, wanted); });
 }
 
 size_t File::ReadAt(void* buffer, size_t count, int64_t offset) const {
+    return ReadUntil(buffer, count, [this, offset](char* at, size_t wanted, size_t done) {
+        return ::pread(fd_, at, wanted, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    });
+}
+
+template <typename ReadOnce>
+size_t File::ReadUntil(void* buffer, size_t count, ReadOnce readOnce) const {
     if (fd_ < 0) {
         throw FileException(FileException::invalidFile, path_);
     }
@@ -156,8 +143,7 @@ size_t File::ReadAt(void* buffer, size_t count, int64_t offset) const {
     size_t done = 0;
     auto* p = static_cast<char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::pread(fd_, p + done, count - done,
-                                  static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        const ssize_t n = readOnce(p + done, count - done, done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

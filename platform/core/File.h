@@ -71,6 +71,10 @@ public:
 
 private:
     [[noreturn]] void ThrowErrno(int err) const;
+    // Reads up to count bytes with readOnce (at, wanted, done so far) until
+    // the file ends; an interrupted call is made again.
+    template <typename ReadOnce>
+    size_t ReadUntil(void* buffer, size_t count, ReadOnce readOnce) const;
 
     int fd_ = -1;
     unsigned flags_ = 0;
