@@ -82,8 +82,10 @@ unsigned OrderedWork::ParseWorkers(const char* text, unsigned fallback) {
 
 unsigned OrderedWork::DefaultWorkers() {
     const unsigned processors = std::thread::hardware_concurrency();
+    // One processor for the walking thread, one for the threads that write
+    // the output and read ahead: workers on those slow the walk down.
     const unsigned fallback =
-        std::clamp(processors > 1 ? processors - 1 : 1U, 1U, kMaxDefaultWorkers);
+        std::clamp(processors > 2 ? processors - 2 : 1U, 1U, kMaxDefaultWorkers);
     return ParseWorkers(std::getenv("ORVANE_WORKERS"), fallback);
 }
 

@@ -34,7 +34,7 @@ public:
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
 
-    // ORVANE_WORKERS when set (0 to 64), else the processors less one,
+    // ORVANE_WORKERS when set (0 to 64), else the processors less two,
     // from 1 to 7.
     static unsigned DefaultWorkers();
     // Reads a worker count as ORVANE_WORKERS gives it; the fallback for an
