@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CFileLineItem.h"
 #include "analysis/model/CSessionTimeItem.h"
 #include "analysis/model/DataLineType.h"
@@ -142,60 +139,6 @@ CDataLine::CDataLine(const platform::Clock& clock) {
     m_year = platform::LocalNow(clock).year;
 }
 
-namespace {
-
-static_assert(std::endian::native == std::endian::little, "byte i of a word is bits 8i to 8i+7");
-
-constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr uint64_t kTabs = kEveryByte * '\t';
-
-uint64_t Word(const char* bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// The top bit of each byte of word that is zero, and no other bit.
-uint64_t ZeroBytes(uint64_t word) {
-    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
-}
-
-// The top bits of ZeroBytes as one bit a byte: bit i for byte i.
-uint64_t GatherTopBits(uint64_t topBits) {
-    return ((topBits >> 7) * 0x0102040810204080ULL) >> 56;
-}
-
-// The TABs of up to 64 bytes as bits (bit i for byte i); a NUL among them
-// sets bits of nuls.
-uint64_t TabBits(const char* text, size_t size, uint64_t& nuls) {
-    uint64_t tabs = 0;
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i tabBytes = _mm_set1_epi8('\t');
-    const __m128i zeroBytes = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zeroBytes)));
-        tabs |= static_cast<uint64_t>(
-                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabBytes))))
-                << i;
-    }
-#endif
-    for (; i + 8 <= size; i += 8) {
-        const uint64_t word = Word(text + i);
-        nuls |= (word - kEveryByte) & ~word & ~kLowSevenBits;
-        tabs |= GatherTopBits(ZeroBytes(word ^ kTabs)) << i;
-    }
-    for (; i < size; ++i) {
-        nuls |= text[i] == '\0' ? 1 : 0;
-        tabs |= static_cast<uint64_t>(text[i] == '\t' ? 1 : 0) << i;
-    }
-    return tabs;
-}
-
-}  // namespace
-
 int CDataLine::Split(std::string_view line) {
     m_fieldCount = 0;
     m_hasNul = false;
@@ -210,7 +153,9 @@ int CDataLine::Split(std::string_view line) {
         const size_t length = std::min<size_t>(64, size - block);
         // The places have room for a block's TABs beyond the fields, so
         // that too many are found once a block, not TAB by TAB.
-        for (uint64_t found = TabBits(text + block, length, nuls); found != 0; found &= found - 1) {
+        nuls |= bytebits::MatchBits(text + block, length, '\0');
+        for (uint64_t found = bytebits::MatchBits(text + block, length, '\t'); found != 0;
+             found &= found - 1) {
             const auto at =
                 static_cast<unsigned>(block) + static_cast<unsigned>(std::countr_zero(found));
             m_ends[tabs] = at;

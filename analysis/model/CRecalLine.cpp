@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/GasExchange.h"
 #include "analysis/model/ItemFields.h"
 #include "platform/core/Text.h"
@@ -94,17 +95,12 @@ float InFieldRange(double value) {
     return kept ? f : 0.0f;
 }
 
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
-// The high bit of each zero byte of the word, and of no other.
-uint64_t ZeroBytes(uint64_t word) {
-    return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
+using bytebits::kHighBits;
+using bytebits::ZeroBytes;
 
 // The low bit of each TAB byte of the word, and of no other.
 uint64_t TabBytes(uint64_t word) {
-    return ZeroBytes(word ^ 0x0909090909090909ULL) >> 7;
+    return bytebits::MatchingBytes(word, '\t') >> 7;
 }
 
 // How a field's text stands beside the row's format of its value: as "%d"
@@ -228,11 +224,7 @@ size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
     const size_t size = line.size();
     // The low bit of each byte of the word at i that is a tab, and of no
     // other.
-    const auto tabsIn = [text](size_t i) {
-        uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        return TabBytes(word);
-    };
+    const auto tabsIn = [text](size_t i) { return TabBytes(bytebits::Word(text + i)); };
     size_t tabs = 0;
     size_t i = 0;
     for (; i + 8 <= size && tabs < wanted; i += 8) {
@@ -321,9 +313,8 @@ int CRecalLine::ReadValues(std::string_view line) {
         const size_t length = end - start;
         float value = 0.0f;
         TextForm form = kNotShort;
-        if (uint64_t word = 0; start + sizeof word <= size && length <= sizeof word) {
-            std::memcpy(&word, text + start, sizeof word);
-            form = ReadShortWord(word, length, value);
+        if (start + sizeof(uint64_t) <= size && length <= sizeof(uint64_t)) {
+            form = ReadShortWord(bytebits::Word(text + start), length, value);
         }
         m_working[i] = form != kNotShort ? value : FieldValue(values.substr(start, length));
         m_fieldEnds[i] = static_cast<uint32_t>(end);

@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CAddOnPhaseItem.h"
 #include "analysis/model/CBatchResponseDetailsItem.h"
 #include "analysis/model/CBatchResponseLevelItem.h"
@@ -1795,7 +1792,7 @@ public:
                 }
                 m_block = from;
                 m_blockEnd = from + kBlock;
-                m_crs = CrBits(m_data + from);
+                m_crs = bytebits::MatchBits(m_data + from, kBlock, '\r');
             }
             const uint64_t ahead = m_crs & (~uint64_t{0} << (from - m_block));
             if (ahead != 0) {
@@ -1807,26 +1804,6 @@ public:
 
 private:
     static constexpr size_t kBlock = 64;
-
-    // Bit n set: the byte at n is a CR.
-    static uint64_t CrBits(const char* at) {
-#if defined(__SSE2__)
-        const __m128i cr = _mm_set1_epi8('\r');
-        uint64_t bits = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-            const auto found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-            bits |= static_cast<uint64_t>(found) << (16 * part);
-        }
-        return bits;
-#else
-        uint64_t bits = 0;
-        for (size_t n = 0; n < kBlock; ++n) {
-            bits |= static_cast<uint64_t>(at[n] == '\r') << n;
-        }
-        return bits;
-#endif
-    }
 
     const char* m_data;
     size_t m_size;
