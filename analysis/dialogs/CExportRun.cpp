@@ -357,8 +357,13 @@ int CExportRun::Run() {
     m_writer = std::make_unique<COrderedWriter>(m_out, m_workers != 0);
     // Lines of runs handed out are checked before the reader takes a
     // session's line or shows a line's error, so that the first line that
-    // fails is the one reported.
-    m_reader.SetWalkBarrier([this] { Settle(); });
+    // fails is the one reported. The blocks made go on being written
+    // meanwhile: waiting for the disk there too would stall the walk at
+    // every session.
+    m_reader.SetWalkBarrier([this] {
+        SubmitBatch();
+        m_formats->Drain();
+    });
     const int result = Walk();
     m_reader.SetWalkBarrier(nullptr);
     // Whatever was made before a failure is written; the failure itself
