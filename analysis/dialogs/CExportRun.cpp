@@ -69,7 +69,9 @@ struct CExportRun::RowFormat {
             return 0;
         }
         out += closedSystemColumns;
-        ToDataFormat(out, rowStart, true, dataFormat);
+        if (dataFormat != kTabDot) {
+            ToDataFormat(out, rowStart, true, dataFormat);
+        }
         return 1;
     }
 

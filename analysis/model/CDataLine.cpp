@@ -125,6 +125,25 @@ void AppendTwoDecimals(std::string& out, double value) {
     out.append(text, made.ptr);
 }
 
+// Copies text to to and gives the place after it: the short fields of a
+// date in one or two moves each, not a call to the general copy.
+char* PutText(char* to, std::string_view text) {
+    const char* const from = text.data();
+    const size_t n = text.size();
+    if (n > 8) {
+        std::memcpy(to, from, n);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+    return to + n;
+}
+
 uint16_t DayOfWeek(int year, int month, int day) {
     // 1 January 1970 was a Thursday; Sunday is 0.
     const int64_t days = platform::DaysFromCivil(year, month, day);
@@ -358,9 +377,7 @@ FluorSystemTime CDataLine::GetDateTime() const {
 
 void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& l, int dateLayout,
                                int isValues, int year) const {
-    if (out.size() > rowStart) {
-        out += '\t';
-    }
+    const bool afterColumn = out.size() > rowStart;
     // A row is made only of a line with its date fields.
     const auto slot = static_cast<size_t>(l.monthSlot);
     const std::string_view mth = Field(slot);
@@ -369,47 +386,60 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
     const std::string_view min = Field(slot + 3);
     const std::string_view sec = Field(slot + 4);
     if (isValues == 0 && dateLayout != kDateColumns) {
-        out += dateLayout == kDateDmy ? "DMY" : "MDY";
+        AppendColumn(out, rowStart, dateLayout == kDateDmy ? "DMY" : "MDY");
         return;
     }
     const bool yearInFour = dateLayout != kDateColumns && year >= 0 && year <= 9999;
     if (dateLayout != kDateColumns && !yearInFour) {
         const std::string_view first = dateLayout == kDateDmy ? day : mth;
         const std::string_view second = dateLayout == kDateDmy ? mth : day;
+        AppendColumn(out, rowStart, {});
         out.append(first).append(1, '/').append(second).append(1, '/');
         out += platform::Format("%04d", year);
         out.append(1, ' ').append(hr).append(1, ':').append(min).append(1, ':').append(sec);
         return;
     }
-    // Written for every record: the whole part is sized once.
-    const size_t at = out.size();
-    out.resize(at + day.size() + mth.size() + hr.size() + min.size() + sec.size() +
-               (yearInFour ? 9 : 4));
-    char* to = out.data() + at;
+    // Written for every record: the part is put together on the stack,
+    // field by field in a few moves, and appended at once.
+    const size_t length = (afterColumn ? 1 : 0) + day.size() + mth.size() + hr.size() + min.size() +
+                          sec.size() + (yearInFour ? 9 : 4);
+    char small[64];
+    std::string large;
+    if (length > sizeof small) {
+        large.resize(length);
+    }
+    char* const begin = length > sizeof small ? large.data() : small;
+    char* to = begin;
     const auto put = [&to](std::string_view field, char after) {
-        std::memcpy(to, field.data(), field.size());
-        to += field.size();
+        to = PutText(to, field);
         if (after != '\0') {
             *to++ = after;
         }
     };
+    if (afterColumn) {
+        *to++ = '\t';
+    }
     if (dateLayout == kDateColumns) {
         put(day, '\t');
         put(mth, '\t');
         put(hr, '\t');
         put(min, '\t');
         put(sec, '\0');
-        return;
+    } else {
+        put(dateLayout == kDateDmy ? day : mth, '/');
+        put(dateLayout == kDateDmy ? mth : day, '/');
+        if (year != m_yearTextOf) {
+            m_yearText = {
+                static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+            m_yearTextOf = year;
+        }
+        put(std::string_view(m_yearText.data(), m_yearText.size()), ' ');
+        put(hr, ':');
+        put(min, ':');
+        put(sec, '\0');
     }
-    put(dateLayout == kDateDmy ? day : mth, '/');
-    put(dateLayout == kDateDmy ? mth : day, '/');
-    const char digits[4] = {
-        static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
-        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-    put(std::string_view(digits, sizeof digits), ' ');
-    put(hr, ':');
-    put(min, ':');
-    put(sec, '\0');
+    out.append(begin, length);
 }
 
 int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dateLayout,
