@@ -577,6 +577,7 @@ CExportRun::Step CExportRun::StartSession(int beginType) {
             m_cursor.ResetTreatment(1);
             m_blockLoaded = false;
             m_block.Reset();
+            m_treatmentTextKnown = false;
         }
     }
     TakeSession();
@@ -711,7 +712,7 @@ CExportRun::Step CExportRun::ColumnHeader() {
         return WriteHeading();
     }
     if (m_prefixTreatments) {
-        m_block = m_session.GetCurrentTrtBlock();
+        SetBlock(m_session.GetCurrentTrtBlock());
         m_blockLoaded = true;
         m_currentTreatment.Reset();
         m_exporting = true;
@@ -723,9 +724,9 @@ CExportRun::Step CExportRun::ColumnHeader() {
 }
 
 CExportRun::Step CExportRun::LoadBlock(int level, int repeat) {
-    m_block = m_cursor.m_recordingType == kBatchRecording
-                  ? m_session.GetBatchResponse().GetLevelTrtBlock(level, repeat)
-                  : m_session.GetCurrentTrtBlock();
+    SetBlock(m_cursor.m_recordingType == kBatchRecording
+                 ? m_session.GetBatchResponse().GetLevelTrtBlock(level, repeat)
+                 : m_session.GetCurrentTrtBlock());
     m_blockLoaded = true;
     // A block without a treatment that holds records (a level recorded
     // without one) cannot group: its records go out as they come, from its
@@ -742,10 +743,31 @@ CExportRun::Step CExportRun::LoadBlock(int level, int repeat) {
     return Step::kGoOn;
 }
 
+void CExportRun::SetBlock(const CTrtBlockItem& block) {
+    m_block = block;
+    m_treatmentTextKnown = false;
+}
+
+int CExportRun::FindTreatmentText(CTreatmentItem& treatment, std::string& text) {
+    // Every record's cell in a treatment's stretch starts with its text.
+    if (m_treatmentTextKnown && treatment.GetBlockNumber() == m_textTreatment.GetBlockNumber() &&
+        treatment.GetTreatmentNumber() == m_textTreatment.GetTreatmentNumber()) {
+        text = m_treatmentText;
+        return 1;
+    }
+    if (m_block.FindTreatmentText(treatment, text) == 0) {
+        return 0;
+    }
+    m_textTreatment = treatment;
+    m_treatmentText = text;
+    m_treatmentTextKnown = true;
+    return 1;
+}
+
 CExportRun::Step CExportRun::WriteTreatmentLine() {
     std::string text;
     CTreatmentItem treatment = m_currentTreatment;
-    if (m_block.FindTreatmentText(treatment, text) == 0) {
+    if (FindTreatmentText(treatment, text) == 0) {
         return Fail(kErrorTreatmentNotFound, LT::kTreatment);
     }
     return WriteLine(text);
@@ -864,11 +886,18 @@ CExportRun::Step CExportRun::Treatment() {
     if (!m_grouping && !m_prefixTreatments) {
         return Step::kGoOn;
     }
-    CTreatmentItem treatment;
-    int lineNumber = static_cast<int>(m_offset);
-    if (treatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
-        return Fail(treatment.GetStatusCode(), LT::kTreatment);
+    // A file names the same treatment line after line: the last one read
+    // is parsed once.
+    if (!m_treatmentParsed || m_body != m_treatmentLine) {
+        m_treatmentParsed = false;
+        int lineNumber = static_cast<int>(m_offset);
+        if (m_parsedTreatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
+            return Fail(m_parsedTreatment.GetStatusCode(), LT::kTreatment);
+        }
+        m_treatmentLine = m_body;
+        m_treatmentParsed = true;
     }
+    CTreatmentItem treatment = m_parsedTreatment;
     m_lastTreatment = treatment;
     if (m_grouping && m_noTreatments) {
         return Step::kGoOn;
@@ -883,7 +912,7 @@ CExportRun::Step CExportRun::Treatment() {
             }
         }
         std::string text;
-        if (m_block.FindTreatmentText(treatment, text) == 0) {
+        if (FindTreatmentText(treatment, text) == 0) {
             return Fail(kErrorTreatmentNotFound, LT::kTreatment);
         }
         m_pending = m_pending.empty() ? text : text + '\n' + m_pending;
@@ -930,7 +959,7 @@ CExportRun::Step CExportRun::BatchLevel() {
     m_lastLevel = item.GetValue(1) - 1;
     m_lastRepeat = item.GetValue(3);
     if (m_prefixTreatments) {
-        m_block = m_session.GetBatchResponse().GetLevelTrtBlock(m_lastLevel, 0);
+        SetBlock(m_session.GetBatchResponse().GetLevelTrtBlock(m_lastLevel, 0));
         m_blockLoaded = true;
         return Step::kGoOn;
     }

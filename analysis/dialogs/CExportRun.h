@@ -103,6 +103,11 @@ private:
     Step LoadBlock(int level, int repeat);
     Step WriteHeading();
     Step WriteTreatmentLine();
+    // The treatment block of the pass; what FindTreatmentText found in the
+    // one before is forgotten.
+    void SetBlock(const CTrtBlockItem& block);
+    // The block's text of the treatment (CTrtBlockItem::FindTreatmentText).
+    int FindTreatmentText(CTreatmentItem& treatment, std::string& text);
     // continuation: the text goes on the open row.
     Step WriteLine(const std::string& text, int lineEnd = 1, bool continuation = false);
     void CloseRow();
@@ -191,6 +196,14 @@ private:
     CTrtBlockItem m_block;
     bool m_blockLoaded = false;
     bool m_noTreatments = false;
+    // The last treatment text found, and for which treatment.
+    bool m_treatmentTextKnown = false;
+    CTreatmentItem m_textTreatment;
+    std::string m_treatmentText;
+    // The last treatment line parsed, and its item.
+    bool m_treatmentParsed = false;
+    std::string m_treatmentLine;
+    CTreatmentItem m_parsedTreatment;
     CTreatmentItem m_currentTreatment;
     CTreatmentItem m_lastTreatment;
     int m_lastLevel = -1;
