@@ -403,15 +403,29 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
     // field by field in a few moves, and appended at once.
     const size_t length = (afterColumn ? 1 : 0) + day.size() + mth.size() + hr.size() + min.size() +
                           sec.size() + (yearInFour ? 9 : 4);
-    char small[64];
+    constexpr size_t kRoom = 64;
+    constexpr size_t kMove = 8;
+    // Beyond the room, space for the last field's whole move.
+    char small[kRoom + kMove];
     std::string large;
-    if (length > sizeof small) {
+    const bool onStack = length <= kRoom;
+    if (!onStack) {
         large.resize(length);
     }
-    char* const begin = length > sizeof small ? large.data() : small;
+    char* const begin = onStack ? small : large.data();
     char* to = begin;
-    const auto put = [&to](std::string_view field, char after) {
-        to = PutText(to, field);
+    // A field of up to eight bytes is moved as eight: the line goes on
+    // after its date fields, and the bytes after the field are written over
+    // by what follows it.
+    const char* const lineEnd = Text().data() + Text().size();
+    const auto put = [&to, onStack, lineEnd](std::string_view field, char after) {
+        if (onStack && field.size() <= kMove &&
+            static_cast<size_t>(lineEnd - field.data()) >= kMove) {
+            std::memcpy(to, field.data(), kMove);
+            to += field.size();
+        } else {
+            to = PutText(to, field);
+        }
         if (after != '\0') {
             *to++ = after;
         }
@@ -434,7 +448,9 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
                 static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
             m_yearTextOf = year;
         }
-        put(std::string_view(m_yearText.data(), m_yearText.size()), ' ');
+        std::memcpy(to, m_yearText.data(), m_yearText.size());
+        to += m_yearText.size();
+        *to++ = ' ';
         put(hr, ':');
         put(min, ':');
         put(sec, '\0');

@@ -312,6 +312,69 @@ TEST(ExportRun, AFailureAmongBatchesStopsAtItsLine) {
     }
 }
 
+// A record's cell names its treatment as the block in force writes it: the
+// same treatment line read again after a session or a batch level whose
+// block has the same number but other names gets the new names.
+TEST(ExportRun, TreatmentCellsFollowTheBlockInForce) {
+    testfiles::ScratchFolder folder;
+    const infotest::Lines otherPlots{";[TRTBLOCK]=3\tRows\tSouth field",
+                                     ";[TRTBLOCKINFO]=3\t1\tRow 1\tnarrow",
+                                     ";[TRTBLOCKINFO]=3\t2\tRow 2\twide"};
+    const infotest::Lines records{";Treatment=3\t1\t0", Record(3, 14, 1),     ";Treatment=3\t1\t0",
+                                  Record(3, 14, 2),     ";Treatment=3\t2\t0", Record(3, 14, 3)};
+    const std::string sessions = folder.Write(
+        "sessions.dat",
+        infotest::DataFile(infotest::Session(";[SESSIONTIME]=", 3, kPlots, records) +
+                           infotest::Session(";[NEWSESSION]=", 3, otherPlots, records)));
+    const auto level = [](int n, const infotest::Lines& block) {
+        return infotest::Lines{platform::Format(";BatchResponseLevel=%d\t1\t0", n),
+                               platform::Format(";ResponseDetails=1\t0\t0\t1\t0\t1\t2.50\t30.00"
+                                                "\t10.00\t3\tCurve\t%c",
+                                                'A' + n - 1),
+                               ";ResponseLevel=0\t400\t10.5\t25\t1000\t0"} +
+               block;
+    };
+    const std::string levels = folder.Write(
+        "levels.dat", infotest::DataFile(infotest::Session(
+                          ";[SESSIONTIME]=", 10, {},
+                          infotest::Lines{";BatchResponseDetails=Run\tTwo"} + level(1, kPlots) +
+                              records + level(2, otherPlots) + records)));
+    const ExportChoices choices{8000, kDateTime, kBodyInfo | kTreatments, kDateDmy, kTabDot};
+    struct Case {
+        std::string path;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {sessions,
+         {"\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:1",
+          "\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:2",
+          "\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:3",
+          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:1",
+          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:2",
+          "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:3"}},
+        {levels,
+         {"\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:1",
+          "\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:3",
+          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:1",
+          "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Exported one = Export(c.path, choices, kOneByOne);
+        ASSERT_EQ(one.result, 1) << "error " << one.error;
+        size_t from = 0;
+        for (const std::string& cell : c.cells) {
+            const size_t at = one.text.find(cell, from);
+            EXPECT_NE(at, std::string::npos) << cell << "\n" << one.text;
+            from = at == std::string::npos ? from : at + cell.size();
+        }
+        for (const Spread& spread : kSpreads) {
+            SCOPED_TRACE(Describe(spread));
+            EXPECT_EQ(Export(c.path, choices, spread), one);
+        }
+    }
+}
+
 // Records carry no year: a record's is the session's, and the next one's
 // from a month lower than the last record's in the session. Grouped by
 // treatment, a record's year still counts every record before it, of every

@@ -431,6 +431,67 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
     EXPECT_EQ(d.GetLastMonth(), 1);
 }
 
+// The date part copies the date fields as the line holds them, whatever
+// their lengths (none to longer than the part's room on the stack), in the
+// three layouts, after the record number of a dump, and with the session's
+// year in four digits; the year changes from row to row of one formatter.
+TEST(CDataLineTest, DatePartsOfEveryFieldLength) {
+    const std::string long70(70, '7');
+    struct Case {
+        const char* day;
+        const char* hour;
+        const char* minute;
+        const char* second;
+        int year;
+    };
+    const Case cases[] = {
+        {"1", "2", "3", "4", 2024},
+        {"14", "09", "30", "05", 7},
+        {"014", "9", "", "5", 2024},
+        {"0014", "12345", "123456", "1234567", 9999},
+        {"00000014", "123456789", "12345678901234567", "1", 0},
+        {long70.c_str(), "9", "30", "5", 2024},
+        {"14", long70.c_str(), long70.c_str(), long70.c_str(), 1999},
+        {"14", "9", "30", "5", 12345},
+        {"14", "9", "30", "5", -1},
+    };
+    for (const int fileType : {8000, 9000}) {
+        CDataLine cut;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(fileType) + " " + c.day + " " + c.hour + " " + c.minute +
+                         " " + c.second + " in " + std::to_string(c.year));
+            const std::string date = std::string("3\t") + c.day + "\t" + c.hour + "\t" + c.minute +
+                                     "\t" + c.second + "\t";
+            const std::string line =
+                fileType == 8000 ? date + DataLine(3, 4).substr(DataLine(3, 4).find("\t4\t") + 1)
+                                 : "17\t" + date + kDumpLine.substr(kDumpLine.find("\t4\t") + 1);
+            const std::string year = platform::Format("%04d", c.year);
+            const std::string time = std::string(c.hour) + ":" + c.minute + ":" + c.second;
+            const std::string columns =
+                std::string(c.day) + "\t3\t" + c.hour + "\t" + c.minute + "\t" + c.second;
+            const std::string record = fileType == 9000 ? "17\t" : "";
+            const std::pair<int, std::string> layouts[] = {
+                {0, record + columns},
+                {1, record + c.day + "/3/" + year + " " + time},
+                {2, record + "3/" + c.day + "/" + year + " " + time},
+            };
+            for (const auto& [layout, expected] : layouts) {
+                SCOPED_TRACE(layout);
+                ASSERT_EQ(cut.TokenizeInPlace(line, fileType), 1);
+                std::string row = "an earlier row";
+                ASSERT_EQ(cut.FormatCutExportLine(row, fileType, layout, 0x2 | 0x8000, c.year), 1);
+                EXPECT_EQ(row, expected);
+                CDataLine whole;
+                whole.SetYear(c.year);
+                std::string again = line;
+                ASSERT_EQ(whole.FormatExportLineWithDate(again, fileType, layout, 0x2 | 0x8000, 1),
+                          1);
+                EXPECT_EQ(again, expected);
+            }
+        }
+    }
+}
+
 // A row of a line cut already takes the same months as a row cut anew,
 // plain digits or not.
 TEST(CDataLineTest, MonthTextsOfACutLineAsOfALineCutAnew) {
