@@ -320,7 +320,8 @@ TEST(ExportRun, TreatmentCellsFollowTheBlockInForce) {
     const infotest::Lines otherPlots{";[TRTBLOCK]=3\tRows\tSouth field",
                                      ";[TRTBLOCKINFO]=3\t1\tRow 1\tnarrow",
                                      ";[TRTBLOCKINFO]=3\t2\tRow 2\twide"};
-    const infotest::Lines records{";Treatment=3\t1\t0", Record(3, 14, 1),     ";Treatment=3\t1\t0",
+    // The stretch ends with the treatment it starts with.
+    const infotest::Lines records{";Treatment=3\t2\t0", Record(3, 14, 1),     ";Treatment=3\t1\t0",
                                   Record(3, 14, 2),     ";Treatment=3\t2\t0", Record(3, 14, 3)};
     const std::string sessions = folder.Write(
         "sessions.dat",
@@ -340,37 +341,25 @@ TEST(ExportRun, TreatmentCellsFollowTheBlockInForce) {
                           infotest::Lines{";BatchResponseDetails=Run\tTwo"} + level(1, kPlots) +
                               records + level(2, otherPlots) + records)));
     const ExportChoices choices{8000, kDateTime, kBodyInfo | kTreatments, kDateDmy, kTabDot};
-    struct Case {
-        std::string path;
-        std::vector<std::string> cells;
-    };
-    const Case cases[] = {
-        {sessions,
-         {"\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:1",
-          "\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:2",
-          "\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:3",
-          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:1",
-          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:2",
-          "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:3"}},
-        {levels,
-         {"\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:1",
-          "\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:3",
-          "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:1",
-          "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:3"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const Exported one = Export(c.path, choices, kOneByOne);
+    const std::string cells[] = {"\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:1",
+                                 "\"Treatment : Plot 1 [first]\"\t14/3/2024 9:31:2",
+                                 "\"Treatment : Plot 2 [second]\"\t14/3/2024 9:31:3",
+                                 "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:1",
+                                 "\"Treatment : Row 1 [narrow]\"\t14/3/2024 9:31:2",
+                                 "\"Treatment : Row 2 [wide]\"\t14/3/2024 9:31:3"};
+    for (const std::string& path : {sessions, levels}) {
+        SCOPED_TRACE(path);
+        const Exported one = Export(path, choices, kOneByOne);
         ASSERT_EQ(one.result, 1) << "error " << one.error;
         size_t from = 0;
-        for (const std::string& cell : c.cells) {
+        for (const std::string& cell : cells) {
             const size_t at = one.text.find(cell, from);
             EXPECT_NE(at, std::string::npos) << cell << "\n" << one.text;
             from = at == std::string::npos ? from : at + cell.size();
         }
         for (const Spread& spread : kSpreads) {
             SCOPED_TRACE(Describe(spread));
-            EXPECT_EQ(Export(c.path, choices, spread), one);
+            EXPECT_EQ(Export(path, choices, spread), one);
         }
     }
 }
