@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,13 @@ public:
 
     int GetFileType() const { return m_fileType; }
     int GetFieldCount() const { return m_fieldCount; }
+    // Where the fields of the line cut last end (at their TABs, the last at
+    // the line's end); none when a field holds a NUL and ends there instead.
+    std::span<const unsigned> GetFieldEnds() const {
+        return m_hasNul
+                   ? std::span<const unsigned>{}
+                   : std::span<const unsigned>(m_ends.data(), static_cast<size_t>(m_fieldCount));
+    }
     int GetYear() const { return m_year; }
     int GetLastMonth() const { return m_lastMonth; }
 

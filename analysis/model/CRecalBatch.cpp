@@ -81,8 +81,9 @@ void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReade
     m_lineCount += run.lines;
 }
 
-bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time) {
-    if (m_recal.RecalculateInto(text, m_output) != 1) {
+bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time,
+                         std::span<const uint32_t> fieldEnds) {
+    if (m_recal.RecalculateInto(text, m_output, fieldEnds) != 1) {
         if (m_choices.stopAtUnreadable) {
             m_failure.CopyStatus(m_recal.GetStatus());
             return false;
@@ -106,7 +107,8 @@ bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run) {
     const bool taken = m_reader->CheckRun(
         run, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
             m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
-            return Record(line, time);
+            // The fields as the check cut them.
+            return Record(line, time, m_tokenizer.GetFieldEnds());
         });
     if (failure.status != 1) {
         m_failure.SetStatusAndType(failure.status, DataLineType::kDataLine);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,9 @@ private:
     };
 
     // False when the batch stops at this record.
-    bool Record(std::string_view text, const FluorSystemTime& time);
+    // fieldEnds: where its fields end, where known.
+    bool Record(std::string_view text, const FluorSystemTime& time,
+                std::span<const uint32_t> fieldEnds = {});
     bool RunOfRecords(const CRecordFileReader::DataRun& run);
     void RunLines();
 

@@ -98,11 +98,6 @@ float InFieldRange(double value) {
 using bytebits::kHighBits;
 using bytebits::ZeroBytes;
 
-// The low bit of each TAB byte of the word, and of no other.
-uint64_t TabBytes(uint64_t word) {
-    return bytebits::MatchingBytes(word, '\t') >> 7;
-}
-
 // How a field's text stands beside the row's format of its value: as "%d"
 // writes it (no point, no needless zero or sign, below 10^7, so the float
 // is the number itself) or as "%.2f" writes it (two decimals, at most four
@@ -213,45 +208,31 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
+// The bits set in x, counted in place: without an instruction for it the
+// library's count is a call.
+size_t CountBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<size_t>((x * bytebits::kEveryByte) >> 56);
+}
+
 // The tabs of a line: how many, and where the first `wanted` stand (at
 // must hold that many). The walk's thread looks at every record this way,
-// so the tabs are found eight bytes at a time, and once the wanted ones
-// are found only counted.
-size_t FindTabs(std::string_view line, size_t wanted, size_t* at) {
-    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFULL;
-    constexpr uint64_t kPairOnes = 0x0001000100010001ULL;
+// so the tabs are found 64 bytes at a time, and once the wanted ones are
+// found only counted.
+size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     const char* const text = line.data();
     const size_t size = line.size();
-    // The low bit of each byte of the word at i that is a tab, and of no
-    // other.
-    const auto tabsIn = [text](size_t i) { return TabBytes(bytebits::Word(text + i)); };
     size_t tabs = 0;
-    size_t i = 0;
-    for (; i + 8 <= size && tabs < wanted; i += 8) {
-        for (uint64_t found = tabsIn(i); found != 0; found &= found - 1) {
-            if (tabs < wanted) {
-                at[tabs] = i + static_cast<size_t>(std::countr_zero(found) >> 3);
-            }
-            ++tabs;
+    for (size_t block = 0; block < size; block += 64) {
+        uint64_t found =
+            bytebits::MatchBits(text + block, std::min<size_t>(64, size - block), '\t');
+        for (; found != 0 && tabs < wanted; found &= found - 1) {
+            at[tabs++] =
+                static_cast<uint32_t>(block) + static_cast<uint32_t>(std::countr_zero(found));
         }
-    }
-    // Each byte of the sum counts its lane's tabs, up to 255 words; the
-    // lanes are added in pairs, then all four.
-    while (i + 8 <= size) {
-        uint64_t sum = 0;
-        for (size_t words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
-            sum += tabsIn(i);
-        }
-        const uint64_t pairs = (sum & kLowBytes) + (sum >> 8 & kLowBytes);
-        tabs += (pairs * kPairOnes) >> 48;
-    }
-    for (; i < size; ++i) {
-        if (text[i] == '\t') {
-            if (tabs < wanted) {
-                at[tabs] = i;
-            }
-            ++tabs;
-        }
+        tabs += CountBits(found);
     }
     return tabs;
 }
@@ -294,42 +275,85 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     return 1;
 }
 
-int CRecalLine::ReadValues(std::string_view line) {
+int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fieldEnds) {
     const std::string_view values = WithoutLineEnd(line);
-    std::array<size_t, kValueCount> tabs{};
-    const size_t fields = FindTabs(values, kValueCount, tabs.data()) + 1;
+    const char* const text = values.data();
+    const size_t size = values.size();
+    // The ends the line's check found serve where they are this text's.
+    std::array<uint32_t, kValueCount> found{};
+    const uint32_t* ends = fieldEnds.data();
+    size_t fields = fieldEnds.size();
+    if (fields == 0 || fieldEnds.back() != size) {
+        fields = FindTabs(values, kValueCount, found.data()) + 1;
+        if (fields <= size_t{kValueCount}) {
+            found[fields - 1] = static_cast<uint32_t>(size);
+        }
+        ends = found.data();
+    }
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         SetStatus(kItemFieldCount);
         return 0;
     }
     // The fields read each where it stands in the line, apart from one
-    // another; a short one from the eight bytes at its start.
-    const char* const text = values.data();
-    const size_t size = values.size();
+    // another; a short one from its (at most) eight bytes at once, or as
+    // the record before left it where its text is the same.
     size_t start = 0;
     uint32_t asWritten = 0;
     for (size_t i = 0; i < fields; ++i) {
-        const size_t end = i + 1 < fields ? tabs[i] : size;
+        const size_t end = ends[i];
         const size_t length = end - start;
+        const uint32_t bit = uint32_t{1} << i;
         float value = 0.0f;
-        TextForm form = kNotShort;
-        if (start + sizeof(uint64_t) <= size && length <= sizeof(uint64_t)) {
-            form = ReadShortWord(bytebits::Word(text + start), length, value);
+        bool read = false;
+        if (length <= sizeof(uint64_t)) {
+            uint64_t word = 0;
+            if (start + sizeof(uint64_t) <= size) {
+                word =
+                    bytebits::Word(text + start) &
+                    (length == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1);
+            } else {
+                std::memcpy(&word, text + start, length);
+            }
+            if (length == m_shortLengths[i] && word == m_shortWords[i]) {
+                value = m_shortValues[i];
+                asWritten |= m_shortAsWritten & bit;
+                read = true;
+            } else if (const TextForm form = ReadShortWord(word, length, value);
+                       form != kNotShort) {
+                const uint32_t rowForm = form == kRowForm[i] ? bit : 0;
+                asWritten |= rowForm;
+                m_shortWords[i] = word;
+                m_shortLengths[i] = static_cast<uint8_t>(length);
+                m_shortValues[i] = value;
+                m_shortAsWritten = (m_shortAsWritten & ~bit) | rowForm;
+                read = true;
+            }
         }
-        m_working[i] = form != kNotShort ? value : FieldValue(values.substr(start, length));
+        // Both kept as they are read: a copy of the whole set would read
+        // the values back before they are stored.
+        m_working[i] = m_recorded[i] = read ? value : FieldValue(values.substr(start, length));
         m_fieldEnds[i] = static_cast<uint32_t>(end);
-        asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
         start = end + 1;
     }
+    for (size_t i = fields; i < size_t{kValueCount}; ++i) {
+        m_working[i] = m_recorded[i] = 0.0f;
+    }
     m_asWritten = asWritten;
-    m_recorded = m_working;
     MarkParsed();  // a good line clears the failure of the one before
     return 1;
 }
 
-int CRecalLine::RecalculateInto(std::string_view line, std::string& out) {
-    Reset(0);
-    if (ReadValues(line) != 1) {
+int CRecalLine::RecalculateInto(std::string_view line, std::string& out,
+                                std::span<const uint32_t> fieldEnds) {
+    // As Reset(0) leaves the line, the values set by the read that follows
+    // (every one, when it takes the line) not cleared first.
+    m_resultText.clear();
+    m_recordedText.clear();
+    SetLineType(kNoLineType);
+    m_asWritten = 0;
+    if (ReadValues(line, fieldEnds) != 1) {
+        m_working.fill(0.0f);
+        m_recorded.fill(0.0f);
         return 0;
     }
     // As Recalculate writes it, the line end added where the text has none.
@@ -357,7 +381,7 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
                             std::array<float, kValueCount>& values) {
     line = WithoutLineEnd(line);
     const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
-    std::array<size_t, kValueCount> tabs{};
+    std::array<uint32_t, kValueCount> tabs{};
     const size_t fields = FindTabs(line, static_cast<size_t>(last + 1), tabs.data()) + 1;
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         return 0;
@@ -377,7 +401,7 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
 bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
     line = WithoutLineEnd(line);
     const size_t wanted = lar != nullptr ? kColLar + 1 : kColPt + 1;
-    std::array<size_t, kColLar + 1> tabs{};
+    std::array<uint32_t, kColLar + 1> tabs{};
     const size_t fields = FindTabs(line, wanted, tabs.data()) + 1;
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         return false;
@@ -483,34 +507,39 @@ int CRecalLine::Recalculate() {
 void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // The record format, "%d" for the whole-number columns and "%.2f" for
     // the others, written without the cost of a format string per line.
-    // Every column's digits into one buffer, appended at once; a value the
-    // calculation left as read, whose text is already what the format
-    // writes, is copied.
-    char buffer[(kColSc + 1) * 48 + 16];
+    // Every column's digits into one buffer, appended at once; values the
+    // calculation left as read, whose texts are already what the format
+    // writes, are copied, neighbours with the TABs between them at once.
+    constexpr size_t kColumns = kColSc + 1;
+    uint32_t copied = 0;
+    for (size_t i = 0; i < kColumns; ++i) {
+        copied |= static_cast<uint32_t>(std::bit_cast<uint32_t>(m_working[i]) ==
+                                        std::bit_cast<uint32_t>(m_recorded[i]))
+                  << i;
+    }
+    copied &= m_asWritten & ((uint32_t{1} << kColumns) - 1);
+    char buffer[kColumns * 48 + 16];
     char* p = buffer;
     char* const last = buffer + sizeof buffer;
     size_t start = 0;
-    for (size_t i = 0; i <= kColSc; ++i) {
-        const float value = m_working[i];
+    for (size_t i = 0; i < kColumns;) {
         if (i > 0) {
             *p++ = '\t';
         }
-        const size_t end = m_fieldEnds[i];
-        if (((m_asWritten >> i) & 1U) != 0 &&
-            std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(m_recorded[i])) {
-            // Such a text is at most eight bytes; all eight are copied
-            // where the line has them.
-            if (start + 8 <= line.size()) {
-                std::memcpy(p, line.data() + start, 8);
-            } else {
-                std::memcpy(p, line.data() + start, end - start);
-            }
+        if (((copied >> i) & 1U) != 0) {
+            const auto next = i + static_cast<size_t>(std::countr_one(copied >> i));
+            const size_t end = m_fieldEnds[next - 1];
+            std::memcpy(p, line.data() + start, end - start);
             p += end - start;
-        } else {
-            p = kWholeColumn[i] ? std::to_chars(p, last, Trunc(value)).ptr
-                                : AppendTwoDecimals(p, last, value);
+            start = end + 1;
+            i = next;
+            continue;
         }
-        start = end + 1;
+        const float value = m_working[i];
+        p = kWholeColumn[i] ? std::to_chars(p, last, Trunc(value)).ptr
+                            : AppendTwoDecimals(p, last, value);
+        start = m_fieldEnds[i] + 1;
+        ++i;
     }
     // The add-on columns are left empty.
     static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
@@ -626,14 +655,6 @@ std::string CRecalLine::FormatDateTime() const {
     const auto& r = m_recorded;
     return platform::Format("%02d/%02d %02d:%02d:%02d", Trunc(r[kColDay]), Trunc(r[kColMth]),
                             Trunc(r[kColHr]), Trunc(r[kColMin]), Trunc(r[kColSec]));
-}
-
-float CRecalLine::GetFieldValue(int index, int set) const {
-    if (index < 0 || index > kColSc) {
-        return kNoValue;
-    }
-    return set == 1 ? m_recorded[static_cast<size_t>(index)]
-                    : m_working[static_cast<size_t>(index)];
 }
 
 std::string CRecalLine::FormatRecalVarsLine() const {

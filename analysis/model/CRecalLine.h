@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,14 +65,25 @@ public:
     // the line: the row Recalculate would give (the line as it stands where
     // it gives that, with a line end) appended to out; 0, with the status
     // Parse sets and nothing appended, where Parse would refuse the line.
-    int RecalculateInto(std::string_view line, std::string& out);
+    // fieldEnds, where given, are where the line's fields end as a check of
+    // the line found them (each at its TAB, the last at the line's end);
+    // else they are found here.
+    int RecalculateInto(std::string_view line, std::string& out,
+                        std::span<const uint32_t> fieldEnds = {});
     void SetValues(int set, int flags, float lar, float par, float rb, float trans, float rsFract,
                    float flow);
     float GetValue(int code, int set, float fallback) const;
     void Reset(int withDefaults);
     int GetLeafTempMethod() const;
     std::string FormatDateTime() const;
-    float GetFieldValue(int index, int set) const;
+    // A graph point reads eleven of these per record.
+    float GetFieldValue(int index, int set) const {
+        if (index < 0 || index > kColSc) {
+            return kNoValue;
+        }
+        return set == 1 ? m_recorded[static_cast<size_t>(index)]
+                        : m_working[static_cast<size_t>(index)];
+    }
     std::string FormatRecalVarsLine() const;
 
     const std::string& GetResultText() const { return m_resultText; }
@@ -103,7 +115,7 @@ public:
 
 private:
     bool Compute();
-    int ReadValues(std::string_view line);
+    int ReadValues(std::string_view line, std::span<const uint32_t> fieldEnds = {});
     // The row of the working values; line is the text ReadValues read last.
     void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);
@@ -129,6 +141,13 @@ private:
     // columns (bit n for column n) hold their value as the row writes it.
     std::array<uint32_t, kValueCount> m_fieldEnds{};
     uint32_t m_asWritten = 0;
+    // Each column's short text read last (its bytes, its length; 0 for
+    // none), its value and whether it holds that value as the row writes
+    // it: a record mostly repeats many of the texts of the one before.
+    std::array<uint64_t, kValueCount> m_shortWords{};
+    std::array<float, kValueCount> m_shortValues{};
+    std::array<uint8_t, kValueCount> m_shortLengths{};
+    uint32_t m_shortAsWritten = 0;
     float m_fieldValue = 0.0f;
     // The leaf-area text IsRunRecord read last, and its value.
     std::string m_runLarText;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/CDataLine.h"
 #include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecalVarsItem.h"
+#include "analysis/model/GasExchange.h"
 #include "analysis/model/ItemFields.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
@@ -358,6 +360,116 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
     EXPECT_EQ(line.GetStatusCode(), 1);
     EXPECT_EQ(line.GetLineNumber(), 17);
     EXPECT_EQ(line.IsPresent(), 1);
+}
+
+// A walk's line reads record after record, each mostly repeating the texts
+// of the one before, and may be handed the fields' ends its check found:
+// every record reads, and is written, as it does on its own, whatever came
+// before it.
+TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
+    using L = CRecalLine;
+    const std::vector<std::string> base = SplitTabs(
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0");
+    // Each step changes one column of the record before ("" for none).
+    struct Step {
+        int column;
+        std::string text;
+    };
+    const Step steps[] = {
+        {-1, ""},
+        {-1, ""},
+        // The last fields stand in the line's last eight bytes.
+        {L::kColSc, "1"},
+        {L::kColSc, std::string("1\0", 2)},
+        {L::kColSc, "1"},
+        {L::kColSc, "10"},
+        {L::kColAtmp, "1013.00"},
+        {L::kColAtmp, "1013"},
+        {L::kColLar, "5.0"},
+        {L::kColLar, "5.00"},
+        {L::kColLar, "05.00"},
+        {L::kColLar, "0"},
+        {L::kColLar, "5.00"},
+        {L::kColPar, "12000000"},
+        {L::kColPar, "120000000"},
+        {L::kColPar, "1200"},
+        {L::kColPt, "3"},
+        {L::kColPt, "4"},
+        {L::kColMth, "-3"},
+        {L::kColMth, "3"},
+        {L::kColCo2r, "365.20000"},
+        {L::kColCo2r, "365.2"},
+        {L::kColCo2r, "365.20"},
+        {L::kColCo2d, ""},
+        {L::kColCo2d, "-12.40"},
+        {L::kColTc, "25.10\n"},
+        {L::kColTc, "25.10"},
+    };
+    const auto join = [](const std::vector<std::string>& fields) {
+        std::string text;
+        for (const std::string& f : fields) {
+            text += (text.empty() ? "" : "\t") + f;
+        }
+        return text;
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> fields = base;
+    for (const Step& step : steps) {
+        if (step.column >= 0) {
+            fields[static_cast<size_t>(step.column)] = step.text;
+        }
+        lines.push_back(join(fields));
+        // Lines that are refused, or have the add-on columns, or a line end,
+        // between the others.
+        if (lines.size() % 5 == 0) {
+            const std::string plain = join(fields);
+            lines.push_back(plain + kAddOns);
+            lines.push_back(plain.substr(0, plain.rfind('\t')));
+            lines.push_back(plain + "\n");
+        }
+    }
+    const int settings[] = {0, L::kLar | L::kPar | L::kFlow | L::kLeafTempByBalance};
+    for (const int flags : settings) {
+        CRecalLine walking;
+        CRecalLine checked;
+        CRecalLine parsing;
+        for (L* line : {&walking, &checked, &parsing}) {
+            line->SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        }
+        CDataLine check;
+        for (const std::string& text : lines) {
+            SCOPED_TRACE(platform::Format("flags %d: ", flags) + text);
+            CRecalLine alone;
+            alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            std::string expected;
+            const int result = alone.RecalculateInto(text, expected);
+            std::string out;
+            EXPECT_EQ(walking.RecalculateInto(text, out), result);
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(walking.GetStatusCode(), alone.GetStatusCode());
+            // With the ends of the fields a data-line check cut.
+            check.TokenizeInPlace(text, gasexchange::kFileTypeData);
+            out.clear();
+            EXPECT_EQ(checked.RecalculateInto(text, out, check.GetFieldEnds()), result);
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(checked.GetStatusCode(), alone.GetStatusCode());
+            for (int column = 0; column <= L::kColSc; ++column) {
+                for (const int set : {0, 1}) {
+                    EXPECT_EQ(walking.GetFieldValue(column, set), alone.GetFieldValue(column, set))
+                        << "column " << column << " set " << set;
+                    EXPECT_EQ(checked.GetFieldValue(column, set), alone.GetFieldValue(column, set))
+                        << "column " << column << " set " << set;
+                }
+            }
+            // The line kept, as a pause reads it.
+            CRecalLine parsedAlone;
+            parsedAlone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            EXPECT_EQ(parsing.Parse(text, 1000, nullptr), parsedAlone.Parse(text, 1000, nullptr));
+            EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
+            EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
+        }
+    }
 }
 
 TEST(CRecalLineTest, RepeatedRecalculationStartsFromTheRecordedValues) {
