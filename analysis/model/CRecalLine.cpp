@@ -44,7 +44,9 @@ char* AppendTwoDecimals(char* first, char* last, float value) {
     if (std::signbit(value)) {
         *p++ = '-';
     }
-    p = std::to_chars(p, last, cents / 100).ptr;
+    // The whole part mostly fits 32 bits, whose digits come cheaper.
+    p = cents < (uint64_t{1} << 32) ? std::to_chars(p, last, static_cast<uint32_t>(cents) / 100).ptr
+                                    : std::to_chars(p, last, cents / 100).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + cents % 100 / 10);
     *p++ = static_cast<char>('0' + cents % 10);
@@ -512,11 +514,22 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // writes, are copied, neighbours with the TABs between them at once.
     constexpr size_t kColumns = kColSc + 1;
     uint32_t copied = 0;
+#if defined(__SSE2__)
+    // Four columns compared at once, their bits as they are stored.
+    static_assert((kColumns + 3) / 4 * 4 <= kValueCount);
+    for (size_t i = 0; i < kColumns; i += 4) {
+        const __m128i working = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_working[i]));
+        const __m128i recorded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_recorded[i]));
+        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(working, recorded)));
+        copied |= static_cast<uint32_t>(same) << i;
+    }
+#else
     for (size_t i = 0; i < kColumns; ++i) {
         copied |= static_cast<uint32_t>(std::bit_cast<uint32_t>(m_working[i]) ==
                                         std::bit_cast<uint32_t>(m_recorded[i]))
                   << i;
     }
+#endif
     copied &= m_asWritten & ((uint32_t{1} << kColumns) - 1);
     char buffer[kColumns * 48 + 16];
     char* p = buffer;
