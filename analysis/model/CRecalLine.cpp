@@ -220,21 +220,59 @@ size_t CountBits(uint64_t x) {
 }
 
 // The tabs of a line: how many, and where the first `wanted` stand (at
-// must hold that many). The walk's thread looks at every record this way,
-// so the tabs are found 64 bytes at a time, and once the wanted ones are
-// found only counted.
+// must hold that many). The walk's thread looks at every record this way:
+// the tabs are found 16 bytes at a time until the wanted ones are found,
+// then only counted, each byte's count kept in its own lane.
 size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     const char* const text = line.data();
     const size_t size = line.size();
     size_t tabs = 0;
-    for (size_t block = 0; block < size; block += 64) {
-        uint64_t found =
-            bytebits::MatchBits(text + block, std::min<size_t>(64, size - block), '\t');
+    size_t i = 0;
+    const auto take = [&](uint64_t found, size_t base) {
         for (; found != 0 && tabs < wanted; found &= found - 1) {
             at[tabs++] =
-                static_cast<uint32_t>(block) + static_cast<uint32_t>(std::countr_zero(found));
+                static_cast<uint32_t>(base) + static_cast<uint32_t>(std::countr_zero(found));
         }
         tabs += CountBits(found);
+    };
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const auto load = [text](size_t from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+    };
+    for (; i + 16 <= size && tabs < wanted; i += 16) {
+        take(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(i), tab))), i);
+    }
+    // A lane's count goes down by one for each TAB in it, 255 at most
+    // before the lanes are summed.
+    __m128i lanes = _mm_setzero_si128();
+    size_t inLanes = 0;
+    const auto sumLanes = [&] {
+        const __m128i sums =
+            _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), lanes), _mm_setzero_si128());
+        tabs += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        lanes = _mm_setzero_si128();
+        inLanes = 0;
+    };
+    for (; i + 16 <= size; i += 16) {
+        lanes = _mm_add_epi8(lanes, _mm_cmpeq_epi8(load(i), tab));
+        if (++inLanes == 255) {
+            sumLanes();
+        }
+    }
+    sumLanes();
+    if (i < size && size >= 16) {
+        // The last bytes as the end of the line's last 16, those before
+        // them left out.
+        const auto found =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(size - 16), tab)));
+        take(found >> (16 - (size - i)), i);
+        i = size;
+    }
+#endif
+    for (; i < size; i += 64) {
+        take(bytebits::MatchBits(text + i, std::min<size_t>(64, size - i), '\t'), i);
     }
     return tabs;
 }

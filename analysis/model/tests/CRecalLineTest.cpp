@@ -362,6 +362,50 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
     EXPECT_EQ(line.IsPresent(), 1);
 }
 
+// The TABs are looked for many bytes at a time: wherever they fall, the
+// fields are counted and cut as one by one.
+TEST(CRecalLineTest, FieldsCountedWhereverTheTabsFall) {
+    using L = CRecalLine;
+    const std::string rest =
+        "\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t7";
+    const std::string ends[] = {"",        "\t1",  kAddOns,         kAddOns + "\t1",
+                                kNoAddOns, "\r\n", kAddOns + "\r\n"};
+    for (size_t width = 1; width <= 48; ++width) {
+        // The month written with leading zeros moves every TAB after it.
+        const std::string month = std::string(width - 1, '0') + "3";
+        for (const std::string& end : ends) {
+            for (const bool lastDropped : {false, true}) {
+                std::string line = month + rest + end;
+                if (lastDropped) {
+                    line.erase(line.rfind('\t'));
+                }
+                const auto tabs = std::count(line.begin(), line.end(), '\t');
+                const int taken = tabs == 21 || tabs == 31 ? 1 : 0;
+                SCOPED_TRACE(line);
+                CRecalLine parsed;
+                ASSERT_EQ(parsed.Parse(line, 1000, nullptr), taken);
+                CRecalLine walking;
+                EXPECT_EQ(walking.IsRunRecord(line, nullptr), taken == 1);
+                const float lar = 5.0f;
+                EXPECT_EQ(walking.IsRunRecord(line, &lar), taken == 1);
+                std::array<float, L::kValueCount> peeked{};
+                EXPECT_EQ(walking.PeekColumns(line, 1U << L::kColPt | 1U << L::kColLar, peeked),
+                          taken);
+                if (taken == 0) {
+                    continue;
+                }
+                EXPECT_EQ(peeked[L::kColPt], 4.0f);
+                EXPECT_EQ(peeked[L::kColLar], 5.0f);
+                EXPECT_EQ(parsed.GetFieldValue(L::kColMth, 1), 3.0f);
+                EXPECT_EQ(parsed.GetFieldValue(L::kColDay, 1), 14.0f);
+                EXPECT_EQ(parsed.GetFieldValue(L::kColAtmp, 1), 1013.0f);
+                EXPECT_EQ(parsed.GetFieldValue(L::kColSc, 1), 7.0f);
+            }
+        }
+    }
+}
+
 // A walk's line reads record after record, each mostly repeating the texts
 // of the one before, and may be handed the fields' ends its check found:
 // every record reads, and is written, as it does on its own, whatever came
