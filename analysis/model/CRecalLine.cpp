@@ -346,11 +346,16 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         float value = 0.0f;
         bool read = false;
         if (length <= sizeof(uint64_t)) {
+            const uint64_t inField =
+                length == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
             uint64_t word = 0;
             if (start + sizeof(uint64_t) <= size) {
-                word =
-                    bytebits::Word(text + start) &
-                    (length == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1);
+                word = bytebits::Word(text + start) & inField;
+            } else if (length > 0 && size >= sizeof(uint64_t)) {
+                // Near the line's end: its last eight bytes, those before
+                // the field shifted out.
+                const size_t before = start + sizeof(uint64_t) - size;
+                word = (bytebits::Word(text + size - sizeof(uint64_t)) >> (8 * before)) & inField;
             } else {
                 std::memcpy(&word, text + start, length);
             }
@@ -551,23 +556,16 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // calculation left as read, whose texts are already what the format
     // writes, are copied, neighbours with the TABs between them at once.
     constexpr size_t kColumns = kColSc + 1;
-    uint32_t copied = 0;
-#if defined(__SSE2__)
-    // Four columns compared at once, their bits as they are stored.
-    static_assert((kColumns + 3) / 4 * 4 <= kValueCount);
-    for (size_t i = 0; i < kColumns; i += 4) {
-        const __m128i working = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_working[i]));
-        const __m128i recorded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_recorded[i]));
-        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(working, recorded)));
-        copied |= static_cast<uint32_t>(same) << i;
+    // The columns the calculation writes may hold other values than were
+    // read; every other one holds the value read (they are compared one by
+    // one: the calculation has only just stored them).
+    uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1);
+    for (const Column column : kComputedColumns) {
+        const auto i = static_cast<size_t>(column);
+        if (std::bit_cast<uint32_t>(m_working[i]) != std::bit_cast<uint32_t>(m_recorded[i])) {
+            copied &= ~(uint32_t{1} << i);
+        }
     }
-#else
-    for (size_t i = 0; i < kColumns; ++i) {
-        copied |= static_cast<uint32_t>(std::bit_cast<uint32_t>(m_working[i]) ==
-                                        std::bit_cast<uint32_t>(m_recorded[i]))
-                  << i;
-    }
-#endif
     copied &= m_asWritten & ((uint32_t{1} << kColumns) - 1);
     char buffer[kColumns * 48 + 16];
     char* p = buffer;
@@ -646,6 +644,7 @@ bool CRecalLine::Compute() {
             return false;
         }
     }
+    // Only the columns of kComputedColumns are written.
     v[kColLar] = static_cast<float>(lar);
     v[kColFlow] = static_cast<float>(flow);
     v[kColPar] = static_cast<float>(par);

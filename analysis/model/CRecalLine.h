@@ -114,6 +114,9 @@ public:
     void ClearUnrecalculatedCount() { m_unrecalculated = 0; }
 
 private:
+    // The columns Compute writes; it leaves the others as they were.
+    static constexpr Column kComputedColumns[] = {kColLar, kColFlow, kColPar, kColPn, kColEvap,
+                                                  kColGs,  kColTl,   kColCi,  kColLtc};
     bool Compute();
     int ReadValues(std::string_view line, std::span<const uint32_t> fieldEnds = {});
     // The row of the working values; line is the text ReadValues read last.
