@@ -566,7 +566,6 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
             copied &= ~(uint32_t{1} << i);
         }
     }
-    copied &= m_asWritten & ((uint32_t{1} << kColumns) - 1);
     char buffer[kColumns * 48 + 16];
     char* p = buffer;
     char* const last = buffer + sizeof buffer;
