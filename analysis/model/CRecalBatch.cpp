@@ -94,9 +94,9 @@ bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time,
     if (m_choices.leafPointsOnly && m_recal.IsRecalculable() == 0) {
         return true;
     }
-    GraphPoint point;
-    CSessionGraphPoints::FillRecalculatedPoint(point, m_recal, m_fileType, 1, time);
-    m_points.push_back(point);
+    // Filled where it is kept (the room was reserved for the batch's lines).
+    CSessionGraphPoints::FillRecalculatedPoint(m_points.emplace_back(), m_recal, m_fileType, 1,
+                                               time);
     return true;
 }
 
