@@ -320,7 +320,9 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     const char* const text = values.data();
     const size_t size = values.size();
     // The ends the line's check found serve where they are this text's.
-    std::array<uint32_t, kValueCount> found{};
+    // Those found here are only read where they were found (not cleared
+    // first: a walk reads every record this way).
+    std::array<uint32_t, kValueCount> found;
     const uint32_t* ends = fieldEnds.data();
     size_t fields = fieldEnds.size();
     if (fields == 0 || fieldEnds.back() != size) {
