@@ -68,8 +68,11 @@ struct CRecordFile::ReadChunk {
 
 class CRecordFile::ReadAheadThread {
 public:
-    // Blocks read ahead at most: enough that the reader seldom waits.
-    static constexpr size_t kDepth = 4;
+    // Enough that the reader seldom waits.
+    static constexpr size_t kDepth = kReadAheadBlocks;
+    // Refilled only once this few are left: the thread, asleep while it is
+    // ahead, is woken for several blocks at a time.
+    static constexpr size_t kRefillAt = 4;
 
     explicit ReadAheadThread(const platform::File& file)
         : m_file(file), m_thread([this] { Loop(); }) {}
@@ -92,6 +95,8 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_blocks.empty()) {
                 m_end = offset;
+            } else if (m_blocks.size() > kRefillAt) {
+                return;
             }
             while (m_blocks.size() < kDepth) {
                 auto block = std::make_shared<Block>();

@@ -48,6 +48,8 @@ public:
 
     // Keeps read bytes as they are (HoldReadAhead).
     using ReadHold = std::shared_ptr<const void>;
+    // Blocks read ahead at most (for a file opened for reading alone).
+    static constexpr size_t kReadAheadBlocks = 8;
 
     // Session lines take the local time from the program's steady clock.
     CRecordFile();

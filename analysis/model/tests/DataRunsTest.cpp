@@ -469,8 +469,9 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
     } cases[] = {
         {"every run kept", 1, 5, 100},
         {"one run in three kept", 3, 2, 100},
-        // The chunk read and those read ahead.
-        {"none kept", 0, 1, 6},
+        // The chunk read, those read ahead and the one the last run came
+        // from.
+        {"none kept", 0, 1, CRecordFile::kReadAheadBlocks + 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,20 +95,28 @@ constexpr int kLoadsOwnWorkers = -1;
 
 // Loads the file with the allocation number `failAt` failing (-1: none),
 // its records checked on that many worker threads; the load's result.
+// withOpen: the allocations of opening the file count too (opened: whether
+// it opened).
 int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int& sessions,
-                  int workers) {
+                  int workers, bool withOpen = false, bool* opened = nullptr) {
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
     reader.SetMemoryProbe(&Plenty);
-    EXPECT_EQ(reader.Open(path, 8000), 1);
     std::optional<platform::OrderedWork> work;
     if (workers != kLoadsOwnWorkers) {
         work.emplace(static_cast<unsigned>(workers), 2);
     }
     g_allocations = 0;
     g_allocationsLeft = failAt;
+    t_armed = withOpen;
+    const int open = reader.Open(path, 8000);
+    if (opened != nullptr) {
+        *opened = open == 1;
+    } else {
+        EXPECT_EQ(open, 1);
+    }
     t_armed = true;
-    const int result = reader.Load(nullptr, 0, work ? &*work : nullptr);
+    const int result = open == 1 ? reader.Load(nullptr, 0, work ? &*work : nullptr) : 0;
     t_armed = false;
     g_allocationsLeft = -1;
     status = reader.GetStatus();
@@ -177,7 +185,9 @@ TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
 }
 
 // A read chunk that cannot be had, with the chunks before it still held by
-// runs on other threads: the load ends with no memory, nothing kept.
+// runs on other threads: the load ends with no memory, nothing kept. The
+// chunks read into when the head is checked on opening count too: in this
+// thread they may be all the load needs.
 TEST(ReaderOutOfMemoryTest, AReadChunkThatCannotBeHadEndsTheLoad) {
     std::string text = RunsFile();
     for (int n = 0; n < 40000; ++n) {
@@ -197,20 +207,32 @@ TEST(ReaderOutOfMemoryTest, AReadChunkThatCannotBeHadEndsTheLoad) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         CDataStatus status;
         int sessions = 0;
-        ASSERT_EQ(LoadFailingAt(path, -1, status, sessions, workers), 1);
+        bool opened = false;
+        ASSERT_EQ(LoadFailingAt(path, -1, status, sessions, workers, true, &opened), 1);
         const long chunks = g_allocations.load();
-        ASSERT_GE(chunks, 1);
+        ASSERT_GE(chunks, 2);
+        int failedLoads = 0;
         for (long failAt = 0; failAt < chunks; ++failAt) {
             SCOPED_TRACE(failAt);
-            const int result = LoadFailingAt(path, failAt, status, sessions, workers);
+            const int result =
+                LoadFailingAt(path, failAt, status, sessions, workers, true, &opened);
             if (g_allocations.load() <= failAt) {
                 // The threads' timing spared this load that chunk.
                 EXPECT_EQ(result, 1);
                 continue;
             }
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(status.GetStatusCode(), 17);
+            EXPECT_NE(status.GetStatusCode(), 1);
             EXPECT_EQ(sessions, 0);
+            if (opened) {
+                EXPECT_EQ(status.GetStatusCode(), 17);
+                ++failedLoads;
+            }
+        }
+        // On workers, not only the head's reads: a chunk of the load itself.
+        // In this thread those read into on opening may serve the whole load.
+        if (workers != 0) {
+            EXPECT_GT(failedLoads, 0);
         }
     }
     std::remove(path.c_str());
