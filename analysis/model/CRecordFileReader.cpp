@@ -1792,6 +1792,11 @@ public:
                 }
                 m_block = from;
                 m_blockEnd = from + kBlock;
+                // The bytes were just read on another processor: asking for
+                // those a little further on now hides the wait for them.
+                if (m_size - from > kPrefetchAhead) {
+                    __builtin_prefetch(m_data + from + kPrefetchAhead);
+                }
                 m_crs = bytebits::MatchBits(m_data + from, kBlock, '\r');
             }
             const uint64_t ahead = m_crs & (~uint64_t{0} << (from - m_block));
@@ -1804,6 +1809,7 @@ public:
 
 private:
     static constexpr size_t kBlock = 64;
+    static constexpr size_t kPrefetchAhead = 1024;
 
     const char* m_data;
     size_t m_size;
