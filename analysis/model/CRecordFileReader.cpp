@@ -87,6 +87,16 @@ int ParseInto(Item& item, const std::string& body, int lineType, int offset) {
     return status == 1 ? kStatusLineNotFound : status;
 }
 
+// A treatment item that can take the parse of an earlier line of the same
+// text.
+class RepeatedTreatment : public CTreatmentItem {
+public:
+    void TakeParse(const CTreatmentItem& parsed, int lineNumber) {
+        static_cast<CTreatmentItem&>(*this) = parsed;
+        m_lineNumber = lineNumber;
+    }
+};
+
 }  // namespace
 
 CRecordFileReader::CRecordFileReader(platform::Host& host, platform::EventLoop* loop)
@@ -1551,9 +1561,26 @@ int CRecordFileReader::StoreStructureLine(int lineType, int mode, int offset) {
                             : Succeed(lineType);
         }
         case kTreatment: {
-            CTreatmentItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
+            RepeatedTreatment item;
+            if (m_treatmentKept && m_body == m_treatmentText) {
+                item.TakeParse(m_treatment, offset);
+            } else {
+                const int parsed = ParseInto(item, m_body, lineType, offset);
+                if (parsed != 1) {
+                    CopyStatus(item);
+                    return parsed;
+                }
+                m_treatmentKept = false;
+                try {
+                    m_treatmentText = m_body;
+                    m_treatment = item;
+                    m_treatmentKept = true;
+                } catch (const std::bad_alloc&) {
+                    // Parsed again next time.
+                }
+            }
+            if (session == nullptr) {
+                return Fail(kStatusInvalidRange, lineType);
             }
             if (session->IsHeaderClosed() == 0) {
                 return Fail(kStatusInvalidRange, lineType);

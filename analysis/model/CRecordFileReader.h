@@ -14,6 +14,7 @@
 #include "analysis/model/CLineClassifier.h"
 #include "analysis/model/CReceivedItem.h"
 #include "analysis/model/CSessionGraphPoints.h"
+#include "analysis/model/CTreatmentItem.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/EventLoop.h"
 #include "platform/ui/Host.h"
@@ -307,4 +308,10 @@ private:
     // The session whose measured points are held; -1 none.
     int m_shownSession = -1;
     CReceivedItem m_dumpEnd;
+    // The last treatment line parsed and its text: files repeat the same few
+    // treatment lines, whose parse is the same each time but for the line
+    // number.
+    std::string m_treatmentText;
+    CTreatmentItem m_treatment;
+    bool m_treatmentKept = false;
 };
