@@ -174,47 +174,51 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
     // hands it over.
     COrderedWriter writer(out, work.Workers() > 0);
     // In file order, once the batch's output is written.
-    const auto apply = [&](const std::shared_ptr<CRecalBatch>& full, int result) {
-        if (failed) {
-            return;
-        }
+    const auto writtenOut = [&](const std::shared_ptr<CRecalBatch>& full, int result) {
         written = written && result == CRecordFile::kOk;
-        reader.AddRecalculatedPoints(full->GetPoints());
-        records += full->GetRecalculatedCount();
-        if (full->HasCuvetteRecord()) {
-            reader.MarkRecalculable();
-        }
-        if (full->HasFailedRunLine()) {
-            failed = true;
-            reader.FailRunLine(full->GetFailure().GetStatusCode(), full->GetFailedLine(),
-                               full->GetFailedLineNumber());
-        }
         full->Clear();
         spare.push_back(full);
+    };
+    // In file order, once the batch is worked out: its points and counts
+    // belong to the session the walk is in, whether or not its output is
+    // written yet.
+    const auto apply = [&](const CRecalBatch& full) {
+        reader.AddRecalculatedPoints(full.GetPoints());
+        records += full.GetRecalculatedCount();
+        if (full.HasCuvetteRecord()) {
+            reader.MarkRecalculable();
+        }
     };
     const auto submit = [&] {
         if (batch->GetLineCount() == 0) {
             return;
         }
         std::shared_ptr<CRecalBatch> full = std::exchange(batch, fresh());
-        work.Submit([full, &failed, &writer, &apply]() -> platform::OrderedWork::Completion {
+        work.Submit([full, &failed, &writer, &apply, &writtenOut,
+                     &reader]() -> platform::OrderedWork::Completion {
             full->Run();
-            return [full, &failed, &writer, &apply] {
+            return [full, &failed, &writer, &apply, &writtenOut, &reader] {
                 if (failed) {
                     return;
                 }
+                apply(*full);
                 writer.Write(full->GetOutput(),
-                             [full, &apply](int result) { apply(full, result); });
+                             [full, &writtenOut](int result) { writtenOut(full, result); });
                 if (full->HasFailedRunLine()) {
-                    // Nothing after the refused record is taken.
+                    // The refused record is reported once everything before
+                    // it is written; nothing after it is taken.
                     writer.Drain();
+                    failed = true;
+                    reader.FailRunLine(full->GetFailure().GetStatusCode(), full->GetFailedLine(),
+                                       full->GetFailedLineNumber());
                 }
             };
         });
     };
-    // What was handed out is written, and its points added to its own
-    // session, before the next session starts. The barrier refers to this
-    // frame: it goes when the walk ends, however it ends.
+    // What was handed out is worked out, its points added to its own session
+    // and a refused record reported, before the next session starts; the
+    // blocks go on being written meanwhile, in order. The barrier refers to
+    // this frame: it goes when the walk ends, however it ends.
     struct Barrier {
         CRecordFileReader& reader;
         ~Barrier() { reader.SetWalkBarrier(nullptr); }
@@ -222,7 +226,6 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
     reader.SetWalkBarrier([&] {
         submit();
         work.Drain();
-        writer.Drain();
     });
     CRecordFileReader::LineView line;
     CRecordFileReader::DataRun run;
