@@ -442,14 +442,10 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
     } else {
         put(dateLayout == kDateDmy ? day : mth, '/');
         put(dateLayout == kDateDmy ? mth : day, '/');
-        if (year != m_yearTextOf) {
-            m_yearText = {
-                static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
-                static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-            m_yearTextOf = year;
-        }
-        std::memcpy(to, m_yearText.data(), m_yearText.size());
-        to += m_yearText.size();
+        *to++ = static_cast<char>('0' + year / 1000);
+        *to++ = static_cast<char>('0' + year / 100 % 10);
+        *to++ = static_cast<char>('0' + year / 10 % 10);
+        *to++ = static_cast<char>('0' + year % 10);
         *to++ = ' ';
         put(hr, ':');
         put(min, ':');

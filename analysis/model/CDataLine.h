@@ -191,7 +191,4 @@ private:
     // in one number), and that weekday.
     mutable int m_weekdayDate = -1;
     mutable uint16_t m_weekday = 0;
-    // The year of the dates last written in four digits, and those digits.
-    mutable int m_yearTextOf = -1;
-    mutable std::array<char, 4> m_yearText{};
 };

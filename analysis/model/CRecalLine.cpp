@@ -486,9 +486,8 @@ float CRecalLine::FieldValue(std::string_view field) {
     if (length == 0) {
         return 0.0f;
     }
-    const auto inRange = [](double value) { return InFieldRange(value); };
     if (double value = 0.0; ReadShortDecimal(text, length, value)) {
-        return inRange(value);  // the common case
+        return InFieldRange(value);  // the common case
     }
     const bool plain = std::all_of(text, text + length, [](char c) {
         return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
@@ -517,7 +516,7 @@ float CRecalLine::FieldValue(std::string_view field) {
             end = text + (stop - m_scratch.c_str());
         }
         if (end == text + length) {
-            return inRange(value);
+            return InFieldRange(value);
         }
     }
     std::span<float> one(&m_fieldValue, 1);
