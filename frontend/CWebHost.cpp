@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kRefreshTimerId = 1;
 // Text the page may type in one action; more is no person typing.
 constexpr size_t kMaxTypedText = 4096;
+constexpr size_t kMaxPageName = 32;
 
 bool IntOf(const json& j, const char* key, int64_t& out) {
     auto it = j.find(key);
@@ -495,6 +496,7 @@ json CWebHost::BuildState() {
             {"files", std::move(files)},
             {"popups", std::move(popups)},
             {"notes", std::move(notes)},
+            {"acted", acted_},
             {"wait", waitCursor_ > 0}};
 }
 
@@ -566,9 +568,25 @@ void CWebHost::PostAction(json action) {
         if (alive.expired()) {
             return;
         }
+        NoteActed(action);
         ApplyAction(action);
         Refresh();
     });
+}
+
+void CWebHost::NoteActed(const json& action) {
+    std::string page;
+    int64_t seq = 0;
+    if (!StringOf(action, "page", page) || page.empty() || page.size() > kMaxPageName ||
+        !IntOf(action, "seq", seq)) {
+        return;
+    }
+    if (!acted_.contains(page) && acted_.size() >= kMaxActingPages) {
+        // A page that went long ago: it names itself again with its next action.
+        acted_.erase(acted_.begin());
+    }
+    // Before the action: one that opens a dialog runs until the dialog ends.
+    acted_[page] = seq;
 }
 
 std::pair<uint64_t, std::string> CWebHost::WaitForState(uint64_t after,

@@ -98,8 +98,13 @@ public:
     // Ends every open question with its cancelling answer (shutting down).
     void CancelAll();
 
-    // Any thread: hands the page's action to the user-interface thread.
+    // Any thread: hands the page's action to the user-interface thread. An
+    // action may name its page ("page") and number ("seq"): the state tells
+    // each page the number of its last action begun ("acted"), so a page
+    // knows which states are older than what the person last did there.
     void PostAction(nlohmann::json action);
+    // Pages whose last action is kept for "acted".
+    static constexpr size_t kMaxActingPages = 16;
     // Any thread: the published state once its version is newer than
     // `after`, or the current one after the time-out; version 0: none yet.
     std::pair<uint64_t, std::string> WaitForState(uint64_t after,
@@ -192,6 +197,7 @@ private:
     std::vector<std::shared_ptr<PendingFile>> files_;
     std::vector<std::shared_ptr<PendingPopup>> popups_;
     std::vector<Note> notes_;
+    nlohmann::json acted_ = nlohmann::json::object();  // page: its last action's number
     uint64_t nextId_ = 1;
     int waitCursor_ = 0;
     int screenWidth_ = kDefaultScreenWidth;
@@ -199,6 +205,8 @@ private:
     // After work on the loop: refreshes now, or wakes the loop when the
     // period since the last refresh is over.
     void OnWorkDone();
+    // Keeps the page's number of an action about to be applied.
+    void NoteActed(const nlohmann::json& action);
 
     bool refreshing_ = false;
     uint64_t refreshedAtWork_ = 0;  // the loop's work count at the last refresh

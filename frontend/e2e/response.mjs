@@ -1,9 +1,10 @@
 // The response editor, as a scientist plans a CO2 response curve: from the
 // recording options of a new user, the editor opens on a new response; the
 // whole CO2 row is selected by its label and filled from 1500 in steps of
-// 100 (limited at 2000); the response is saved into a new file, which holds
-// exactly one response with those values. A screenshot of the editor goes
-// into the build folder.
+// 100 (limited at 2000), the page keeping the field the person went to while
+// the program has not yet heard of it; the response is saved into a new
+// file, which holds exactly one response with those values. A screenshot of
+// the editor goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
@@ -45,10 +46,40 @@ await runScenario('response', {}, async ({page, tools, home, step, analyserLog})
       'a new response: CO2 388 in all 30 levels');
   });
 
+  let enter = 0;
+  await step('a field the person moves to keeps the focus while the program catches up', async () => {
+    await ctl(editor, 225).locator('th[data-r="1"][data-c="0"]').click();
+    enter = await windowNamed('Enter CO2 Value');
+    const handle = async (id) => Number(await ctl(enter, id).getAttribute('data-h'));
+    const start = await handle(303);
+    const stepField = await handle(234);
+    await until('the focus on the step', (h) => window.orvaneState.state.focus === h, stepField);
+    // The person goes to the start value, then at once back to the step:
+    // the program hears of the second only after the page has the state
+    // that shows the first.
+    const held = [];
+    let holding = true;
+    await page.route('**/api/action', (route) => (holding ? held.push(route) : route.continue()));
+    await ctl(enter, 303).locator('input').focus();
+    await untilHere('the click on the start value', () => held.length === 1);
+    await ctl(enter, 234).locator('input').focus();
+    await held[0].continue();
+    await until('the state with the focus on the start value', (h) =>
+      window.orvaneState.state.focus === h, start);
+    await untilHere('the click on the step', () => held.length === 2);
+    const focused = () => page.evaluate(() => document.activeElement?.closest('.ctl')?.dataset.id);
+    const meanwhile = await focused();
+    holding = false;
+    await held[1].continue();
+    await until('the state with the focus on the step', (h) =>
+      window.orvaneState.state.focus === h, stepField);
+    const after = await focused();
+    await page.unroute('**/api/action');
+    check(meanwhile === '234' && after === '234',
+      `the step keeps the focus (${meanwhile} while the program catches up, then ${after})`);
+  });
+
   await step('the CO2 row, selected by its label, is filled from 1500 in steps of 100', async () => {
-    const label = ctl(editor, 225).locator('th[data-r="1"][data-c="0"]');
-    await label.click();
-    const enter = await windowNamed('Enter CO2 Value');
     await ctl(enter, 303).locator('input').fill('1500');
     await ctl(enter, 234).locator('input').fill('100');
     await ctl(enter, 314).click();  // "&OK"

@@ -473,6 +473,51 @@ TEST(CWebHostInput, PostedActionsRunOnTheLoopAndRefreshThePage) {
     EXPECT_NE(state.find("Clicked"), std::string::npos);
 }
 
+TEST(CWebHostInput, TellsEachPageTheNumberOfItsLastActionBegun) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Button button;
+    ASSERT_TRUE(button.Create(top, 7, {}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+    // The action opens a question: the state asked while it is open already
+    // counts the action.
+    json asked;
+    top.OnCommand(7, BN_CLICKED, [&] {
+        rig.person.push_back([&] {
+            asked = rig.State();
+            rig.host.PostAction({{"type", "answer"},
+                                 {"id", asked["boxes"][0]["id"]},
+                                 {"answer", IDOK},
+                                 {"page", "b"},
+                                 {"seq", 1}});
+        });
+        rig.host.MessageBox("Go?", "", MB_OK);
+    });
+    rig.host.AddWindow(top);
+    const auto post = [&](const std::string& page, int64_t seq) {
+        rig.host.PostAction(
+            {{"type", "click"}, {"h", rig.Handle(7)}, {"page", page}, {"seq", seq}});
+        rig.loop.RunUntilIdle();
+    };
+    post("a", 4);
+    EXPECT_EQ(asked["acted"], (json{{"a", 4}}));
+    EXPECT_EQ(rig.State()["acted"], (json{{"a", 4}, {"b", 1}}));
+    // Not a page's number: an empty or overlong name, no number.
+    post("", 9);
+    post(std::string(33, 'x'), 9);
+    rig.host.PostAction({{"type", "click"}, {"h", rig.Handle(7)}, {"page", "a"}});
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(rig.State()["acted"], (json{{"a", 4}, {"b", 1}}));
+    // Pages long gone make room for new ones.
+    for (int p = 0; p < 40; ++p) {
+        rig.host.PostAction(
+            {{"type", "close"}, {"h", 999999}, {"page", "p" + std::to_string(p)}, {"seq", p}});
+    }
+    rig.loop.RunUntilIdle();
+    const json acted = rig.State()["acted"];
+    EXPECT_EQ(acted.size(), CWebHost::kMaxActingPages);
+    EXPECT_EQ(acted["p39"], 39) << "an action the program refuses is counted too";
+}
+
 TEST(CWebHostRefresh, FollowsTheLoopsWorkWhileAPageWatchesAndSleepsOtherwise) {
     WebRig rig;
     Window top(rig.ui, "A");

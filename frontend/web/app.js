@@ -45,15 +45,28 @@ let lastFocus = 0;
 let openMenu = null;      // {h, index}: a popup of a menu bar that is open
 const chosenEntry = {};   // file chooser id: selected name
 
-// Actions leave one after the other, in the order the person made them.
+// Actions leave one after the other, in the order the person made them,
+// numbered: a state tells the number of this page's last action the program
+// has begun, so the page knows a state older than what the person did.
 let queue = Promise.resolve();
+const pageName = Math.random().toString(36).slice(2, 12);
+let sentActions = 0;
+let lostActions = 0;  // the number of the last action that never arrived
 function send(action) {
+  const seq = ++sentActions;
   queue = queue.then(() => fetch('/api/action', {
     method: 'POST',
     headers: {'Content-Type': 'application/json', 'X-Orvane-Token': token},
-    body: JSON.stringify(action),
-  })).catch(() => showBanner('Orvane is not answering.'));
+    body: JSON.stringify({...action, page: pageName, seq}),
+  })).then((r) => { if (!r.ok) lostActions = seq; })
+    .catch(() => { lostActions = seq; showBanner('Orvane is not answering.'); });
   return queue;
+}
+
+// The state shows every action this page sent.
+function caughtUp() {
+  const acted = (state.acted && state.acted[pageName]) || 0;
+  return Math.max(acted, lostActions) >= sentActions;
 }
 
 function showBanner(text) {
@@ -222,7 +235,7 @@ function edit(w) {
   if (w.background) input.style.background = w.background;
   input.dataset.key = 'e' + w.h;
   disable(input, w);
-  input.addEventListener('focus', () => { if (state.focus !== w.h) send({type: 'click', h: w.h}); });
+  input.addEventListener('focus', () => { if (state.focus !== w.h || !caughtUp()) send({type: 'click', h: w.h}); });
   // A line break typed in the page is the Enter key for a multi-line edit,
   // which makes it a carriage return and line feed.
   input.addEventListener('input', () => send({type: 'typeover', h: w.h,
@@ -766,13 +779,18 @@ function render() {
   cache = nextCache;
   notes();
   let focused = restore(kept);
-  if (state.focus && state.focus !== lastFocus) {
-    // The program moved the focus (Tab, a dialog opening): follow it.
-    const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
-    const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
-    if (target) { target.focus({preventScroll: true}); focused = true; }
+  // A state from before the person's last actions would take the focus
+  // back from where the person has just put it: only a state that has seen
+  // them moves it.
+  if (caughtUp()) {
+    if (state.focus && state.focus !== lastFocus) {
+      // The program moved the focus (Tab, a dialog opening): follow it.
+      const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
+      const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
+      if (target) { target.focus({preventScroll: true}); focused = true; }
+    }
+    lastFocus = state.focus;
   }
-  lastFocus = state.focus;
   const mainWindow = state.windows.length ? state.windows[0].h : null;
   if (mainWindow !== roomFor) {
     roomFor = mainWindow;
