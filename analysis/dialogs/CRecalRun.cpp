@@ -706,8 +706,11 @@ int CRecalRun::TakeRuns() {
     // A run holds only leaf records, each one that cannot pause: one with
     // another leaf area while it is overridden, or of another probe, or
     // that may not be read, is left to the line-by-line walk.
-    const auto stopBefore = [this, runLar = larOverridden ? &lar : nullptr](std::string_view line) {
-        return !m_line.IsRunRecord(line, runLar);
+    // The line's TABs are found with its line end.
+    const CRecordFileReader::RunStop stopBefore = [this, runLar = larOverridden ? &lar : nullptr](
+                                                      std::string_view line,
+                                                      const bytebits::LineTabs& tabs) {
+        return !m_line.IsRunRecord(line, tabs, runLar);
     };
     CRecordFileReader::DataRun run;
     while (m_workFailure.GetStatusCode() == 1 &&

@@ -67,4 +67,65 @@ inline uint64_t MatchBits(const char* text, size_t size, char byte) {
     return bits;
 }
 
+// The bytes of text[0, 64) that are `first` and those that are `second`, as
+// MatchBits gives them, each 16 bytes loaded once for both.
+inline void MatchBits64(const char* text, char first, char second, uint64_t& firstBits,
+                        uint64_t& secondBits) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(first);
+    const __m128i b = _mm_set1_epi8(second);
+    firstBits = 0;
+    secondBits = 0;
+    for (size_t i = 0; i < 64; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        firstBits |= static_cast<uint64_t>(
+                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, a))))
+                     << i;
+        secondBits |= static_cast<uint64_t>(
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, b))))
+                      << i;
+    }
+#else
+    firstBits = MatchBits(text, 64, first);
+    secondBits = MatchBits(text, 64, second);
+#endif
+}
+
+// The bits set in x, counted in place: without an instruction for it the
+// library's count is a call.
+inline size_t CountBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<size_t>((x * kEveryByte) >> 56);
+}
+
+// The TABs of one line, found with its line end 64 bytes at a time: how
+// many, and which of the line's first 64 bytes are TABs (a record's first
+// fields, which the walks look at for every line, lie there).
+class LineTabs {
+public:
+    static constexpr size_t kHeadBytes = 64;
+
+    void Clear() {
+        m_count = 0;
+        m_head = 0;
+    }
+    // The TABs of the line's next 64 bytes or fewer: bit i for its byte
+    // start + i, no bit before the line's start or from its end on. start
+    // is counted from the line's start and wraps below it (unsigned).
+    void Add(uint64_t bits, size_t start) {
+        m_count += static_cast<uint32_t>(CountBits(bits));
+        const size_t before = size_t{0} - start;  // bytes of the word before the line
+        m_head |= before < kHeadBytes ? bits >> before : start < kHeadBytes ? bits << start : 0;
+    }
+    uint32_t Count() const { return m_count; }
+    // Bit i for byte i of the line, up to its 64th byte.
+    uint64_t Head() const { return m_head; }
+
+private:
+    uint32_t m_count = 0;
+    uint64_t m_head = 0;
+};
+
 }  // namespace bytebits

@@ -210,15 +210,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
-// The bits set in x, counted in place: without an instruction for it the
-// library's count is a call.
-size_t CountBits(uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555ULL;
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<size_t>((x * bytebits::kEveryByte) >> 56);
-}
-
 // The tabs of a line: how many, and where the first `wanted` stand (at
 // must hold that many). The walk's thread looks at every record this way:
 // the tabs are found 16 bytes at a time until the wanted ones are found,
@@ -233,7 +224,7 @@ size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
             at[tabs++] =
                 static_cast<uint32_t>(base) + static_cast<uint32_t>(std::countr_zero(found));
         }
-        tabs += CountBits(found);
+        tabs += bytebits::CountBits(found);
     };
 #if defined(__SSE2__)
     const __m128i tab = _mm_set1_epi8('\t');
@@ -447,10 +438,9 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
 
 bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
     line = WithoutLineEnd(line);
-    const size_t wanted = lar != nullptr ? kColLar + 1 : kColPt + 1;
     std::array<uint32_t, kColLar + 1> tabs{};
-    const size_t fields = FindTabs(line, wanted, tabs.data()) + 1;
-    if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
+    const size_t count = FindTabs(line, lar != nullptr ? kColLar + 1 : kColPt + 1, tabs.data());
+    if (!HasRecordFields(count)) {
         return false;
     }
     // Either column lies between two tabs: a good line has more than enough.
@@ -458,7 +448,57 @@ bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
         const size_t start = tabs[column - 1] + 1;
         return line.substr(start, tabs[column] - start);
     };
-    const std::string_view probe = field(kColPt);
+    return IsRunProbeAndArea(field(kColPt), lar != nullptr ? field(kColLar) : std::string_view(),
+                             lar);
+}
+
+bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& tabs,
+                             const float* lar) {
+    if (!HasRecordFields(tabs.Count())) {
+        return false;
+    }
+    // The TABs around the probe type and the leaf area, taken one after
+    // another from those of the line's first bytes without a loop (a loop's
+    // end is mispredicted once a line); a TAB past them reads as byte 64.
+    uint64_t left = tabs.Head();
+    const auto next = [&left] {
+        const auto at = static_cast<uint32_t>(std::countr_zero(left));
+        left &= left - 1;
+        return at;
+    };
+    static_assert(kColPt == 5 && kColLar == 12, "the TABs taken below");
+    left &= left - 1;
+    left &= left - 1;
+    left &= left - 1;
+    left &= left - 1;
+    const uint32_t beforePt = next();
+    const uint32_t afterPt = next();
+    if (lar == nullptr) {
+        if (afterPt >= bytebits::LineTabs::kHeadBytes) {
+            return IsRunRecord(line, lar);
+        }
+        return IsRunProbeAndArea(line.substr(beforePt + 1, afterPt - beforePt - 1), {}, lar);
+    }
+    left &= left - 1;
+    left &= left - 1;
+    left &= left - 1;
+    left &= left - 1;
+    left &= left - 1;
+    const uint32_t beforeLar = next();
+    const uint32_t afterLar = next();
+    if (afterLar >= bytebits::LineTabs::kHeadBytes) {
+        return IsRunRecord(line, lar);
+    }
+    return IsRunProbeAndArea(line.substr(beforePt + 1, afterPt - beforePt - 1),
+                             line.substr(beforeLar + 1, afterLar - beforeLar - 1), lar);
+}
+
+bool CRecalLine::HasRecordFields(size_t tabs) {
+    return tabs + 1 == size_t{kFieldsWithoutAddOns} || tabs + 1 == size_t{kValueCount};
+}
+
+bool CRecalLine::IsRunProbeAndArea(std::string_view probe, std::string_view area,
+                                   const float* lar) {
     const int pt = probe.size() == 1 && probe[0] >= '0' && probe[0] <= '9'
                        ? probe[0] - '0'
                        : Trunc(FieldValue(probe));
@@ -469,7 +509,6 @@ bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
         return true;
     }
     // A text read before reads the same.
-    const std::string_view area = field(kColLar);
     if (!m_runLarRead || area != m_runLarText) {
         m_runLarValue = FieldValue(area);
         m_runLarText.assign(area);

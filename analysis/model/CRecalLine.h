@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CFileLineItem.h"
 #include "lib/records/CValueParser.h"
 
@@ -103,6 +104,9 @@ public:
     // one-digit probe type, and a leaf area written as the one before, are
     // decided without reading a number.
     bool IsRunRecord(std::string_view line, const float* lar);
+    // The same, the line's TABs found before (as the reader finds them
+    // with the line ends).
+    bool IsRunRecord(std::string_view line, const bytebits::LineTabs& tabs, const float* lar);
     // The values a recalculated line leaves (its graph point reads them),
     // kept apart and put back.
     const std::array<float, kValueCount>& GetWorkingValues() const { return m_working; }
@@ -122,6 +126,10 @@ private:
     // The row of the working values; line is the text ReadValues read last.
     void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);
+    // Parse takes a line of this many TABs.
+    static bool HasRecordFields(size_t tabs);
+    // IsRunRecord once the probe type's and the leaf area's texts are cut.
+    bool IsRunProbeAndArea(std::string_view probe, std::string_view area, const float* lar);
 
     std::string m_resultText;
     std::string m_recordedText;

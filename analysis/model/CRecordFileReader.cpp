@@ -1800,22 +1800,35 @@ int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
 namespace {
 
 // The CRs of a stretch of text, in order, found 64 bytes at a time: a run's
-// lines are short, and a search per line costs more than the bytes.
+// lines are short, and a search per line costs more than the bytes. With
+// tabs, the TABs of each line are found from the same bytes.
+template <bool kWithTabs>
 class CrFinder {
 public:
     CrFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
 
     // The first CR at or after from, or the size when there is none; from
-    // never goes back between calls.
-    size_t Next(size_t from) {
+    // never goes back between calls. With tabs, tabs gets those of [from,
+    // the CR).
+    size_t Next(size_t from, bytebits::LineTabs* tabs = nullptr) {
+        const size_t start = from;
+        if constexpr (kWithTabs) {
+            tabs->Clear();
+        }
         for (;;) {
             if (from >= m_blockEnd) {
                 if (m_size - std::min(from, m_size) < kBlock) {
                     const void* found =
                         from < m_size ? std::memchr(m_data + from, '\r', m_size - from) : nullptr;
-                    return found == nullptr
-                               ? m_size
-                               : static_cast<size_t>(static_cast<const char*>(found) - m_data);
+                    if (found == nullptr) {
+                        return m_size;
+                    }
+                    const auto cr = static_cast<size_t>(static_cast<const char*>(found) - m_data);
+                    if constexpr (kWithTabs) {
+                        tabs->Add(bytebits::MatchBits(m_data + from, cr - from, '\t'),
+                                  from - start);
+                    }
+                    return cr;
                 }
                 m_block = from;
                 m_blockEnd = from + kBlock;
@@ -1824,11 +1837,23 @@ public:
                 if (m_size - from > kPrefetchAhead) {
                     __builtin_prefetch(m_data + from + kPrefetchAhead);
                 }
-                m_crs = bytebits::MatchBits(m_data + from, kBlock, '\r');
+                if constexpr (kWithTabs) {
+                    bytebits::MatchBits64(m_data + from, '\r', '\t', m_crs, m_tabs);
+                } else {
+                    m_crs = bytebits::MatchBits(m_data + from, kBlock, '\r');
+                }
             }
-            const uint64_t ahead = m_crs & (~uint64_t{0} << (from - m_block));
+            const uint64_t live = ~uint64_t{0} << (from - m_block);
+            const uint64_t ahead = m_crs & live;
             if (ahead != 0) {
-                return m_block + static_cast<size_t>(std::countr_zero(ahead));
+                const auto bit = static_cast<size_t>(std::countr_zero(ahead));
+                if constexpr (kWithTabs) {
+                    tabs->Add(m_tabs & live & ((uint64_t{1} << bit) - 1), m_block - start);
+                }
+                return m_block + bit;
+            }
+            if constexpr (kWithTabs) {
+                tabs->Add(m_tabs & live, m_block - start);
             }
             from = m_blockEnd;
         }
@@ -1840,10 +1865,11 @@ private:
 
     const char* m_data;
     size_t m_size;
-    // The block whose CRs m_crs holds: [m_block, m_blockEnd).
+    // The block whose CRs m_crs (and TABs m_tabs) holds: [m_block, m_blockEnd).
     size_t m_block = 0;
     size_t m_blockEnd = 0;
     uint64_t m_crs = 0;
+    uint64_t m_tabs = 0;
 };
 
 // Whether the month field (the monthSlot-th) of a data line is month in
@@ -1871,7 +1897,7 @@ bool SameMonth(std::string_view line, int monthSlot, int month) {
 }  // namespace
 
 int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
-                                   const std::function<bool(std::string_view line)>& stopBefore) {
+                                   const RunStop& stopBefore) {
     run = DataRun{};
     if (m_runFailed) {
         return kLineFailed;
@@ -1902,47 +1928,58 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     size_t lastStart = 0;
     const int monthSlot = m_fileType == kDump ? 1 : 0;
     uint32_t lines = 0;
-    CrFinder crs(data, limit);
-    while (at < limit) {
-        const size_t cr = crs.Next(at);
-        if (cr == limit) {
-            break;
-        }
-        // A CR without its LF is part of the line: ReadLine finds that end.
-        if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
-            break;
-        }
-        // A keyed line ends the run; a ';' further on makes no line at all,
-        // which CheckRunLine finds.
-        if (data[at] == ';') {
-            break;
-        }
-        const std::string_view line(data + at, cr - at);
-        if (stopBefore && stopBefore(line)) {
-            break;
-        }
-        // Most records are of the month of the one before, which changes
-        // nothing whether or not the rest of the date is valid.
-        if (SameMonth(line, monthSlot, lastMonth)) {
+    // The TABs are found only for a stop test: the load asks for none.
+    const auto scan = [&]<bool kWithTabs>(CrFinder<kWithTabs> crs) {
+        bytebits::LineTabs tabs;
+        while (at < limit) {
+            const size_t cr = crs.Next(at, &tabs);
+            if (cr == limit) {
+                break;
+            }
+            // A CR without its LF is part of the line: ReadLine finds that
+            // end.
+            if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
+                break;
+            }
+            // A keyed line ends the run; a ';' further on makes no line at
+            // all, which CheckRunLine finds.
+            if (data[at] == ';') {
+                break;
+            }
+            const std::string_view line(data + at, cr - at);
+            if constexpr (kWithTabs) {
+                if (stopBefore(line, tabs)) {
+                    break;
+                }
+            }
+            // Most records are of the month of the one before, which
+            // changes nothing whether or not the rest of the date is valid.
+            if (SameMonth(line, monthSlot, lastMonth)) {
+                lastStart = at;
+                at = cr + 2;
+                ++lines;
+                continue;
+            }
+            int month = 0;
+            const int date = CDataLine::PeekMonth(line, m_fileType, year, month);
+            if (date < 0) {
+                break;
+            }
+            if (date == 1) {
+                if (month < lastMonth) {
+                    ++year;
+                }
+                lastMonth = month;
+            }
             lastStart = at;
             at = cr + 2;
             ++lines;
-            continue;
         }
-        int month = 0;
-        const int date = CDataLine::PeekMonth(line, m_fileType, year, month);
-        if (date < 0) {
-            break;
-        }
-        if (date == 1) {
-            if (month < lastMonth) {
-                ++year;
-            }
-            lastMonth = month;
-        }
-        lastStart = at;
-        at = cr + 2;
-        ++lines;
+    };
+    if (stopBefore) {
+        scan(CrFinder<true>(data, limit));
+    } else {
+        scan(CrFinder<false>(data, limit));
     }
     if (lines == 0) {
         return 0;

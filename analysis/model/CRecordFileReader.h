@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CDataSession.h"
 #include "analysis/model/CDataStatus.h"
@@ -113,9 +114,10 @@ public:
     // plain data line, a fluorescence session, the end of what is read);
     // kLineFailed after FailRunLine. A run ends before a line that
     // stopBefore (if given) is true for: a walk that pauses at a record
-    // takes that record through ProcessNextLine.
-    int TakeDataRun(int mode, DataRun& run, size_t maxBytes,
-                    const std::function<bool(std::string_view line)>& stopBefore = nullptr);
+    // takes that record through ProcessNextLine. The test is given the
+    // line's TABs, found with its line end.
+    using RunStop = std::function<bool(std::string_view line, const bytebits::LineTabs& tabs)>;
+    int TakeDataRun(int mode, DataRun& run, size_t maxBytes, const RunStop& stopBefore = nullptr);
     // The next line of a run's bytes, without its CR LF; rest moves past it.
     static std::string_view NextRunLine(std::string_view& rest);
     // Cuts and checks one line of a run as ProcessNextLine does (the fields

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecalVarsItem.h"
@@ -19,6 +20,36 @@
 #include "resources/SharedStrings.h"
 
 namespace {
+
+// The TABs of a line as a walk finds them with the line ends, 64 bytes a
+// word, the line starting `into` bytes into the first word.
+bytebits::LineTabs TabsOf(std::string_view line, size_t into) {
+    const std::string words = std::string(into, '\t') + std::string(line);
+    bytebits::LineTabs tabs;
+    tabs.Clear();
+    for (size_t at = 0; at < words.size(); at += 64) {
+        uint64_t bits =
+            bytebits::MatchBits(words.data() + at, std::min<size_t>(64, words.size() - at), '\t');
+        if (at == 0) {
+            bits &= ~uint64_t{0} << into;  // not the line's
+        }
+        tabs.Add(bits, at - into);
+    }
+    return tabs;
+}
+
+// IsRunRecord decides a line the same whether it finds its TABs or is given
+// them, wherever the line starts in the words they were found in.
+void ExpectSameWithTabs(CRecalLine& walking, std::string_view line, const float* lar,
+                        bool expected) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);  // a walk's line has none
+    }
+    for (const size_t into : {0, 1, 37, 63}) {
+        EXPECT_EQ(walking.IsRunRecord(line, TabsOf(line, into), lar), expected)
+            << "starting " << into << " bytes into a word";
+    }
+}
 
 // Add-on columns of a record line: ten values, or ten empty fields.
 const std::string kAddOns = "\t1.5\t2.5\t3.5\t4.5\t5.5\t6.5\t7.5\t8.5\t9.5\t10.5";
@@ -389,6 +420,8 @@ TEST(CRecalLineTest, FieldsCountedWhereverTheTabsFall) {
                 EXPECT_EQ(walking.IsRunRecord(line, nullptr), taken == 1);
                 const float lar = 5.0f;
                 EXPECT_EQ(walking.IsRunRecord(line, &lar), taken == 1);
+                ExpectSameWithTabs(walking, line, nullptr, taken == 1);
+                ExpectSameWithTabs(walking, line, &lar, taken == 1);
                 std::array<float, L::kValueCount> peeked{};
                 EXPECT_EQ(walking.PeekColumns(line, 1U << L::kColPt | 1U << L::kColLar, peeked),
                           taken);
@@ -931,10 +964,11 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
         for (const std::string& month : months) {
             for (const std::string& pt : probeTypes) {
                 const std::string line = record(month, pt, "5.00");
-                EXPECT_EQ(walking.IsRunRecord(line, nullptr), expected(line, nullptr))
-                    << "probe type '" << pt << "' month '" << month << "'";
-                EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar))
-                    << "probe type '" << pt << "' month '" << month << "'";
+                SCOPED_TRACE("probe type '" + pt + "' month '" + month + "'");
+                EXPECT_EQ(walking.IsRunRecord(line, nullptr), expected(line, nullptr));
+                EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar));
+                ExpectSameWithTabs(walking, line, nullptr, expected(line, nullptr));
+                ExpectSameWithTabs(walking, line, &lar, expected(line, &lar));
             }
         }
         // Every leaf area after every other: one read before decides only
@@ -945,6 +979,7 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
                     const std::string line = record("3", "4", text);
                     EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar))
                         << "leaf area '" << text << "' after '" << before << "'";
+                    ExpectSameWithTabs(walking, line, &lar, expected(line, &lar));
                 }
             }
         }
@@ -980,5 +1015,7 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
         EXPECT_EQ(expected(c.line, &lar), c.taken);
         EXPECT_EQ(walking.IsRunRecord(c.line, &lar), c.taken);
         EXPECT_EQ(walking.IsRunRecord(c.line, nullptr), c.taken);
+        ExpectSameWithTabs(walking, c.line, &lar, c.taken);
+        ExpectSameWithTabs(walking, c.line, nullptr, c.taken);
     }
 }

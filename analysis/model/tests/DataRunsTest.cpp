@@ -216,13 +216,24 @@ std::string DescribeSessions(CRecordFileReader& reader) {
     return text;
 }
 
+// The TABs a stop test is given are the line's own, counted one by one:
+// all of them, and which of its first 64 bytes they are.
+void ExpectTabsOf(std::string_view line, const bytebits::LineTabs& tabs) {
+    uint64_t head = 0;
+    for (size_t i = 0; i < std::min<size_t>(line.size(), 64); ++i) {
+        head |= static_cast<uint64_t>(line[i] == '\t' ? 1 : 0) << i;
+    }
+    EXPECT_EQ(tabs.Count(), static_cast<uint32_t>(std::count(line.begin(), line.end(), '\t')))
+        << line;
+    EXPECT_EQ(tabs.Head(), head) << line;
+}
+
 // Reads the whole file in a mode: loading line by line as Load does, or a
 // walk after a load. maxBytes 0: line by line only.
 // message: the message box the reader shows, if any; stopBefore: where
 // runs end before a line.
 Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
-          const char* message = nullptr,
-          const std::function<bool(std::string_view)>& stopBefore = nullptr) {
+          const char* message = nullptr, const CRecordFileReader::RunStop& stopBefore = nullptr) {
     Seen seen;
     platform::ScriptedHost host;
     if (message != nullptr) {
@@ -383,14 +394,46 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
             // Runs that end before every seventh line offered, those lines
             // then read one by one, see the same.
             int offered = 0;
-            const Seen stopped = Walk(path, c.fileType, mode, size_t{1} << 20, c.message,
-                                      [&offered](std::string_view) { return ++offered % 7 == 0; });
+            const Seen stopped =
+                Walk(path, c.fileType, mode, size_t{1} << 20, c.message,
+                     [&offered](std::string_view line, const bytebits::LineTabs& tabs) {
+                         ExpectTabsOf(line, tabs);
+                         return ++offered % 7 == 0;
+                     });
             EXPECT_EQ(stopped.lines, byLine.lines);
             EXPECT_EQ(stopped.end, byLine.end);
             if (c.minRunLines >= 7 && (through || !c.loads)) {
                 EXPECT_GE(offered, 7);
             }
         }
+    }
+    std::remove(path.c_str());
+}
+
+// A stop test is given each line's TABs as found with the line ends, 64
+// bytes at a time: wherever the TABs fall across those blocks, however long
+// the line, and at the end of what a run may take, they are the line's own.
+TEST(DataRuns, StopTestsGetTheTabsOfEachLine) {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; n < 400; ++n) {
+        // The reference CO2 written wider and wider moves every TAB after it.
+        std::string record = Record(1, 1 + n % 28, n);
+        record.insert(record.find("365.20"), std::string(static_cast<size_t>(n % 150), '0'));
+        text += record;
+    }
+    const std::string path = testing::TempDir() + "data-runs-tabs-" + std::to_string(getpid());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const Seen byLine = Walk(path, 8000, ReaderMode::kRecalculationWalk, 0);
+    for (const size_t maxBytes : {size_t{1} << 20, size_t{4096}, size_t{300}, size_t{150}}) {
+        SCOPED_TRACE("runs of " + std::to_string(maxBytes) + " bytes");
+        int offered = 0;
+        const Seen byRun = Walk(path, 8000, ReaderMode::kRecalculationWalk, maxBytes, nullptr,
+                                [&offered](std::string_view line, const bytebits::LineTabs& tabs) {
+                                    ExpectTabsOf(line, tabs);
+                                    return ++offered % 5 == 0;
+                                });
+        EXPECT_EQ(byRun.lines, byLine.lines);
+        EXPECT_GE(offered, 100);
     }
     std::remove(path.c_str());
 }
