@@ -258,8 +258,10 @@ int CRecalRun::ProcessLines() {
     // The person may have changed the values or options at the pause.
     m_valuesChecked = false;
     ResetRunStatus(1);
-    // What was handed out is written, and a run's refused record reported,
-    // before the reader takes a session line or reports a line of its own.
+    // What was handed out is worked out, its points added to its own
+    // session and a run's refused record reported, before the reader takes
+    // a session line or reports a line of its own; the lines go on being
+    // written meanwhile, in order.
     struct Barrier {
         CRecordFileReader& reader;
         ~Barrier() { reader.SetWalkBarrier(nullptr); }
@@ -268,7 +270,6 @@ int CRecalRun::ProcessLines() {
         SubmitBatch();
         if (m_work) {
             m_work->Drain();
-            m_writer->Drain();
         }
     });
     for (;;) {
@@ -437,61 +438,56 @@ void CRecalRun::WorkFailed(int status, int lineType) {
 }
 
 void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
-    if (m_workFailure.GetStatusCode() != 1) {
-        return;  // the walk stops at an earlier failure
-    }
-    // Written by the writer's thread; the rest follows in order once it is.
-    m_writer->Write(done->work.GetOutput(), [this, done](int result) { ApplyBatch(done, result); });
-    if (done->work.HasFailedRunLine() || done->work.GetFailure().GetStatusCode() != 1) {
-        // The walk stops here: nothing after it is taken.
-        m_writer->Drain();
-    }
-}
-
-void CRecalRun::ApplyBatch(const std::shared_ptr<Batch>& done, int written) {
     const CRecalBatch& batch = done->work;
     if (m_workFailure.GetStatusCode() != 1) {
         return;  // the walk stops at an earlier failure
     }
-    // Its storage serves a later batch (the worker is done with it).
-    struct Recycle {
-        CRecalRun& run;
-        const std::shared_ptr<Batch>& batch;
-        ~Recycle() {
-            if (run.m_spareBatches.size() < kSpareBatches) {
-                run.m_spareBatches.push_back(batch);
+    // Its points and values are the walk's as it stands, whether or not
+    // its lines are written yet. The graph of a session the walk has left
+    // was given up with it.
+    if (!m_quietCompletions) {
+        if (done->sessionIndex == m_reader.GetCurrentSessionIndex()) {
+            m_reader.AddRecalculatedPoints(batch.GetPoints());
+            if (batch.HasCuvetteRecord()) {
+                m_reader.MarkRecalculable();
             }
         }
-    } recycle{*this, done};
-    if (written != 1) {
-        WorkFailed(written == 0 ? 22 : written, kNoLineType);
-        return;
-    }
-    if (m_quietCompletions) {
-        return;
-    }
-    // The graph of a session the walk has left was given up with it.
-    if (done->sessionIndex == m_reader.GetCurrentSessionIndex()) {
-        m_reader.AddRecalculatedPoints(batch.GetPoints());
-        if (batch.HasCuvetteRecord()) {
-            m_reader.MarkRecalculable();
+        if (batch.GetRecalculatedCount() > 0) {
+            m_view.ShowRecordValues(batch.GetLine(), m_overrideFlags);
         }
     }
-    if (batch.GetRecalculatedCount() > 0) {
-        m_view.ShowRecordValues(batch.GetLine(), m_overrideFlags);
+    // Written by the writer's thread while the walk goes on.
+    m_writer->Write(batch.GetOutput(), [this, done](int result) { BatchWritten(done, result); });
+    if (!batch.HasFailedRunLine() && batch.GetFailure().GetStatusCode() == 1) {
+        return;
+    }
+    // The walk stops here, after everything before is written (unless a
+    // write failed, which is then what stops it): nothing after it is taken.
+    m_writer->Drain();
+    if (m_workFailure.GetStatusCode() != 1) {
+        return;
     }
     if (batch.HasFailedRunLine()) {
         // A record the reader refuses: the reader fails it (and reports it
-        // where it reports such a line read on its own), after everything
-        // before it is written; the walk stops with the reader's status.
+        // where it reports such a line read on its own); the walk stops
+        // with the reader's status.
         m_reader.FailRunLine(batch.GetFailure().GetStatusCode(), batch.GetFailedLine(),
                              batch.GetFailedLineNumber());
         m_runLineFailed = true;
         WorkFailed(m_reader.GetStatusCode(), m_reader.GetLineType());
         return;
     }
-    if (batch.GetFailure().GetStatusCode() != 1) {
-        WorkFailed(batch.GetFailure().GetStatusCode(), batch.GetFailure().GetLineType());
+    WorkFailed(batch.GetFailure().GetStatusCode(), batch.GetFailure().GetLineType());
+}
+
+void CRecalRun::BatchWritten(const std::shared_ptr<Batch>& done, int written) {
+    // Its storage serves a later batch (the worker and the writer are done
+    // with it).
+    if (m_spareBatches.size() < kSpareBatches) {
+        m_spareBatches.push_back(done);
+    }
+    if (written != 1) {
+        WorkFailed(written == 0 ? 22 : written, kNoLineType);
     }
 }
 

@@ -37,9 +37,10 @@ class CRecordFileReader;
 //
 // The walk itself, the pauses and everything shown stay on the caller's
 // thread; records accepted without a pause are worked out in batches on
-// worker threads, and each batch's lines are written, and its graph points
-// added, in file order. Everything before a pause, a message or the end is
-// written first.
+// worker threads; each batch's graph points are added once it is worked
+// out, and its lines written by a thread of their own, in file order.
+// Everything before a pause, a message of the run or the end is written
+// first; a session's points are all in before the next session starts.
 class CRecalRun {
 public:
     // Processing options.
@@ -174,9 +175,11 @@ private:
     // Everything handed out written and applied; 0 when a write failed
     // (the run status then says why).
     int FinishWork();
+    // Once worked out, in order: its points and values, its lines handed
+    // to the writer.
     void CompleteBatch(const std::shared_ptr<Batch>& done);
-    // Once its output is written (written: the writer's result).
-    void ApplyBatch(const std::shared_ptr<Batch>& done, int written);
+    // Once its lines are written (written: the writer's result).
+    void BatchWritten(const std::shared_ptr<Batch>& done, int written);
     void WorkFailed(int status, int lineType);
 
     platform::Host& m_host;

@@ -2,6 +2,7 @@
 // batches; what it writes and the graph it shows must not depend on that.
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,6 +138,83 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
                 EXPECT_EQ(batched.pauses, alone.pauses);
                 EXPECT_EQ(batched.graph, alone.graph);
                 EXPECT_EQ(batched.events.front(), "information");
+            }
+        }
+    }
+}
+
+// At every pause the records before it are in the session's graph, and a
+// cancel there keeps every line before the paused record, whichever threads
+// worked them out and wrote them: the walk hands lines to the writer
+// without waiting for it except at a pause and at the end.
+TEST(RecalBatches, CancelAtAPauseKeepsEveryLineBeforeIt) {
+    const auto pausesOf = [](unsigned workers, size_t batchLines, size_t runBytes, size_t cancelAt,
+                             std::vector<size_t>& points) {
+        platform::ScriptedHost host;
+        CaseRun r(host, ManyRecords());
+        r.run.SetWorkers(workers);
+        r.run.SetBatchLines(batchLines);
+        r.run.SetRunBytes(runBytes);
+        r.run.SetOverrideFlags(kLar);
+        r.run.SetProcessingOptions(CRecalRun::kPauseOnChange);
+        r.run.Start(r.input, r.output);
+        while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
+            const CDataSession* session = r.reader.PeekCurrentSession();
+            EXPECT_NE(session, nullptr);
+            points.push_back(session != nullptr ? session->GetRecalculatedPoints().size() : 0);
+            if (points.size() == cancelAt + 1) {
+                host.ExpectMessageBox("Halt processing of Data File?", platform::IDYES);
+                host.ExpectMessageBox("Delete output file?", platform::IDNO,
+                                      platform::ScriptedHost::Match::Contains);
+                r.run.OnCancel();
+                break;
+            }
+            r.run.OnOk();
+        }
+        EXPECT_EQ(r.run.IsRunning(), 0);
+        return testfiles::ReadBytes(r.output);
+    };
+    std::vector<size_t> alonePoints;
+    const std::string whole = pausesOf(0, 1, 0, 99, alonePoints);
+    // The first record of each session, after the comment, the new leaf area.
+    ASSERT_EQ(alonePoints, (std::vector<size_t>{0, 12, 28, 0}));
+    const auto out = Lines(whole);
+    const auto in = Lines(ManyRecords());
+    for (size_t cancelAt = 0; cancelAt < alonePoints.size(); ++cancelAt) {
+        for (unsigned workers : {0U, 3U}) {
+            for (size_t batchLines : {size_t{3}, size_t{4096}}) {
+                for (size_t runBytes : {size_t{0}, kRecalRunBytes}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "cancel at pause " << cancelAt << ", " << workers
+                                 << " workers, " << batchLines << " lines, runs of " << runBytes);
+                    std::vector<size_t> points;
+                    const auto kept =
+                        Lines(pausesOf(workers, batchLines, runBytes, cancelAt, points));
+                    EXPECT_EQ(points, std::vector<size_t>(alonePoints.begin(),
+                                                          alonePoints.begin() + cancelAt + 1));
+                    // The lines before the paused record as the whole run wrote
+                    // them, and no more: without the ";RecalVars=" lines, a
+                    // line for every input line up to the paused record (a
+                    // record with its date and probe type).
+                    ASSERT_LT(kept.size(), out.size());
+                    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), out.begin()));
+                    std::vector<std::string> copied;
+                    std::copy_if(
+                        kept.begin(), kept.end(), std::back_inserter(copied),
+                        [](const std::string& line) { return !line.starts_with(";RecalVars="); });
+                    ASSERT_LT(copied.size(), in.size());
+                    const auto head = [](const std::string& line) {
+                        return line.starts_with(";") ? line : line.substr(0, line.find("\t365"));
+                    };
+                    for (size_t i = 0; i < copied.size(); ++i) {
+                        EXPECT_EQ(head(copied[i]), head(in[i])) << i;
+                    }
+                    const std::vector<int> pausedAt = {3000, 3015, 3035, 4500};
+                    const auto paused = Fields(in[copied.size()]);
+                    ASSERT_EQ(paused.size(), 22u) << in[copied.size()];
+                    EXPECT_EQ(std::stoi(paused[3]) * 100 + std::stoi(paused[4]),
+                              pausedAt[cancelAt]);
+                }
             }
         }
     }
