@@ -45,6 +45,9 @@ constexpr size_t kPartLineRoom = 64 * 1024;
 constexpr size_t kChunkCapacity = kReadChunk + kPartLineRoom;
 // Buffered writes go to the system in blocks of this size.
 constexpr size_t kWriteBlock = 1024 * 1024;
+// A text this long goes to the system as it stands: copying it into the
+// buffer first costs the writing thread nearly as much as the write.
+constexpr size_t kWriteAsItStands = 64 * 1024;
 
 const std::string& Shared(uint32_t id) {
     return res::SharedStringTable().Get(id);
@@ -436,6 +439,10 @@ void CRecordFile::SetBufferedWrites(int bBuffered) {
 }
 
 int CRecordFile::AppendToWriteBuffer(const std::string& text, int bAddLineEnd) {
+    if (bAddLineEnd == 0 && text.size() >= kWriteAsItStands) {
+        const int flushed = FlushWrites();
+        return flushed != kOk ? flushed : WriteBlock(text);
+    }
     try {
         if (m_writeBuffer.empty()) {
             DropReadBuffer();
@@ -459,6 +466,32 @@ int CRecordFile::AppendToWriteBuffer(const std::string& text, int bAddLineEnd) {
     }
     m_position = m_writeStart + static_cast<int64_t>(m_writeBuffer.size());
     return m_writeBuffer.size() >= kWriteBlock ? FlushWrites() : kOk;
+}
+
+int CRecordFile::WriteBlock(const std::string& text) {
+    int64_t start = 0;
+    try {
+        DropReadBuffer();
+        start = m_file.SeekToEnd();
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    }
+    try {
+        m_file.Write(text);
+        m_writeStart = start + static_cast<int64_t>(text.size());
+        m_position = m_writeStart;
+        return kOk;
+    } catch (const platform::FileException&) {
+    }
+    // As a block of the buffer: the file is left as it was before it.
+    m_writeFailed = 1;
+    try {
+        m_file.SetLength(start);
+        m_file.Seek(start, platform::File::begin);
+    } catch (const platform::FileException&) {
+    }
+    m_position = start;
+    return kWriteFailed;
 }
 
 int CRecordFile::FlushWrites() {

@@ -78,10 +78,11 @@ public:
     int WriteLine(const std::string& text, int bAddLineEnd);
     // For a writer that streams a whole file (a recalculation or an
     // export): with 1 (until Close), lines collect in one buffer that goes
-    // out in large blocks, before any read or head check, and at Close. A
-    // failed block is taken back whole and reported by the write that sent
-    // it, by FlushWrites or by Close. Files written record by record stay
-    // unbuffered, so that each record reaches the disk when it is closed.
+    // out in large blocks, before any read or head check, and at Close; a
+    // text of 64 KiB or more without a line end to add goes out as it
+    // stands, after the buffer. A failed block is taken back whole and
+    // reported by the write that sent it, by FlushWrites or by Close. Files written record by
+    // record stay unbuffered, so that each record reaches the disk when it is closed.
     void SetBufferedWrites(int bBuffered);
     // Sends the buffered lines: 1 written (or nothing to write), 0 failed.
     int FlushWrites();
@@ -183,6 +184,8 @@ private:
     std::string ReadFirstLine(bool* complete = nullptr, int64_t* afterLine = nullptr);
     int WriteSessionLine(uint32_t formatId);
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
+    // A block of the buffered writes sent as it stands, after the buffer.
+    int WriteBlock(const std::string& text);
     void DropReadBuffer();
     // ReadLine without a copy: the line stays in the read buffer and the
     // view is good until the next read, seek, write or Close.

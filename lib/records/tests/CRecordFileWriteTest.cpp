@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lib/records/CRecordFile.h"
 #include "lib/records/tests/RecordTestFiles.h"
@@ -351,6 +354,59 @@ TEST(CRecordFileWrite, BufferedWritesGiveTheSameBytesAndAreSeenByReads) {
     EXPECT_EQ(plain.Close(), 1);
     EXPECT_EQ(buffered.Close(), 1);
     EXPECT_TRUE(SameBytes(ReadBytes(plainPath), ReadBytes(bufferedPath)));
+}
+
+// A walk hands its writer blocks of many lines: a large one goes out as it
+// stands, in turn with the lines buffered before and after it, and one that
+// does not fit is taken back whole, the blocks before it kept.
+TEST(CRecordFileWrite, LargeBlocksGoOutAsTheyStandInTurn) {
+    ScratchFolder folder;
+    const std::string head = Line(Head(1, 2, 1, 0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) {
+        std::string block;
+        // Blocks of a few lines, and of just under, at and over 64 KiB.
+        const size_t size =
+            i % 4 == 0 ? 100 : (size_t{64} << 10) - 2 + static_cast<size_t>(i % 3) * 2;
+        while (block.size() + 2 < size) {
+            block += static_cast<char>('a' + i % 26);
+        }
+        texts.push_back(block + "\r\n");
+    }
+    // The bytes the file may hold (0: any).
+    for (const size_t limit : {size_t{0}, (size_t{1} << 20) + (size_t{100} << 10)}) {
+        SCOPED_TRACE(limit);
+        const std::string path = folder.Write("blocks.dat", head);
+        CRecordFile file;
+        ASSERT_EQ(file.OpenForAppend(path), 1);
+        file.SetBufferedWrites(1);
+        std::string expected = head;
+        {
+            std::optional<testfiles::FileSizeLimit> full;
+            if (limit > 0) {
+                full.emplace(limit);
+            }
+            for (const std::string& text : texts) {
+                if (file.WriteLine(text, 0) != 1) {
+                    break;
+                }
+                expected += text;
+            }
+            EXPECT_EQ(file.Close(), limit == 0 ? 1 : 0);
+        }
+        const std::string written = ReadBytes(path);
+        if (limit == 0) {
+            EXPECT_TRUE(SameBytes(expected, written));
+            continue;
+        }
+        // What is on disk is whole blocks, in order, up to the one that
+        // failed; the lines buffered after the last block sent are lost with
+        // the failure.
+        ASSERT_LE(written.size(), limit);
+        EXPECT_GT(written.size(), size_t{1} << 20);
+        EXPECT_EQ(expected.compare(0, written.size(), written), 0);
+        EXPECT_TRUE(written.ends_with("\r\n"));
+    }
 }
 
 TEST(CRecordFileWrite, BufferedWriteFailureIsReportedAndTakenBack) {
