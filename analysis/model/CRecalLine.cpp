@@ -16,8 +16,6 @@
 
 namespace {
 
-// The recorded file's lines: with or without the ten add-on columns.
-constexpr int kFieldsWithoutAddOns = 22;
 constexpr double kMinStomatalResistance = 0.10001;
 // What the number parser takes as a number in a line.
 constexpr float kFieldLimit = 1e7f;
@@ -491,10 +489,6 @@ bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& ta
     }
     return IsRunProbeAndArea(line.substr(beforePt + 1, afterPt - beforePt - 1),
                              line.substr(beforeLar + 1, afterLar - beforeLar - 1), lar);
-}
-
-bool CRecalLine::HasRecordFields(size_t tabs) {
-    return tabs + 1 == size_t{kFieldsWithoutAddOns} || tabs + 1 == size_t{kValueCount};
 }
 
 bool CRecalLine::IsRunProbeAndArea(std::string_view probe, std::string_view area,

@@ -26,6 +26,8 @@ public:
     static constexpr int kFlow = 64;
 
     static constexpr int kValueCount = 32;
+    // The recorded file's lines: with or without the ten add-on columns.
+    static constexpr int kFieldsWithoutAddOns = 22;
     static constexpr float kNoValue = -9999.9f;
 
     // Columns of the line.
@@ -127,7 +129,9 @@ private:
     void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);
     // Parse takes a line of this many TABs.
-    static bool HasRecordFields(size_t tabs);
+    static bool HasRecordFields(size_t tabs) {
+        return tabs + 1 == size_t{kFieldsWithoutAddOns} || tabs + 1 == size_t{kValueCount};
+    }
     // IsRunRecord once the probe type's and the leaf area's texts are cut.
     bool IsRunProbeAndArea(std::string_view probe, std::string_view area, const float* lar);
 
