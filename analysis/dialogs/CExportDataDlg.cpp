@@ -537,7 +537,11 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
         }
     }
     int loaded = 0;
-    {
+    // A file just written comes with its model, taken once.
+    const std::shared_ptr<CRecordFileReader> built = std::move(m_builtModel);
+    if (built && reader.LoadBuilt(*built) == 1) {
+        loaded = 1;
+    } else {
         CLoadingDlg popup(this);
         popup.Create();
         loaded = reader.Load(&popup, CLoadingDlg::UM_LOADING_TEXT);

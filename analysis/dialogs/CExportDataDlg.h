@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "analysis/dialogs/CAnalysisDlg.h"
@@ -60,6 +61,11 @@ public:
 
     virtual int Run(const std::string& userDir, const std::string& optionsFile,
                     const std::string& helpFile, int fileType, const std::string& initialFile);
+    // Before Run: the model built of a file while it was written, taken
+    // instead of a load when the dialog opens that very file, unchanged.
+    void OfferBuiltModel(std::shared_ptr<CRecordFileReader> built) {
+        m_builtModel = std::move(built);
+    }
 
     // What the defined options entry does to the field flags of a file type.
     static int32_t ApplyDefined(const std::string& entry, int fileType, int32_t flags);
@@ -131,4 +137,5 @@ private:
     int m_iExportCount = 0;
     int m_iErrorLineType = -100;
     int m_iErrorCode = 0;
+    std::shared_ptr<CRecordFileReader> m_builtModel;
 };

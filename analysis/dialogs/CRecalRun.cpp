@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kDataFileType = 8000;
+constexpr int kRecalculatedFileType = 10000;
 constexpr float kNoValue = CRecalLine::kNoValue;
 constexpr const char* kCaption = "PELNO-2 Photosynthesis Recalculation";
 
@@ -108,6 +109,7 @@ std::string CRecalRun::OpenFailureText(int status, int fileMajor, int fileMinor)
 int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath) {
     m_inputPath = inputPath;
     m_outputPath = outputPath;
+    m_model.reset();
     // Another spelling of the input, or a link to it, is the input.
     if (SameFile(inputPath, outputPath)) {
         Message("Input and output file cannot be the same.\r\nExiting", platform::MB_OK);
@@ -151,6 +153,11 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     if (m_output.WriteLine(std::string(head.full), 1) != 1) {
         return fail(platform::Format("Unable to write to output file\r\n'%s'", outputPath.c_str()));
     }
+    // Whatever opens the output next need not load it again.
+    m_model = std::make_shared<CRecordFileReader>(m_host);
+    if (m_model->BeginBuild(kRecalculatedFileType, m_reader.GetAddOnFlag(), head.full) != 1) {
+        m_model.reset();
+    }
     m_view.EnableRunButtons(0);
     m_view.EnableCancel();
     m_running = 1;
@@ -166,17 +173,52 @@ int CRecalRun::CloseOutput() {
     FinishWork();
     m_work.reset();
     m_writer.reset();
+    // The file as written, before it is closed (its lines are all out).
+    const bool flushed = m_output.FlushWrites() == 1;
+    const platform::File::Identity written = m_output.GetFileIdentity();
     const int closed = m_output.Close();
     std::error_code error;
     std::filesystem::rename(m_partPath, m_outputPath, error);
     if (error) {
+        m_model.reset();
         Message(
             platform::Format("Unable to save to\r\n'%s'\r\nThe recalculated lines are in\r\n'%s'",
                              m_outputPath.c_str(), m_partPath.c_str()),
             platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
+    EndModel(flushed && closed == 1, written);
     return closed;
+}
+
+void CRecalRun::EndModel(bool ok, const platform::File::Identity& written) {
+    if (!m_model) {
+        return;
+    }
+    // The model is the file's only while the file in place is the one
+    // written, not written to since (the rename changed its time of change
+    // alone); from now on the file itself tells whether it changed.
+    const platform::File::Identity inPlace = platform::File::GetIdentity(m_outputPath);
+    const bool same = ok && written.size >= 0 && inPlace.device == written.device &&
+                      inPlace.node == written.node && inPlace.size == written.size &&
+                      inPlace.modified == written.modified;
+    if (!same || m_model->EndBuild(inPlace) != 1) {
+        m_model.reset();
+    }
+}
+
+void CRecalRun::FollowOutput(const CRecalBatch& batch) {
+    if (!m_model) {
+        return;
+    }
+    const bool followed = batch.ForEachOutputLine(
+        [this](std::string_view line) { return m_model->BuildLine(line) == 1; },
+        [this](uint32_t count, size_t bytes, bool cuvette) {
+            return m_model->BuildRecords(count, bytes, cuvette) == 1;
+        });
+    if (!followed) {
+        m_model.reset();
+    }
 }
 
 int CRecalRun::EndRun(int cancel, int quiet) {
@@ -215,9 +257,12 @@ int CRecalRun::EndRun(int cancel, int quiet) {
     m_view.EnableProcessingOptions(1);
     ResetRunState();
     if (cancel == 1 || quiet == 1 || cancelled == 1) {
+        m_model.reset();
         return 1;
     }
     m_view.RunFinished(m_outputPath);
+    // What the view did not take is of no more use.
+    m_model.reset();
     return 1;
 }
 
@@ -459,6 +504,7 @@ void CRecalRun::CompleteBatch(const std::shared_ptr<Batch>& done) {
     // Written by the writer's thread while the walk goes on.
     m_writer->Write(batch.GetOutput(), [this, done](int result) { BatchWritten(done, result); });
     if (!batch.HasFailedRunLine() && batch.GetFailure().GetStatusCode() == 1) {
+        FollowOutput(batch);
         return;
     }
     // The walk stops here, after everything before is written (unless a

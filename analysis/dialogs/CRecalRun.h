@@ -14,6 +14,7 @@
 #include "analysis/model/CDataStatus.h"
 #include "analysis/model/CRecalBatch.h"
 #include "analysis/model/CRecalLine.h"
+#include "analysis/model/CRecordFileReader.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 #include "lib/records/COrderedWriter.h"
 #include "lib/records/CRecordFile.h"
@@ -21,8 +22,6 @@
 #include "platform/core/OrderedWork.h"
 #include "platform/ui/Host.h"
 #include "resources/StringTable.h"
-
-class CRecordFileReader;
 
 // One pass of the recalculation over a loaded data file: every line is
 // copied to the recalculated file, and every leaf-cuvette record is written
@@ -113,6 +112,12 @@ public:
     const std::string& GetOutputPath() const { return m_outputPath; }
     // Where the output is written until the run ends.
     const std::string& GetPartPath() const { return m_partPath; }
+    // Once the file ended and the output is in place (RunFinished): the
+    // model of the output built while it was written, for the reader that
+    // opens it next (CRecordFileReader::LoadBuilt); null when there is none.
+    std::shared_ptr<CRecordFileReader> TakeWrittenModel() {
+        return m_model && m_model->IsBuilt() ? std::move(m_model) : nullptr;
+    }
 
     // Why a data file could not be opened, for "Unable to open\r\n'%s'\r\n%s",
     // from the reader's status and the file's head version; empty when a
@@ -166,6 +171,11 @@ private:
     void HandValues(bool mayChange = true);
     int MissingFileValue(bool warn);
     int CloseOutput();
+    // The output closed (ok: every line written) and renamed into place;
+    // written: the file as it stood before it was closed.
+    void EndModel(bool ok, const platform::File::Identity& written);
+    // A batch's output, written, to the model of the output.
+    void FollowOutput(const CRecalBatch& batch);
     int Message(const std::string& text, unsigned type);
 
     struct Batch;
@@ -235,4 +245,7 @@ private:
     // Completions write only (the view may be gone).
     bool m_quietCompletions = false;
     std::array<float, CRecalLine::kValueCount> m_peeked{};
+    // The output's model, built as the output is written; null once it
+    // cannot follow.
+    std::shared_ptr<CRecordFileReader> m_model;
 };

@@ -605,8 +605,8 @@ void CRecalculationDlg::ShowInformation() {
 
 void CRecalculationDlg::RunFinished(const std::string& outputPath) {
     if (m_run->HasProcessingOption(CRecalRun::kExportWhenDone) == 1) {
-        TabrixDll_DoExport(m_szUserDir.c_str(), &m_szOptionsFile, m_szHelpFile.c_str(),
-                           kRecalculatedFile, outputPath.c_str());
+        tabrix::DoExportOfWritten(m_szUserDir.c_str(), &m_szOptionsFile, m_szHelpFile.c_str(),
+                                  kRecalculatedFile, outputPath.c_str(), m_run->TakeWrittenModel());
         return;
     }
     LaunchOutput(outputPath);

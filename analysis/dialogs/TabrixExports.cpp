@@ -44,19 +44,8 @@ void TabrixDll_DoRecalculation(const char* szUserDir, std::string* strOptionsFil
 
 void TabrixDll_DoExport(const char* szUserDir, std::string* strOptionsFile, const char* szHelpFile,
                         int iFileType, const char* szInitialFile) {
-    platform::Ui* ui = CurrentUi();
-    if (ui == nullptr || strOptionsFile == nullptr) {
-        return;
-    }
-    platform::Window* owner = ui->ActiveModal();
-    auto dialog = owner != nullptr ? std::make_unique<CExportDataDlg>(owner)
-                                   : std::make_unique<CExportDataDlg>(*ui);
-    dialog->Run(szUserDir != nullptr ? szUserDir : "", *strOptionsFile,
-                szHelpFile != nullptr ? szHelpFile : "", iFileType,
-                szInitialFile != nullptr ? szInitialFile : "");
-    // The options file may have changed (Save As, a recreated file), or be
-    // none when the user declined to recreate a missing one.
-    *strOptionsFile = dialog->GetOptionsFile();
+    tabrix::DoExportOfWritten(szUserDir, strOptionsFile, szHelpFile, iFileType, szInitialFile,
+                              nullptr);
 }
 
 void TabrixDll_DoQuickCheck(std::string* /*strNotRead*/, const char* szHelpFile, int iFileType,
@@ -85,3 +74,26 @@ void TabrixDll_UseUi(platform::Ui* ui) {
     CurrentUi() = ui;
 }
 }
+
+namespace tabrix {
+
+void DoExportOfWritten(const char* szUserDir, std::string* strOptionsFile, const char* szHelpFile,
+                       int iFileType, const char* szInitialFile,
+                       std::shared_ptr<CRecordFileReader> built) {
+    platform::Ui* ui = CurrentUi();
+    if (ui == nullptr || strOptionsFile == nullptr) {
+        return;
+    }
+    platform::Window* owner = ui->ActiveModal();
+    auto dialog = owner != nullptr ? std::make_unique<CExportDataDlg>(owner)
+                                   : std::make_unique<CExportDataDlg>(*ui);
+    dialog->OfferBuiltModel(std::move(built));
+    dialog->Run(szUserDir != nullptr ? szUserDir : "", *strOptionsFile,
+                szHelpFile != nullptr ? szHelpFile : "", iFileType,
+                szInitialFile != nullptr ? szInitialFile : "");
+    // The options file may have changed (Save As, a recreated file), or be
+    // none when the user declined to recreate a missing one.
+    *strOptionsFile = dialog->GetOptionsFile();
+}
+
+}  // namespace tabrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // The exported functions of the analysis library, with C linkage. Texts are
@@ -7,6 +8,7 @@
 // the caller's too, and the library assigns their new text in place (caller
 // and library share one C++ runtime).
 
+class CRecordFileReader;
 namespace platform {
 class Ui;
 }
@@ -35,3 +37,15 @@ void TabrixDll_DoQuickCheck(std::string* strNotRead, const char* szHelpFile, int
 // with nullptr.
 void TabrixDll_UseUi(platform::Ui* ui);
 }
+
+namespace tabrix {
+
+// TabrixDll_DoExport of the file a recalculation has just written, with the
+// model built of it while it was written (CRecalRun::TakeWrittenModel, may
+// be null): the dialog takes that model instead of loading the file again
+// when the file it opens is that very file, unchanged.
+void DoExportOfWritten(const char* szUserDir, std::string* strOptionsFile, const char* szHelpFile,
+                       int iFileType, const char* szInitialFile,
+                       std::shared_ptr<CRecordFileReader> built);
+
+}  // namespace tabrix

@@ -75,7 +75,8 @@ void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
 void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReader::DataRun& run) {
     m_reader = &reader;
     m_lines.push_back(Line{static_cast<uint32_t>(m_runs.size()),
-                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{}});
+                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{},
+                           0, run.lines});
     m_runs.push_back(run);
     m_runBytes += run.bytes.size();
     m_lineCount += run.lines;
@@ -129,8 +130,9 @@ void CRecalBatch::RunLines() {
     const size_t input = GetInputBytes();
     m_output.reserve(input + input / 4 + 2 * m_lineCount);
     m_points.reserve(m_lineCount);
-    for (const Line& line : m_lines) {
+    for (Line& line : m_lines) {
         const std::string_view text(m_input.data() + line.start, line.length);
+        line.outputStart = static_cast<uint32_t>(m_output.size());
         switch (line.kind) {
             case Kind::kText:
                 m_output.append(text);
@@ -140,11 +142,17 @@ void CRecalBatch::RunLines() {
                     return;
                 }
                 break;
-            case Kind::kRun:
-                if (!RunOfRecords(m_runs[line.start])) {
+            case Kind::kRun: {
+                const bool before = m_cuvette;
+                m_cuvette = false;
+                const bool taken = RunOfRecords(m_runs[line.start]);
+                line.cuvette = m_cuvette;
+                m_cuvette = m_cuvette || before;
+                if (!taken) {
                     return;
                 }
                 break;
+            }
         }
     }
 }

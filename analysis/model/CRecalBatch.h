@@ -77,6 +77,28 @@ public:
     bool HasCuvetteRecord() const { return m_cuvette; }
     // The settings; after Run, with the values of the last record read.
     const CRecalLine& GetLine() const { return m_recal; }
+    // After a Run that stopped nowhere, the output as its lines: line(text)
+    // for each line but the records of runs, without its CR LF, and
+    // records(count, bytes, cuvette) for each run's records. False when one
+    // of them returns false, or a line is not one line ended by CR LF.
+    template <typename Line, typename Records>
+    bool ForEachOutputLine(Line&& line, Records&& records) const {
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            const size_t start = m_lines[i].outputStart;
+            const size_t end =
+                i + 1 < m_lines.size() ? m_lines[i + 1].outputStart : m_output.size();
+            const std::string_view text(m_output.data() + start, end - start);
+            if (m_lines[i].kind == Kind::kRun) {
+                if (!records(m_lines[i].runLines, text.size(), m_lines[i].cuvette)) {
+                    return false;
+                }
+            } else if (text.size() < 2 || text.find("\r\n") != text.size() - 2 ||
+                       !line(text.substr(0, text.size() - 2))) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     enum class Kind : uint8_t { kText, kRecord, kRun };
@@ -86,6 +108,11 @@ private:
         uint32_t length;
         Kind kind;
         FluorSystemTime time;  // a record's
+        // Where its output starts; a run's records, and whether one of
+        // them is of a leaf cuvette.
+        uint32_t outputStart = 0;
+        uint32_t runLines = 0;
+        bool cuvette = false;
     };
 
     // False when the batch stops at this record.

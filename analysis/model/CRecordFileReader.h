@@ -172,6 +172,32 @@ public:
     int SeekTo(uint32_t position);
     int SeekToLine(uint32_t position);
 
+    // The model of a file built while the file is written, from its lines
+    // in order, by the same store code a load runs: a reader that opens the
+    // file next takes it (LoadBuilt) instead of loading the file again. The
+    // building reader is open on no file. A line or a step the model cannot
+    // follow exactly as a load would gives the build up (0), and the file is
+    // then loaded as any other.
+    //
+    // The head line written first, the file type the file will be opened
+    // with and its add-on flag (the head's).
+    int BeginBuild(int fileType, int addOnFlag, std::string_view headLine);
+    // The next line as written, without its CR LF.
+    int BuildLine(std::string_view line);
+    // count plain records (bytes in all, each with its CR LF) that follow a
+    // record, counted as a load counts a run of them; cuvette: one of them
+    // is of a leaf cuvette.
+    int BuildRecords(uint32_t count, size_t bytes, bool cuvette);
+    // Every line is in, and the file stands complete as written: what tells
+    // that very file (platform::File::GetIdentity) from any other.
+    int EndBuild(const platform::File::Identity& file);
+    bool IsBuilt() const { return m_build == Build::kBuilt; }
+    // After Open, instead of Load: takes the model built of the file opened,
+    // which built gives up; 0, with nothing taken, when the file is not the
+    // one built (or not as it was written), or a load would refuse it: Load
+    // then.
+    int LoadBuilt(CRecordFileReader& built);
+
     int GetSessionCount() const;
     // The session as loaded. Loaded or in a recalculation, its graph points
     // are read again from its lines when not already held; the session
@@ -229,6 +255,10 @@ public:
 private:
     int CheckHead(int major, int minor, int platformId, int reserved, int checkPlatform);
     int ReadAndClassifyLine(uint32_t& lineOffset);
+    // The line type of m_lastLine, the views and the body set as for a line
+    // read.
+    int ClassifyLastLine();
+    int GiveUpBuild();
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                   platform::OrderedWork& work);
@@ -316,4 +346,20 @@ private:
     std::string m_treatmentText;
     CTreatmentItem m_treatment;
     bool m_treatmentKept = false;
+
+    // Building a model of a file as it is written.
+    enum class Build { kNone, kBuilding, kBuilt, kGivenUp };
+    Build m_build = Build::kNone;
+    // The bytes of the lines taken: where the next one starts.
+    uint64_t m_buildBytes = 0;
+    // The date of the last record stored, as a load's line loop keeps it.
+    FluorSystemTime m_buildTime{};
+    // Records were counted in the session without their dates: the year a
+    // load follows through them is not known here.
+    bool m_buildYearUnknown = false;
+    // m_buildTime is the one a load has at this point: its record was
+    // stored by a load as well (one of a session whose records are never
+    // taken as runs) with the year known.
+    bool m_buildTimeKnown = true;
+    platform::File::Identity m_builtFile;
 };

@@ -44,7 +44,8 @@ double ThreadSeconds() {
 
 }  // namespace
 
-int ExportFile(const std::string& in, const std::string& out, const char* optionsFile) {
+int ExportFile(const std::string& in, const std::string& out, const char* optionsFile,
+               const std::shared_ptr<CRecordFileReader>& built) {
     CProcessingOptions options;
     if (optionsFile != nullptr && options.LoadFromFile(optionsFile, 1) != 1) {
         std::fprintf(stderr, "cannot read the options file %s (status %d)\n", optionsFile,
@@ -68,7 +69,12 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
     const Clock::time_point start = Clock::now();
     NoPersonHost host;
     CRecordFileReader reader(host);
-    if (reader.Open(in, choices.fileType) != 1 || reader.Load(nullptr, 0) != 1) {
+    if (reader.Open(in, choices.fileType) != 1) {
+        std::fprintf(stderr, "cannot load %s (status %d)\n", in.c_str(), reader.GetStatusCode());
+        return 1;
+    }
+    const bool taken = built && reader.LoadBuilt(*built) == 1;
+    if (!taken && reader.Load(nullptr, 0) != 1) {
         std::fprintf(stderr, "cannot load %s (status %d)\n", in.c_str(), reader.GetStatusCode());
         return 1;
     }
@@ -97,9 +103,10 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
     // The load apart from the run, for bench/compare to show each share.
     std::printf(
         "%d of %d records; load %.3f s, export %.3f s (walk thread %.3f s; output closed and "
-        "renamed into place in %.3f s)\n",
+        "renamed into place in %.3f s)%s\n",
         run.GetRecordsWritten(), run.GetTotalRecords(), loadSeconds, seconds(exportStart),
-        walkSeconds, finishSeconds);
+        walkSeconds, finishSeconds,
+        taken ? "; the load took the model built as it was written" : "");
     return 0;
 }
 

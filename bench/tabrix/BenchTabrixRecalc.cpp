@@ -41,9 +41,15 @@ public:
 class AcceptingView : public CRecalRunView {
 public:
     const std::string& GetEditText(int code) override { return edits[code]; }
-    void RunFinished(const std::string& path) override { finished = path; }
+    void RunFinished(const std::string& path) override {
+        finished = path;
+        // As the dialog hands it to "Export when done".
+        built = run != nullptr ? run->TakeWrittenModel() : nullptr;
+    }
     std::map<int, std::string> edits;
     std::string finished;
+    CRecalRun* run = nullptr;
+    std::shared_ptr<CRecordFileReader> built;
 };
 
 }  // namespace
@@ -108,6 +114,7 @@ int RunRecalc(std::span<char*> args) {
     const double runThreadStart = threadSeconds();
     const Clock::time_point runStart = Clock::now();
     CRecalRun run(host, reader, view, res::TabrixStringTable());
+    view.run = &run;
     run.SetOverrideFlags(flags);
     run.SetProcessingOptions(0);
     if (run.Start(input, output) != 1) {
@@ -130,7 +137,7 @@ int RunRecalc(std::span<char*> args) {
     }
     std::printf("load %.3f s, recalc %.3f s (walking thread %.3f processor s)\n", loadSeconds,
                 seconds(runStart), threadSeconds() - runThreadStart);
-    return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr);
+    return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr, view.built);
 }
 
 }  // namespace benchtabrix

@@ -134,6 +134,7 @@ public:
     // The head values as the last head check read them.
     int GetHeadValue(int index) const { return m_headValues[static_cast<size_t>(index)]; }
     const std::string& GetFilePath() const { return m_file.GetFilePath(); }
+    platform::File::Identity GetFileIdentity() const { return m_file.GetIdentity(); }
     uint32_t GetCurrentLineStart() const { return m_currentLineStart; }
     uint32_t GetLastLineStart() const { return m_lastLineStart; }
     const std::string& GetPendingText() const { return m_pendingText; }

@@ -205,6 +205,37 @@ int64_t File::GetPosition() const {
     return pos;
 }
 
+namespace {
+
+File::Identity IdentityOf(const struct stat& st) {
+    constexpr int64_t kNano = 1000000000;
+    File::Identity id;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.node = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * kNano + st.st_mtim.tv_nsec;
+    id.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNano + st.st_ctim.tv_nsec;
+    return id;
+}
+
+}  // namespace
+
+File::Identity File::GetIdentity() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        return {};
+    }
+    return IdentityOf(st);
+}
+
+File::Identity File::GetIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return IdentityOf(st);
+}
+
 int64_t File::GetLength() const {
     if (fd_ < 0) {
         throw FileException(FileException::invalidFile, path_);

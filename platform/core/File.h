@@ -57,6 +57,20 @@ public:
     int64_t GetPosition() const;
     int64_t GetLength() const;
     void SetLength(int64_t length);
+
+    // What tells one state of a file from another: the file itself (device
+    // and node), its size and its times of last write and last change.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t node = 0;
+        int64_t size = -1;
+        int64_t modified = 0;
+        int64_t changed = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    // Of the open file; size -1 when it is not open or cannot be asked.
+    Identity GetIdentity() const;
+    static Identity GetIdentity(const std::string& path);
     // Makes what was written durable.
     void Flush();
     // Copies up to count bytes from source's position to this file's, inside

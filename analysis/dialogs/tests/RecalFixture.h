@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,13 +128,20 @@ public:
         shownSecond = static_cast<int>(line.GetFieldValue(CRecalLine::kColSec, 1));
     }
     void ShowInformation() override { events.push_back("information"); }
-    void RunFinished(const std::string& path) override { events.push_back("finished " + path); }
+    void RunFinished(const std::string& path) override {
+        events.push_back("finished " + path);
+        if (onFinished) {
+            onFinished();
+        }
+    }
     void HideRecalculated() override { ++hidden; }
 
     std::map<int, std::string> edits;
     std::map<int, float> displays;
     std::map<int, int> states;
     std::vector<std::string> events;
+    // What else is done where the dialog exports or opens the output.
+    std::function<void()> onFinished;
     int counters = 0;
     int shownSecond = 0;
     int hidden = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include "analysis/dialogs/CExportDataDlg.h"
+#include "analysis/dialogs/CExportRun.h"
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/dialogs/CRecalculationDlg.h"
 #include "analysis/dialogs/tests/RecalFixture.h"
@@ -246,6 +247,45 @@ TEST_F(TabrixExports, ExportWhenDoneOpensTheExportOnTheModFile) {
     host.Verify();
     EXPECT_EQ(recalfiles::Lines(testfiles::ReadBytes(output)).size(),
               recalfiles::Lines(recalfiles::TwoSessions()).size());
+}
+
+// "Export when done" exports the .mod just written as an export of that
+// file loaded afresh would.
+TEST_F(TabrixExports, ExportWhenDoneWritesWhatAnExportOfTheLoadedModWrites) {
+    testfiles::ScratchFolder folder;
+    const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
+    const std::string output = folder.File("leaf.mod");
+    const std::string exported = folder.File("leaf.tab");
+    host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+        s.Click(1058).Menu(32772);
+        for (int i = 0; i < 8; ++i) {
+            s.Click(1010);
+        }
+        s.Menu(32771);
+    });
+    host.ExpectFileDialog(input);
+    host.ExpectFileDialog(output);
+    host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    host.ExpectDialog(CExportDataDlg::IDD, [&](auto& s) {
+        s.Click(CExportDataDlg::kIdExport).Click(CExportDataDlg::kIdDone);
+    });
+    host.ExpectFileDialog(output);
+    host.ExpectFileDialog(exported);
+    host.ExpectMessageBox("Save changes to Options?", platform::IDNO);
+    std::string options;
+    TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+    host.Verify();
+
+    CRecordFileReader reader(host);
+    ASSERT_EQ(reader.Open(output, 10000), 1);
+    ASSERT_EQ(reader.Load(nullptr, 0), 1);
+    const std::string fresh = folder.File("fresh.tab");
+    CExportOutputFile file(fresh);
+    ASSERT_EQ(file.Create(), 1);
+    CExportRun run(reader, file.Writer(), ExportChoices{10000});
+    ASSERT_EQ(run.Run(), 1);
+    ASSERT_EQ(file.Finish(), 1);
+    EXPECT_TRUE(testfiles::SameBytes(testfiles::ReadBytes(fresh), testfiles::ReadBytes(exported)));
 }
 
 }  // namespace
