@@ -45,6 +45,40 @@ constexpr size_t kSpareBatches = 24;
 
 }  // namespace
 
+namespace {
+
+// A batch's output lines as the model of the output takes them, copied for
+// the thread that builds it: the batch serves another once written.
+struct ModelLines {
+    struct Piece {
+        uint32_t length = 0;   // a line's, in text
+        uint32_t records = 0;  // or a run's records
+        size_t bytes = 0;
+        bool cuvette = false;
+    };
+    std::string text;
+    std::vector<Piece> pieces;
+
+    void FeedTo(CRecordFileReader& model) const {
+        const std::string_view all(text);
+        size_t at = 0;
+        for (const Piece& p : pieces) {
+            int fed = 0;
+            if (p.records > 0) {
+                fed = model.BuildRecords(p.records, p.bytes, p.cuvette);
+            } else {
+                fed = model.BuildLine(all.substr(at, p.length));
+                at += p.length;
+            }
+            if (fed != 1) {
+                return;  // the model gave up
+            }
+        }
+    }
+};
+
+}  // namespace
+
 // Lines of the walk in file order, the records worked out on a worker with
 // the values handed over when the batch was opened.
 struct CRecalRun::Batch {
@@ -155,6 +189,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     }
     // Whatever opens the output next need not load it again.
     m_model = std::make_shared<CRecordFileReader>(m_host);
+    m_modelWork = std::make_unique<platform::OrderedWork>(m_workers > 0 ? 1 : 0);
     if (m_model->BeginBuild(kRecalculatedFileType, m_reader.GetAddOnFlag(), head.full) != 1) {
         m_model.reset();
     }
@@ -173,6 +208,15 @@ int CRecalRun::CloseOutput() {
     FinishWork();
     m_work.reset();
     m_writer.reset();
+    // Every line handed to the model taken by it.
+    if (m_modelWork) {
+        try {
+            m_modelWork->Drain();
+        } catch (...) {
+            m_model.reset();
+        }
+        m_modelWork.reset();
+    }
     // The file as written, before it is closed (its lines are all out).
     const bool flushed = m_output.FlushWrites() == 1;
     const platform::File::Identity written = m_output.GetFileIdentity();
@@ -211,14 +255,27 @@ void CRecalRun::FollowOutput(const CRecalBatch& batch) {
     if (!m_model) {
         return;
     }
-    const bool followed = batch.ForEachOutputLine(
-        [this](std::string_view line) { return m_model->BuildLine(line) == 1; },
-        [this](uint32_t count, size_t bytes, bool cuvette) {
-            return m_model->BuildRecords(count, bytes, cuvette) == 1;
+    auto lines = std::make_shared<ModelLines>();
+    const bool whole = batch.ForEachOutputLine(
+        [&lines](std::string_view line) {
+            lines->text.append(line);
+            lines->pieces.push_back({static_cast<uint32_t>(line.size()), 0, 0, false});
+            return true;
+        },
+        [&lines](uint32_t count, size_t bytes, bool cuvette) {
+            // A run is never empty: a count of none would read as a line.
+            lines->pieces.push_back({0, count, bytes, cuvette});
+            return count > 0;
         });
-    if (!followed) {
+    if (!whole) {
         m_model.reset();
+        return;
     }
+    // Built away from the walk's thread, in order.
+    m_modelWork->Submit([model = m_model, lines]() -> platform::OrderedWork::Completion {
+        lines->FeedTo(*model);
+        return {};
+    });
 }
 
 int CRecalRun::EndRun(int cancel, int quiet) {

@@ -248,4 +248,6 @@ private:
     // The output's model, built as the output is written; null once it
     // cannot follow.
     std::shared_ptr<CRecordFileReader> m_model;
+    // Builds it, one batch's lines after the other.
+    std::unique_ptr<platform::OrderedWork> m_modelWork;
 };
