@@ -173,11 +173,25 @@ TEST_F(BuiltModel, GivesUpWhereItCannotFollow) {
     foreign.insert(foreign.find(";Comment="), ";Bogus=1\r\n");
     std::string headOnly = ";[FILEHEAD]=1\t2\t1\t0\r\n";
     const std::string dump = ReadFixture("dump.dmp");
+    // A fluorescence session whose results come before its first record,
+    // after a session of counted records: the date a load gives them is
+    // that of whichever record of those it read last on its own.
+    std::string results = CountedFile();
+    {
+        const std::string everyLine = ReadFixture("every-line.dat");
+        const std::vector<std::string_view> kfl = LinesOf(everyLine);
+        results += ";[NEWSESSION]=" + std::string(kfl[1].substr(kfl[1].find('=') + 1)) + "\r\n";
+        for (size_t i : {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                         16, 17, 18, 19, 20, 21, 22, 23, 27, 28, 29, 30, 35}) {
+            results += std::string(kfl[i]) + "\r\n";
+        }
+    }
     const Case cases[] = {
         // A line a load refuses.
         {"a foreign line", foreign, 10000, false, nullptr},
         // A dump's model is whole with its ";Received=" line only.
         {"a dump without its end", dump.substr(0, dump.find(";Received=")), 9000, false, nullptr},
+        {"fluorescence results dated by a counted record", results, 8000, false, nullptr},
         {"a line more on disk than was built", CountedFile(), 10000, false,
          [](const std::string& path) {
              std::ofstream(path, std::ios::binary | std::ios::app) << Records(1, 50);
@@ -186,6 +200,13 @@ TEST_F(BuiltModel, GivesUpWhereItCannotFollow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(m_path, std::ios::binary | std::ios::trunc) << c.text;
+        if (c.text.find(";KFLCalcResults=") != std::string::npos) {
+            CRecordFileReader loaded(host);
+            loaded.Open(m_path, c.fileType);
+            ASSERT_EQ(loaded.Load(nullptr, 0), 1)
+                << "a file a load takes: " << loaded.GetStatusCode() << "/" << loaded.GetLineType()
+                << " " << loaded.GetLastLine();
+        }
         const std::vector<std::string_view> lines = LinesOf(c.text);
         built.BeginBuild(c.fileType, AddOnOf(c.fileType), lines.at(0));
         Feed(built, lines, c.runs);
