@@ -40,16 +40,18 @@ bool IsNoValue(float value) {
 
 // The status of a walk that ran out of memory.
 constexpr int kNoMemory = 17;
+// Output lines gathered for the output's model before they are handed to
+// the thread that builds it.
+constexpr size_t kModelLinesBytes = size_t{64} << 10;
+constexpr size_t kModelLinesPieces = 4096;
 // Batches done whose storage is kept for the next ones.
 constexpr size_t kSpareBatches = 24;
 
 }  // namespace
 
-namespace {
-
-// A batch's output lines as the model of the output takes them, copied for
-// the thread that builds it: the batch serves another once written.
-struct ModelLines {
+// Batches' output lines as the model of the output takes them, copied for
+// the thread that builds it: a batch serves another once written.
+struct CRecalRun::ModelLines {
     struct Piece {
         uint32_t length = 0;   // a line's, in text
         uint32_t records = 0;  // or a run's records
@@ -76,8 +78,6 @@ struct ModelLines {
         }
     }
 };
-
-}  // namespace
 
 // Lines of the walk in file order, the records worked out on a worker with
 // the values handed over when the batch was opened.
@@ -190,6 +190,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     // Whatever opens the output next need not load it again.
     m_model = std::make_shared<CRecordFileReader>(m_host);
     m_modelWork = std::make_unique<platform::OrderedWork>(m_workers > 0 ? 1 : 0);
+    m_modelLines.reset();
     if (m_model->BeginBuild(kRecalculatedFileType, m_reader.GetAddOnFlag(), head.full) != 1) {
         m_model.reset();
     }
@@ -211,6 +212,7 @@ int CRecalRun::CloseOutput() {
     // Every line handed to the model taken by it.
     if (m_modelWork) {
         try {
+            SubmitModelLines();
             m_modelWork->Drain();
         } catch (...) {
             m_model.reset();
@@ -255,7 +257,10 @@ void CRecalRun::FollowOutput(const CRecalBatch& batch) {
     if (!m_model) {
         return;
     }
-    auto lines = std::make_shared<ModelLines>();
+    if (!m_modelLines) {
+        m_modelLines = std::make_shared<ModelLines>();
+    }
+    ModelLines* lines = m_modelLines.get();
     const bool whole = batch.ForEachOutputLine(
         [&lines](std::string_view line) {
             lines->text.append(line);
@@ -269,6 +274,21 @@ void CRecalRun::FollowOutput(const CRecalBatch& batch) {
         });
     if (!whole) {
         m_model.reset();
+        m_modelLines.reset();
+        return;
+    }
+    // The lines of several batches at once: the thread is woken seldom.
+    if (lines->text.size() >= kModelLinesBytes || lines->pieces.size() >= kModelLinesPieces) {
+        SubmitModelLines();
+    }
+}
+
+void CRecalRun::SubmitModelLines() {
+    if (!m_modelLines) {
+        return;
+    }
+    std::shared_ptr<ModelLines> lines = std::move(m_modelLines);
+    if (!m_model || !m_modelWork) {
         return;
     }
     // Built away from the walk's thread, in order.

@@ -176,6 +176,8 @@ private:
     void EndModel(bool ok, const platform::File::Identity& written);
     // A batch's output, written, to the model of the output.
     void FollowOutput(const CRecalBatch& batch);
+    struct ModelLines;
+    void SubmitModelLines();
     int Message(const std::string& text, unsigned type);
 
     struct Batch;
@@ -248,6 +250,7 @@ private:
     // The output's model, built as the output is written; null once it
     // cannot follow.
     std::shared_ptr<CRecordFileReader> m_model;
-    // Builds it, one batch's lines after the other.
+    // Builds it, lines of a few batches after the others.
     std::unique_ptr<platform::OrderedWork> m_modelWork;
+    std::shared_ptr<ModelLines> m_modelLines;
 };
