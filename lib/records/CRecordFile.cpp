@@ -421,14 +421,18 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
     }
     if (writing) {
         // Take back a part-written line so that the next line starts clean.
-        try {
-            m_file.SetLength(end);
-            m_file.Seek(end, platform::File::begin);
-        } catch (const platform::FileException&) {
-        }
-        m_position = end;
+        CutBackTo(end);
     }
     return kWriteFailed;
+}
+
+void CRecordFile::CutBackTo(int64_t end) {
+    try {
+        m_file.SetLength(end);
+        m_file.Seek(end, platform::File::begin);
+    } catch (const platform::FileException&) {
+    }
+    m_position = end;
 }
 
 void CRecordFile::SetBufferedWrites(int bBuffered) {
@@ -485,12 +489,7 @@ int CRecordFile::WriteBlock(const std::string& text) {
     }
     // As a block of the buffer: the file is left as it was before it.
     m_writeFailed = 1;
-    try {
-        m_file.SetLength(start);
-        m_file.Seek(start, platform::File::begin);
-    } catch (const platform::FileException&) {
-    }
-    m_position = start;
+    CutBackTo(start);
     return kWriteFailed;
 }
 
@@ -510,12 +509,7 @@ int CRecordFile::FlushWrites() {
     // As with a single line: the file is left as it was before the block.
     m_writeBuffer.clear();
     m_writeFailed = 1;
-    try {
-        m_file.SetLength(start);
-        m_file.Seek(start, platform::File::begin);
-    } catch (const platform::FileException&) {
-    }
-    m_position = start;
+    CutBackTo(start);
     return kWriteFailed;
 }
 

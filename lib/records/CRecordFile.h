@@ -163,6 +163,9 @@ protected:
     void SetLineCount(int count) { m_lineCount = count; }
 
 private:
+    // After a failed write: the file ends at end again, and writing goes on
+    // from there.
+    void CutBackTo(int64_t end);
     // Storage the file is read into.
     struct ReadChunk;
     // Reads the block after the one whose lines are being looked through,

@@ -40,6 +40,21 @@ protected:
         EXPECT_EQ(exportName, "/home/anna/Options.opt") << "not read, not written";
         return a;
     }
+
+    // The recalculation of input into output with "Export when done", OK at
+    // each pause, up to the Information dialog after the run.
+    void ExpectRunWithExportWhenDone(const std::string& input, const std::string& output) {
+        host.ExpectDialog(CRecalculationDlg::IDD, [](auto& s) {
+            s.Click(1058).Menu(32772);
+            for (int i = 0; i < 8; ++i) {
+                s.Click(1010);
+            }
+            s.Menu(32771);
+        });
+        host.ExpectFileDialog(input);
+        host.ExpectFileDialog(output);
+        host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    }
 };
 
 TEST_F(TabrixExports, AQuickCheckOfAFileInOrderAsksNothing) {
@@ -215,16 +230,7 @@ TEST_F(TabrixExports, ExportWhenDoneOpensTheExportOnTheModFile) {
     testfiles::ScratchFolder folder;
     const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
     const std::string output = folder.File("leaf.mod");
-    host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
-        s.Click(1058).Menu(32772);
-        for (int i = 0; i < 8; ++i) {
-            s.Click(1010);
-        }
-        s.Menu(32771);
-    });
-    host.ExpectFileDialog(input);
-    host.ExpectFileDialog(output);
-    host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    ExpectRunWithExportWhenDone(input, output);
     host.ExpectDialog(CExportDataDlg::IDD, [&](auto& s) {
         s.Do([&](platform::Dialog& d) {
              EXPECT_EQ(d.GetWindowText(), "Export Data [Recalculated Data File]");
@@ -256,16 +262,7 @@ TEST_F(TabrixExports, ExportWhenDoneWritesWhatAnExportOfTheLoadedModWrites) {
     const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
     const std::string output = folder.File("leaf.mod");
     const std::string exported = folder.File("leaf.tab");
-    host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
-        s.Click(1058).Menu(32772);
-        for (int i = 0; i < 8; ++i) {
-            s.Click(1010);
-        }
-        s.Menu(32771);
-    });
-    host.ExpectFileDialog(input);
-    host.ExpectFileDialog(output);
-    host.ExpectDialog(CInformationDlg::IDD, [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+    ExpectRunWithExportWhenDone(input, output);
     host.ExpectDialog(CExportDataDlg::IDD, [&](auto& s) {
         s.Click(CExportDataDlg::kIdExport).Click(CExportDataDlg::kIdDone);
     });

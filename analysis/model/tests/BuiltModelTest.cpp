@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +14,12 @@
 #include "analysis/model/tests/ModelDescription.h"
 #include "platform/core/File.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(ORVANE_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/" + name);
 }
 
 std::vector<std::string_view> LinesOf(std::string_view text) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +11,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/ui/Messages.h"
 
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(ORVANE_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/" + name);
 }
 
 // A scratch file of this process, removed at the end of the test.
