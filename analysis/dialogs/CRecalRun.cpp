@@ -1,7 +1,5 @@
 #include "analysis/dialogs/CRecalRun.h"
 
-#include <sys/stat.h>
-
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -28,10 +26,9 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) {
         return true;
     }
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const platform::File::Identity ia = platform::File::GetIdentity(a);
+    const platform::File::Identity ib = platform::File::GetIdentity(b);
+    return ia.size >= 0 && ib.size >= 0 && ia.device == ib.device && ia.node == ib.node;
 }
 
 bool IsNoValue(float value) {

@@ -459,16 +459,18 @@ bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& ta
     // another from those of the line's first bytes without a loop (a loop's
     // end is mispredicted once a line); a TAB past them reads as byte 64.
     uint64_t left = tabs.Head();
+    const auto skip = [&left](int count) {
+        for (int i = 0; i < count; ++i) {
+            left &= left - 1;
+        }
+    };
     const auto next = [&left] {
         const auto at = static_cast<uint32_t>(std::countr_zero(left));
         left &= left - 1;
         return at;
     };
     static_assert(kColPt == 5 && kColLar == 12, "the TABs taken below");
-    left &= left - 1;
-    left &= left - 1;
-    left &= left - 1;
-    left &= left - 1;
+    skip(kColPt - 1);
     const uint32_t beforePt = next();
     const uint32_t afterPt = next();
     if (lar == nullptr) {
@@ -477,11 +479,7 @@ bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& ta
         }
         return IsRunProbeAndArea(line.substr(beforePt + 1, afterPt - beforePt - 1), {}, lar);
     }
-    left &= left - 1;
-    left &= left - 1;
-    left &= left - 1;
-    left &= left - 1;
-    left &= left - 1;
+    skip(kColLar - kColPt - 2);
     const uint32_t beforeLar = next();
     const uint32_t afterLar = next();
     if (afterLar >= bytebits::LineTabs::kHeadBytes) {

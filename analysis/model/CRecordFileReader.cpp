@@ -488,9 +488,7 @@ int CRecordFileReader::BeginBuild(int fileType, int addOnFlag, std::string_view 
     try {
         // As a load's head check leaves the status, and its first line.
         SetStatusAndType(1, kFileHead);
-        m_lastLine.assign(headLine);
-        m_lineFull = m_lastLine;
-        m_lineBody = m_lastLine;
+        TakeAsLastLine(headLine);
         m_previousLineType = GetLineType();
         if (ClassifyLastLine() != kFileHead) {
             return GiveUpBuild();
@@ -510,9 +508,7 @@ int CRecordFileReader::BuildLine(std::string_view line) {
     try {
         // What ReadAndClassifyLine and ProcessLine do with a line read.
         SetStatus(1);
-        m_lastLine.assign(line);
-        m_lineFull = m_lastLine;
-        m_lineBody = m_lastLine;
+        TakeAsLastLine(line);
         m_previousLineType = GetLineType();
         const int type = ClassifyLastLine();
         if (type == kInvalid || type == kNone || type == kNoneAlt) {
@@ -573,9 +569,7 @@ int CRecordFileReader::EndBuild(const platform::File::Identity& file) {
     }
     // As a load's read past the last line leaves the reader.
     SetStatus(1);
-    m_lastLine.clear();
-    m_lineFull = m_lastLine;
-    m_lineBody = m_lastLine;
+    TakeAsLastLine({});
     m_body.clear();
     m_previousLineType = GetLineType();
     if (m_fileType == kDump && m_previousLineType != kReceived) {
@@ -632,14 +626,18 @@ int CRecordFileReader::LoadBuilt(CRecordFileReader& built) {
     m_treatment = built.m_treatment;
     m_treatmentKept = built.m_treatmentKept;
     CopyStatus(built);
-    m_lastLine.clear();
-    m_lineFull = m_lastLine;
-    m_lineBody = m_lastLine;
+    TakeAsLastLine({});
     m_body.clear();
     built.m_build = Build::kNone;
     built.FreeSessions(1);
     m_currentSession = 0;
     return Rewind();
+}
+
+void CRecordFileReader::TakeAsLastLine(std::string_view line) {
+    m_lastLine.assign(line);
+    m_lineFull = m_lastLine;
+    m_lineBody = m_lastLine;
 }
 
 int CRecordFileReader::IsEndOfFile() const {
@@ -2174,10 +2172,7 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     SkipReadAhead(at, static_cast<int>(lines),
                   static_cast<uint32_t>(start) + static_cast<uint32_t>(lastStart));
     // The reader stands after the run's last line as after reading it.
-    const std::string_view last = run.bytes.substr(lastStart, at - 2 - lastStart);
-    m_lastLine.assign(last);
-    m_lineFull = m_lastLine;
-    m_lineBody = m_lastLine;
+    TakeAsLastLine(run.bytes.substr(lastStart, at - 2 - lastStart));
     m_body.clear();
     m_previousLineType = kDataLine;
     Succeed(kDataLine);
@@ -2216,9 +2211,7 @@ void CRecordFileReader::FailRunLine(int status, std::string_view line, uint32_t 
         session->AddRecords(m_mode, kDataLine, -static_cast<int>(counted - lineNumber + 1));
     }
     m_runFailed = true;
-    m_lastLine.assign(line);
-    m_lineFull = m_lastLine;
-    m_lineBody = m_lastLine;
+    TakeAsLastLine(line);
     SetLineCount(static_cast<int>(lineNumber));
     if (status == kRunLineInvalid) {
         // As for such a line read here: no line of any type, reported at once.

@@ -258,6 +258,8 @@ private:
     // The line type of m_lastLine, the views and the body set as for a line
     // read.
     int ClassifyLastLine();
+    // line as the last line read: its text, the full line and the body.
+    void TakeAsLastLine(std::string_view line);
     int GiveUpBuild();
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
