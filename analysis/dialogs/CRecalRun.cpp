@@ -828,10 +828,15 @@ int CRecalRun::TakeRuns() {
                                                       const bytebits::LineTabs& tabs) {
         return !m_line.IsRunRecord(line, tabs, runLar);
     };
+    // The same for a stretch of records the load found, from what it found.
+    const CRecordFileReader::MarkedRun marked =
+        [runLar = larOverridden ? &lar : nullptr](const CRunMarks::Facts& facts) {
+            return facts.AllRunRecords(runLar);
+        };
     CRecordFileReader::DataRun run;
     while (m_workFailure.GetStatusCode() == 1 &&
-           (m_reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, m_runBytes, stopBefore)) >
-               0) {
+           (m_reader.TakeDataRun(ReaderMode::kRecalculationWalk, run, m_runBytes, stopBefore,
+                                 marked)) > 0) {
         if (m_batch && m_batch->work.Full(m_batchLines)) {
             SubmitBatch();
         }

@@ -450,6 +450,35 @@ bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
                              lar);
 }
 
+bool CRecalLine::ReadRunRecord(std::string_view line, float& lar,
+                               std::span<const uint32_t> fieldEnds) {
+    line = WithoutLineEnd(line);
+    std::array<uint32_t, kColLar + 1> tabs{};
+    size_t count = 0;
+    // The ends a check found are the TABs where the last is the line's end.
+    if (!fieldEnds.empty() && fieldEnds.back() == line.size()) {
+        count = fieldEnds.size() - 1;
+        if (!HasRecordFields(count)) {
+            return false;
+        }
+        std::copy_n(fieldEnds.begin(), tabs.size(), tabs.begin());
+    } else {
+        count = FindTabs(line, kColLar + 1, tabs.data());
+        if (!HasRecordFields(count)) {
+            return false;
+        }
+    }
+    const auto field = [&](size_t column) {
+        const size_t start = tabs[column - 1] + 1;
+        return line.substr(start, tabs[column] - start);
+    };
+    if (!IsRunProbeAndArea(field(kColPt), {}, nullptr)) {
+        return false;
+    }
+    lar = FieldValue(field(kColLar));
+    return true;
+}
+
 bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& tabs,
                              const float* lar) {
     if (!HasRecordFields(tabs.Count())) {

@@ -109,6 +109,11 @@ public:
     // The same, the line's TABs found before (as the reader finds them
     // with the line ends).
     bool IsRunRecord(std::string_view line, const bytebits::LineTabs& tabs, const float* lar);
+    // The same for any leaf area: whether the line is a record a run may
+    // hold but for its leaf area, and that leaf area (IsRunRecord with lar
+    // is then true exactly when it equals *lar). fieldEnds as for
+    // RecalculateInto.
+    bool ReadRunRecord(std::string_view line, float& lar, std::span<const uint32_t> fieldEnds = {});
     // The values a recalculated line leaves (its graph point reads them),
     // kept apart and put back.
     const std::array<float, kValueCount>& GetWorkingValues() const { return m_working; }

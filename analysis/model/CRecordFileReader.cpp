@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "analysis/model/CLineErrorReport.h"
 #include "analysis/model/CProbeInfoGeneralItem.h"
 #include "analysis/model/CProbeInfoVarsItem.h"
+#include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecalVarsItem.h"
 #include "analysis/model/CRecordingItem.h"
 #include "analysis/model/CResponseControlItem.h"
@@ -236,6 +238,7 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
             }
         }
         int loaded = 0;
+        m_marks.StartRecording();
         if (work != nullptr) {
             loaded = LoadLines(progressWindow, progressMessage, *work);
         } else {
@@ -257,6 +260,7 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
         return 0;
     }
     m_currentSession = 0;
+    m_marks.Seal(GetFileIdentity());
     if (Rewind() == 0) {
         return 0;
     }
@@ -303,7 +307,9 @@ public:
             }
             Batch& batch = *m_pending;
             DataRun run;
-            if (m_reader.TakeDataRun(kLoaded, run, kBatchBytes - batch.bytes) <= 0) {
+            // No run longer than a stretch a walk takes whole.
+            const size_t most = std::min(kBatchBytes - batch.bytes, CRunMarks::kMostBytes);
+            if (m_reader.TakeDataRun(kLoaded, run, most) <= 0) {
                 return;
             }
             counter += static_cast<int>(run.lines);
@@ -351,6 +357,8 @@ private:
     struct Batch {
         std::vector<DataRun> runs;
         size_t bytes = 0;
+        // What a recalculation needs to know of each run (data files only).
+        std::vector<CRunMarks::Facts> facts;
     };
 
     // A batch given back by a completion when there is one: its storage is
@@ -388,14 +396,30 @@ private:
             CDataLine tokenizer;
             bool cuvette = false;
             RunLineFailure failure;
+            // Only a data file is recalculated.
+            std::optional<CRecalLine> recalLine;
+            if (m_reader.m_fileType == kData) {
+                recalLine.emplace();
+            }
+            batch->facts.clear();
             for (const DataRun& run : batch->runs) {
-                const auto take = [&](std::string_view, const FluorSystemTime&) {
+                CRunMarks::Facts facts;
+                bool first = true;
+                const auto take = [&](std::string_view line, const FluorSystemTime&) {
                     cuvette = cuvette || tokenizer.IsCuvetteLine() == 1;
+                    if (recalLine) {
+                        float lar = 0.0f;
+                        const bool runRecord =
+                            recalLine->ReadRunRecord(line, lar, tokenizer.GetFieldEnds());
+                        facts.Add(runRecord, lar, first);
+                        first = false;
+                    }
                     return true;
                 };
                 if (!m_reader.CheckRun(run, tokenizer, failure, take)) {
                     break;
                 }
+                batch->facts.push_back(facts);
             }
             const int checked = failure.status;
             const std::string_view failed = failure.line;
@@ -409,6 +433,9 @@ private:
                     } else {
                         if (cuvette) {
                             m_reader.MarkRecalculable();
+                        }
+                        for (size_t i = 0; i < batch->facts.size(); ++i) {
+                            m_reader.m_marks.SetFacts(batch->runs[i].mark, batch->facts[i]);
                         }
                         SendUpTo(textsUpTo);
                     }
@@ -661,6 +688,7 @@ void CRecordFileReader::FreeSessions(int resetAll) {
     if (resetAll == 1) {
         m_fileType = kNoFileType;
         m_mode = kIdle;
+        m_marks.Clear();
     }
     for (auto& session : m_sessions) {
         session.reset();
@@ -798,6 +826,7 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
 int CRecordFileReader::Rewind() {
     m_runFailed = false;
     m_recordsSince = 0;
+    m_marks.StartWalk(GetFileIdentity());
     if (CRecordFile::Rewind() == 0) {
         SetStatus(kStatusSeekFailed);
         return 0;
@@ -2069,7 +2098,7 @@ bool SameMonth(std::string_view line, int monthSlot, int month) {
 }  // namespace
 
 int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
-                                   const RunStop& stopBefore) {
+                                   const RunStop& stopBefore, const MarkedRun& marked) {
     run = DataRun{};
     if (m_runFailed) {
         return kLineFailed;
@@ -2090,7 +2119,8 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
         return 0;
     }
     const char* const data = ahead.data();
-    const size_t limit = std::min(ahead.size(), maxBytes);
+    size_t limit = std::min(ahead.size(), maxBytes);
+    const int64_t start = GetReadAheadStart();
     int year = m_tokenizer.GetYear();
     int lastMonth = m_tokenizer.GetLastMonth();
     run.year = year;
@@ -2148,7 +2178,13 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
             ++lines;
         }
     };
-    if (stopBefore) {
+    if (mode != kLoaded && (!stopBefore || marked)) {
+        TakeMarkedRuns(start, data, limit, at, lastStart, lines, year, lastMonth,
+                       stopBefore ? &marked : nullptr);
+    }
+    if (lines > 0) {
+        // Taken whole.
+    } else if (stopBefore) {
         scan(CrFinder<true>(data, limit));
     } else {
         scan(CrFinder<false>(data, limit));
@@ -2156,7 +2192,17 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     if (lines == 0) {
         return 0;
     }
-    const int64_t start = GetReadAheadStart();
+    if (mode == kLoaded) {
+        run.mark = m_marks.Add(CRunMarks::Mark{start,
+                                               static_cast<uint32_t>(at),
+                                               lines,
+                                               static_cast<uint32_t>(lastStart),
+                                               run.year,
+                                               year,
+                                               run.lastMonth,
+                                               lastMonth,
+                                               {}});
+    }
     run.bytes = ahead.substr(0, at);
     run.chunk = HoldReadAhead();
     run.offset = static_cast<uint32_t>(start);
@@ -2177,6 +2223,40 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     m_previousLineType = kDataLine;
     Succeed(kDataLine);
     return static_cast<int>(lines);
+}
+
+void CRecordFileReader::TakeMarkedRuns(int64_t start, const char* data, size_t& limit, size_t& at,
+                                       size_t& lastStart, uint32_t& lines, int& year,
+                                       int& lastMonth, const MarkedRun* marked) {
+    for (const CRunMarks::Mark* mark = m_marks.At(start); mark != nullptr; mark = m_marks.Next()) {
+        if (mark->start != start + static_cast<int64_t>(at) || mark->yearIn != year ||
+            mark->monthIn != lastMonth || mark->bytes > limit - at ||
+            (marked != nullptr && !(*marked)(mark->facts))) {
+            break;
+        }
+        const size_t end = at + mark->bytes;
+        // Bytes that are not the lines found at the load (a file changed
+        // in place, its size and times kept) are read line by line.
+        if (mark->bytes < 2 || data[end - 2] != '\r' || data[end - 1] != '\n' || data[at] == ';') {
+            m_marks.Clear();
+            break;
+        }
+        lastStart = at + mark->lastStart;
+        at = end;
+        lines += mark->lines;
+        year = mark->yearOut;
+        lastMonth = mark->monthOut;
+        m_marks.CountTaken(1);
+    }
+    if (lines > 0) {
+        return;
+    }
+    // Lines read one by one here end where a stretch starts or ends, so
+    // that the walk takes the stretches after them whole.
+    const int64_t edge = m_marks.NextEdge(start);
+    if (edge > start && static_cast<uint64_t>(edge - start) < limit) {
+        limit = static_cast<size_t>(edge - start);
+    }
 }
 
 std::string_view CRecordFileReader::NextRunLine(std::string_view& rest) {

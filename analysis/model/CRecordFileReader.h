@@ -14,6 +14,7 @@
 #include "analysis/model/CDataStatus.h"
 #include "analysis/model/CLineClassifier.h"
 #include "analysis/model/CReceivedItem.h"
+#include "analysis/model/CRunMarks.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/CTreatmentItem.h"
 #include "lib/records/CRecordFile.h"
@@ -104,6 +105,8 @@ public:
         int lastMonth = 0;
         // The type of the line before the run.
         int previousLineType = 0;
+        // The load's record of the run (CRunMarks), or CRunMarks::kNone.
+        uint32_t mark = CRunMarks::kNone;
     };
     // After ProcessNextLine gave a data line (kLoaded, kExportWalk,
     // kRecalculationWalk), takes the plain data lines that follow it, as far
@@ -116,8 +119,18 @@ public:
     // stopBefore (if given) is true for: a walk that pauses at a record
     // takes that record through ProcessNextLine. The test is given the
     // line's TABs, found with its line end.
+    //
+    // A walk of the file a load found stretches of records in takes those
+    // whole, without looking at their lines: without a stop test always,
+    // with one only where marked (if given) tells from the stretch's facts
+    // that the test is false for every line of it.
     using RunStop = std::function<bool(std::string_view line, const bytebits::LineTabs& tabs)>;
-    int TakeDataRun(int mode, DataRun& run, size_t maxBytes, const RunStop& stopBefore = nullptr);
+    using MarkedRun = std::function<bool(const CRunMarks::Facts& facts)>;
+    int TakeDataRun(int mode, DataRun& run, size_t maxBytes, const RunStop& stopBefore = nullptr,
+                    const MarkedRun& marked = nullptr);
+    // Stretches found by the last load that the walks since took whole
+    // (also once the file is closed).
+    size_t GetMarkedRunsTaken() const { return m_marks.Taken(); }
     // The next line of a run's bytes, without its CR LF; rest moves past it.
     static std::string_view NextRunLine(std::string_view& rest);
     // Cuts and checks one line of a run as ProcessNextLine does (the fields
@@ -261,6 +274,12 @@ private:
     // line as the last line read: its text, the full line and the body.
     void TakeAsLastLine(std::string_view line);
     int GiveUpBuild();
+    // TakeDataRun's part for a walk: the stretches the load found from
+    // start + at on, as far as they fit in limit and marked (if given)
+    // takes them. None taken, limit is cut to the next stretch's edge.
+    void TakeMarkedRuns(int64_t start, const char* data, size_t& limit, size_t& at,
+                        size_t& lastStart, uint32_t& lines, int& year, int& lastMonth,
+                        const MarkedRun* marked);
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                   platform::OrderedWork& work);
@@ -364,4 +383,6 @@ private:
     // taken as runs) with the year known.
     bool m_buildTimeKnown = true;
     platform::File::Identity m_builtFile;
+    // The stretches of records the load took, for the walks of the file.
+    CRunMarks m_marks;
 };

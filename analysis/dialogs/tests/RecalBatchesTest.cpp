@@ -1,6 +1,9 @@
 // The run hands the records it accepts without a pause to worker threads in
 // batches; what it writes and the graph it shows must not depend on that.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -67,18 +70,27 @@ struct Outcome {
     std::vector<int> pauses;  // minute * 100 + second
     std::vector<GraphPoint> graph;
     std::vector<std::string> events;
+    // Stretches of records the load found that the run took whole.
+    size_t marked = 0;
 };
 
 // The file recalculated with the leaf area and RB overridden, pausing on
 // changes; at the comment RB goes from 0.30 to 0.35.
-Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes) {
+// touched: the file's times change after its load, as a change would make
+// them.
+Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes, bool touched = false,
+                    const std::string& text = ManyRecords()) {
     platform::ScriptedHost host;
     testfiles::ScratchFolder folder;
-    const std::string input = folder.Write("in.dat", ManyRecords());
+    const std::string input = folder.Write("in.dat", text);
     const std::string output = folder.File("out.mod");
     CRecordFileReader reader(host);
     EXPECT_EQ(reader.Open(input, 8000), 1);
     EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
+    if (touched) {
+        const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, input.c_str(), times, 0), 0);
+    }
     GraphView view(reader);
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     run.SetWorkers(workers);
@@ -105,6 +117,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes) {
     outcome.written = testfiles::ReadBytes(output);
     outcome.graph = view.graph;
     outcome.events = view.events;
+    outcome.marked = reader.GetMarkedRunsTaken();
     return outcome;
 }
 
@@ -139,6 +152,42 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
                 EXPECT_EQ(batched.graph, alone.graph);
                 EXPECT_EQ(batched.events.front(), "information");
             }
+        }
+    }
+}
+
+// The stretches of records the load found are taken whole where the run
+// would take each of their records; where it would not (records of another
+// probe, a new leaf area while it is overridden) it reads them one by one.
+// Either way it writes, pauses and shows what it does when the file changed
+// after its load and every record is looked at again.
+TEST(RecalBatches, StretchesTheLoadFoundAreTakenWhole) {
+    // Records over more than one read of the file: a comment, a record of
+    // another probe and a new leaf area for a hundred records in the first
+    // session, as in the fixture above the second.
+    std::string text = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+    text += SessionHead(";[SESSIONTIME]=", 30);
+    text += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    for (int n = 0; n < 1500; ++n) {
+        if (n == 400) {
+            text += ";Comment=a third of the way\r\n";
+        }
+        text +=
+            Record(30 + n / 60, n % 60, n == 700 ? 2 : 4, n >= 1000 && n < 1100 ? "6.00" : "5.00");
+    }
+    const std::string many = ManyRecords();
+    text += many.substr(many.find(";[NEWSESSION]="));
+    for (unsigned workers : {0U, 3U}) {
+        for (size_t runBytes : {size_t{300}, kRecalRunBytes}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, runs of " << runBytes);
+            const Outcome read = Recalculate(workers, 4096, runBytes, true, text);
+            const Outcome taken = Recalculate(workers, 4096, runBytes, false, text);
+            EXPECT_EQ(read.pauses, (std::vector<int>{3000, 3640, 4640, 4820, 4500}));
+            EXPECT_EQ(read.marked, 0u);
+            EXPECT_EQ(taken.marked > 0, runBytes == kRecalRunBytes) << taken.marked;
+            EXPECT_TRUE(testfiles::SameBytes(read.written, taken.written));
+            EXPECT_EQ(taken.pauses, read.pauses);
+            EXPECT_EQ(taken.graph, read.graph);
         }
     }
 }

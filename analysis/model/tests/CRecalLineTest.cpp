@@ -51,6 +51,33 @@ void ExpectSameWithTabs(CRecalLine& walking, std::string_view line, const float*
     }
 }
 
+// ReadRunRecord reads a line as IsRunRecord decides it, for every leaf
+// area: given no field ends, the ends at the line's TABs, or ends that are
+// not this line's.
+void ExpectReadAsDecided(CRecalLine& walking, std::string_view line, const float* lar) {
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    std::vector<uint32_t> ends;
+    for (size_t at = text.find('\t'); at != std::string_view::npos; at = text.find('\t', at + 1)) {
+        ends.push_back(static_cast<uint32_t>(at));
+    }
+    ends.push_back(static_cast<uint32_t>(text.size()));
+    std::vector<uint32_t> others = ends;
+    others.back() += 1;
+    for (const std::vector<uint32_t>& given : {std::vector<uint32_t>{}, ends, others}) {
+        CRecalLine reading;
+        float read = -1.0f;
+        const bool record = reading.ReadRunRecord(line, read, given);
+        EXPECT_EQ(record, walking.IsRunRecord(line, nullptr)) << given.size() << " ends";
+        if (lar != nullptr) {
+            EXPECT_EQ(record && read == *lar, walking.IsRunRecord(line, lar))
+                << given.size() << " ends";
+        }
+    }
+}
+
 // Add-on columns of a record line: ten values, or ten empty fields.
 const std::string kAddOns = "\t1.5\t2.5\t3.5\t4.5\t5.5\t6.5\t7.5\t8.5\t9.5\t10.5";
 const std::string kNoAddOns = "\t\t\t\t\t\t\t\t\t\t";
@@ -969,6 +996,7 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
                 EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar));
                 ExpectSameWithTabs(walking, line, nullptr, expected(line, nullptr));
                 ExpectSameWithTabs(walking, line, &lar, expected(line, &lar));
+                ExpectReadAsDecided(walking, line, &lar);
             }
         }
         // Every leaf area after every other: one read before decides only
@@ -980,6 +1008,7 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
                     EXPECT_EQ(walking.IsRunRecord(line, &lar), expected(line, &lar))
                         << "leaf area '" << text << "' after '" << before << "'";
                     ExpectSameWithTabs(walking, line, &lar, expected(line, &lar));
+                    ExpectReadAsDecided(walking, line, &lar);
                 }
             }
         }
@@ -1017,5 +1046,6 @@ TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
         EXPECT_EQ(walking.IsRunRecord(c.line, nullptr), c.taken);
         ExpectSameWithTabs(walking, c.line, &lar, c.taken);
         ExpectSameWithTabs(walking, c.line, nullptr, c.taken);
+        ExpectReadAsDecided(walking, c.line, &lar);
     }
 }

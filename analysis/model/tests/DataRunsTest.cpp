@@ -1,7 +1,9 @@
 // Data lines taken as runs (TakeDataRun, the lines cut and checked apart
 // with CheckRunLine) leave the reader, the sessions and every record's date
 // as taking them one by one with ProcessNextLine does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/CRecalLine.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataLineType.h"
 #include "platform/core/OrderedWork.h"
@@ -136,6 +139,10 @@ struct Seen {
     int runLines = 0;
     // Loaded line by line to its end: the sessions.
     std::string sessions;
+    // For each line read: 'p' through ProcessNextLine, 'r' in a run.
+    std::string how;
+    // Stretches the load found that the walk took whole.
+    size_t marked = 0;
 };
 
 std::string DescribeSession(const CDataSession& s) {
@@ -228,12 +235,21 @@ void ExpectTabsOf(std::string_view line, const bytebits::LineTabs& tabs) {
     EXPECT_EQ(tabs.Head(), head) << line;
 }
 
+// Gives the file other times, as a change after its load would.
+void Touch(const std::string& path) {
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 // Reads the whole file in a mode: loading line by line as Load does, or a
 // walk after a load. maxBytes 0: line by line only.
 // message: the message box the reader shows, if any; stopBefore: where
-// runs end before a line.
+// runs end before a line; marked: which stretches the load found a walk
+// with stopBefore takes whole; touched: the file's times change after the
+// load.
 Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
-          const char* message = nullptr, const CRecordFileReader::RunStop& stopBefore = nullptr) {
+          const char* message = nullptr, const CRecordFileReader::RunStop& stopBefore = nullptr,
+          const CRecordFileReader::MarkedRun& marked = nullptr, bool touched = false) {
     Seen seen;
     platform::ScriptedHost host;
     if (message != nullptr) {
@@ -246,6 +262,9 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
     } else {
         EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
         EXPECT_EQ(reader.SetMode(mode, 0), 1);
+        if (touched) {
+            Touch(path);
+        }
     }
     EXPECT_EQ(reader.Rewind(), 1);
     auto entry = [&](uint32_t number, int type, int previous, const FluorSystemTime* time) {
@@ -263,6 +282,7 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         }
         entry(static_cast<uint32_t>(reader.GetLineCount()), type, reader.GetPreviousLineType(),
               type == DataLineType::kDataLine ? &time : nullptr);
+        seen.how += 'p';
         if (type == CRecordFileReader::kLineFailed) {
             break;
         }
@@ -270,7 +290,8 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
             continue;
         }
         CRecordFileReader::DataRun run;
-        while (!failed && reader.TakeDataRun(mode, run, maxBytes, stopBefore) > 0) {
+        while (!failed && reader.TakeDataRun(mode, run, maxBytes, stopBefore, marked) > 0) {
+            seen.how.append(run.lines, 'r');
             EXPECT_LE(run.bytes.size(), maxBytes);
             seen.runLines += static_cast<int>(run.lines);
             CDataLine tokenizer;
@@ -297,6 +318,7 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         }
     }
     seen.end = DescribeEnd(reader);
+    seen.marked = reader.GetMarkedRunsTaken();
     if (mode == ReaderMode::kLoaded && !failed && reader.GetStatusCode() == 1) {
         seen.sessions = DescribeSessions(reader);
     }
@@ -484,6 +506,83 @@ TEST(DataRuns, LoadGivesTheSameOnWorkersAsInItsOwnThread) {
             texts += "Line " + std::to_string(line) + ",";
         }
         EXPECT_NE((expected + "\n").find(texts + "\n"), std::string::npos) << texts;
+    }
+    std::remove(path.c_str());
+}
+
+// Records whose leaf area changes inside a stretch, written two ways for
+// one value; probe types that are no leaf's and the other leaf's; the
+// months going round.
+std::string LeafAreas() {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; n < 3000; ++n) {
+        const char* probe = n % 997 == 500 ? "2" : n >= 2100 && n < 2200 ? "5" : "4";
+        std::string record = Record(1 + n / 300 % 12, 1 + n % 28, n, probe);
+        if (n >= 1200 && n < 1800) {
+            record.replace(record.find("5.00"), 4, n % 2 == 0 ? "6.00" : "6.0");
+        }
+        text += record;
+        if (n % 700 == 699) {
+            text += ";Comment=" + std::to_string(n) + "\r\n";
+        }
+    }
+    return text;
+}
+
+// A walk of the file just loaded takes the stretches of records the load
+// found whole, where a recalculation's stop test would take every record of
+// them, and sees line for line what a walk that reads them (the file
+// changed since its load) sees: every line, where runs end, the reader.
+TEST(DataRuns, WalksTakeTheStretchesTheLoadFound) {
+    const struct {
+        const char* name;
+        std::function<std::string()> text;
+    } cases[] = {
+        {"sessions", Sessions},
+        {"longer than the read buffer", Long},
+        {"leaf areas", LeafAreas},
+    };
+    const float fiveLeaf = 5.0f;
+    const float sixLeaf = 6.0f;
+    const struct {
+        const char* name;
+        Mode mode;
+        bool stop;
+        const float* lar;
+    } walks[] = {
+        {"export", ReaderMode::kExportWalk, false, nullptr},
+        {"recalculation", ReaderMode::kRecalculationWalk, true, nullptr},
+        {"recalculation, leaf area 5", ReaderMode::kRecalculationWalk, true, &fiveLeaf},
+        {"recalculation, leaf area 6", ReaderMode::kRecalculationWalk, true, &sixLeaf},
+    };
+    const std::string path = testing::TempDir() + "data-runs-marks-" + std::to_string(getpid());
+    for (const auto& c : cases) {
+        for (const auto& w : walks) {
+            for (const size_t maxBytes : {size_t{1} << 20, size_t{65536}, size_t{300}}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + w.name + ", runs of " +
+                             std::to_string(maxBytes) + " bytes");
+                CRecalLine recal;
+                const CRecordFileReader::RunStop stop = [&](std::string_view line,
+                                                            const bytebits::LineTabs& tabs) {
+                    return !recal.IsRunRecord(line, tabs, w.lar);
+                };
+                const CRecordFileReader::MarkedRun marked = [&](const CRunMarks::Facts& facts) {
+                    return facts.AllRunRecords(w.lar);
+                };
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text();
+                const Seen taken = Walk(path, 8000, w.mode, maxBytes, nullptr,
+                                        w.stop ? stop : nullptr, w.stop ? marked : nullptr);
+                const Seen read = Walk(path, 8000, w.mode, maxBytes, nullptr,
+                                       w.stop ? stop : nullptr, w.stop ? marked : nullptr, true);
+                EXPECT_EQ(read.marked, 0u);
+                EXPECT_EQ(taken.lines, read.lines);
+                EXPECT_EQ(taken.how, read.how);
+                EXPECT_EQ(taken.end, read.end);
+                if (maxBytes >= 65536 && (w.lar == nullptr || *w.lar == 5.0f)) {
+                    EXPECT_GT(taken.marked, 0u);
+                }
+            }
+        }
     }
     std::remove(path.c_str());
 }
