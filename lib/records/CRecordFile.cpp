@@ -120,6 +120,11 @@ public:
             return nullptr;
         }
         const std::shared_ptr<Block> first = m_blocks.front();
+        if (!first->started) {
+            // The thread has not come to it (on a busy machine it may wait
+            // long for a processor): read here rather than wait for it.
+            Read(*first, lock);
+        }
         m_finished.wait(lock, [&first] { return first->done; });
         m_blocks.pop_front();
         if (first->offset == offset && first->got == kReadChunk) {
@@ -157,23 +162,28 @@ private:
             if (m_stop) {
                 return;
             }
-            block->started = true;
-            // The block (and its chunk) is this thread's while it reads, even
-            // if the reader drops it meanwhile.
-            char* into = block->chunk->bytes.get() + kPartLineRoom;
-            const int64_t offset = block->offset;
-            lock.unlock();
-            size_t got = 0;
-            try {
-                got = m_file.ReadAt(into, kReadChunk, offset);
-            } catch (const platform::FileException&) {
-                // Read again by the reader, which reports it.
-            }
-            lock.lock();
-            block->got = got;
-            block->done = true;
+            Read(*block, lock);
             m_finished.notify_one();
         }
+    }
+
+    // Reads a block not started, the lock held before and after.
+    void Read(Block& block, std::unique_lock<std::mutex>& lock) {
+        block.started = true;
+        // The block (and its chunk) is the reading thread's while it reads,
+        // even if the reader drops it meanwhile.
+        char* into = block.chunk->bytes.get() + kPartLineRoom;
+        const int64_t offset = block.offset;
+        lock.unlock();
+        size_t got = 0;
+        try {
+            got = m_file.ReadAt(into, kReadChunk, offset);
+        } catch (const platform::FileException&) {
+            // Read again by the reader, which reports it.
+        }
+        lock.lock();
+        block.got = got;
+        block.done = true;
     }
 
     const platform::File& m_file;

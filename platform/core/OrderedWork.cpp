@@ -110,19 +110,23 @@ void OrderedWork::WorkerLoop() {
             continue;
         }
         Slot& slot = At(at);
-        try {
-            slot.done = slot.job();
-        } catch (...) {
-            slot.error = std::current_exception();
-        }
-        slot.job = nullptr;  // its captures go with the worker's time, not the caller's
-        slot.finished = 1;
+        RunJob(slot);
         // The slot is the caller's from here on; only its flag's address is
         // used to wake the caller.
         if (callerWaitsFor_.load() == at + 1) {
             Wake(slot.finished, 1);
         }
     }
+}
+
+void OrderedWork::RunJob(Slot& slot) {
+    try {
+        slot.done = slot.job();
+    } catch (...) {
+        slot.error = std::current_exception();
+    }
+    slot.job = nullptr;  // its captures go with the worker's time, not the caller's
+    slot.finished = 1;
 }
 
 void OrderedWork::Submit(Job job) {
@@ -166,6 +170,18 @@ size_t OrderedWork::Outstanding() const {
 void OrderedWork::WaitFinished(size_t at) {
     Slot& slot = At(at);
     if (slot.finished) {
+        return;
+    }
+    // No worker has started it: on a busy machine the one woken for it may
+    // wait long for a processor. The caller runs it rather than wait; with
+    // one worker, whose jobs run one after another in turn, every job
+    // queued, so that the worker starts none of them meanwhile.
+    size_t first = at;
+    const size_t end = threads_.size() == 1 ? tail_.load() : at + 1;
+    if (taken_.load() == at && taken_.compare_exchange_strong(first, end)) {
+        for (size_t next = at; next != end; ++next) {
+            RunJob(At(next));
+        }
         return;
     }
     // Published before the flag is read again: a worker that ends the job

@@ -63,6 +63,8 @@ private:
     };
 
     void WorkerLoop();
+    // Runs a slot's job, keeping its completion or its exception.
+    static void RunJob(Slot& slot);
     // Ends the workers, dropping the jobs not yet started, and joins them.
     void StopWorkers();
     // Takes the oldest slot when finished (or waits for it) and runs its

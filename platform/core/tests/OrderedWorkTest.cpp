@@ -70,8 +70,46 @@ TEST(OrderedWork, CompletionsRunInSubmitOrderOnTheCallersThreadWhateverOrderJobs
         }
         work.Drain();
         EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
-        EXPECT_EQ(onWorkers.load(), workers == 0 ? 0 : 4);
+        // A job no worker had started when the caller came to wait for it
+        // ran on the caller's thread (here only once every gate was open).
+        EXPECT_LE(onWorkers.load(), workers == 0 ? 0 : 4);
         EXPECT_EQ(work.Outstanding(), 0u);
+    }
+}
+
+// A job no worker has started when the caller needs it is run by the
+// caller; one worker's jobs still run one at a time in turn, whoever runs
+// them, and every job of a pool exactly once. Tiny jobs, the caller waiting
+// at once: the workers are often asleep or not yet running when it comes.
+TEST(OrderedWork, JobsTheCallerTakesOverRunOnceAndOneWorkersInTurn) {
+    for (unsigned workers : {1U, 3U}) {
+        SCOPED_TRACE(workers);
+        OrderedWork work(workers, 3);
+        std::atomic<bool> busy{false};
+        for (int round = 0; round < 2000; ++round) {
+            std::vector<int> ran;
+            std::vector<std::atomic<int>> runs(7);
+            std::vector<int> completed;
+            for (int i = 0; i < 7; ++i) {
+                work.Submit([&, i]() -> OrderedWork::Completion {
+                    ++runs[static_cast<size_t>(i)];
+                    if (workers == 1) {
+                        EXPECT_FALSE(busy.exchange(true));
+                        ran.push_back(i);
+                        busy = false;
+                    }
+                    return [&completed, i] { completed.push_back(i); };
+                });
+            }
+            work.Drain();
+            ASSERT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << round;
+            for (const std::atomic<int>& count : runs) {
+                ASSERT_EQ(count.load(), 1) << round;
+            }
+            if (workers == 1) {
+                ASSERT_EQ(ran, completed) << round;
+            }
+        }
     }
 }
 
