@@ -103,10 +103,11 @@ int ExportFile(const std::string& in, const std::string& out, const char* option
     // The load apart from the run, for bench/compare to show each share.
     std::printf(
         "%d of %d records; load %.3f s, export %.3f s (walk thread %.3f s; output closed and "
-        "renamed into place in %.3f s)%s\n",
+        "renamed into place in %.3f s)%s; %zu stretches of records taken whole\n",
         run.GetRecordsWritten(), run.GetTotalRecords(), loadSeconds, seconds(exportStart),
         walkSeconds, finishSeconds,
-        taken ? "; the load took the model built as it was written" : "");
+        taken ? "; the load took the model built as it was written" : "",
+        reader.GetMarkedRunsTaken());
     return 0;
 }
 

@@ -135,8 +135,11 @@ int RunRecalc(std::span<char*> args) {
                      run.GetRunStatus().GetStatusCode());
         return 1;
     }
-    std::printf("load %.3f s, recalc %.3f s (walking thread %.3f processor s)\n", loadSeconds,
-                seconds(runStart), threadSeconds() - runThreadStart);
+    std::printf(
+        "load %.3f s, recalc %.3f s (walking thread %.3f processor s; %zu stretches of records "
+        "taken whole)\n",
+        loadSeconds, seconds(runStart), threadSeconds() - runThreadStart,
+        reader.GetMarkedRunsTaken());
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr, view.built);
 }
 
