@@ -54,6 +54,9 @@ struct CRecalRun::ModelLines {
         uint32_t records = 0;  // or a run's records
         size_t bytes = 0;
         bool cuvette = false;
+        // Where the run's lines are known.
+        bool known = false;
+        CRunMarks::Mark lines;
     };
     std::string text;
     std::vector<Piece> pieces;
@@ -64,7 +67,8 @@ struct CRecalRun::ModelLines {
         for (const Piece& p : pieces) {
             int fed = 0;
             if (p.records > 0) {
-                fed = model.BuildRecords(p.records, p.bytes, p.cuvette);
+                fed =
+                    model.BuildRecords(p.records, p.bytes, p.cuvette, p.known ? &p.lines : nullptr);
             } else {
                 fed = model.BuildLine(all.substr(at, p.length));
                 at += p.length;
@@ -261,12 +265,13 @@ void CRecalRun::FollowOutput(const CRecalBatch& batch) {
     const bool whole = batch.ForEachOutputLine(
         [&lines](std::string_view line) {
             lines->text.append(line);
-            lines->pieces.push_back({static_cast<uint32_t>(line.size()), 0, 0, false});
+            lines->pieces.emplace_back().length = static_cast<uint32_t>(line.size());
             return true;
         },
-        [&lines](uint32_t count, size_t bytes, bool cuvette) {
+        [&lines](uint32_t count, size_t bytes, bool cuvette, const CRunMarks::Mark* known) {
             // A run is never empty: a count of none would read as a line.
-            lines->pieces.push_back({0, count, bytes, cuvette});
+            lines->pieces.push_back({0, count, bytes, cuvette, known != nullptr,
+                                     known != nullptr ? *known : CRunMarks::Mark{}});
             return count > 0;
         });
     if (!whole) {

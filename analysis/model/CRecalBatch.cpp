@@ -74,9 +74,13 @@ void CRecalBatch::AddText(std::string_view text, bool addCrLf) {
 
 void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReader::DataRun& run) {
     m_reader = &reader;
-    m_lines.push_back(Line{static_cast<uint32_t>(m_runs.size()),
-                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun, FluorSystemTime{},
-                           0, run.lines});
+    Line& line = m_lines.emplace_back(Line{static_cast<uint32_t>(m_runs.size()),
+                                           static_cast<uint32_t>(run.bytes.size()), Kind::kRun,
+                                           FluorSystemTime{}, 0, run.lines});
+    line.yearIn = run.year;
+    line.monthIn = run.lastMonth;
+    line.yearOut = run.yearAfter;
+    line.monthOut = run.lastMonthAfter;
     m_runs.push_back(run);
     m_runBytes += run.bytes.size();
     m_lineCount += run.lines;
@@ -101,15 +105,29 @@ bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time,
     return true;
 }
 
-bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run) {
+bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run, Line& item) {
     // The reader's own checks, with the years tracked from where the run
     // began.
     CRecordFileReader::RunLineFailure failure;
+    item.sameDates = true;
     const bool taken = m_reader->CheckRun(
         run, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
             m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
+            const size_t written = m_output.size();
             // The fields as the check cut them.
-            return Record(line, time, m_tokenizer.GetFieldEnds());
+            if (!Record(line, time, m_tokenizer.GetFieldEnds())) {
+                return false;
+            }
+            item.lastLineStart = static_cast<uint32_t>(written - item.outputStart);
+            // A walk of the output follows the years from the date fields
+            // (the first five, each ended by a TAB): kept as read, they give
+            // the run's years.
+            const std::span<const unsigned> ends = m_tokenizer.GetFieldEnds();
+            const size_t dates = ends.size() > 5 ? ends[4] + 1 : line.size() + 1;
+            item.sameDates = item.sameDates && m_output.size() - written > dates &&
+                             std::string_view(m_output).substr(written, dates) ==
+                                 line.substr(0, std::min(dates, line.size()));
+            return true;
         });
     if (failure.status != 1) {
         m_failure.SetStatusAndType(failure.status, DataLineType::kDataLine);
@@ -145,7 +163,7 @@ void CRecalBatch::RunLines() {
             case Kind::kRun: {
                 const bool before = m_cuvette;
                 m_cuvette = false;
-                const bool taken = RunOfRecords(m_runs[line.start]);
+                const bool taken = RunOfRecords(m_runs[line.start], line);
                 line.cuvette = m_cuvette;
                 m_cuvette = m_cuvette || before;
                 if (!taken) {

@@ -79,17 +79,31 @@ public:
     const CRecalLine& GetLine() const { return m_recal; }
     // After a Run that stopped nowhere, the output as its lines: line(text)
     // for each line but the records of runs, without its CR LF, and
-    // records(count, bytes, cuvette) for each run's records. False when one
-    // of them returns false, or a line is not one line ended by CR LF.
-    template <typename Line, typename Records>
-    bool ForEachOutputLine(Line&& line, Records&& records) const {
+    // records(count, bytes, cuvette, lines) for each run's records, lines
+    // (or null) telling where its last line starts and the year state
+    // before and after it, where its records' dates are written as the
+    // run's were. False when one of them returns false, or a line is not one
+    // line ended by CR LF.
+    template <typename OnLine, typename OnRecords>
+    bool ForEachOutputLine(OnLine&& line, OnRecords&& records) const {
         for (size_t i = 0; i < m_lines.size(); ++i) {
             const size_t start = m_lines[i].outputStart;
             const size_t end =
                 i + 1 < m_lines.size() ? m_lines[i + 1].outputStart : m_output.size();
             const std::string_view text(m_output.data() + start, end - start);
             if (m_lines[i].kind == Kind::kRun) {
-                if (!records(m_lines[i].runLines, text.size(), m_lines[i].cuvette)) {
+                const Line& run = m_lines[i];
+                const CRunMarks::Mark lines{0,
+                                            static_cast<uint32_t>(text.size()),
+                                            run.runLines,
+                                            run.lastLineStart,
+                                            run.yearIn,
+                                            run.yearOut,
+                                            run.monthIn,
+                                            run.monthOut,
+                                            {}};
+                if (!records(run.runLines, text.size(), run.cuvette,
+                             run.sameDates ? &lines : nullptr)) {
                     return false;
                 }
             } else if (text.size() < 2 || text.find("\r\n") != text.size() - 2 ||
@@ -113,13 +127,22 @@ private:
         uint32_t outputStart = 0;
         uint32_t runLines = 0;
         bool cuvette = false;
+        // A run's: where its last output line starts (from outputStart),
+        // whether every record's date fields were written as read, and the
+        // year state before and after it.
+        bool sameDates = false;
+        uint32_t lastLineStart = 0;
+        int yearIn = 0;
+        int yearOut = 0;
+        int monthIn = 0;
+        int monthOut = 0;
     };
 
     // False when the batch stops at this record.
     // fieldEnds: where its fields end, where known.
     bool Record(std::string_view text, const FluorSystemTime& time,
                 std::span<const uint32_t> fieldEnds = {});
-    bool RunOfRecords(const CRecordFileReader::DataRun& run);
+    bool RunOfRecords(const CRecordFileReader::DataRun& run, Line& line);
     void RunLines();
 
     CRecalLine m_recal;

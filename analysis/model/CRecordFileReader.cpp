@@ -512,6 +512,7 @@ int CRecordFileReader::BeginBuild(int fileType, int addOnFlag, std::string_view 
     m_buildYearUnknown = false;
     m_buildTimeKnown = true;
     m_builtFile = platform::File::Identity{};
+    m_marks.StartRecording();
     try {
         // As a load's head check leaves the status, and its first line.
         SetStatusAndType(1, kFileHead);
@@ -563,7 +564,8 @@ int CRecordFileReader::BuildLine(std::string_view line) {
     return 1;
 }
 
-int CRecordFileReader::BuildRecords(uint32_t count, size_t bytes, bool cuvette) {
+int CRecordFileReader::BuildRecords(uint32_t count, size_t bytes, bool cuvette,
+                                    const CRunMarks::Mark* lines) {
     if (m_build != Build::kBuilding) {
         return 0;
     }
@@ -586,6 +588,11 @@ int CRecordFileReader::BuildRecords(uint32_t count, size_t bytes, bool cuvette) 
     Succeed(kDataLine);
     m_buildYearUnknown = true;
     m_buildTimeKnown = false;
+    if (lines != nullptr && lines->bytes == bytes && lines->lines == count) {
+        CRunMarks::Mark mark = *lines;
+        mark.start = static_cast<int64_t>(m_buildBytes);
+        m_marks.Add(mark);
+    }
     m_buildBytes += bytes;
     return 1;
 }
@@ -607,6 +614,7 @@ int CRecordFileReader::EndBuild(const platform::File::Identity& file) {
     }
     m_currentSession = 0;
     m_builtFile = file;
+    m_marks.Seal(file);
     m_build = Build::kBuilt;
     return 1;
 }
@@ -652,6 +660,7 @@ int CRecordFileReader::LoadBuilt(CRecordFileReader& built) {
     m_treatmentText = std::move(built.m_treatmentText);
     m_treatment = built.m_treatment;
     m_treatmentKept = built.m_treatmentKept;
+    m_marks = std::move(built.m_marks);
     CopyStatus(built);
     TakeAsLastLine({});
     m_body.clear();
@@ -2209,6 +2218,8 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     run.firstLine = static_cast<uint32_t>(GetLineCount()) + 1;
     run.lines = lines;
     m_tokenizer.SetYearState(year, lastMonth);
+    run.yearAfter = year;
+    run.lastMonthAfter = lastMonth;
     if (m_recordsSince == 0) {
         m_recordsSince = run.firstLine;
     }

@@ -105,6 +105,9 @@ public:
         int lastMonth = 0;
         // The type of the line before the run.
         int previousLineType = 0;
+        // The year state after the last record.
+        int yearAfter = 0;
+        int lastMonthAfter = 0;
         // The load's record of the run (CRunMarks), or CRunMarks::kNone.
         uint32_t mark = CRunMarks::kNone;
     };
@@ -200,7 +203,11 @@ public:
     // count plain records (bytes in all, each with its CR LF) that follow a
     // record, counted as a load counts a run of them; cuvette: one of them
     // is of a leaf cuvette.
-    int BuildRecords(uint32_t count, size_t bytes, bool cuvette);
+    // lines: where the records' lines are known (their last line's start
+    // and the year state before and after them, its start not used), the
+    // model keeps them for the walks of the file as a load keeps its runs.
+    int BuildRecords(uint32_t count, size_t bytes, bool cuvette,
+                     const CRunMarks::Mark* lines = nullptr);
     // Every line is in, and the file stands complete as written: what tells
     // that very file (platform::File::GetIdentity) from any other.
     int EndBuild(const platform::File::Identity& file);

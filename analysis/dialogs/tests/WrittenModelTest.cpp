@@ -2,6 +2,9 @@
 // the reader that opens the file next, against the model a load of the file
 // gives: the same in every part a reader shows, and the same exports.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -165,8 +168,17 @@ TEST_F(RecalFixture, ModelBuiltWhileWritingIsTheLoadedOne) {
 
         const std::string model = Describe(loaded);
         EXPECT_EQ(Describe(taken), model);
-        const std::string exports = ExportAll(loaded, folder.Path());
-        EXPECT_EQ(ExportAll(taken, folder.Path()), exports);
+        // The model's exports take the stretches of records the run wrote
+        // whole; the loaded file's are made from every line read again
+        // (its times changed since the load).
+        const std::string exports = ExportAll(taken, folder.Path());
+        if (std::string_view(c.name).starts_with("many records") && c.runBytes > 0) {
+            EXPECT_GT(taken.GetMarkedRunsTaken(), 0u);
+        }
+        const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, r.output.c_str(), times, 0), 0);
+        EXPECT_EQ(ExportAll(loaded, folder.Path()), exports);
+        EXPECT_EQ(loaded.GetMarkedRunsTaken(), 0u);
         EXPECT_NE(exports.find("run 1 "), std::string::npos);
     }
 }
