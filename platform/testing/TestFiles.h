@@ -4,8 +4,10 @@
 // byte for byte, comparisons that say where bytes differ, and write failures
 // made on purpose.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -77,6 +79,14 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 inline std::string ScratchFolder::Write(const std::string& name, std::string_view bytes) const {
     WriteBytes(File(name), bytes);
     return File(name);
+}
+
+// Gives a file the times of another day, as a change to it would: a
+// reader that kept what it learnt of the file no longer takes it for the
+// same. True when the times were set.
+inline bool SetOtherTimes(const std::string& path) {
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 // The whole file; empty when it cannot be read.

@@ -1,9 +1,6 @@
 // The run hands the records it accepts without a pause to worker threads in
 // batches; what it writes and the graph it shows must not depend on that.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -88,8 +85,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes, bool t
     EXPECT_EQ(reader.Open(input, 8000), 1);
     EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
     if (touched) {
-        const timespec times[2] = {{946684800, 0}, {946684800, 0}};
-        EXPECT_EQ(utimensat(AT_FDCWD, input.c_str(), times, 0), 0);
+        EXPECT_TRUE(testfiles::SetOtherTimes(input));
     }
     GraphView view(reader);
     CRecalRun run(host, reader, view, res::TabrixStringTable());

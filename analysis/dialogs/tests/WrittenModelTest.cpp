@@ -2,9 +2,6 @@
 // the reader that opens the file next, against the model a load of the file
 // gives: the same in every part a reader shows, and the same exports.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,8 +172,7 @@ TEST_F(RecalFixture, ModelBuiltWhileWritingIsTheLoadedOne) {
         if (std::string_view(c.name).starts_with("many records") && c.runBytes > 0) {
             EXPECT_GT(taken.GetMarkedRunsTaken(), 0u);
         }
-        const timespec times[2] = {{946684800, 0}, {946684800, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, r.output.c_str(), times, 0), 0);
+        ASSERT_TRUE(testfiles::SetOtherTimes(r.output));
         EXPECT_EQ(ExportAll(loaded, folder.Path()), exports);
         EXPECT_EQ(loaded.GetMarkedRunsTaken(), 0u);
         EXPECT_NE(exports.find("run 1 "), std::string::npos);

@@ -1,9 +1,7 @@
 // Data lines taken as runs (TakeDataRun, the lines cut and checked apart
 // with CheckRunLine) leave the reader, the sessions and every record's date
 // as taking them one by one with ProcessNextLine does.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "analysis/model/DataLineType.h"
 #include "platform/core/OrderedWork.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -235,12 +234,6 @@ void ExpectTabsOf(std::string_view line, const bytebits::LineTabs& tabs) {
     EXPECT_EQ(tabs.Head(), head) << line;
 }
 
-// Gives the file other times, as a change after its load would.
-void Touch(const std::string& path) {
-    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 // Reads the whole file in a mode: loading line by line as Load does, or a
 // walk after a load. maxBytes 0: line by line only.
 // message: the message box the reader shows, if any; stopBefore: where
@@ -263,7 +256,7 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
         EXPECT_EQ(reader.SetMode(mode, 0), 1);
         if (touched) {
-            Touch(path);
+            EXPECT_TRUE(testfiles::SetOtherTimes(path));
         }
     }
     EXPECT_EQ(reader.Rewind(), 1);
