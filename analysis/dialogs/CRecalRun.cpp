@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/model/CLineErrorReport.h"
 #include "analysis/model/CRecalBatch.h"
@@ -55,8 +56,7 @@ struct CRecalRun::ModelLines {
         size_t bytes = 0;
         bool cuvette = false;
         // Where the run's lines are known.
-        bool known = false;
-        CRunMarks::Mark lines;
+        std::optional<CRunMarks::Mark> lines;
     };
     std::string text;
     std::vector<Piece> pieces;
@@ -67,8 +67,8 @@ struct CRecalRun::ModelLines {
         for (const Piece& p : pieces) {
             int fed = 0;
             if (p.records > 0) {
-                fed =
-                    model.BuildRecords(p.records, p.bytes, p.cuvette, p.known ? &p.lines : nullptr);
+                fed = model.BuildRecords(p.records, p.bytes, p.cuvette,
+                                         p.lines ? &*p.lines : nullptr);
             } else {
                 fed = model.BuildLine(all.substr(at, p.length));
                 at += p.length;
@@ -270,8 +270,13 @@ void CRecalRun::FollowOutput(const CRecalBatch& batch) {
         },
         [&lines](uint32_t count, size_t bytes, bool cuvette, const CRunMarks::Mark* known) {
             // A run is never empty: a count of none would read as a line.
-            lines->pieces.push_back({0, count, bytes, cuvette, known != nullptr,
-                                     known != nullptr ? *known : CRunMarks::Mark{}});
+            ModelLines::Piece& piece = lines->pieces.emplace_back();
+            piece.records = count;
+            piece.bytes = bytes;
+            piece.cuvette = cuvette;
+            if (known != nullptr) {
+                piece.lines = *known;
+            }
             return count > 0;
         });
     if (!whole) {

@@ -205,6 +205,7 @@ void CRecalculationDlg::OpenInputFile() {
     }
     CRecordFileReader& reader = GetReader();
     reader.Close();
+    reader.SetForRecalculation(true);
     if (reader.Open(m_inputPath, kDataFile) != 1) {
         const int status = reader.GetStatusCode();
         const std::string text =

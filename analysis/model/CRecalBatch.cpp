@@ -76,11 +76,12 @@ void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReade
     m_reader = &reader;
     Line& line = m_lines.emplace_back(Line{static_cast<uint32_t>(m_runs.size()),
                                            static_cast<uint32_t>(run.bytes.size()), Kind::kRun,
-                                           FluorSystemTime{}, 0, run.lines});
-    line.yearIn = run.year;
-    line.monthIn = run.lastMonth;
-    line.yearOut = run.yearAfter;
-    line.monthOut = run.lastMonthAfter;
+                                           FluorSystemTime{}});
+    line.written.lines = run.lines;
+    line.written.yearIn = run.year;
+    line.written.monthIn = run.lastMonth;
+    line.written.yearOut = run.yearAfter;
+    line.written.monthOut = run.lastMonthAfter;
     m_runs.push_back(run);
     m_runBytes += run.bytes.size();
     m_lineCount += run.lines;
@@ -118,7 +119,7 @@ bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run, Line& item
             if (!Record(line, time, m_tokenizer.GetFieldEnds())) {
                 return false;
             }
-            item.lastLineStart = static_cast<uint32_t>(written - item.outputStart);
+            item.written.lastStart = static_cast<uint32_t>(written - item.outputStart);
             // A walk of the output follows the years from the date fields
             // (the first five, each ended by a TAB): kept as read, they give
             // the run's years.

@@ -93,16 +93,9 @@ public:
             const std::string_view text(m_output.data() + start, end - start);
             if (m_lines[i].kind == Kind::kRun) {
                 const Line& run = m_lines[i];
-                const CRunMarks::Mark lines{0,
-                                            static_cast<uint32_t>(text.size()),
-                                            run.runLines,
-                                            run.lastLineStart,
-                                            run.yearIn,
-                                            run.yearOut,
-                                            run.monthIn,
-                                            run.monthOut,
-                                            {}};
-                if (!records(run.runLines, text.size(), run.cuvette,
+                CRunMarks::Mark lines = run.written;
+                lines.bytes = static_cast<uint32_t>(text.size());
+                if (!records(run.written.lines, text.size(), run.cuvette,
                              run.sameDates ? &lines : nullptr)) {
                     return false;
                 }
@@ -122,20 +115,15 @@ private:
         uint32_t length;
         Kind kind;
         FluorSystemTime time;  // a record's
-        // Where its output starts; a run's records, and whether one of
-        // them is of a leaf cuvette.
+        // Where its output starts; for a run, whether one of its records is
+        // of a leaf cuvette and whether every record's date fields were
+        // written as read.
         uint32_t outputStart = 0;
-        uint32_t runLines = 0;
         bool cuvette = false;
-        // A run's: where its last output line starts (from outputStart),
-        // whether every record's date fields were written as read, and the
-        // year state before and after it.
         bool sameDates = false;
-        uint32_t lastLineStart = 0;
-        int yearIn = 0;
-        int yearOut = 0;
-        int monthIn = 0;
-        int monthOut = 0;
+        // A run's output: its records, where its last line starts (from
+        // outputStart) and the year state before and after it.
+        CRunMarks::Mark written{};
     };
 
     // False when the batch stops at this record.

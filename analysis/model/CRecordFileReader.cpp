@@ -398,7 +398,7 @@ private:
             RunLineFailure failure;
             // Only a data file is recalculated.
             std::optional<CRecalLine> recalLine;
-            if (m_reader.m_fileType == kData) {
+            if (m_reader.m_forRecalculation && m_reader.m_fileType == kData) {
                 recalLine.emplace();
             }
             batch->facts.clear();

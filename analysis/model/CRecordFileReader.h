@@ -59,6 +59,10 @@ public:
 
     // The memory status that the sessions' graph points are thinned by.
     void SetMemoryProbe(CSessionGraphPoints::MemoryProbe probe) { m_probe = std::move(probe); }
+    // The file is loaded for a recalculation: a data file's load also notes
+    // what the recalculation's stop test asks of each run of records, so
+    // that its walk takes them whole (only it needs that).
+    void SetForRecalculation(bool recalculation) { m_forRecalculation = recalculation; }
 
     int Open(const std::string& fileName, int fileType);
     void Close();
@@ -392,4 +396,5 @@ private:
     platform::File::Identity m_builtFile;
     // The stretches of records the load took, for the walks of the file.
     CRunMarks m_marks;
+    bool m_forRecalculation = false;
 };

@@ -98,6 +98,7 @@ int RunRecalc(std::span<char*> args) {
     const Clock::time_point start = Clock::now();
     QuietHost host;
     CRecordFileReader reader(host);
+    reader.SetForRecalculation(true);
     if (reader.Open(input, 8000) != 1 || reader.Load(nullptr, 0) != 1) {
         std::fprintf(stderr, "cannot load %s (status %d)\n", input.c_str(), reader.GetStatusCode());
         return 1;

@@ -82,6 +82,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes, bool t
     const std::string input = folder.Write("in.dat", text);
     const std::string output = folder.File("out.mod");
     CRecordFileReader reader(host);
+    reader.SetForRecalculation(true);
     EXPECT_EQ(reader.Open(input, 8000), 1);
     EXPECT_EQ(reader.Load(nullptr, 0), 1) << reader.GetStatusCode();
     if (touched) {

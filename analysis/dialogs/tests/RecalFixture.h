@@ -13,6 +13,7 @@
 
 #include "analysis/dialogs/CRecalRun.h"
 #include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/tests/DataFileText.h"
 #include "platform/core/Text.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
@@ -28,21 +29,7 @@ inline std::string Record(int minute, int sec, int pt, const char* lar = "5.00")
         minute, sec, pt, lar);
 }
 
-inline std::string SessionHead(const char* key, int minute, const char* recording = "0") {
-    std::string s = platform::Format("%s3\t14\t2024\t9\t%d\r\n", key, minute);
-    s += ";[HEADER]\r\n";
-    s += ";General=0\t21\t1234\t1.80\t2\tAnna\tanna@example.org\r\n";
-    s += ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n";
-    s += ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n";
-    s += platform::Format(";Recording=%s\t1.00\t0.00\t0\t0.00\r\n", recording);
-    s += ";[TRTBLOCK]=3\tPlots\tNorth field\r\n";
-    s += ";[TRTBLOCKINFO]=3\t1\tPlot 1\tfirst\r\n";
-    s += ";[TRTBLOCKINFO]=3\t2\tPlot 2\tsecond\r\n";
-    s += ";[CURRENTDATA]\r\n";
-    s += ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL"
-         "\tPN\tCI\tATMP\tSC\r\n";
-    return s;
-}
+using datafiletext::SessionHead;
 
 // Two sessions. The first (minute 30): records 1 (type 4), 2 (type 2),
 // 3 (type 5), a comment, 4 and 5, a treatment change, 6. The second
@@ -155,6 +142,7 @@ struct CaseRun {
           output(folder.File("out.mod")),
           reader(host),
           run(host, reader, view, res::TabrixStringTable()) {
+        reader.SetForRecalculation(true);
         EXPECT_EQ(reader.Open(input, 8000), 1);
         EXPECT_EQ(reader.Load(nullptr, 0), 1) << "status " << reader.GetStatusCode();
     }
@@ -171,6 +159,7 @@ class RecalFixture : public ::testing::Test {
 protected:
     // Loads the input as the dialog does before a run.
     bool Load(const std::string& path) {
+        reader.SetForRecalculation(true);
         const bool ok = reader.Open(path, 8000) == 1 && reader.Load(nullptr, 0) == 1;
         if (!ok) {
             ADD_FAILURE() << "status " << reader.GetStatusCode() << " type " << reader.GetLineType()

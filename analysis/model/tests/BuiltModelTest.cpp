@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/tests/DataFileText.h"
 #include "analysis/model/tests/ModelDescription.h"
 #include "platform/core/File.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
 
 namespace {
+
+using datafiletext::SessionHead;
 
 std::string ReadFixture(const std::string& name) {
     return testfiles::ReadBytes(std::string(ORVANE_FIXTURES) + "/" + name);
@@ -92,22 +95,6 @@ std::string Records(int count, int firstSecond) {
              "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50\t1\t26.40"
              "\t9.80\t250.10\t1013\t0\r\n";
     }
-    return s;
-}
-
-std::string SessionHead(const char* key, int minute) {
-    std::string s = std::string(key) + "3\t14\t2024\t9\t" + std::to_string(minute) + "\r\n";
-    s += ";[HEADER]\r\n";
-    s += ";General=0\t21\t1234\t1.80\t2\tAnna\tanna@example.org\r\n";
-    s += ";ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n";
-    s += ";ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n";
-    s += ";Recording=0\t1.00\t0.00\t0\t0.00\r\n";
-    s += ";[TRTBLOCK]=3\tPlots\tNorth field\r\n";
-    s += ";[TRTBLOCKINFO]=3\t1\tPlot 1\tfirst\r\n";
-    s += ";[TRTBLOCKINFO]=3\t2\tPlot 2\tsecond\r\n";
-    s += ";[CURRENTDATA]\r\n";
-    s += ";MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL"
-         "\tPN\tCI\tATMP\tSC\r\n";
     return s;
 }
 

@@ -249,6 +249,7 @@ Seen Walk(const std::string& path, int fileType, Mode mode, size_t maxBytes,
         host.ExpectMessageBox(message, platform::IDOK, platform::ScriptedHost::Match::Contains);
     }
     CRecordFileReader reader(host);
+    reader.SetForRecalculation(mode == ReaderMode::kRecalculationWalk);
     EXPECT_EQ(reader.Open(path, fileType), 1);
     if (mode == ReaderMode::kLoaded) {
         EXPECT_EQ(reader.SetMode(mode, 0), 1);
