@@ -491,10 +491,12 @@ void CNimbrelCtrl::ShowContextMenu(int x, int y) {
     }
 }
 
+// Block 2 reports the probe class, not the probe type: "Auto Cuvette" for
+// any automatic leaf cuvette.
 std::string CNimbrelCtrl::ProbeName() const {
     CHqvFile probes(m_szAppPath);
-    probes.SetProbeType(m_iProbeType);
-    return probes.m_ProbeName;
+    probes.SetProbeClassText(m_iProbeType);
+    return probes.m_ProbeClassText;
 }
 
 void CNimbrelCtrl::OpenControlValues(uint32_t iButton) {

@@ -6,7 +6,6 @@
 #include "controls/livedata/CControlSettingsInfoDlg.h"
 #include "controls/livedata/CControlValuesDlg.h"
 #include "controls/livedata/tests/NimbrelFixture.h"
-#include "lib/settings/CHqvFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 
@@ -28,9 +27,9 @@ void Press(CNimbrelCtrl& ctrl, uint32_t id, platform::EventLoop& loop) {
 TEST_F(ControlValues, OkSendsTheNewBlockFourLine) {
     GoLiveWithCuvette();
     ctrl->DoMaxMin(1);
-    CHqvFile probes(folder.Path());
-    probes.SetProbeType(4);
-    const std::string title = "PELNO set to " + probes.m_ProbeName;
+    // Block 2's probe class 4 is a manual cuvette (as probe type 4 it would
+    // read "Open System Chamber").
+    const std::string title = "PELNO set to Manual Cuvette";
     host.ExpectDialog(D::IDD, [&](ScriptedHost::DialogScript& s) {
         s.Do([&](Dialog& d) {
              EXPECT_EQ(d.GetDlgItemText(D::IDC_TITLE), title);
@@ -303,6 +302,40 @@ TEST_F(ControlValues, TheContextMenuOpensAtThePointClicked) {
         ASSERT_FALSE(host.Log().empty());
         EXPECT_EQ(host.Log().back().kind, "menu");
         EXPECT_EQ(host.Log().back().text, std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    }
+}
+
+// Both dialogs name what block 2 reports, a probe class; the leaf cuvette of
+// a new user is class 5, which as a probe type is the closed system chamber.
+TEST_F(ControlValues, BothDialogsNameTheProbeClass) {
+    struct Case {
+        int16_t probeClass;
+        const char* title;
+    };
+    const Case cases[] = {
+        {5, "PELNO set to Auto Cuvette"},          {4, "PELNO set to Manual Cuvette"},
+        {1, "PELNO set to Closed System\\Sensor"}, {6, "PELNO set to WXA-4"},
+        {9, "PELNO set to Unknown Pelno Probe"},
+    };
+    GoLiveWithCuvette();
+    ctrl->DoMaxMin(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ctrl->LoadBLine2Values(c.probeClass, 1, 0, 0.3f, 0.5f, 0, 1, 0.5f);
+        host.ExpectDialog(D::IDD, [&](ScriptedHost::DialogScript& s) {
+            s.Do([&](Dialog& d) {
+                 EXPECT_EQ(d.GetDlgItemText(D::IDC_TITLE), c.title);
+             }).Click(D::IDC_CANCEL);
+        });
+        ctrl->OpenControlValues(0);
+        host.ExpectDialog(CControlSettingsInfoDlg::IDD, [&](ScriptedHost::DialogScript& s) {
+            s.Do([&](Dialog& d) {
+                 const std::string text = d.GetDlgItemText(CControlSettingsInfoDlg::IDC_TEXT);
+                 EXPECT_EQ(text.substr(0, text.find('\r')), c.title);
+             }).Key(platform::VK_ESCAPE);
+        });
+        ctrl->ShowControlInfo();
+        host.Verify();
     }
 }
 
