@@ -364,11 +364,6 @@ int16_t CRecordingCtrl::PluginAction(int16_t iPluginType, int16_t iPluginAction,
         Redraw();
         return 1;
     }
-    if (m_iAddOnType != 1) {
-        m_szAddOnText = "UNKNOWN AddOn";
-        UpdateMultiButton();
-        return 0;
-    }
     std::string name;
     std::string detail;
     switch (iPluginAction) {
@@ -392,11 +387,19 @@ int16_t CRecordingCtrl::PluginAction(int16_t iPluginType, int16_t iPluginAction,
             break;
         case 1001:
         case 1003:
-            name = iPluginAction == 1001 ? "Dark Adapt" : "Far Red Adapt";
-            detail = FormatDuration(gone, total);
-            m_bTiming = 0;
-            break;
+            if (m_iAddOnType == 1) {
+                name = iPluginAction == 1001 ? "Dark Adapt" : "Far Red Adapt";
+                detail = FormatDuration(gone, total);
+                m_bTiming = 0;
+                break;
+            }
+            [[fallthrough]];
         default:
+            // The phases above come with every record, add-on or none; only
+            // an add-on of a kind this control does not know is an error.
+            if (m_iAddOnType != 0 && m_iAddOnType != 1) {
+                m_szAddOnText = "UNKNOWN AddOn";
+            }
             UpdateMultiButton();
             return 0;
     }

@@ -220,6 +220,41 @@ TEST_F(RecordingAddOnTest, ActionOfAnotherModuleResetsTheState) {
     EXPECT_EQ(control.GetAddOnText(), "");
 }
 
+// After each record the main window reports the record phase for the add-on
+// type in use, none included: without an add-on the phase shows nothing.
+TEST_F(RecordingInfoTest, RecordPhaseWithAndWithoutAddOn) {
+    struct Case {
+        int addOn;
+        int action;
+        int result;
+    } cases[] = {
+        {0, 250, 1},
+        {0, 1001, 0},  // adaptations belong to the module alone
+        {1, 250, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "add-on " << c.addOn << ", action " << c.action);
+        NewSet(CRecordingCtrl::kTypeKeyPress);
+        SaveSet();
+        ASSERT_EQ(
+            Prepare(folder.File(platform::Format("phase%d-%d.dat", c.addOn, c.action)), c.addOn),
+            1);
+        ASSERT_EQ(control.CommenceRecording(), 1);
+        control.PelnoMode(40);
+        EXPECT_EQ(control.PluginAction(static_cast<int16_t>(c.addOn),
+                                       static_cast<int16_t>(c.action), 101, 0, 0),
+                  c.result);
+        control.SetPluginButtonState(199, 0, 0, 0);
+        control.RecordTaken(4);
+        EXPECT_EQ(control.GetInstructionLine(), "Record Taken.");
+        EXPECT_EQ(control.GetAddOnText(), "");
+        EXPECT_EQ(control.GetStatusLine(), "");
+        host.ExpectMessageBox("Stop Recording?", platform::IDYES);
+        control.OnButtonClicked(CRecordingCtrl::kStop);
+        sink.Take();
+    }
+}
+
 // A zero's settle stretches an adaptation past its length: the time left
 // then exceeds it, and the count shows 0 until the adaptation runs again.
 TEST_F(RecordingAddOnTest, AStretchedPhaseCountsFromZero) {
