@@ -235,8 +235,12 @@ int CMainDlg::OnTLine(std::string_view body, int& mode, int& status) {
     }
     mode = kModeLedTuning;
     status = kStatusLedTuning;
+    // The tuning view takes a reading's status as 1 for a good one: a step
+    // with steps still to come is that; the last step, which ends a tuning
+    // without the analyser's result, is not.
+    const int16_t readingStatus = stepsRemaining > 0 ? 1 : 0;
     plotwickCtrl.LEDTuning(100, Short(ledTuneCount), Short(type), static_cast<float>(ad),
-                           static_cast<float>(par), 0, 0, -1, Short(stepsRemaining));
+                           static_cast<float>(par), 0, 0, -1, readingStatus);
     measured.par = Short(CTuningLine::Truncate(par));
     SendGraphValues();
     nimbrelCtrl.LEDTuning(Short(CTuningLine::Truncate(par)));

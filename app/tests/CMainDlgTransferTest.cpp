@@ -492,7 +492,7 @@ TEST_F(CMainDlgTransferTest, TuningLineOutcomes) {
          101,
          70,
          {},
-         "LEDTuning(100,3,1,120.5,850,0,0,-1,2)",
+         "LEDTuning(100,3,1,120.5,850,0,0,-1,1)",
          [](const CMainDlg& d) {
              EXPECT_EQ(d.ledTuneCount, 4);
              EXPECT_EQ(d.measured.par, 850);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tests/MainDlgFixture.h"
+#include "controls/graph/CPlotwickCtrl.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "tools/analyser-sim/SimLines.h"
 
@@ -16,6 +17,14 @@ class CMainDlgTuningStatusTest : public MainDlgFixture {
 protected:
     void SetUp() override {
         UseRealLiveData();
+        // The real graph control, which shows the light unit's tuning.
+        RegisterBuiltInControls(builtIns, BuiltInControlOptions{true});
+        registry.Register<_DPlotwick>(
+            [this](_DPlotwickEvents& sink, const ControlContext& context) {
+                std::unique_ptr<_DPlotwick> control = builtIns.Create<_DPlotwick>(sink, context);
+                graph = dynamic_cast<CPlotwickCtrl*>(control.get());
+                return control;
+            });
         MakeDialog();
         ASSERT_TRUE(dlg->Create());
         scripted.Attach(loop);
@@ -36,7 +45,36 @@ protected:
         line.pop_back();
         return dlg->DispatchLine(line);
     }
+
+    CControlRegistry builtIns;
+    CPlotwickCtrl* graph = nullptr;
 };
+
+// A tuning that goes as it should reads as one in the tuning view, step by
+// step, until the analyser's result completes it.
+TEST_F(CMainDlgTuningStatusTest, ALightUnitTuningShowsItsProgress) {
+    ASSERT_NE(graph, nullptr);
+    dlg->ledTuneState = 50;
+    dlg->ledTuneCount = 0;
+    const struct {
+        const char* body;
+        const char* title;
+    } steps[] = {
+        {",1,100.0,400,1,125,126,250,3",
+         "Std. LED Tuning [1 @ AD100] - 400 µmol/m²/s - Please Wait"},
+        {",1,150.0,800,1,125,126,250,2",
+         "Std. LED Tuning [2 @ AD150] - 800 µmol/m²/s - Please Wait"},
+        {",1,200.0,1200,1,125,126,250,1",
+         "Std. LED Tuning [3 @ AD200] - 1200 µmol/m²/s - Please Wait"},
+        {",255,1200,3400,980", "Std. LED Tuning [Completed]"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.body);
+        ASSERT_EQ(Dispatch('T', step.body), 1);
+        EXPECT_EQ(graph->GetLedResults().TitleLine(), step.title);
+    }
+    EXPECT_EQ(dlg->ledTuneState, 60);
+}
 
 TEST_F(CMainDlgTuningStatusTest, DataModeAfterATuningNoLongerNamesIt) {
     const struct {
