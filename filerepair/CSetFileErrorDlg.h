@@ -2,6 +2,8 @@
 
 #include "filerepair/CSettingsFileErrorDlg.h"
 
+class CSetFile;
+
 // The settings file's error dialog.
 class CSetFileErrorDlg : public CSettingsFileErrorDlg {
 public:
@@ -14,4 +16,7 @@ protected:
     int LoadFile(const std::string& path) override;
     int CreateDefaultFile(const std::string& path) override;
     std::string RecreateDefaultFile(const std::string& path) override;
+
+private:
+    int LinkParameters(CSetFile& set) const;
 };

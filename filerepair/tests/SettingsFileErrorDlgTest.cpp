@@ -112,6 +112,55 @@ TEST_F(ErrorDialog, ADamagedSettingsFileIsResetToADefaultFileAfterABackup) {
     EXPECT_EQ(ReadBytes(file + ".bak"), damaged) << "the damaged file is kept as a backup";
 }
 
+// A recreated or created set links the user's parameters file that goes with
+// the settings file, so that the next login finds its parameters; without
+// one the set links none, as before.
+TEST_F(ErrorDialog, ANewDefaultSetLinksTheParametersBesideIt) {
+    struct Case {
+        const char* name;
+        uint32_t button;
+        bool parameters;  // Anna.prm lies beside Anna.set
+    };
+    const Case cases[] = {
+        {"recreate", D::kIdRecreate, true},
+        {"recreate without parameters", D::kIdRecreate, false},
+        {"create under another name", D::kIdCreate, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = userDir + "/Settings/Anna.set";
+        const std::string prm = userDir + "/Settings/Anna.prm";
+        const std::string created = userDir + "/Settings/Field.set";
+        std::filesystem::remove(prm);
+        std::filesystem::remove(created);
+        WriteBytes(file, "damaged");
+        int32_t paramsId = 0;
+        if (c.parameters) {
+            GoodParams(prm);
+            CParamFile params(host, clock);
+            params.path = prm;
+            ASSERT_EQ(params.LoadOrDefault(0, 0, 1, 1), 1);
+            paramsId = params.current.id;
+        }
+        CSetFileErrorDlg dlg(ui);
+        Prepare(dlg, file);
+        host.ExpectMessageBox("Set File contains Errors:", IDOK,
+                              platform::ScriptedHost::Match::Contains);
+        host.ExpectDialog(CSetFileErrorDlg::IDD, [&](Script& s) { s.Click(c.button); });
+        if (c.button == D::kIdRecreate) {
+            host.ExpectMessageBox(file + "\r\nReset Set File?", IDYES);
+        } else {
+            host.ExpectFileDialog(created, [](const platform::FileDialogRequest&) {});
+        }
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        host.Verify();
+        CSetFile set(host, clock);
+        ASSERT_EQ(set.GetDetails(dlg.m_szResultPath, 0, 0, 1, 1), 1);
+        const SetFileLink want = c.parameters ? SetFileLink{0, paramsId, prm} : SetFileLink{};
+        EXPECT_EQ(set.m_Set.Params, want);
+    }
+}
+
 TEST_F(ErrorDialog, NoToTheResetLeavesTheFileAlone) {
     const std::string file = userDir + "/Settings/Anna.set";
     WriteBytes(file, "damaged");
