@@ -157,6 +157,12 @@ void CMainDlg::SendNextRequest() {
         }
     } else if (ledTuneState == kTuneDone && addOnType == 1 && addOnTuneState == kTuneRequested) {
         if (glimmetCtrl.KFLTune(0, 0, 0, 0, 0) != 102) {
+            // A module that is still waking (its link up, no answer yet)
+            // cannot tune now but will: the tuning waits for it. Only a
+            // module without a link drops it.
+            if (glimmetCtrl.Connected() == 1) {
+                return;
+            }
             addOnTuneCount = 0;
             addOnTuneState = kTuneIdle;
         }

@@ -124,9 +124,11 @@ int main(int argc, char** argv) {
     CAnalyserSim sim(simConfig);
     // The simulated fluorescence module on the add-on's usual port, unless
     // that port is pointed at a device already.
-    // Asleep as a module left alone is: it answers the fifth wake-up call.
+    // Asleep as a module left alone is: it answers the fifth wake-up call,
+    // and falls asleep again when the program has let it go.
     ModuleConfig moduleConfig;
     moduleConfig.wakeOnAttempt = 5;
+    moduleConfig.sleepAfterQuietMs = 5000;
     CModuleSim module(moduleConfig);
     CModuleSimTerminal moduleTerminal(module);
     if (simulate && std::getenv("ORVANE_COM2") == nullptr) {

@@ -114,6 +114,33 @@ TEST_F(CMainDlgAddOnModuleTest, AWholeTuningOverTheAnalysersLinesEndsTunedOrFail
     }
 }
 
+// Connecting the module again makes its tuning due; while the module wakes
+// it cannot tune yet, and the tuning waits for it instead of being dropped.
+TEST_F(CMainDlgAddOnModuleTest, AReconnectedModuleIsTunedOnceItHasWoken) {
+    mendra->Answer("GetIPluginPort", 2);
+    dlg.block8.firmwareVersion = 1.81f;
+    dlg.ledTuneState = 60;
+    dlg.addOnTuneState = 60;
+    ASSERT_EQ(dlg.ConnectAddOn(1, 0), 1);
+    ASSERT_EQ(dlg.ConnectAddOn(1, 1), 1);
+    EXPECT_EQ(dlg.addOnTuneState, 50) << "due on reconnect";
+    EXPECT_EQ(kfl->KFLTune(3, 0, 0, 0, 0), 101) << "the module has not answered yet";
+
+    dlg.SendNextRequest();
+    EXPECT_EQ(dlg.addOnTuneState, 50) << "still due while the module wakes";
+    EXPECT_EQ(dlg.addOnTuneCount, -1);
+    EXPECT_EQ(dlg.queuedCommand, "");
+
+    kfl->Port().JoinWakeUp();
+    loop.RunUntilIdle();
+    ASSERT_TRUE(loop.HasTimer(kfl, CGlimmetCtrl::kPollTimer)) << "the module is online";
+    analyser->SetAddOnParPerDrive(1.2);
+    TuneThroughTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(dlg.addOnTuneState, 60);
+    EXPECT_EQ(kfl->Module().IsTuned(), 1);
+}
+
 TEST_F(CMainDlgAddOnModuleTest, SavedTestResultsLandInTheUsersLog) {
     testfiles::ScratchFolder folder;
     mendra->AnswerText("GetSzUserDir", folder.Path());

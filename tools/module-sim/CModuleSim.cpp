@@ -79,7 +79,9 @@ void CModuleSim::Receive(const uint8_t* bytes, size_t count, int64_t nowMs) {
     if (m_unplugged) {
         return;
     }
+    SleepIfLeftAlone(nowMs);
     GenerateUntil(nowMs);
+    m_lastHeardMs = nowMs;
     m_received.append(reinterpret_cast<const char*>(bytes), count);
     for (size_t i = 0; i < count && !m_unplugged; ++i) {
         OnByte(bytes[i], nowMs);
@@ -400,8 +402,25 @@ void CModuleSim::GenerateUntil(int64_t nowMs) {
 void CModuleSim::Advance(int64_t nowMs) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_unplugged) {
+        SleepIfLeftAlone(nowMs);
         GenerateUntil(nowMs);
     }
+}
+
+void CModuleSim::SleepIfLeftAlone(int64_t nowMs) {
+    if (!m_awake || m_testMode || m_config.sleepAfterQuietMs <= 0 || m_lastHeardMs < 0 ||
+        nowMs - m_lastHeardMs < m_config.sleepAfterQuietMs) {
+        return;
+    }
+    // Asleep, it forgets its samples and any measurement under way.
+    m_awake = false;
+    m_wakeAttempts = 0;
+    m_samples.clear();
+    m_announced = 0;
+    m_sent = 0;
+    m_measuring = 0;
+    m_markedLeft = 0;
+    m_drive = 0;
 }
 
 size_t CModuleSim::Available(int64_t nowMs) {

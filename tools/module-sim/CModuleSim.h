@@ -22,6 +22,10 @@ struct ModuleResult {
 struct ModuleConfig {
     // The n-th "ii" while asleep wakes it; 0: it never wakes.
     int wakeOnAttempt = 1;
+    // Left alone this long (no byte from the program) it falls asleep again,
+    // so that the next connection wakes it anew; 0: it stays awake. Test
+    // mode keeps it awake.
+    int sleepAfterQuietMs = 0;
     char major = '1';
     int minor = 5;
     char revision = 'a';
@@ -115,6 +119,7 @@ private:
     std::string ResultReply(char kindLetter) const;
     std::string BatchReply(int n) const;
     void GenerateUntil(int64_t nowMs);
+    void SleepIfLeftAlone(int64_t nowMs);
     uint16_t NextSample();
     uint8_t Noise();
     ReplyFault FaultFor(char command) const;
@@ -140,6 +145,7 @@ private:
 
     bool m_awake = false;
     int m_wakeAttempts = 0;
+    int64_t m_lastHeardMs = -1;
     bool m_testMode;
     int16_t m_lastValue = 0;
 

@@ -14,7 +14,8 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: module-sim [--wake-attempt N] [--major D] [--test-mode]\n"
+                 "usage: module-sim [--wake-attempt N] [--sleep-after MS] [--major D]\n"
+                 "                  [--test-mode]\n"
                  "                  [--wrong-gain-echo] [--drain-flood] [--status BYTE]\n"
                  "                  [--silent|--garbage|--wrong-check|--short [LETTER]]\n"
                  "                  [--unplug-on LETTER]\n");
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         };
         if (arg == "--wake-attempt" && hasValue) {
             config.wakeOnAttempt = std::atoi(argv[++i]);
+        } else if (arg == "--sleep-after" && hasValue) {
+            config.sleepAfterQuietMs = std::atoi(argv[++i]);
         } else if (arg == "--major" && hasValue) {
             config.major = argv[++i][0];
         } else if (arg == "--test-mode") {

@@ -57,6 +57,38 @@ TEST(ModuleSimTest, WakesOnTheConfiguredAttemptAndIgnoresPads) {
     EXPECT_EQ(line.Exchange(std::string(7, '\0') + "ii"), "i");
 }
 
+// Left alone, the module falls asleep again: a new connection must wake it
+// as the first did. Test mode keeps it awake.
+TEST(ModuleSimTest, FallsAsleepWhenLeftAlone) {
+    const struct {
+        const char* name;
+        bool testMode;
+        int64_t quietMs;
+        bool asleep;
+    } cases[] = {
+        {"polled", false, 2999, false},
+        {"left alone", false, 3000, true},
+        {"in test mode", true, 60000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleConfig config;
+        config.wakeOnAttempt = 2;
+        config.sleepAfterQuietMs = 3000;
+        config.testMode = c.testMode;
+        Line line(config);
+        EXPECT_EQ(line.Exchange("ii"), "");
+        EXPECT_EQ(line.Exchange("ii"), "i");
+        line.After(c.quietMs - 1);
+        EXPECT_EQ(line.module.IsAwake(), !c.asleep);
+        EXPECT_EQ(line.Exchange("ii"), c.asleep ? "" : "i");
+        if (c.asleep) {
+            EXPECT_EQ(line.module.QueuedSamples(), 0u) << "a sleeping module makes none";
+            EXPECT_EQ(line.Exchange("ii"), "i") << "woken as at the first connection";
+        }
+    }
+}
+
 TEST(ModuleSimTest, AnswersTheCommands) {
     Line line;
     line.Wake();
