@@ -118,8 +118,6 @@ struct CExportRun::Batch {
     bool failedCheck = false;
     std::string failedLine;
     uint32_t failedLineNumber = 0;
-    // The year after the batch's last run; -1 without a run.
-    int runEndYear = -1;
 
     // Empty, keeping its buffers.
     void Clear() {
@@ -131,7 +129,6 @@ struct CExportRun::Batch {
         out.clear();
         failedRecord = -1;
         failedCheck = false;
-        runEndYear = -1;
     }
 
     void Format(const CRecordFileReader& reader) {
@@ -188,11 +185,7 @@ struct CExportRun::Batch {
             failedLine.assign(failure.line);
             failedLineNumber = failure.number;
         }
-        if (!taken) {
-            return false;
-        }
-        runEndYear = tokenizer.GetYear();
-        return true;
+        return taken;
     }
 };
 
@@ -285,9 +278,6 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
     Batch& batch = *done;
     if (m_outputFailed) {
         return;
-    }
-    if (batch.runEndYear >= 0) {
-        m_runEndYear = batch.runEndYear;
     }
     if (batch.failedRecord >= 0 && batch.failedCheck) {
         // A line the reader refuses: what came before it is in the file
@@ -459,19 +449,6 @@ CExportRun::Step CExportRun::Handle(int lineType) {
             return WriteLine(m_header);
         }
         case LT::kDataLine:
-            // Every record of the session counts for the year, exported or not.
-            if (m_dateTime.wMonth != 0) {
-                m_year = m_dateTime.wYear;
-                m_yearAfterRun = false;
-            } else if (m_yearAfterRun) {
-                // A record without a date after runs: the year they ended
-                // with, once their rows are made.
-                if (Settle() != Step::kGoOn) {
-                    return Step::kFailed;
-                }
-                m_year = m_runEndYear;
-                m_yearAfterRun = false;
-            }
             return Record();
         case LT::kComment:
             return Comment();
@@ -625,8 +602,6 @@ CExportRun::Step CExportRun::WriteSessionInfo(const std::string& body, int begin
     if (time.Parse(body, beginType, &lineNumber) != 1) {
         return Fail(time.GetStatusCode(), beginType);
     }
-    m_sessionYear = m_year = time.GetYear();
-    m_yearAfterRun = false;
     const int32_t info = m_choices.infoFlags;
     if ((info & kSessionInfo) == 0 || m_dataOnly) {
         return Step::kGoOn;
@@ -801,7 +776,7 @@ CExportRun::Step CExportRun::Record() {
         // Its row stays open for the fluorescence columns: made here, so
         // that the walk knows whether it is empty.
         m_row.assign(m_view.full);
-        if (MakeRowFormat().FormatRow(m_line, m_row, m_pending, m_year) != 1) {
+        if (MakeRowFormat().FormatRow(m_line, m_row, m_pending, m_reader.GetRecordYear()) != 1) {
             return Fail(m_line.GetStatusCode(), LT::kDataLine);
         }
         if (m_prefixColumn) {
@@ -820,7 +795,9 @@ CExportRun::Step CExportRun::Record() {
     item.lineAt = static_cast<uint32_t>(batch.text.size());
     batch.text += m_view.full;
     item.end = static_cast<uint32_t>(batch.text.size());
-    item.year = m_year;
+    // Every record of the session counts for the year, exported or not:
+    // the reader tracks it over all of them.
+    item.year = m_reader.GetRecordYear();
     batch.items.push_back(item);
     ++batch.records;
     m_lineEnded = true;
@@ -857,7 +834,6 @@ void CExportRun::AddRun(const DataRun& run) {
     batch.records += run.lines;
     m_written += static_cast<int>(run.lines);
     m_lineEnded = true;
-    m_yearAfterRun = true;
     if (batch.records >= m_batchRecords || batch.text.size() + batch.runBytes >= kBatchBytes) {
         SubmitBatch();
     }
@@ -1088,8 +1064,6 @@ CExportRun::Step CExportRun::Rewind() {
     }
     // The reader restarted the session's pass; the run's own view follows.
     TakeSession();
-    m_year = m_sessionYear;
-    m_yearAfterRun = false;
     m_previousType = type;
     return Step::kGoOn;
 }

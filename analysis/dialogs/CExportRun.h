@@ -149,14 +149,6 @@ private:
     std::string m_body;
     uint32_t m_offset = 0;
     FluorSystemTime m_dateTime{};
-    // The year of the next record's date: the session's, from January on
-    // the next, as the reader tracks it over every record of the session.
-    int m_sessionYear = 0;
-    int m_year = 0;
-    // Runs were taken since m_year was last known: the year the last run
-    // ended with comes with its batch (m_runEndYear).
-    bool m_yearAfterRun = false;
-    int m_runEndYear = 0;
 
     unsigned m_workers;
     size_t m_batchRecords = 4096;

@@ -248,7 +248,7 @@ void CDataLine::SetStartYear(const CSessionTimeItem& sessionTime) {
     m_lastMonth = 0;
 }
 
-int CDataLine::PeekMonth(std::string_view line, int fileType, int year, int& month) {
+int CDataLine::PeekMonth(std::string_view line, int fileType, int& month) {
     const Layout* layout = LayoutOf(fileType);
     if (layout == nullptr) {
         return -1;
@@ -262,36 +262,23 @@ int CDataLine::PeekMonth(std::string_view line, int fileType, int year, int& mon
         }
         at = static_cast<const char*>(tab) + 1;
     }
-    // Month, day, hour, minute, second: each 1 to 7 digits and a TAB, read
-    // as GetIntField reads them.
-    int values[5] = {};
-    for (int& value : values) {
-        const char* const first = at;
-        int v = 0;
-        while (at < end && static_cast<unsigned>(*at - '0') <= 9) {
-            v = v * 10 + (*at - '0');
-            ++at;
-            if (at - first > 7) {
-                return -1;
-            }
-        }
-        if (at == first || at == end || *at != '\t') {
+    // 1 to 7 digits and a TAB, read as GetIntField reads them.
+    const char* const first = at;
+    int value = 0;
+    while (at < end && static_cast<unsigned>(*at - '0') <= 9) {
+        value = value * 10 + (*at - '0');
+        ++at;
+        if (at - first > 7) {
             return -1;
         }
-        value = v;
-        ++at;
     }
-    platform::DateTime dt;
-    dt.year = year;
-    dt.month = values[0];
-    dt.day = values[1];
-    dt.hour = values[2];
-    dt.minute = values[3];
-    dt.second = values[4];
-    if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
+    if (at == first || at == end || *at != '\t') {
+        return -1;
+    }
+    if (value < 1 || value > 12) {
         return 0;
     }
-    month = dt.month;
+    month = value;
     return 1;
 }
 
@@ -341,6 +328,14 @@ int CDataLine::IsCuvetteLine() const {
     }
     const int pt = GetIntField(5);
     return pt == 4 || pt == 5 ? 1 : 0;
+}
+
+int CDataLine::GetMonth() const {
+    const Layout* layout = LayoutOf(m_fileType);
+    if (layout == nullptr || m_fieldCount <= layout->monthSlot) {
+        return 0;
+    }
+    return GetIntField(layout->monthSlot);
 }
 
 FluorSystemTime CDataLine::GetDateTime() const {

@@ -76,13 +76,19 @@ public:
         m_year = year;
         m_lastMonth = lastMonth;
     }
-    // The month of a line's date as GetDateTime finds it in that year after
-    // TokenizeInPlace, without cutting the line: 1 with the month, 0 when
-    // the line has no valid date, -1 when its date fields are not plain
-    // digits (only the full cut reads them as it does).
-    static int PeekMonth(std::string_view line, int fileType, int year, int& month);
+    // The month of a line's date as GetMonth reads it after TokenizeInPlace,
+    // without cutting the line: 1 with the month, 0 when it is no month (1
+    // to 12), -1 when the field is not plain digits (only the full cut reads
+    // it as it does).
+    static int PeekMonth(std::string_view line, int fileType, int& month);
     int CheckMonth(const std::string& text);
+    // A month of 1 to 12 moves the year on when it is lower than the one
+    // before, whatever the rest of the date says; anything else changes
+    // nothing (0).
     int CheckMonth(int month);
+    // The month field of the line cut last as its date reads it; 0 when the
+    // line has none.
+    int GetMonth() const;
     float GetField(int index) const;
     // The field's text; empty for an index that names no field.
     std::string_view GetFieldText(int index) const;

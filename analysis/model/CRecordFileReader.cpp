@@ -1974,15 +1974,10 @@ int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
         const int code = tokenizer.GetStatusCode();
         return code == 1 ? kStatusInvalidRange : code;
     }
-    // A month lower than the last record's starts the session's next year.
+    // A month lower than the last record's starts the session's next year,
+    // whether or not the date is one of that year (29 February) or of any.
+    tokenizer.CheckMonth(tokenizer.GetMonth());
     time = tokenizer.GetDateTime();
-    if (time.wMonth != 0) {
-        const int year = tokenizer.GetYear();
-        tokenizer.CheckMonth(time.wMonth);
-        if (tokenizer.GetYear() != year) {
-            time = tokenizer.GetDateTime();
-        }
-    }
     return 1;
 }
 
@@ -2172,7 +2167,7 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
                 continue;
             }
             int month = 0;
-            const int date = CDataLine::PeekMonth(line, m_fileType, year, month);
+            const int date = CDataLine::PeekMonth(line, m_fileType, month);
             if (date < 0) {
                 break;
             }

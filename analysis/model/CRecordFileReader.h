@@ -264,6 +264,10 @@ public:
 
     int GetMode() const { return m_mode; }
     int GetFileType() const { return m_fileType; }
+    // The year of the record read or taken last (its line does not carry
+    // it): the session's, one more from each record whose month is lower
+    // than the one before.
+    int GetRecordYear() const { return m_tokenizer.GetYear(); }
     int GetAddOnFlag() const { return m_addOnFlag; }
     int GetSingleSessionWalk() const { return m_singleSessionWalk; }
     int GetPreviousLineType() const { return m_previousLineType; }

@@ -410,6 +410,17 @@ TEST(ExportRun, YearsCountOverStretchesOfRecords) {
          {Record(12, 31, 1), Record(1, 1, 2), Record(1, 3, 3), ";Comment=odd", Record(2, 30, 4),
           Record(2, 1, 5)},
          {"31/12/2024 9:31:1", "3/1/2025 9:31:3", "30/2/2025 9:31:4", "1/2/2025 9:31:5"}},
+        // The month alone moves the year, whatever the day says: 29 February
+        // is no date of the new year, 30 February none of any.
+        {"29 February after December",
+         {Record(12, 31, 1), Record(12, 31, 2), Record(2, 29, 3), Record(3, 1, 4)},
+         {"31/12/2024 9:31:2", "29/2/2025 9:31:3", "1/3/2025 9:31:4"}},
+        {"29 February after a comment",
+         {Record(12, 31, 1), ";Comment=leap", Record(2, 29, 2), Record(2, 29, 3), Record(3, 1, 4)},
+         {"31/12/2024 9:31:1", "29/2/2025 9:31:2", "29/2/2025 9:31:3", "1/3/2025 9:31:4"}},
+        {"no such date after March",
+         {Record(3, 31, 1), Record(3, 31, 2), Record(2, 30, 3), Record(3, 1, 4)},
+         {"31/3/2024 9:31:2", "30/2/2025 9:31:3", "1/3/2025 9:31:4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,6 +435,47 @@ TEST(ExportRun, YearsCountOverStretchesOfRecords) {
         for (const Spread& spread : kSpreads) {
             SCOPED_TRACE(Describe(spread));
             EXPECT_EQ(Export(path, choices, spread), one);
+        }
+    }
+}
+
+// A 29 February record after December moved byte by byte across the edge
+// of a read block: inside a stretch of records, on the line that crosses
+// the edge, first after it. Its row is 29/2/2025 wherever it lies, and the
+// export is the same as read line by line.
+TEST(ExportRun, TheYearOfALeapDayRecordIsTheSameWhereverItLies) {
+    testfiles::ScratchFolder folder;
+    constexpr size_t kReadBlock = 128 * 1024;
+    const std::string leapDay = Record(2, 29, 59) + "\r\n";
+    infotest::Lines december;
+    for (int i = 0; i < 40; ++i) {
+        december.push_back(Record(12, 31, i % 59));
+    }
+    // The head comment's length moves the records (it is not exported): a
+    // long one stands for the records a real file has before them.
+    const auto file = [&](size_t pad) {
+        return infotest::DataFile(
+            infotest::Session(";[SESSIONTIME]=", 2, {";Comment=" + std::string(pad, 'x')},
+                              december + infotest::Lines{Record(2, 29, 59), Record(3, 1, 58)}));
+    };
+    const size_t at = file(0).find(leapDay);
+    ASSERT_LT(at + leapDay.size(), kReadBlock);
+    const ExportChoices choices{8000, kDateTime, kDataOnly, kDateDmy, kTabDot};
+    std::string first;
+    for (size_t pad = kReadBlock - at - leapDay.size() - 2; pad <= kReadBlock - at + 2; ++pad) {
+        SCOPED_TRACE("29 February at byte " + std::to_string(at + pad));
+        const std::string path = folder.Write("leap.dat", file(pad));
+        for (const Spread& spread : {Spread{3, 16, 256 * 1024}, kOneByOne}) {
+            SCOPED_TRACE(Describe(spread));
+            const Exported e = Export(path, choices, spread);
+            ASSERT_EQ(e.result, 1) << "error " << e.error;
+            if (first.empty()) {
+                first = e.text;
+                EXPECT_NE(first.find("\r\n29/2/2025 9:31:59\r\n1/3/2025 9:31:58\r\n"),
+                          std::string::npos)
+                    << first.substr(first.size() - 200);
+            }
+            ASSERT_TRUE(testfiles::SameBytes(e.text, first));
         }
     }
 }

@@ -657,30 +657,39 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
     std::remove(path.c_str());
 }
 
-// The date of a line read without cutting it, as the cut line gives it.
-TEST(DataRuns, PeekMonthReadsTheDateAsTheCutLineDoes) {
+// The month of a line read without cutting it, as the cut line gives it:
+// the month alone, whatever the rest of the date says.
+TEST(DataRuns, PeekMonthReadsTheMonthAsTheCutLineDoes) {
     struct {
         std::string line;
         int fileType;
-        int year;
         int result;
         int month;
     } const cases[] = {
-        {Record(12, 31, 5), 8000, 2003, 1, 12},
-        {Record(2, 29, 5), 8000, 2004, 1, 2},
-        {Record(2, 29, 5), 8000, 2003, 0, 0},
-        {Record(13, 1, 5), 8000, 2003, 0, 0},
-        {"3.0" + Record(1, 5, 5).substr(1), 8000, 2003, -1, 0},
-        {"12345678\t1\t9\t30\t5\t4\r\n", 8000, 2003, -1, 0},
-        {"12\t1\t9\t30", 8000, 2003, -1, 0},
-        {"7\t3\t14\t9\t30\t5\t4\t365.2", 9000, 2003, 1, 3},
-        {"3\t14\t9\t30\t5\t4\t365.2", 11000, 2003, 1, 3},
+        {Record(12, 31, 5), 8000, 1, 12},
+        {Record(2, 29, 5), 8000, 1, 2},
+        {Record(2, 30, 5), 8000, 1, 2},
+        {"02" + Record(2, 1, 5).substr(1), 8000, 1, 2},
+        {Record(13, 1, 5), 8000, 0, 0},
+        {Record(0, 1, 5), 8000, 0, 0},
+        {"3.0" + Record(1, 5, 5).substr(1), 8000, -1, 0},
+        {"12345678\t1\t9\t30\t5\t4\r\n", 8000, -1, 0},
+        {"12", 8000, -1, 0},
+        {"7\t3\t14\t9\t30\t5\t4\t365.2", 9000, 1, 3},
+        {"3\t14\t9\t30\t5\t4\t365.2", 11000, 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         int month = 0;
-        EXPECT_EQ(CDataLine::PeekMonth(c.line, c.fileType, c.year, month), c.result);
+        EXPECT_EQ(CDataLine::PeekMonth(c.line, c.fileType, month), c.result);
         EXPECT_EQ(month, c.month);
+        // The cut line's month, where the line cuts whole.
+        CDataLine cut;
+        if (c.result == 1 && cut.TokenizeInPlace(c.line, c.fileType) == 1) {
+            EXPECT_EQ(cut.GetMonth(), c.month);
+        } else if (c.result == 0 && cut.TokenizeInPlace(c.line, c.fileType) == 1) {
+            EXPECT_TRUE(cut.GetMonth() < 1 || cut.GetMonth() > 12);
+        }
     }
 }
 

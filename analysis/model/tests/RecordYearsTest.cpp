@@ -43,7 +43,15 @@ TEST(RecordYears, ASessionsRecordsTakeItsYearAcrossNewYear) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         << ";[FILEHEAD]=1\t2\t1\t0\r\n"
         << Session(";[SESSIONTIME]=", "11\t28\t2003\t9\t30") << Record(11, 30) << Record(12, 31)
-        << Record(1, 2) << Session(";[NEWSESSION]=", "5\t4\t1999\t10\t0") << Record(5, 4);
+        << Record(1, 2) << Session(";[NEWSESSION]=", "5\t4\t1999\t10\t0")
+        << Record(5, 4)
+        // The month alone moves the year: a date of no year (30 February)
+        // too, and 29 February after December whether or not the new year
+        // has one.
+        << Record(2, 30) << Record(3, 1) << Session(";[NEWSESSION]=", "5\t4\t2024\t10\t0")
+        << Record(12, 31) << Record(2, 29) << Record(3, 1)
+        << Session(";[NEWSESSION]=", "5\t4\t2003\t10\t0") << Record(12, 31) << Record(2, 29)
+        << Record(3, 1);
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
     reader.SetMemoryProbe([] {
@@ -51,9 +59,11 @@ TEST(RecordYears, ASessionsRecordsTakeItsYearAcrossNewYear) {
     });
     ASSERT_EQ(reader.Open(path, 8000), 1);
     ASSERT_EQ(reader.Load(nullptr, 0), 1);
-    ASSERT_EQ(reader.GetSessionCount(), 2);
+    ASSERT_EQ(reader.GetSessionCount(), 4);
     EXPECT_EQ(Years(reader.GetSession(0, 0, 0)), (std::vector<int>{2003, 2003, 2004}));
-    EXPECT_EQ(Years(reader.GetSession(1, 0, 0)), (std::vector<int>{1999}));
+    EXPECT_EQ(Years(reader.GetSession(1, 0, 0)), (std::vector<int>{1999, 0, 2000}));
+    EXPECT_EQ(Years(reader.GetSession(2, 0, 0)), (std::vector<int>{2024, 0, 2025}));
+    EXPECT_EQ(Years(reader.GetSession(3, 0, 0)), (std::vector<int>{2003, 2004, 2004}));
     reader.Close();
     std::remove(path.c_str());
 }
