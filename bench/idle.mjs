@@ -3,7 +3,9 @@
 // page and the program connects; then the process's CPU time (every thread,
 // from /proc) is read over SECONDS with no page open, and again with one page
 // on the main window's live panel. Targets: under 0.5 % and under 2 % of one
-// core. Driven by bench/idle, which finds the build and playwright-core.
+// core. It also prints what the page receives a minute on the live panel
+// (state and changes, in characters): target under 100 KB. Driven by
+// bench/idle, which finds the build and playwright-core.
 import fs from 'node:fs';
 import path from 'node:path';
 import {openBrowser, startProgram, tempHome} from '../frontend/e2e/harness.mjs';
@@ -88,12 +90,18 @@ try {
     return strip && (strip.svg || '').includes('>Data Mode<');
   }, null, 30000);
   await new Promise((r) => setTimeout(r, 3000));
+  const look = () => page.evaluate(() => ({version: window.orvaneState.version,
+    received: window.orvaneState.received, at: performance.now()}));
+  const before = await look();
   const watched = await measure(proc.pid, 'one page, live panel', 2);
-  const version0 = await page.evaluate(() => window.orvaneState.version);
-  await new Promise((r) => setTimeout(r, 5000));
-  const version1 = await page.evaluate(() => window.orvaneState.version);
-  console.log(`the page was told of ${((version1 - version0) / 5).toFixed(1)} changes/s`);
-  ok = quiet && watched;
+  const after = await look();
+  const minutes = (after.at - before.at) / 60000;
+  const changes = (after.version - before.version) / (minutes * 60);
+  const perMinute = (after.received - before.received) / minutes;
+  const small = perMinute < 100 * 1024;
+  console.log(`the page was told of ${changes.toFixed(1)} changes/s and received ` +
+    `${(perMinute / 1024).toFixed(1)} KB a minute (target < 100 KB: ${small ? 'ok' : 'OVER'})`);
+  ok = quiet && watched && small;
 } finally {
   await browser.close();
   proc.kill('SIGTERM');

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
+#include "frontend/CStateDiff.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComboBox.h"
@@ -144,6 +147,11 @@ std::shared_ptr<T> FindById(const std::vector<std::shared_ptr<T>>& list, int64_t
 }  // namespace
 
 CWebHost::CWebHost(EventLoop& loop, std::string appFolder) : loop_(loop) {
+    std::random_device random;
+    char id[17];
+    std::snprintf(id, sizeof id, "%08x%08x", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()));
+    runId_ = id;
     while (appFolder.size() > 1 && appFolder.back() == '/') {
         appFolder.pop_back();
     }
@@ -489,7 +497,8 @@ json CWebHost::BuildState() {
     }
     Ui* ui = AnyUi();
     Window* focus = ui ? ui->GetFocus() : nullptr;
-    return {{"title", ui ? ui->AppTitle() : std::string("Orvane")},
+    return {{"run", runId_},
+            {"title", ui ? ui->AppTitle() : std::string("Orvane")},
             {"windows", std::move(windows)},
             {"focus", focus ? snapshot_.HandleOf(*focus) : 0},
             {"boxes", std::move(boxes)},
@@ -510,19 +519,27 @@ void CWebHost::Refresh() {
     if (state == published_) {
         return;
     }
-    std::string patch;
+    std::string ops;
     if (!publishedJson_.is_null()) {
-        patch =
-            json::diff(publishedJson_, built).dump(-1, ' ', false, json::error_handler_t::replace);
-        if (patch.size() >= state.size()) {
-            patch.clear();
-        }
+        ops = CStateDiff::Diff(publishedJson_, built)
+                  .dump(-1, ' ', false, json::error_handler_t::replace);
     }
     publishedJson_ = std::move(built);
     std::lock_guard<std::mutex> lock(mutex_);
     published_ = std::move(state);
-    patch_ = std::move(patch);
     ++version_;
+    if (ops.empty() || ops.size() >= published_.size()) {
+        // Saying no less than the state: a page behind takes the state.
+        changes_.clear();
+        changeBytes_ = 0;
+    } else {
+        changeBytes_ += ops.size();
+        changes_.push_back({version_, std::move(ops)});
+        while (changes_.size() > kKeptChanges || changeBytes_ > kKeptChangeBytes) {
+            changeBytes_ -= changes_.front().ops.size();
+            changes_.pop_front();
+        }
+    }
     changed_.notify_all();
 }
 
@@ -599,7 +616,34 @@ std::pair<uint64_t, std::string> CWebHost::WaitForState(uint64_t after,
 CWebHost::Published CWebHost::WaitForChange(uint64_t after, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, timeout, [&] { return version_ > after || waking_; });
-    return {version_, published_, patch_};
+    if (version_ <= after) {
+        return {version_, {}, {}};
+    }
+    // The changes since `after`, when every one of them is kept.
+    if (after != 0 && !changes_.empty() && changes_.front().version <= after + 1) {
+        std::string ops;
+        for (const Change& change : changes_) {
+            if (change.version <= after) {
+                continue;
+            }
+            // Each is a JSON array: one list of them all, in order.
+            const std::string_view inner =
+                std::string_view(change.ops).substr(1, change.ops.size() - 2);
+            if (inner.empty()) {
+                continue;
+            }
+            ops += ops.empty() ? "[" : ",";
+            ops += inner;
+            if (ops.size() >= published_.size()) {
+                break;
+            }
+        }
+        if (ops.size() < published_.size()) {
+            ops += ops.empty() ? "[]" : "]";
+            return {version_, {}, std::move(ops)};
+        }
+    }
+    return {version_, published_, {}};
 }
 
 void CWebHost::AddWatcher() {

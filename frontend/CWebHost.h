@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -109,17 +110,23 @@ public:
     // `after`, or the current one after the time-out; version 0: none yet.
     std::pair<uint64_t, std::string> WaitForState(uint64_t after,
                                                   std::chrono::milliseconds timeout);
-    // A published state with how it differs from the version before it (a
-    // JSON Patch), so that a page that has that version is told of the
-    // change alone. No patch for the first version, nor where the patch
-    // would say no less than the state.
+    // What a page with version `after` needs: the changes since (CStateDiff's
+    // operations, one list) when the host still has them all and they say
+    // less than the whole state, else the whole state.
     struct Published {
         uint64_t version = 0;
         std::string state;
         std::string patch;
     };
-    // Any thread: as WaitForState.
+    // Any thread: waits as WaitForState. after 0: the whole state.
     Published WaitForChange(uint64_t after, std::chrono::milliseconds timeout);
+    // The changes kept for pages that fall behind (a page's stream may miss
+    // a few versions while the loop publishes faster than it sends).
+    static constexpr size_t kKeptChanges = 256;
+    static constexpr size_t kKeptChangeBytes = 4 * 1024 * 1024;
+    // This run of the program (random): a page that reconnects to another
+    // run starts again.
+    const std::string& RunId() const { return runId_; }
     // Any thread: pages that follow the state; the server counts them.
     void AddWatcher();
     void RemoveWatcher();
@@ -217,8 +224,16 @@ private:
     std::condition_variable changed_;
     uint64_t version_ = 0;
     std::string published_;
-    std::string patch_;             // from version_ - 1 to version_
+    // The changes to each version from the one before, the oldest first;
+    // without gaps up to version_.
+    struct Change {
+        uint64_t version = 0;
+        std::string ops;
+    };
+    std::deque<Change> changes_;
+    size_t changeBytes_ = 0;
     nlohmann::json publishedJson_;  // user-interface thread only
+    std::string runId_;
     bool waking_ = false;
     std::atomic<int> watchers_{0};
 };

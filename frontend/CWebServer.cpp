@@ -362,6 +362,26 @@ private:
     std::map<std::string, int> open_;
 };
 
+// The event that brings a page from version `last` to the change's version
+// (`last` follows), or a beat that keeps the stream open.
+std::string EventOf(const CWebHost::Published& change, uint64_t& last) {
+    if (change.version <= last) {
+        return ": beat\n\n";
+    }
+    const std::string id = "id: " + std::to_string(change.version) + "\n";
+    if (!change.patch.empty()) {
+        last = change.version;
+        return "event: patch\n" + id + "data: " + change.patch + "\n\n";
+    }
+    if (change.state.empty()) {
+        return ": beat\n\n";
+    }
+    // A page cut off tries again a second later, not the browser's three.
+    const char* retry = last == 0 ? "retry: 1000\n" : "";
+    last = change.version;
+    return retry + id + "data: " + change.state + "\n\n";
+}
+
 void Refuse(httplib::Response& res, int status, const std::string& why) {
     res.status = status;
     res.set_content(why + "\n", "text/plain; charset=utf-8");
@@ -426,6 +446,8 @@ bool CWebServer::LoadPage(std::string* error) {
         {"/", "index.html", "text/html; charset=utf-8"},
         {"/app.js", "app.js", "text/javascript; charset=utf-8"},
         {"/style.css", "style.css", "text/css; charset=utf-8"},
+        {"/stream.js", "stream.js", "text/javascript; charset=utf-8"},
+        {"/favicon.svg", "favicon.svg", "image/svg+xml"},
     };
     for (const auto& f : kFiles) {
         std::string body;
@@ -608,31 +630,31 @@ void CWebServer::Routes() {
         res.set_chunked_content_provider(
             "text/event-stream",
             [this, last = uint64_t{0}](size_t, httplib::DataSink& sink) mutable {
-                if (stopping_) {
-                    return false;
+                if (!stopping_) {
+                    const CWebHost::Published change = host_.WaitForChange(last, kStreamBeat);
+                    if (!stopping_) {
+                        const std::string event = EventOf(change, last);
+                        return sink.write(event.data(), event.size());
+                    }
                 }
-                const CWebHost::Published change = host_.WaitForChange(last, kStreamBeat);
-                if (stopping_) {
-                    return false;
+                // The program ends: the page is told so, rather than left to
+                // wonder whether it is cut off.
+                static const std::string kEnd = "event: end\ndata: {}\n\n";
+                if (sink.write(kEnd.data(), kEnd.size())) {
+                    sink.done();
                 }
-                std::string event;
-                const std::string id = "id: " + std::to_string(change.version) + "\n";
-                if (change.version == last + 1 && last != 0 && !change.patch.empty()) {
-                    // The page has the version before: the change alone.
-                    last = change.version;
-                    event = "event: patch\n" + id + "data: " + change.patch + "\n\n";
-                } else if (change.version > last && !change.state.empty()) {
-                    last = change.version;
-                    event = id + "data: " + change.state + "\n\n";
-                } else {
-                    event = ": beat\n\n";
-                }
-                return sink.write(event.data(), event.size());
+                return true;
             },
             [this](bool) {
                 host_.RemoveWatcher();
                 streams_.fetch_sub(1);
             });
+    });
+
+    // Whether the page's address still holds (403 when its token does not):
+    // a page whose stream was refused asks before it tries again.
+    server_->Get("/api/ping", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(json{{"run", host_.RunId()}}.dump(), "application/json");
     });
 
     // Read here rather than by the library, which takes a chunked body of

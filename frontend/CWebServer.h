@@ -54,8 +54,9 @@ public:
         std::string origin;
     };
 
-    // Page streams at once; each holds a server thread.
-    static constexpr int kMaxStreams = 4;
+    // Event streams at once; each holds a server thread. A browser's pages
+    // share one (web/stream.js), unless the browser has no shared workers.
+    static constexpr int kMaxStreams = 64;
     static constexpr size_t kMaxBody = 64 * 1024;
     // Connections served at once, each on its own thread (long polls and
     // event streams included); more wait until one ends.

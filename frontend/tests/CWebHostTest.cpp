@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "frontend/CStateDiff.h"
 #include "frontend/tests/WebTestSupport.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Button.h"
@@ -237,6 +238,43 @@ TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndShowsWindowsText) {
     EXPECT_GT(v2, v1);
     EXPECT_NE(s2.find("Caf\u00e9"), std::string::npos) << "shown as Windows-1252";
     EXPECT_FALSE(json::parse(s2, nullptr, false).is_discarded());
+}
+
+// A page's stream may miss versions while the loop publishes faster than it
+// sends: it gets every change since its own version in one list, and the
+// whole state once the changes it missed are no longer kept.
+TEST(CWebHostState, APageBehindGetsTheChangesSinceItsVersion) {
+    WebRig rig;
+    Window top(rig.ui, "Orvane");
+    rig.host.AddWindow(top);
+    rig.host.Refresh();
+    const CWebHost::Published first = rig.host.WaitForChange(0, std::chrono::milliseconds(0));
+    ASSERT_FALSE(first.state.empty());
+    EXPECT_TRUE(first.patch.empty()) << "a new page gets the whole state";
+    for (const char* text : {"One", "Two", "Three"}) {
+        top.SetWindowText(text);
+        rig.host.Refresh();
+    }
+    const CWebHost::Published behind =
+        rig.host.WaitForChange(first.version, std::chrono::milliseconds(0));
+    EXPECT_EQ(behind.version, first.version + 3);
+    ASSERT_TRUE(behind.state.empty());
+    json page = json::parse(first.state);
+    ASSERT_TRUE(CStateDiff::Apply(page, json::parse(behind.patch))) << behind.patch;
+    EXPECT_EQ(page["windows"][0]["text"], "Three");
+    EXPECT_EQ(rig.host.WaitForChange(behind.version, std::chrono::milliseconds(0)).version,
+              behind.version)
+        << "nothing new: nothing to send";
+
+    for (size_t i = 0; i <= CWebHost::kKeptChanges; ++i) {
+        top.SetWindowText("Text " + std::to_string(i));
+        rig.host.Refresh();
+    }
+    const CWebHost::Published late =
+        rig.host.WaitForChange(behind.version, std::chrono::milliseconds(0));
+    EXPECT_TRUE(late.patch.empty());
+    EXPECT_EQ(json::parse(late.state)["windows"][0]["text"],
+              "Text " + std::to_string(CWebHost::kKeptChanges));
 }
 
 TEST(CWebHostState, ForgetsAWindowThatWentWithoutClosing) {

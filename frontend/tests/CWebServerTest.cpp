@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/CStateDiff.h"
 #include "frontend/RunWithWebHost.h"
 #include "frontend/tests/WebTestSupport.h"
 #include "platform/core/Text.h"
@@ -355,9 +356,79 @@ TEST(CWebServer, StreamsEachChangeAsAPatchOfTheStateBefore) {
     ASSERT_TRUE(patch.is_array()) << change;
     EXPECT_LT(patch.dump().size(), 200u) << "the change alone";
     const json now = json::parse(rig.host.WaitForState(0, std::chrono::milliseconds(0)).second);
-    EXPECT_EQ(dataOf(whole).patch(patch), now);
+    json page = dataOf(whole);
+    ASSERT_TRUE(CStateDiff::Apply(page, patch));
+    EXPECT_EQ(page, now);
     EXPECT_EQ(now["windows"][0]["text"], "Measuring");
     rig.server->Stop();
+}
+
+// A person opens as many pages as they like (a browser shares one stream
+// among its pages, but another browser, or one without shared workers, has
+// streams of its own); when the program ends, each stream says so, so that
+// a page tells an ended program from one that does not answer.
+TEST(CWebServer, ServesManyStreamsAndTellsEachThatTheProgramEnds) {
+    ServerRig rig;
+    rig.host.Refresh();
+    constexpr int kPages = 20;
+    std::vector<std::string> received(kPages);
+    std::vector<std::thread> pages;
+    std::atomic<int> withState{0};
+    for (int i = 0; i < kPages; ++i) {
+        pages.emplace_back([&, i] {
+            auto c = rig.Client();
+            c.set_read_timeout(20);
+            c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
+                  [&, i](const char* data, size_t length) {
+                      const bool had = received[i].find("\n\n") != std::string::npos;
+                      received[i].append(data, length);
+                      if (!had && received[i].find("\n\n") != std::string::npos) {
+                          ++withState;
+                      }
+                      return true;
+                  });
+        });
+    }
+    ASSERT_TRUE(PumpUntil(
+        rig.loop, [&] { return withState.load() == kPages; }, 10000))
+        << withState.load() << " of " << kPages << " pages got the state";
+    rig.server->Stop();
+    for (std::thread& page : pages) {
+        page.join();
+    }
+    for (const std::string& stream : received) {
+        EXPECT_EQ(stream.rfind("retry: 1000\n", 0), 0u) << stream.substr(0, 40);
+        EXPECT_NE(stream.find("\"windows\""), std::string::npos);
+        const size_t end = stream.find("event: end\n");
+        EXPECT_NE(end, std::string::npos) << "told that the program ends";
+        EXPECT_EQ(end, stream.rfind("event: ")) << "and nothing after it";
+    }
+}
+
+// The page asks why its stream was refused: a wrong token (another run's
+// address) is told apart from a program that does not answer. Its icon
+// comes with the page, so the browser never asks for one without the token.
+TEST(CWebServer, AnswersThePagesQuestionsAndServesItsIcon) {
+    ServerRig rig;
+    auto c = rig.Client();
+    const std::string token = "?token=" + rig.server->Token();
+    auto ping = c.Get("/api/ping" + token);
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->status, 200);
+    EXPECT_EQ(json::parse(ping->body)["run"], rig.host.RunId());
+    auto refused = c.Get("/api/ping?token=" + std::string(32, '0'));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+
+    auto page = c.Get("/" + token);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("href=\"favicon.svg" + token + "\""), std::string::npos);
+    EXPECT_NE(page->body.find("src=\"stream.js" + token + "\""), std::string::npos);
+    auto icon = c.Get("/favicon.svg" + token);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/svg+xml");
+    EXPECT_EQ(icon->body.rfind("<svg", 0), 0u);
 }
 
 // The program may be ended at any moment, also while its server thread is

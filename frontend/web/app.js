@@ -879,70 +879,68 @@ document.addEventListener('keydown', (e) => {
 
 document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
 
-// Applies a JSON Patch (add, remove, replace, as the program makes them) to
-// doc and returns it; throws on a path that doc does not have.
-function applyPatch(doc, ops) {
-  for (const op of ops) {
-    const keys = op.path.split('/').slice(1).map((k) => k.replace(/~1/g, '/').replace(/~0/g, '~'));
-    if (!keys.length) {
-      if (op.op !== 'add' && op.op !== 'replace') throw new Error('bad patch: ' + op.op);
-      doc = op.value;
-      continue;
-    }
-    const last = keys.pop();
-    let parent = doc;
-    for (const k of keys) {
-      parent = parent[k];
-      if (parent === null || typeof parent !== 'object') throw new Error('bad patch path ' + op.path);
-    }
-    if (Array.isArray(parent)) {
-      const i = last === '-' ? parent.length : Number(last);
-      if (!(i >= 0 && i <= parent.length)) throw new Error('bad patch index ' + op.path);
-      if (op.op === 'add') parent.splice(i, 0, op.value);
-      else if (op.op === 'remove' && i < parent.length) parent.splice(i, 1);
-      else if (op.op === 'replace' && i < parent.length) parent[i] = op.value;
-      else throw new Error('bad patch: ' + op.op + ' ' + op.path);
-    } else if (op.op === 'remove' && last in parent) {
-      delete parent[last];
-    } else if (op.op === 'add' || (op.op === 'replace' && last in parent)) {
-      parent[last] = op.value;
-    } else {
-      throw new Error('bad patch: ' + op.op + ' ' + op.path);
-    }
+// The program's state arrives through the stream (stream.js): shared with
+// the browser's other pages of this address where the browser can.
+let stateVersion = 0;
+let run = null;
+let port = null;
+const STATUS_TEXT = {
+  waiting: 'Orvane is not answering (the program may have ended); trying again\u2026',
+  ended: 'Orvane has ended. Close this page.',
+  refused: 'Orvane refuses this address: open the address that Orvane printed.',
+  busy: 'Too many pages of Orvane are open; trying again\u2026',
+};
+function onStream(msg) {
+  if (msg.kind === 'status') {
+    showBanner(STATUS_TEXT[msg.status] || '');
+    return;
   }
-  return doc;
+  if (msg.kind === 'state') {
+    state = msg.state;
+  } else if (msg.kind === 'patch' && state) {
+    try {
+      state = applyOps(structuredClone(state), msg.ops);
+    } catch (err) {
+      // Out of step: the whole state again.
+      state = null;
+      if (port) port.postMessage('state');
+      return;
+    }
+  } else {
+    return;
+  }
+  if (state.run !== run) {
+    if (run !== null) {
+      // Another run of the program: it knows nothing of this page's
+      // actions or windows.
+      lostActions = sentActions;
+      cache = new Map();
+      openMenu = null;
+    }
+    run = state.run;
+  }
+  stateVersion = msg.version;
+  // For tests and for a person who wonders how fresh the page is.
+  window.orvaneState = {version: stateVersion, receivedAt: performance.now(), state, received: msg.received};
+  showBanner('');
+  render();
 }
 
 function connect() {
-  const events = new EventSource('/api/events?token=' + encodeURIComponent(token));
-  const show = (e) => {
-    // For tests and for a person who wonders how fresh the page is.
-    window.orvaneState = {version: Number(e.lastEventId), receivedAt: performance.now(), state};
-    showBanner('');
-    render();
-  };
-  // The whole state: when the page connects (again).
-  events.onmessage = (e) => {
-    state = JSON.parse(e.data);
-    show(e);
-  };
-  // A change against the state the page has.
-  events.addEventListener('patch', (e) => {
+  if (typeof SharedWorker !== 'undefined') {
     try {
-      state = applyPatch(structuredClone(state), JSON.parse(e.data));
-    } catch (err) {
-      // Out of step: start again from the whole state.
-      events.close();
-      connect();
+      const worker = new SharedWorker('stream.js?token=' + encodeURIComponent(token), {name: 'orvane'});
+      port = worker.port;
+      port.onmessage = (e) => onStream(e.data);
+      port.start();
+      window.addEventListener('pagehide', () => port.postMessage('bye'));
+      window.addEventListener('pageshow', (e) => { if (e.persisted) port.postMessage('hello'); });
       return;
+    } catch (e) {
+      port = null;
     }
-    show(e);
-  });
-  events.onerror = () => {
-    showBanner(events.readyState === EventSource.CLOSED
-      ? 'Orvane has ended. Close this page.'
-      : 'Orvane is not answering (the program may have ended); trying again\u2026');
-  };
+  }
+  openStream(token, onStream);
 }
 
 if (!token) showBanner('Open the address that Orvane printed, with its token.');
