@@ -180,6 +180,9 @@ void CBrevikCtrl::PelnoMode(int16_t iMode) {
     if (iMode == kDataMode || zeroing) {
         m_bValuesChanged = true;
         MakePens();
+        if (m_bResultsPosted == 0 && m_bCycleRunning && m_bIdle == 0) {
+            WaitForReadyAgain();
+        }
         ReapplyStoredButtonStates();
         if (m_bResultsPosted == 0) {
             if (m_bCycleRunning) {

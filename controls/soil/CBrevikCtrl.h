@@ -119,6 +119,7 @@ public:
     void NextPlotVariable();
     void SetPlotVariable(int iVar);
     void StartCycle();
+    void WaitForReadyAgain();
     void ReadyPressed();
     // Asks first; true when the cycle was quit.
     bool QuitPressed();

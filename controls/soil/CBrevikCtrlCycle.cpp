@@ -112,6 +112,16 @@ void CBrevikCtrl::ReadyPressed() {
     Render(true);
 }
 
+// Sampling cut off by another mode (a zero): its points no longer make one
+// rise, so the measurement starts again from Ready, which is offered anew.
+void CBrevikCtrl::WaitForReadyAgain() {
+    ResetMeasurement();
+    m_szLinearity.clear();
+    m_bIdle = 1;
+    m_bWaitingReady = 1;
+    EnableButton(IDC_READY, true);
+}
+
 bool CBrevikCtrl::QuitPressed() {
     const std::weak_ptr<void> alive = AliveToken();
     const int answer =

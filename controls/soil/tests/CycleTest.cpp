@@ -175,7 +175,10 @@ TEST(BrevikCycle, QuitAsksAndLowersTheAlarmOnlyDuringTheFlush) {
     }
 }
 
-TEST(BrevikCycle, AZeroWhileSamplingStopsItAndDataModeBringsTheButtonsBack) {
+// A zero cuts the sampling off; back in data mode the status asks for Ready,
+// and Ready is there to press: the measurement starts again from the
+// equilibration, with none of the points taken before the zero.
+TEST(BrevikCycle, AZeroWhileSamplingStopsItAndReadyStartsItAgain) {
     BrevikRig rig;
     rig.Activate();
     CBrevikCtrl& c = *rig.ctrl;
@@ -201,11 +204,21 @@ TEST(BrevikCycle, AZeroWhileSamplingStopsItAndDataModeBringsTheButtonsBack) {
     EXPECT_TRUE(rig.Enabled(CBrevikCtrl::IDC_QUIT));
     EXPECT_TRUE(rig.Enabled(CBrevikCtrl::IDC_TREATMENT));
     EXPECT_FALSE(rig.Enabled(CBrevikCtrl::IDC_START));
-    EXPECT_FALSE(rig.Enabled(CBrevikCtrl::IDC_READY));
-    EXPECT_TRUE(c.GetButton(CBrevikCtrl::IDC_QUIT)->HasFocus());
+    EXPECT_TRUE(rig.Enabled(CBrevikCtrl::IDC_READY));
+    EXPECT_TRUE(c.GetButton(CBrevikCtrl::IDC_READY)->HasFocus());
     EXPECT_TRUE(c.IsCycleRunning());
+    EXPECT_TRUE(c.IsWaitingForReady());
     rig.Send(4);
-    EXPECT_EQ(c.GetSampleCount(), points);
+    EXPECT_EQ(c.GetStatusText(), kPlaceOnSoil) << "waits for Ready";
+    EXPECT_FALSE(c.IsSampling());
+
+    c.DoCommand(CBrevikCtrl::IDC_READY);
+    EXPECT_EQ(c.GetStatusText(), "Starting Equilibration...");
+    EXPECT_FALSE(rig.Enabled(CBrevikCtrl::IDC_READY));
+    rig.Send(9);  // eight to equilibrate, the ninth samples
+    EXPECT_TRUE(c.IsSampling());
+    EXPECT_EQ(c.GetSampleCount(), 1) << "the points before the zero are gone";
+    EXPECT_EQ(c.GetStatusText(), "0.0 of 60.0 s [Calculating]");
 }
 
 TEST(BrevikCycle, OtherModesDisableTheCycleButtonsAndWarmUpForgetsTheCount) {
