@@ -410,6 +410,8 @@ public:
     // Text the module hands over to keep (its test results): appended to
     // the add-on log in the user's folder; 0 when it could not be written.
     int AppendAddOnLog(const std::string& text);
+    // Tells the person why a module that answered cannot be used.
+    void ExplainAddOnRefusal(int32_t reason);
 
     // ---- event handlers of the controls ----
     void OnNimbrelDoSendNewControlValues(const std::string& szNewBLine4);
@@ -576,6 +578,8 @@ public:
     int ledTuneRefusedShown = 0;
     int addOnTuneState = 0;
     int addOnTuneCount = 0;
+    // The module's firmware was refused and the person told so.
+    int addOnRefusalShown = 0;
     int probePresent = 0;
     int addOnInfoRequest = 0;
     int addOnInfoCount = -1;

@@ -41,6 +41,8 @@ constexpr int kAddOnPortDenied = 55;
 constexpr int kAddOnPortMissing = 56;
 constexpr int kAddOnLost = 0;
 constexpr int kAddOnSilent = 2;
+constexpr int32_t kReasonNotIdentified = 102;
+constexpr int32_t kReasonFirmwareTooNew = 105;
 constexpr int32_t kReasonNoWakeUp = 200;
 constexpr int32_t kReasonNoAnswer = 201;
 // Polls in data mode between two "7" requests.
@@ -421,6 +423,7 @@ void CMainDlg::OnGlimmetOnMaxMin(int16_t /*iHeight*/) {
 
 void CMainDlg::OnGlimmetConnectionChange(int16_t sOnOff, int32_t lReason) {
     if (sOnOff == 1) {
+        addOnRefusalShown = 0;
         UpdateAddOnMenu(online == 1 ? 1 : 0);
     } else {
         if (online == 1 && lReason == kReasonNoWakeUp) {
@@ -432,6 +435,33 @@ void CMainDlg::OnGlimmetConnectionChange(int16_t sOnOff, int32_t lReason) {
     }
     if (recordTimer.IsActive()) {
         StopRecording(0, recordTimer.recordingType);
+    }
+    if (sOnOff != 1) {
+        ExplainAddOnRefusal(lReason);
+    }
+}
+
+void CMainDlg::ExplainAddOnRefusal(int32_t reason) {
+    // Retrying cannot help here, so no connection error is offered: the
+    // module answered but cannot be used, and without a word the person sees
+    // only that it is offline. A refused firmware also fails the
+    // identification; one message says it.
+    if (reason == kReasonFirmwareTooNew) {
+        addOnRefusalShown = 1;
+        MessageBox(
+            "The KFL's firmware is version 2 or later, which this program cannot "
+            "work with.\r\nThe KFL stays disconnected.",
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    } else if (reason == kReasonNotIdentified) {
+        if (addOnRefusalShown == 1) {
+            addOnRefusalShown = 0;
+            return;
+        }
+        MessageBox(
+            "The KFL did not identify itself with a firmware version this program "
+            "knows.\r\nThe KFL stays disconnected: check it and its cable, then "
+            "connect it again.",
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }
 

@@ -168,4 +168,51 @@ TEST_F(CMainDlgAddOnModuleTest, SavedTestResultsLandInTheUsersLog) {
     EXPECT_EQ(log.substr(header + 3), results);
 }
 
+// A module that answers but cannot be used ends its link; the person is told
+// why, once, rather than seeing only that it is offline.
+class CMainDlgAddOnRefusalTest : public CMainDlgRecordingTest {
+public:
+    void TearDown() override {
+        dlg.glimmetCtrl.Detach();
+        CMainDlgRecordingTest::TearDown();
+    }
+    platform::Ui ui{loop, host};
+    std::unique_ptr<CModuleSim> module;
+};
+
+TEST_F(CMainDlgAddOnRefusalTest, AModuleThatCannotBeUsedSaysWhy) {
+    const struct {
+        const char* name;
+        char major;
+        std::string identification;
+        const char* message;
+    } cases[] = {
+        {"firmware 2", '2', "",
+         "The KFL's firmware is version 2 or later, which this program cannot work "
+         "with.\r\nThe KFL stays disconnected."},
+        {"no identification", '1', std::string(33, 'x'),
+         "The KFL did not identify itself with a firmware version this program "
+         "knows.\r\nThe KFL stays disconnected: check it and its cable, then connect it "
+         "again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleConfig config;
+        config.major = c.major;
+        config.identification = c.identification;
+        module = std::make_unique<CModuleSim>(config);
+        auto control = std::make_unique<CGlimmetCtrl>(
+            glimmetEvents, ui, nullptr, 1031, std::make_unique<CMemoryModuleLine>(*module, clock));
+        CGlimmetCtrl* kfl = control.get();
+        dlg.glimmetCtrl.Attach(std::move(control));
+        ASSERT_EQ(kfl->Connect(1, 2), CGlimmetCtrl::kConnectStarting);
+        kfl->Port().JoinWakeUp();
+        host.ExpectMessageBox(c.message, platform::IDOK);
+        loop.RunUntilIdle();
+        host.Verify();
+        EXPECT_EQ(kfl->Connected(), 0);
+        dlg.glimmetCtrl.Detach();
+    }
+}
+
 }  // namespace
