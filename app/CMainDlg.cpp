@@ -48,6 +48,8 @@ CMainDlg::~CMainDlg() {
     // The port's threads post to this dialog: they end before anything goes.
     port.reset();
     loop_.KillTimers(this);
+    // Closed as a disconnect closes it: an empty log does not stay behind.
+    CloseConnectionLog();
     // The controls go before the sinks they fire into.
     DestroyControls();
 }

@@ -244,11 +244,23 @@ void CMainDlg::CloseConnectionLog() {
     if (!connectionLog.IsOpen()) {
         return;
     }
+    const std::string path = connectionLog.GetFilePath();
+    int64_t length = -1;
     try {
+        length = connectionLog.GetLength();
         connectionLog.Close();
     } catch (const platform::FileException&) {
         // A late write failure of the log must not stop the disconnect.
         connectionLog.Abort();
+        length = -1;
+    }
+    // A connection without diagnostics lines leaves no empty log behind.
+    if (length == 0) {
+        try {
+            platform::File::Remove(path);
+        } catch (const platform::FileException&) {
+            // Left as it is: an empty file is harmless.
+        }
     }
 }
 

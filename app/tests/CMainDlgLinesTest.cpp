@@ -529,6 +529,50 @@ TEST_F(CMainDlgLinesTest, ConnectionLogIsAppendedToAndTakesTheDLines) {
               "D1,earlier\r\nD3,1,2,3,4,5,6,7,8,9\r\nD5,12.1,5.0,124,118,1\r\n");
 }
 
+// A log is kept when it holds lines, of this connection or of one before in
+// the same minute; a connection without diagnostics lines leaves none.
+TEST_F(CMainDlgLinesTest, AnEmptyConnectionLogIsNotKept) {
+    const struct {
+        const char* name;
+        const char* earlier;  // nullptr: no log before
+        const char* dLine;    // nullptr: none received
+        const char* kept;     // nullptr: no file
+    } cases[] = {
+        {"no lines", nullptr, nullptr, nullptr},
+        {"an empty log before", "", nullptr, nullptr},
+        {"a line", nullptr, "5,12.1,5.0,124,118,1", "D5,12.1,5.0,124,118,1\r\n"},
+        {"a log before", "D1,earlier\r\n", nullptr, "D1,earlier\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::DateTime now = platform::LocalNow(clock);
+        const std::string path =
+            platform::PathJoin(folder, platform::Format("PLN2_212_%02d%02d_%02d%02d.log", now.hour,
+                                                        now.minute, now.day, now.month));
+        if (platform::File::Exists(path)) {
+            platform::File::Remove(path);
+        }
+        if (c.earlier != nullptr) {
+            platform::File earlier(path, platform::File::modeCreate | platform::File::modeWrite);
+            earlier.Write(std::string(c.earlier));
+            earlier.Close();
+        }
+        dlg.connecting = 1;
+        ASSERT_EQ(dlg.OnBLine("8,123456,544,1006,1.81,212,2,0"), 1);
+        ASSERT_TRUE(dlg.connectionLog.IsOpen());
+        Connected();
+        if (c.dLine != nullptr) {
+            dlg.OnDLine(c.dLine);
+        }
+        dlg.CloseConnectionLog();
+        EXPECT_FALSE(dlg.connectionLog.IsOpen());
+        ASSERT_EQ(platform::File::Exists(path), c.kept != nullptr);
+        if (c.kept != nullptr) {
+            EXPECT_EQ(platform::File::ReadAll(path), c.kept);
+        }
+    }
+}
+
 // ---- status, calibration and stored balance lines ----
 
 TEST_F(CMainDlgLinesTest, ShortLinesByValueCount) {
