@@ -634,7 +634,7 @@ int CRecalRun::OnSessionLine(std::string_view text, int lineType) {
     m_view.EnableValueEdits(0);
     m_view.EnableProcessingOptions(1);
     m_view.UpdateOverrideControls();
-    m_view.ResetProgress();
+    m_view.ResetProgressForSession();
     if (WriteLine(text, 1) == 0) {
         return 0;
     }

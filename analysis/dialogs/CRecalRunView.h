@@ -13,8 +13,10 @@ class CRecalRunView {
 public:
     virtual ~CRecalRunView() = default;
 
-    // Progress panel.
+    // Progress panel: emptied, its buttons disabled until a file is there
+    // again; a session begins: emptied for it, its buttons enabled.
     virtual void ResetProgress() {}
+    virtual void ResetProgressForSession() {}
     // A ";[SESSIONTIME]=" (flag 0) or ";[NEWSESSION]=" (1) line began a
     // session.
     virtual void ShowSessionTime(int flag) { (void)flag; }

@@ -452,6 +452,10 @@ void CRecalculationDlg::ShowProcessingOptions(int options) {
 
 void CRecalculationDlg::ResetProgress() {
     m_progress.Reset(1, 1);
+}
+
+void CRecalculationDlg::ResetProgressForSession() {
+    m_progress.Reset(1, 1);
     m_progress.SetSessionCount(GetReader().GetSessionCount());
 }
 

@@ -40,6 +40,7 @@ public:
 
     // The run's view.
     void ResetProgress() override;
+    void ResetProgressForSession() override;
     void ShowSessionTime(int flag) override;
     void ShowTreatment(int flag, int keep) override;
     void ShowComment(int flag) override;

@@ -8,6 +8,7 @@
 #include "analysis/dialogs/CExportDataDlg.h"
 #include "analysis/dialogs/CExportRun.h"
 #include "analysis/dialogs/CInformationDlg.h"
+#include "analysis/dialogs/CRecalProgressWnd.h"
 #include "analysis/dialogs/CRecalculationDlg.h"
 #include "analysis/dialogs/tests/RecalFixture.h"
 
@@ -122,17 +123,28 @@ TEST_F(TabrixExports, TheCheckIsModalOverTheAskingWindow) {
 }
 
 // File > Open, the .mod named, OK at every pause with the counters moving,
-// the session graph at the end, File > Close; Escape does nothing.
+// the session graph at the end, File > Close; Escape does nothing. The
+// progress panel's buttons show a session only while there is a file.
 TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     testfiles::ScratchFolder folder;
     const std::string input = folder.Write("leaf.dat", recalfiles::TwoSessions());
     const std::string output = folder.File("leaf.mod");
     std::vector<std::string> counters;
     std::string loading;
+    auto panelButtons = [](platform::Dialog& d) {
+        CRecalProgressWnd& progress = static_cast<CRecalculationDlg&>(d).GetProgress();
+        std::string enabled;
+        for (int n = 0; n < 3; ++n) {
+            enabled += progress.Button(n).IsWindowEnabled() ? '1' : '0';
+        }
+        return enabled;
+    };
     host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+        s.Do([&](platform::Dialog& d) { EXPECT_EQ(panelButtons(d), "000") << "no file yet"; });
         s.Key(platform::VK_ESCAPE).Menu(32772);
         s.Do([&](platform::Dialog& d) {
             loading = static_cast<CRecalculationDlg&>(d).GetLoadingText();
+            EXPECT_EQ(panelButtons(d), "111") << "while running";
         });
         for (int i = 0; i < 8; ++i) {
             s.Do([&](platform::Dialog& d) {
@@ -140,6 +152,7 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
                      static_cast<CRecalculationDlg&>(d).GetProgress().GetCountersText());
              }).Click(1010);
         }
+        s.Do([&](platform::Dialog& d) { EXPECT_EQ(panelButtons(d), "000") << "after the run"; });
         s.Menu(32771);
     });
     host.ExpectFileDialog(input, [](const platform::FileDialogRequest& r) {
