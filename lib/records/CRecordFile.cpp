@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -208,7 +209,7 @@ CRecordFile::~CRecordFile() {
     }
 }
 
-int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
+void CRecordFile::ResetForOpen(const std::string& fileName) {
     if (m_file.IsOpen()) {
         Close();
     }
@@ -223,7 +224,15 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     m_writeBuffer.clear();
     m_writeStart = 0;
     m_writeFailed = 0;
-    if (!m_file.Open(fileName, openFlags)) {
+    m_name = fileName;
+    m_errno = 0;
+}
+
+int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
+    ResetForOpen(fileName);
+    platform::FileException error(platform::FileException::none, fileName);
+    if (!m_file.Open(fileName, openFlags, &error)) {
+        m_errno = error.m_lOsError != 0 ? error.m_lOsError : EIO;
         return 0;
     }
     m_readAheadAllowed =
@@ -233,6 +242,51 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
                        openFlags == platform::File::modeReadWrite;
     m_noFlush = plain ? 0 : 1;
     return 1;
+}
+
+int CRecordFile::OpenAside(const std::string& fileName) {
+    ResetForOpen(fileName);
+    try {
+        m_aside = std::make_unique<platform::AtomicReplacement>(fileName);
+    } catch (const platform::FileException& e) {
+        m_errno = e.m_lOsError != 0 ? e.m_lOsError : EIO;
+        return 0;
+    }
+    // The record file writes the new file itself, and hands it back to be
+    // put in place.
+    std::swap(m_file, m_aside->Out());
+    m_readAheadAllowed = false;
+    m_noFlush = 0;
+    return 1;
+}
+
+int CRecordFile::CommitAside() {
+    if (!m_aside || !m_file.IsOpen()) {
+        return kWriteFailed;
+    }
+    const bool written = EndUse();
+    std::swap(m_file, m_aside->Out());
+    const std::unique_ptr<platform::AtomicReplacement> aside = std::move(m_aside);
+    if (!written) {
+        m_errno = aside->Out().GetWriteError() != 0 ? aside->Out().GetWriteError() : EIO;
+        aside->Abandon();
+        return kWriteFailed;
+    }
+    try {
+        aside->Commit();
+    } catch (const platform::FileException& e) {
+        m_errno = e.m_lOsError != 0 ? e.m_lOsError : EIO;
+        return kWriteFailed;
+    }
+    return kOk;
+}
+
+platform::FileException CRecordFile::GetLastError() const {
+    const int err = m_errno != 0 ? m_errno : m_file.GetWriteError();
+    if (err == platform::FileException::kNotRegularFile) {
+        return platform::FileException::NotRegularFile(m_name);
+    }
+    return platform::FileException(platform::FileException::CauseFromErrno(err), m_name, err);
 }
 
 int CRecordFile::OpenForAppend(const std::string& fileName) {
@@ -760,10 +814,7 @@ int CRecordFile::WriteHeaderLine() {
     return WriteLine(Shared(kHeaderKey), 1);
 }
 
-int CRecordFile::Close() {
-    if (!m_file.IsOpen()) {
-        return 0;
-    }
+bool CRecordFile::EndUse() {
     // Dump records still held back go into the file before it closes.
     const bool pendingWritten = WritePending() == kOk && FlushWrites() == kOk && m_writeFailed == 0;
     m_bufferedWrites = 0;
@@ -780,6 +831,20 @@ int CRecordFile::Close() {
     m_chunk.reset();
     m_chunks.clear();
     m_readOffset = 0;
+    return pendingWritten;
+}
+
+int CRecordFile::Close() {
+    if (!m_file.IsOpen()) {
+        return 0;
+    }
+    const bool pendingWritten = EndUse();
+    if (m_aside) {
+        // Never committed: the new file goes, the old one stays as it was.
+        m_file.Abort();
+        m_aside.reset();
+        return 0;
+    }
     try {
         if (m_noFlush == 0) {
             m_file.Flush();

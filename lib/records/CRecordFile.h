@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/records/CValueParser.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 
@@ -62,6 +63,18 @@ public:
     int Open(const std::string& fileName, unsigned openFlags);
     // An existing file, read/write, not truncated.
     int OpenForAppend(const std::string& fileName);
+    // A whole new file for fileName, written beside it: fileName keeps what
+    // it holds (or stays missing) until CommitAside puts the new file in
+    // its place, and for ever when a write, the flush, the close or the
+    // rename fails. Close (or the destructor) without CommitAside drops
+    // the new file. 1 opened, 0 not (GetLastError says why).
+    int OpenAside(const std::string& fileName);
+    // 1 the new file is in place; 0 it is not and is gone (GetLastError).
+    int CommitAside();
+    // Why the last open, write or commit failed: the framework's cause and
+    // the system's error, and the file's name as the caller gave it
+    // (cause none when nothing failed).
+    platform::FileException GetLastError() const;
     // Starts a session in a data file (creating it with bCreate 1) and
     // closes it again: 1 done, 0 not opened or not written, else the head
     // check's code.
@@ -129,6 +142,7 @@ public:
     int WriteReceived(int received, int expected);
 
     bool IsOpen() const { return m_file.IsOpen(); }
+    bool IsAside() const { return m_aside != nullptr; }
     int GetLineCount() const { return m_lineCount; }
     int IsEndOfFile() const { return m_endOfFile; }
     // The head values as the last head check read them.
@@ -163,6 +177,11 @@ protected:
     void SetLineCount(int count) { m_lineCount = count; }
 
 private:
+    // Closes what is open and starts afresh for a file of that name.
+    void ResetForOpen(const std::string& fileName);
+    // Everything back to a closed file but the file itself; true when the
+    // held-back lines all went out.
+    bool EndUse();
     // After a failed write: the file ends at end again, and writing goes on
     // from there.
     void CutBackTo(int64_t end);
@@ -221,6 +240,12 @@ private:
     std::string m_pendingText;
     int m_deliverLastLine = 0;
     int m_readError = 0;
+    // The file written aside (OpenAside) until it is committed or dropped.
+    std::unique_ptr<platform::AtomicReplacement> m_aside;
+    // The name the file was opened by, and the system's error of a failed
+    // open or commit (0: none; write errors the file keeps itself).
+    std::string m_name;
+    int m_errno = 0;
 
     // Read-ahead: m_readSize bytes of the file from m_bufferStart on, in
     // m_chunk from m_readOffset on; m_position is where the next ReadLine

@@ -1,5 +1,7 @@
 #include "platform/core/File.h"
 
+#include "platform/core/FileFaults.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +21,11 @@ File::File(const std::string& path, unsigned flags) {
 }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), flags_(other.flags_), path_(std::move(other.path_)) {
+    : fd_(other.fd_),
+      flags_(other.flags_),
+      path_(std::move(other.path_)),
+      reportPath_(std::move(other.reportPath_)),
+      writeError_(other.writeError_) {
     other.fd_ = -1;
 }
 
@@ -29,6 +35,8 @@ File& File::operator=(File&& other) noexcept {
         fd_ = other.fd_;
         flags_ = other.flags_;
         path_ = std::move(other.path_);
+        reportPath_ = std::move(other.reportPath_);
+        writeError_ = other.writeError_;
         other.fd_ = -1;
     }
     return *this;
@@ -40,7 +48,14 @@ File::~File() {
 
 bool File::Open(const std::string& path, unsigned flags, FileException* error) {
     Abort();
-    int oflags = O_CLOEXEC;
+    const auto fail = [error](FileException e) {
+        if (error != nullptr) {
+            *error = std::move(e);
+        }
+        return false;
+    };
+    int oflags = O_CLOEXEC | O_NOCTTY;
+    const bool writing = (flags & (modeWrite | modeReadWrite)) != 0;
     if (flags & modeReadWrite) {
         oflags |= O_RDWR;
     } else if (flags & modeWrite) {
@@ -57,45 +72,46 @@ bool File::Open(const std::string& path, unsigned flags, FileException* error) {
         }
     }
     if (path.empty()) {
-        if (error != nullptr) {
-            *error = FileException(FileException::badPath, path);
-        }
-        return false;
+        return fail(FileException(FileException::badPath, path));
     }
+    if (writing) {
+        if (const int err = FileFaults::Check(FileOp::openForWriting, path)) {
+            return fail(FileException(FileException::CauseFromErrno(err), path, err));
+        }
+    }
+    // A path that names no regular file is refused before anything can be
+    // written to it: the truncation waits until the file was looked at.
+    const int truncate = writing ? oflags & O_TRUNC : 0;
     // Never blocks in open: a FIFO without a writer would wait for ever.
-    const int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0644);
+    const int fd = ::open(path.c_str(), (oflags & ~truncate) | O_NONBLOCK, 0644);
     if (fd < 0) {
         const int err = errno;
-        if (error != nullptr) {
-            *error = FileException(FileException::CauseFromErrno(err), path, err);
+        if (err == EISDIR || err == ENXIO || err == ENODEV || err == EOPNOTSUPP) {
+            return fail(FileException::NotRegularFile(path));
         }
-        return false;
+        return fail(FileException(FileException::CauseFromErrno(err), path, err));
     }
     struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        if (error != nullptr) {
-            *error = FileException(FileException::accessDenied, path, EISDIR);
-        }
-        return false;
+        return fail(FileException(FileException::CauseFromErrno(err), path, err));
     }
-    // What is read is a file on disk; a FIFO, a socket or a device is no file
-    // of ours and is refused as a missing one. (Writing to a device is left
-    // possible: /dev/full shows what a full disk does.)
-    const bool readOnly = !(flags & (modeWrite | modeReadWrite));
-    if (!known || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-        (readOnly && !S_ISREG(st.st_mode))) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error != nullptr) {
-            *error = FileException(FileException::fileNotFound, path, ENOENT);
-        }
-        return false;
+        return fail(FileException::NotRegularFile(path));
+    }
+    if (truncate != 0 && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(FileException(FileException::CauseFromErrno(err), path, err));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     flags_ = flags;
     path_ = path;
+    reportPath_.clear();
+    writeError_ = 0;
     return true;
 }
 
@@ -105,8 +121,13 @@ void File::Close() {
     }
     const int fd = fd_;
     fd_ = -1;
+    const bool writing = (flags_ & (modeWrite | modeReadWrite)) != 0;
+    const int fault = writing ? FileFaults::Check(FileOp::close, path_) : 0;
     if (::close(fd) != 0) {
-        ThrowErrno(errno);
+        ThrowWriteError(errno);
+    }
+    if (fault != 0) {
+        ThrowWriteError(fault);
     }
 }
 
@@ -118,7 +139,14 @@ void File::Abort() noexcept {
 }
 
 void File::ThrowErrno(int err) const {
-    throw FileException(FileException::CauseFromErrno(err), path_, err);
+    throw FileException(FileException::CauseFromErrno(err), ReportedPath(), err);
+}
+
+void File::ThrowWriteError(int err) {
+    if (writeError_ == 0) {
+        writeError_ = err;
+    }
+    ThrowErrno(err);
 }
 
 size_t File::Read(void* buffer, size_t count) {
@@ -165,20 +193,26 @@ void File::Write(const void* buffer, size_t count) {
     if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
         throw FileException(FileException::accessDenied, path_, EBADF);
     }
+    const int fault = FileFaults::Check(FileOp::write, path_);
+    // A disk that fills up takes part of a write before it fails.
+    const size_t wanted = fault != 0 ? count / 2 : count;
     size_t done = 0;
     const auto* p = static_cast<const char*>(buffer);
-    while (done < count) {
-        const ssize_t n = ::write(fd_, p + done, count - done);
+    while (done < wanted) {
+        const ssize_t n = ::write(fd_, p + done, wanted - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            ThrowErrno(errno);
+            ThrowWriteError(errno);
         }
         if (n == 0) {
-            throw FileException(FileException::diskFull, path_, ENOSPC);
+            ThrowWriteError(ENOSPC);
         }
         done += static_cast<size_t>(n);
+    }
+    if (fault != 0) {
+        ThrowWriteError(fault);
     }
 }
 
@@ -260,8 +294,14 @@ void File::Flush() {
     if (fd_ < 0) {
         throw FileException(FileException::invalidFile, path_);
     }
-    if ((flags_ & (modeWrite | modeReadWrite)) != 0 && ::fdatasync(fd_) != 0 && errno != EINVAL) {
-        ThrowErrno(errno);
+    if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
+        return;
+    }
+    if (const int fault = FileFaults::Check(FileOp::flush, path_)) {
+        ThrowWriteError(fault);
+    }
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) {
+        ThrowWriteError(errno);
     }
 }
 
@@ -272,6 +312,9 @@ size_t File::CopyFrom(File& source, size_t count) {
     if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
         throw FileException(FileException::accessDenied, path_, EBADF);
     }
+    if (const int fault = FileFaults::Check(FileOp::write, path_)) {
+        ThrowWriteError(fault);
+    }
     for (;;) {
         const ssize_t n = ::copy_file_range(source.fd_, nullptr, fd_, nullptr, count, 0);
         if (n >= 0) {
@@ -281,7 +324,7 @@ size_t File::CopyFrom(File& source, size_t count) {
             continue;
         }
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
-            ThrowErrno(errno);
+            ThrowWriteError(errno);
         }
         break;
     }
@@ -300,9 +343,12 @@ void File::Remove(const std::string& path) {
 }
 
 void File::Rename(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const int err = errno;
-        throw FileException(FileException::CauseFromErrno(err), from, err);
+    int err = FileFaults::Check(FileOp::rename, from, to);
+    if (err == 0 && ::rename(from.c_str(), to.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        throw FileException(FileException::CauseFromErrno(err), to, err);
     }
 }
 

@@ -10,6 +10,10 @@ namespace platform {
 
 // A binary file with the original framework's open modes. Unbuffered: every
 // Write reaches the operating system at once. Closed in the destructor.
+// Only a regular file is opened: a folder, FIFO, socket or device is refused
+// (FileException::NotRegularFile) without waiting and without a byte
+// written. Writing, flushing, closing and renaming go through the
+// FileFaults seam, so that tests can make any of them fail.
 class File {
 public:
     enum OpenFlags : unsigned {
@@ -43,6 +47,13 @@ public:
     void Abort() noexcept;
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& GetFilePath() const { return path_; }
+    // Errors name this path instead of the file's own: a temporary file
+    // stands for the file it is going to replace.
+    void ReportAs(const std::string& path) { reportPath_ = path; }
+    // The errno value of the first write, flush or close of this file that
+    // failed since it was opened; 0 when none did. A writer that went on
+    // after a failure still knows that the content is not whole.
+    int GetWriteError() const { return writeError_; }
 
     // Bytes read; fewer than asked (or 0) at the end of the file.
     size_t Read(void* buffer, size_t count);
@@ -85,6 +96,9 @@ public:
 
 private:
     [[noreturn]] void ThrowErrno(int err) const;
+    // The same for a failed write, flush or close: noted first.
+    [[noreturn]] void ThrowWriteError(int err);
+    const std::string& ReportedPath() const { return reportPath_.empty() ? path_ : reportPath_; }
     // Reads up to count bytes with readOnce (at, wanted, done so far) until
     // the file ends; an interrupted call is made again.
     template <typename ReadOnce>
@@ -93,6 +107,8 @@ private:
     int fd_ = -1;
     unsigned flags_ = 0;
     std::string path_;
+    std::string reportPath_;
+    int writeError_ = 0;
 };
 
 }  // namespace platform

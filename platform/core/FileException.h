@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +29,14 @@ public:
     };
 
     FileException(int cause, std::string path, int osError = 0);
+
+    // The os error of a path that names no regular file (a folder, FIFO,
+    // socket or device): the program reads and writes files on disk only.
+    static constexpr int kNotRegularFile = -1;
+    static FileException NotRegularFile(std::string path) {
+        return FileException(badPath, std::move(path), kNotRegularFile);
+    }
+    bool IsNotRegularFile() const { return m_lOsError == kNotRegularFile; }
 
     int m_cause;
     int m_lOsError;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "controls/diagnostics/CDiagInfoDlg.h"
 #include "controls/diagnostics/CExtDiagDlg.h"
 #include "controls/diagnostics/tests/DiagnosticsRig.h"
+#include "platform/core/FileFaults.h"
 #include "platform/testing/TestFiles.h"
 
 namespace {
@@ -708,8 +710,9 @@ TEST_F(ExtDiagRunTest, AFileThatFailsIsReported) {
         s.Click(platform::IDOK);
     });
 
-    // A full disk: the first write fails.
-    std::filesystem::create_symlink("/dev/full", Path("full.dia"));
+    // A full disk: the first write fails, and every one after it.
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::write, 1, ENOSPC, "full.dia", true);
     Run(2, [&](Script& s) {
         s.Do([&](platform::Dialog& d) {
             events.Take();

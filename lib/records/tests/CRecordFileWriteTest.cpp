@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lib/records/CRecordFile.h"
 #include "lib/records/tests/RecordTestFiles.h"
+#include "platform/core/FileFaults.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
 
@@ -269,25 +272,30 @@ TEST(CRecordFileWrite, WriteFailuresAreReturnedAndLeaveTheFileAsItWas) {
     EXPECT_EQ(file.Close(), 1);
     EXPECT_EQ(ReadBytes(path), content);
 
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
+    // A full disk: every write fails.
+    const std::string empty = folder.Write("full.dat", "");
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::write, 1, ENOSPC, "full.dat", true);
     CRecordFile full;
-    ASSERT_EQ(full.OpenForAppend("/dev/full"), 1);
+    ASSERT_EQ(full.OpenForAppend(empty), 1);
     EXPECT_EQ(full.WriteLine("no space", 1), 0);
     EXPECT_EQ(full.CheckOrWriteHead(1, 2, 1, 0, 0), 0);
+    EXPECT_EQ(full.GetLastError().m_cause, platform::FileException::diskFull);
     full.Close();
+    EXPECT_EQ(ReadBytes(empty), "");
     CRecordFile tabrix;
-    EXPECT_EQ(tabrix.OpenTabrix("/dev/full", 0), 0);
+    EXPECT_EQ(tabrix.OpenTabrix(empty, 0), 0);
+    EXPECT_EQ(ReadBytes(empty), "");
 }
 
 TEST(CRecordFileWrite, DumpBatchThatCannotBeWrittenIsKeptNotDropped) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
+    ScratchFolder folder;
+    const std::string path = folder.Write("full.dmp", "");
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::write, 1, ENOSPC, "full.dmp", true);
     const std::string record = std::string(998, 'r') + "\r\n";
     CRecordFile dump;
-    ASSERT_EQ(dump.OpenForDump("/dev/full"), 1);
+    ASSERT_EQ(dump.OpenForDump(path), 1);
     EXPECT_EQ(dump.AddBufferedLine(record), 1);
     EXPECT_EQ(dump.AddBufferedLine(record), 0);
     EXPECT_EQ(dump.GetPendingText(), record + record);
@@ -410,11 +418,12 @@ TEST(CRecordFileWrite, LargeBlocksGoOutAsTheyStandInTurn) {
 }
 
 TEST(CRecordFileWrite, BufferedWriteFailureIsReportedAndTakenBack) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
+    ScratchFolder folder;
+    const std::string path = folder.Write("full.dat", "");
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::write, 1, ENOSPC, "full.dat", true);
     CRecordFile full;
-    ASSERT_EQ(full.OpenForAppend("/dev/full"), 1);
+    ASSERT_EQ(full.OpenForAppend(path), 1);
     full.SetBufferedWrites(1);
     // Held in the buffer: the failure shows when the block goes out.
     EXPECT_EQ(full.WriteLine("no space", 1), 1);
@@ -424,7 +433,7 @@ TEST(CRecordFileWrite, BufferedWriteFailureIsReportedAndTakenBack) {
 
     // A block that fills up is sent by the write that fills it.
     CRecordFile large;
-    ASSERT_EQ(large.OpenForAppend("/dev/full"), 1);
+    ASSERT_EQ(large.OpenForAppend(path), 1);
     large.SetBufferedWrites(1);
     int result = 1;
     for (int i = 0; i < 2000 && result == 1; ++i) {
@@ -432,6 +441,81 @@ TEST(CRecordFileWrite, BufferedWriteFailureIsReportedAndTakenBack) {
     }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(large.Close(), 0);
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A whole file written aside: the old file (or its absence) stays until the
+// commit, and whatever fails on the way leaves it so, with no file beside it.
+TEST(CRecordFileWrite, AFileWrittenAsideReplacesTheOldOneOnlyWhole) {
+    ScratchFolder folder;
+    const std::string path = folder.File("out.tab");
+    const std::string old = Line("old") + "half";
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder.Path()),
+                             std::filesystem::directory_iterator());
+    };
+    struct Case {
+        const char* name;
+        platform::FileOp op;
+        int nth;
+        int error;
+        int cause;
+    } cases[] = {
+        {"none", platform::FileOp::write, 0, 0, platform::FileException::none},
+        {"open", platform::FileOp::openForWriting, 1, EACCES,
+         platform::FileException::accessDenied},
+        {"first write", platform::FileOp::write, 1, ENOSPC, platform::FileException::diskFull},
+        {"last write", platform::FileOp::write, 2, EIO, platform::FileException::hardIO},
+        {"close", platform::FileOp::close, 1, ENOSPC, platform::FileException::diskFull},
+        {"rename", platform::FileOp::rename, 1, EACCES, platform::FileException::accessDenied},
+    };
+    for (const bool existed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (existed ? " over a file" : " new"));
+            std::filesystem::remove(path);
+            if (existed) {
+                folder.Write("out.tab", old);
+            }
+            platform::FileFaults faults;
+            if (c.nth > 0) {
+                faults.Fail(c.op, c.nth, c.error, "out.tab");
+            }
+            CRecordFile out;
+            const int opened = out.OpenAside(path);
+            EXPECT_EQ(opened, c.op == platform::FileOp::openForWriting ? 0 : 1);
+            if (opened == 1) {
+                // A writer that goes on after a failed line.
+                out.WriteLine("first", 1);
+                out.WriteLine("second", 1);
+                EXPECT_EQ(out.IsAside(), true);
+                EXPECT_EQ(existed ? ReadBytes(path) : "-", existed ? old : std::string("-"));
+                EXPECT_EQ(out.CommitAside(), c.nth == 0 ? 1 : 0);
+            }
+            EXPECT_EQ(out.GetLastError().m_cause, c.cause);
+            if (c.nth > 0) {
+                EXPECT_EQ(out.GetLastError().m_strFileName, path);
+            }
+            const std::string expected = c.nth == 0 ? Line("first") + Line("second")
+                                         : existed  ? old
+                                                    : std::string("-");
+            EXPECT_EQ(std::filesystem::exists(path) ? ReadBytes(path) : "-", expected);
+            EXPECT_EQ(entries(), std::filesystem::exists(path) ? 1 : 0);
+        }
+    }
+    // Closed without a commit: nothing changes.
+    folder.Write("out.tab", old);
+    {
+        CRecordFile dropped;
+        ASSERT_EQ(dropped.OpenAside(path), 1);
+        dropped.WriteLine("new", 1);
+        EXPECT_EQ(dropped.Close(), 0);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(entries(), 1);
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Dates.h"
 #include "platform/core/File.h"
+#include "platform/core/FileFaults.h"
 #include "platform/core/Paths.h"
 
 namespace platform {
@@ -67,35 +74,183 @@ TEST(File, ErrorsCarryCauseAndPath) {
     EXPECT_FALSE(missing.Open(dir / "no/such/dir.bin", File::modeCreate | File::modeWrite, &err));
     EXPECT_EQ(err.m_cause, FileException::fileNotFound);
     EXPECT_FALSE(missing.Open(dir.path, File::modeRead, &err));
-    EXPECT_EQ(err.m_cause, FileException::accessDenied);
+    EXPECT_TRUE(err.IsNotRegularFile());
 }
 
-// Opening never waits: a FIFO is refused at once, for reading and writing,
-// and only a file on disk is read.
-TEST(File, OnlyAFileOnDiskIsReadAndAFifoIsRefusedAtOnce) {
+// Opening never waits and only a file on disk is opened: a FIFO, device,
+// folder or socket is refused at once, for reading and writing, as "not a
+// regular file", and nothing is written into it.
+TEST(File, OnlyARegularFileIsOpenedAndNothingElseIsWaitedForOrWritten) {
     TempDir dir;
     const std::string fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader on the FIFO: a write opened on it would succeed and land here.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string socketPath = dir / "sock";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const unsigned modes[] = {
+        File::modeRead,
+        File::modeReadWrite | File::modeNoTruncate,
+        File::modeWrite | File::modeCreate,
+        File::modeReadWrite | File::modeCreate | File::modeNoTruncate,
+    };
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/null"), std::string("/dev/zero"), dir.path}) {
+        for (const unsigned mode : modes) {
+            SCOPED_TRACE(path + " mode " + std::to_string(mode));
+            FileException err(FileException::none, "");
+            File f;
+            EXPECT_FALSE(f.Open(path, mode, &err));
+            EXPECT_TRUE(err.IsNotRegularFile());
+            EXPECT_EQ(err.m_strFileName, path);
+        }
+        SCOPED_TRACE(path);
+        EXPECT_THROW(WriteFileAtomically(path, "new"), FileException);
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into the FIFO";
+    ::close(reader);
+    ::close(sock);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path));
+}
+
+// The seam: each operation can be made to fail with the error of the test's
+// choosing, at the call it names; what a failure leaves is what the system
+// would leave.
+TEST(FileFaults, EachOperationFailsWhereTheTestSays) {
+    TempDir dir;
+    const std::string p = dir / "out.tab";
     struct Case {
-        std::string path;
-        unsigned mode;
+        FileOp op;
+        int nth;
+        int error;
+        int cause;
+        // The file's bytes afterwards ("-" when it is not there).
+        const char* left;
     } cases[] = {
-        {fifo, File::modeRead},
-        {fifo, File::modeReadWrite},
-        {fifo, File::modeWrite | File::modeCreate | File::modeNoTruncate},
-        {"/dev/null", File::modeRead},
+        {FileOp::openForWriting, 1, EACCES, FileException::accessDenied, "-"},
+        {FileOp::write, 1, ENOSPC, FileException::diskFull, "ab"},
+        {FileOp::write, 2, EIO, FileException::hardIO, "abcdef"},
+        {FileOp::flush, 1, EIO, FileException::hardIO, "abcdefgh"},
+        {FileOp::close, 1, ENOSPC, FileException::diskFull, "abcdefgh"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + " " + std::to_string(c.mode));
-        FileException err(FileException::none, "");
+        SCOPED_TRACE(static_cast<int>(c.op) * 10 + c.nth);
+        std::filesystem::remove(p);
+        FileFaults faults;
+        faults.Fail(c.op, c.nth, c.error, "out.tab");
+        int cause = FileException::none;
+        std::string named;
         File f;
-        EXPECT_FALSE(f.Open(c.path, c.mode, &err));
-        EXPECT_NE(err.m_cause, FileException::none);
+        try {
+            f = File(p, File::modeCreate | File::modeWrite);
+            f.Write("abcd", 4);
+            f.Write("efgh", 4);
+            f.Flush();
+            f.Close();
+        } catch (const FileException& e) {
+            cause = e.m_cause;
+            named = e.m_strFileName;
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(named, p);
+        EXPECT_EQ(faults.Injected(), 1);
+        EXPECT_FALSE(f.IsOpen() && c.op == FileOp::close) << "a failed close still closes";
+        EXPECT_EQ(std::filesystem::exists(p) ? File::ReadAll(p) : std::string("-"), c.left);
+        EXPECT_EQ(f.GetWriteError(), c.op == FileOp::openForWriting ? 0 : c.error);
     }
-    FileException err(FileException::none, "");
-    File f;
-    EXPECT_FALSE(f.Open(fifo, File::modeRead, &err));
-    EXPECT_EQ(err.m_cause, FileException::fileNotFound) << "refused as a missing file";
+    {
+        // Counted on every path; failed only on the one named.
+        WriteFileAtomically(dir / "a.dat", "a");
+        FileFaults faults;
+        faults.Fail(FileOp::rename, 1, EACCES, "b.dat");
+        File::Rename(dir / "a.dat", dir / "c.dat");
+        EXPECT_THROW(File::Rename(dir / "c.dat", dir / "b.dat"), FileException);
+        EXPECT_EQ(File::ReadAll(dir / "c.dat"), "a");
+        EXPECT_FALSE(std::filesystem::exists(dir / "b.dat"));
+        EXPECT_EQ(faults.Count(FileOp::rename), 2);
+        EXPECT_EQ(faults.Count(FileOp::rename, "b.dat"), 1);
+    }
+    {
+        // A disk that stays full.
+        FileFaults faults;
+        faults.Fail(FileOp::write, 2, ENOSPC, "", true);
+        File f(p, File::modeCreate | File::modeWrite);
+        f.Write("ab", 2);
+        EXPECT_THROW(f.Write("cd", 2), FileException);
+        EXPECT_THROW(f.Write("ef", 2), FileException);
+        EXPECT_EQ(faults.Injected(), 2);
+        EXPECT_EQ(f.GetWriteError(), ENOSPC);
+    }
+    // Without a FileFaults object nothing is counted or failed.
+    File f(p, File::modeCreate | File::modeWrite);
+    f.Write("ok", 2);
+    f.Close();
+    EXPECT_EQ(File::ReadAll(p), "ok");
+}
+
+// Writing aside and renaming: whatever step fails, and with whatever error,
+// the old file keeps its bytes, no temporary file is left, and the error
+// names the file being replaced with its cause.
+TEST(AtomicFile, EveryFailurePointLeavesTheOldFileByteIdentical) {
+    TempDir dir;
+    const std::string p = dir / "user.usr";
+    const std::string old("old content\r\n\0\x01", 15);
+    const std::string content(3 * 1000, 'n');
+    const auto write = [&](File& out) {
+        for (size_t at = 0; at < content.size(); at += 1000) {
+            out.Write(content.data() + at, 1000);
+        }
+    };
+    struct Point {
+        const char* name;
+        FileOp op;
+        int nth;
+    } points[] = {
+        {"open", FileOp::openForWriting, 1}, {"first write", FileOp::write, 1},
+        {"middle write", FileOp::write, 2},  {"last write", FileOp::write, 3},
+        {"flush", FileOp::flush, 1},         {"close", FileOp::close, 1},
+        {"rename", FileOp::rename, 1},
+    };
+    for (const Point& point : points) {
+        for (const int error : {ENOSPC, EIO, EACCES}) {
+            SCOPED_TRACE(std::string(point.name) + " errno " + std::to_string(error));
+            WriteFileAtomically(p, old);
+            FileFaults faults;
+            faults.Fail(point.op, point.nth, error, "user.usr");
+            try {
+                ReplaceFileAtomically(p, write);
+                ADD_FAILURE() << "no failure reported";
+            } catch (const FileException& e) {
+                EXPECT_EQ(e.m_cause, FileException::CauseFromErrno(error));
+                EXPECT_EQ(e.m_strFileName, p);
+            }
+            EXPECT_EQ(File::ReadAll(p), old);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
+    // A writer that went on after a failed write: the content is not whole,
+    // and the commit refuses it.
+    {
+        FileFaults faults;
+        faults.Fail(FileOp::write, 2, EIO);
+        AtomicReplacement replacement(p);
+        replacement.Out().Write("a", 1);
+        EXPECT_THROW(replacement.Out().Write("b", 1), FileException);
+        replacement.Out().Write("c", 1);
+        EXPECT_THROW(replacement.Commit(), FileException);
+    }
+    EXPECT_EQ(File::ReadAll(p), old);
+    ReplaceFileAtomically(p, write);
+    EXPECT_EQ(File::ReadAll(p), content);
 }
 
 TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
