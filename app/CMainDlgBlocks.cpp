@@ -232,7 +232,5 @@ int CMainDlg::OnBlock7(std::string_view body) {
         return 0;
     }
     KeepCalibrationFactors(v);
-    zerovaCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    diagnosticsCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
     return 1;
 }

@@ -391,7 +391,6 @@ int CMainDlg::OnCLine(std::string_view body) {
         const int before = instrumentMode;
         KeepCalibrationFactors(v);
         if (setupActive) {
-            zerovaCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
             zerovaCtrl.PelnoMode(static_cast<int16_t>(before));
         }
         vardleCtrl.StatusMode(59);
@@ -424,7 +423,6 @@ int CMainDlg::OnGLine(std::string_view body) {
         instrumentMode = 27;
         if (setupActive) {
             zerovaCtrl.PelnoMode(27);
-            zerovaCtrl.BLine7(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         }
         vardleCtrl.StatusMode(63);
     } else {
@@ -439,12 +437,18 @@ void CMainDlg::KeepCalibrationBattery(float battery, float left, float right) {
     analyserRightBattery = right * 0.1f;
 }
 
+// The factors in use, from block 7 or from a calibration's C or G line: every
+// control that shows them gets them. A calibration ended with "Use New" or a
+// reset reports its factors after the function has ended, so they are not
+// held back for a running function.
 void CMainDlg::KeepCalibrationFactors(const float* values) {
     for (int i = 0; i < 8; ++i) {
         calibrationFactors.values[i] = values[i];
     }
     const float* f = calibrationFactors.values;
     mendraCtrl.QInfoB7(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+    zerovaCtrl.BLine7(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+    diagnosticsCtrl.BLine7(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
 }
 
 int CMainDlg::OnXLine(std::string_view body) {

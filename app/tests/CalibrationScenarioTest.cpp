@@ -113,6 +113,12 @@ protected:
         return "4,2.50,300.00," + std::to_string(400 * n) + "," + std::to_string(5 * n) +
                ".00,25.00,1500.00,1,0\r";
     }
+    // Back in data mode after a function: a few measurement lines.
+    void MeasuringAgain() {
+        sim->SetSendMeasurements(true);
+        ASSERT_TRUE(PumpUntil([this] { return dlg->instrumentMode == 40; }));
+        sim->SetSendMeasurements(false);
+    }
     void PressSteady() {
         ASSERT_TRUE(platform::UserInput::Click(*calibration->GetButton(CZerovaCtrl::IDC_STEADY)));
     }
@@ -156,6 +162,71 @@ TEST_F(CalibrationScenarioTest, CO2CalibrationToUseNew) {
     // The analyser reports the factors now in use.
     EXPECT_TRUE(PumpUntil([this] { return dlg->calibrationFactors.values[0] > 1.03f; }));
     scripted.Verify();
+}
+
+// After "Use New" or a reset the analyser reports the factors now in use;
+// the "?" window and the diagnostics show those, not the ones read at
+// connect.
+TEST_F(CalibrationScenarioTest, TheFactorsInUseFollowAUseNewOrAReset) {
+    const struct {
+        const char* name;
+        std::vector<std::string> current;  // CO2 ref, CO2 an, H2O ref, H2O an
+        const char* diagnostics;           // the last BLine7 there
+    } cases[] = {
+        {"use new",
+         {"Current Values", "1.0336", "1.0238", "0.9870", "0.9920"},
+         "BLine7(1.0336,0.987,1.0238,0.992,1,1,1,1)"},
+        {"reset",
+         {"Current Values", "1.0000", "1.0000", "1.0000", "1.0000"},
+         "BLine7(1,1,1,1,1,1,1,1)"},
+    };
+    Online();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MeasuringAgain());
+        sim->ClearReceived();
+        diagnostics->ClearCalls();
+        if (c.current[1] == "1.0336") {
+            CalibrateUntilSteady();
+            scripted.ExpectDialog(204, [](Script& s) { s.Click(209); });  // "Use &New"
+            PressSteady();
+            ASSERT_TRUE(PumpUntil([this] { return Received("4"); }));
+        } else {
+            scripted.ExpectDialog(207, [](Script& s) { s.Click(platform::IDOK); });
+            dlg->OnCommand(res::menus::ID_CALIBRATION_RESET_START);
+            ASSERT_EQ(dlg->setupOperation, 12);
+            ASSERT_TRUE(PumpUntil([this] {
+                return calibration->GetButton(CZerovaCtrl::IDC_STEADY)->IsWindowEnabled();
+            }));
+            scripted.ExpectMessageBox("Reset PELNO Calibration to Factory Default?",
+                                      platform::IDYES);
+            PressSteady();
+            ASSERT_TRUE(PumpUntil([this] { return Received("0"); }));
+        }
+        EXPECT_EQ(dlg->setupOperation, -1);
+        ASSERT_TRUE(PumpUntil([this, &c] { return diagnostics->Called(c.diagnostics); }))
+            << ::testing::PrintToString(diagnostics->Calls());
+        // The calibration check that follows: its "?" shows them.
+        ASSERT_NO_FATAL_FAILURE(MeasuringAgain());
+        scripted.ExpectDialog(206, [](Script& s) { s.Click(platform::IDOK); });
+        dlg->OnCommand(res::menus::ID_CALIBRATION_CHECK_START);
+        ASSERT_EQ(dlg->setupOperation, 27);
+        ASSERT_TRUE(PumpUntil([this] { return calibration->GetPelnoMode() == 27; }));
+        scripted.ExpectDialog(204, [&c](Script& s) {
+            s.Do([&c](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(217), "Stored Calibration Factors");
+                EXPECT_EQ(Row(d, 0), c.current);
+            });
+            s.Click(209);  // "&Close"
+        });
+        ASSERT_TRUE(platform::UserInput::Click(*calibration->GetButton(CZerovaCtrl::IDC_INFO)));
+        loop.RunUntilIdle();
+        scripted.ExpectMessageBox("Quit Calibration Checking?", platform::IDOK);
+        dlg->OnCommand(res::menus::ID_CALIBRATION_CHECK_STOP);
+        ASSERT_TRUE(PumpUntil([this] { return Received("Q"); }));
+        EXPECT_EQ(dlg->setupOperation, -1);
+        scripted.Verify();
+    }
 }
 
 TEST_F(CalibrationScenarioTest, AFailedCalibrationEndsWithQ) {

@@ -86,8 +86,11 @@ void SimCalibration::Start(State state, const std::string& block5Body) {
     const double h2o = Field(block5Body, 8);
     co2Gas_ = co2 > 0 ? co2 : kInternalCO2;
     h2oGas_ = h2o > 0 ? h2o : kCalibratorH2O;
+    // Both begin with the span factors in use.
     if (state == State::Calibrating) {
         pending_.push_back(FrameLine('C', FactorsBody()));
+    } else if (state == State::Checking) {
+        pending_.push_back(FrameLine('G', FactorsBody()));
     }
     for (int i = 1; i <= config_.zeroCounts; ++i) {
         pending_.push_back(FrameLine('Z', "," + std::to_string(i)));

@@ -14,8 +14,9 @@
 // and reports the result with the four new factors. "4" keeps the new
 // factors, "5" the previous, "6" and "0" (reset) the factory ones; the
 // factors now in use follow as a C line of eight values and the analyser
-// measures again. "G" runs the calibration check: the counts, then G lines of
-// the expected and measured gases.
+// measures again. "G" runs the calibration check: the span factors as a G
+// line of eight values, the counts, then G lines of the expected and
+// measured gases.
 //
 // "X" starts the stored differential balance: X ",0" asks for the first
 // point; its block-4 line (after "S") sets the point: a zero and a

@@ -138,6 +138,7 @@ TEST(SimCalibration, TheChoiceDecidesTheFactorsInUse) {
     }
 }
 
+// The check begins with the span factors in use, as a calibration does.
 TEST(SimCalibration, TheCheckSendsItsGasesWithTheExpectedValues) {
     for (const bool calibrator : {true, false}) {
         SCOPED_TRACE(calibrator);
@@ -145,8 +146,9 @@ TEST(SimCalibration, TheCheckSendsItsGasesWithTheExpectedValues) {
         config.noH2OCalibrator = !calibrator;
         Player p(config);
         EXPECT_TRUE(p.Send('G').empty());
-        const std::vector<std::string> counts = {" Z,1", " Z,2", " Y,1", " Y,2"};
-        EXPECT_EQ(p.Ticks(4), counts);
+        const std::vector<std::string> counts = {std::string(" G") + (kFactorsAtStart + 2), " Z,1",
+                                                 " Z,2", " Y,1", " Y,2"};
+        EXPECT_EQ(p.Ticks(5), counts);
         for (const std::string& line : p.Ticks(3)) {
             ASSERT_EQ(line.substr(0, 3), " G,");
             const std::vector<double> v = Values(line);
