@@ -8,6 +8,7 @@
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "lib/settings/CFileHelper.h"
+#include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
 #include "resources/dialogs/TabrixDialogs.h"
@@ -163,6 +164,11 @@ int CSessionCountDlg::StartCount() {
     m_iSessions = 0;
     m_iEmptySessions = 0;
     m_OutputFiles.clear();
+    m_partialStart = -1;
+    m_partialSize = 0;
+    m_headLines.clear();
+    m_segmentData.assign(1, 0);
+    m_szPartialFile.clear();
     m_szExtension = m_iFileType == kFileTypeClosedSystem ? "csc" : "dat";
     m_reader = std::make_unique<CRecordFileReader>(GetUi()->GetHost());
     m_reader->SetMode(ReaderMode::kCheck, 0);
@@ -212,6 +218,9 @@ bool CSessionCountDlg::CountSlice() {
         const int type =
             m_reader->ProcessNextLine(ReaderMode::kCheck, nullptr, nullptr, nullptr, nullptr);
         if (type == CRecordFileReader::kEndOfFile) {
+            // The bytes after the last CR LF, which the reader never gives.
+            m_partialStart = m_reader->GetPartialLineStart();
+            m_partialSize = m_reader->GetPartialLineSize();
             return true;
         }
         if (type == CRecordFileReader::kLineFailed) {
@@ -220,7 +229,12 @@ bool CSessionCountDlg::CountSlice() {
             return false;
         }
         ++m_iLine;
-        if (type == kSessionTime || type == kNewSession) {
+        if (type == kFileHead && m_reader->GetLineCount() > 1) {
+            // Another file begins: the session before it ends here.
+            EndCountedSession();
+            m_headLines.push_back(m_reader->GetLineCount());
+            m_segmentData.push_back(0);
+        } else if (type == kSessionTime || type == kNewSession) {
             EndCountedSession();
             ++m_iSessions;
             BeginSession(type, m_reader->GetLastLine());
@@ -253,6 +267,8 @@ void CSessionCountDlg::EndCountedSession() {
     m_bReportChanged = true;
     if (m_iDataLines == 0) {
         ++m_iEmptySessions;
+    } else {
+        ++m_segmentData.back();
     }
     m_bSessionOpen = false;
 }
@@ -262,6 +278,13 @@ void CSessionCountDlg::FinishCount() {
     m_szReport += platform::Format(
         "----------------\t----------------\t----------------\r\n\t%d Sessions [%d Empty]\r\n",
         m_iSessions, m_iEmptySessions);
+    for (const int line : m_headLines) {
+        m_szReport += platform::Format("Damaged\tSecond file head\tAt line %d\r\n", line);
+    }
+    if (m_partialStart >= 0) {
+        m_szReport += platform::Format("Damaged\tIncomplete last line\t[%lld bytes]\r\n",
+                                       static_cast<long long>(m_partialSize));
+    }
     m_bReportChanged = true;
     Refresh();
     m_reader.reset();
@@ -287,16 +310,70 @@ std::string CSessionCountDlg::ReplaceCancelText() const {
                 : "However this prompt will be shown again the next time the file is loaded.");
 }
 
+std::string CSessionCountDlg::PartialNote(bool kept) const {
+    if (m_partialStart < 0) {
+        return {};
+    }
+    std::string note = platform::Format(
+        "\r\n\r\nThe file ends in an incomplete line (%lld bytes, as a power cut leaves them)",
+        static_cast<long long>(m_partialSize));
+    return kept ? note + platform::Format(": it will be kept, as it is, in\r\n'%s'",
+                                          FreePartialName().c_str())
+                : note + ".";
+}
+
+void CSessionCountDlg::DecideSplitAtHeads() {
+    // Each file's part is split on its own, into files of at most ten
+    // sessions; the last file written may take more data when it has room.
+    int files = 0;
+    int last = 0;
+    for (const int sessions : m_segmentData) {
+        if (sessions > 0) {
+            files += (sessions + kMaxSessions - 1) / kMaxSessions;
+            last = sessions;
+        }
+    }
+    const int remainder = last % kMaxSessions;
+    const int heads = static_cast<int>(m_headLines.size()) + 1;
+    std::string question = platform::Format(
+        "This file holds %d file heads: it is %d data files one after the other.\r\nSplit it "
+        "into one file for each, of at most %d Sessions?",
+        heads, heads, kMaxSessions);
+    const bool recording = IsRecordingAsker();
+    if (recording) {
+        question += remainder == 0 ? "\r\n\t(All resulting files will be full.)"
+                                   : "\r\n\t(Data may be saved into the last file.)";
+    }
+    question += PartialNote(true);
+    if (Ask(question,
+            recording ? "Cancelling will result in a new file needing to be specified."
+                      : kCancelUnprocessable,
+            1, 1) == platform::IDOK) {
+        Prepare(files - (remainder > 0 ? 1 : 0), remainder,
+                remainder > 0 ? kResultUsable : kResultFull);
+    } else {
+        Finish(kResultFull);
+    }
+}
+
 void CSessionCountDlg::Decide() {
     const int sessions = m_iSessions;
     const int empty = m_iEmptySessions;
     const int withData = sessions - empty;
     const bool recording = IsRecordingAsker();
+    // Nothing may be appended after an incomplete last line: a file that
+    // keeps one is not usable as it is.
+    const bool partial = m_partialStart >= 0;
+    if (!m_headLines.empty() && withData > 0) {
+        DecideSplitAtHeads();
+        return;
+    }
     if (sessions == kMaxSessions && empty == 0) {
         Ask(platform::Format("This file contains %d Sessions.\r\nThe Export and Recalculation "
                              "functions will only allow %d Sessions.\r\nPlease select another "
                              "file.",
-                             kMaxSessions, kMaxSessions),
+                             kMaxSessions, kMaxSessions) +
+                PartialNote(false),
             {}, 1, 0);
         Finish(kResultFull);
         return;
@@ -305,24 +382,41 @@ void CSessionCountDlg::Decide() {
         std::string question = "Data file contains only 'emtpy' Session(s).";
         if (!recording) {
             question += "\r\nThis file can be safely deleted (by the user).";
-            Ask(question, {}, 0, 1);
+            Ask(question + PartialNote(false), {}, 0, 1);
             Finish(kResultUsable);
             return;
         }
         int onOk = 0;
         if (m_iEditorSpecific == kMayRemoveEmpty) {
-            question += "\r\nRemove Empty Session(s)?";
+            question += "\r\nRemove Empty Session(s)?" + PartialNote(true);
         } else if (m_iEditorSpecific == kMayOverwrite) {
-            question += "\r\nOverwrite File?";
+            question += "\r\nOverwrite File?" + PartialNote(true);
             onOk = kResultOverwrite;
         } else {
-            question += "\r\nFile should be deleted or overwritten.";
+            question += "\r\nFile should be deleted or overwritten." + PartialNote(false);
         }
         if (Ask(question, "Cancelling will leave an 'empty' file on disk.", 1, 1) !=
             platform::IDOK) {
-            Finish(kResultUsable);
+            Finish(partial ? kResultFull : kResultUsable);
         } else if (m_iEditorSpecific == kMayRemoveEmpty) {
             Prepare(0, 0, kResultHeadOnly);
+        } else if (onOk == kResultOverwrite && partial) {
+            // The file will be written over: what the power cut left of
+            // the last record is kept first.
+            try {
+                KeepPartial(m_szFileName);
+            } catch (const platform::FileException& e) {
+                RemovePartial();
+                MessageBox(platform::Format("Unable to keep the incomplete last line in\r\n'%s'"
+                                            "\r\n%s",
+                                            FreePartialName().c_str(),
+                                            CFileHelper::GetExceptionText(e).c_str()),
+                           {}, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                Finish(0);
+                return;
+            }
+            ShowDone(false);
+            Finish(onOk);
         } else {
             Finish(onOk);
         }
@@ -330,12 +424,28 @@ void CSessionCountDlg::Decide() {
     }
     if (sessions < kMaxSessions) {
         if (empty == 0) {
-            Finish(kResultUsable);
+            if (!partial) {
+                Finish(kResultUsable);
+                return;
+            }
+            if (Ask(platform::Format("The file ends in an incomplete line (%lld bytes without a "
+                                     "line end, as a power cut leaves them).\r\nKeep it, as it "
+                                     "is, in\r\n'%s'\r\nand clean up the file?",
+                                     static_cast<long long>(m_partialSize),
+                                     FreePartialName().c_str()),
+                    recording ? "Cancelling will result in a new file needing to be specified."
+                              : "Cancelling will leave the file as it is.",
+                    1, 1) == platform::IDOK) {
+                Prepare(0, 0, kResultUsable);
+            } else {
+                Finish(recording ? kResultFull : kResultCancelled);
+            }
             return;
         }
         if (Ask(platform::Format("File contains %d 'emtpy' Session(s).\r\nDelete them from the "
                                  "file?",
-                                 empty),
+                                 empty) +
+                    PartialNote(true),
                 ReplaceCancelText(), 1, 1) == platform::IDOK) {
             Prepare(0, 0, kResultUsable);
         } else {
@@ -345,10 +455,11 @@ void CSessionCountDlg::Decide() {
     }
     if (withData < kMaxSessions) {
         const int answer =
-            recording ? Ask("Removing 'empty' Sessions from the file will allow more data to be "
-                            "saved into it.\r\nDelete them from the file?",
+            recording ? Ask(std::string("Removing 'empty' Sessions from the file will allow more "
+                                        "data to be saved into it.\r\nDelete them from the file?") +
+                                PartialNote(true),
                             "Cancelling will result in a new file needing to be specified.", 1, 1)
-                      : Ask(kAllowProcessing, kCancelUnprocessable, 1, 1);
+                      : Ask(kAllowProcessing + PartialNote(true), kCancelUnprocessable, 1, 1);
         if (answer == platform::IDOK) {
             Prepare(0, 0, kResultUsable);
         } else {
@@ -358,11 +469,12 @@ void CSessionCountDlg::Decide() {
     }
     if (withData == kMaxSessions) {
         const int answer =
-            recording ? Ask("Even removing empty sessions form this file will leave it 'full'\r\n"
-                            "'Clean up' the file?\r\n\r\nYou will still have to select another "
-                            "file.",
+            recording ? Ask(std::string("Even removing empty sessions form this file will "
+                                        "leave it 'full'\r\n'Clean up' the file?\r\n\r\nYou "
+                                        "will still have to select another file.") +
+                                PartialNote(true),
                             kCancelLater, 1, 1)
-                      : Ask(kAllowProcessing, kCancelUnprocessable, 1, 1);
+                      : Ask(kAllowProcessing + PartialNote(true), kCancelUnprocessable, 1, 1);
         if (answer == platform::IDOK) {
             Prepare(0, 0, kResultFull);
         } else {
@@ -380,6 +492,7 @@ void CSessionCountDlg::Decide() {
         question += remainder == 0 ? "\r\n\t(All resulting files will be full.)"
                                    : "\r\n\t(Data may be saved into the last file.)";
     }
+    question += PartialNote(true);
     if (Ask(question, recording ? kCancelLater : kCancelUnprocessable, 1, 1) == platform::IDOK) {
         Prepare(full, remainder, remainder > 0 ? kResultUsable : kResultFull);
     } else {

@@ -24,6 +24,12 @@ class CRecordFileReader;
 // never written in place: a clean-up writes a new file beside it and renames
 // it over the old one, a split writes new files only, and the temporary copy
 // that both read from is deleted only after that has succeeded.
+//
+// Two kinds of damage are found and said: bytes after the last CR LF (a
+// record cut off by a power cut), which no rewritten file takes as a line:
+// they go as they are into a side file beside the data file; and a second
+// file head (two files one after the other), where a split starts a new
+// file.
 class CSessionCountDlg : public platform::Dialog {
 public:
     static constexpr uint32_t IDD = 1010;
@@ -68,6 +74,9 @@ public:
     // Every file a split wrote, in the order written.
     const std::vector<std::string>& GetOutputFiles() const { return m_OutputFiles; }
     const std::string& GetReportText() const { return m_szReport; }
+    // The side file that took the bytes after the last CR LF; empty when
+    // none was written.
+    const std::string& GetPartialFile() const { return m_szPartialFile; }
     int GetSessionCount() const { return m_iSessions; }
     int GetEmptySessionCount() const { return m_iEmptySessions; }
 
@@ -102,6 +111,11 @@ private:
     void EndCountedSession();
     void FinishCount();
     void Decide();
+    // A file of several files one after the other: split at its heads.
+    void DecideSplitAtHeads();
+    // What a question or notice says of the bytes after the last CR LF:
+    // kept, that they will be kept in the side file.
+    std::string PartialNote(bool kept) const;
     int Ask(const std::string& question, const std::string& cancelText, int ok, int cancel);
     std::string ReplaceCancelText() const;
 
@@ -112,6 +126,19 @@ private:
     bool RewriteSlice();
     void EndRewrittenSession();
     std::string SplitName(int k) const;
+    // The k-th name (from 1) for the side file of the bytes after the last
+    // CR LF, and the first of them that no file has.
+    std::string PartialName(int k) const;
+    std::string FreePartialName() const;
+    // Copies those bytes of from into a side file under a name no file has
+    // (m_szPartialFile); throws platform::FileException.
+    void KeepPartial(const std::string& from);
+    void RemovePartial();
+    // The head line of the split file that a file head line starts.
+    std::string SegmentHead(const std::string& line) const;
+    // Says what a clean-up or split made (rewritten), or the side file
+    // alone.
+    void ShowDone(bool rewritten);
     void OpenOutput(const std::string& path, bool replaceCheckedFile);
     void CloseOutput();
     void WriteLine(std::string_view line);
@@ -152,7 +179,17 @@ private:
     std::string m_szSessionTime;
     int m_iDataLines = 0;
 
+    // Damage: where the bytes after the last CR LF start (-1 none) and how
+    // many there are; the lines of the file heads after the first line; the
+    // sessions with data that each file's part holds.
+    int64_t m_partialStart = -1;
+    int64_t m_partialSize = 0;
+    std::vector<int> m_headLines;
+    std::vector<int> m_segmentData;
+    std::string m_szPartialFile;
+
     // The clean-up or split.
+    bool m_bSplit = false;
     int m_iSplitFiles = 0;
     int m_iRemainder = 0;
     int m_iOutcome = 0;
@@ -164,6 +201,10 @@ private:
     platform::File* m_out = nullptr;
     std::string m_outBuffer;
     int m_iOutSessions = 0;
+    // The head line of the next split file, and a split file due at the
+    // next session copied (a file head came after sessions were written).
+    std::string m_szSegmentHead;
+    bool m_bNewFileDue = false;
     int m_iSessionInCopy = 0;
     bool m_bHolding = false;
     bool m_bCopying = false;

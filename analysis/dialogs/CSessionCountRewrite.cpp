@@ -2,13 +2,18 @@
 // it, and what is undone when a read or a write fails.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
+#include "lib/records/CValueParser.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
+#include "resources/SharedStrings.h"
 
 namespace {
 
@@ -18,6 +23,10 @@ constexpr size_t kOutputBuffer = 1 << 20;
 constexpr int kSliceLines = 4096;
 // The rewrite shows its line every 10 lines.
 constexpr int kRewriteProgressEvery = 10;
+constexpr uint32_t kFileHeadFormat = 30801;
+// Side files tried for an incomplete last line before giving up.
+constexpr int kPartialNames = 100;
+constexpr size_t kPartialChunk = 1 << 20;
 
 // The name of a split file's family: the file's name less its final
 // extension, never empty.
@@ -48,13 +57,103 @@ void CSessionCountDlg::WriteBlock(platform::File& file, std::string_view bytes) 
     file.Write(bytes.data(), bytes.size());
 }
 
+std::string CSessionCountDlg::PartialName(int k) const {
+    return k == 1 ? m_szFileName + ".partial"
+                  : platform::Format("%s.%d.partial", m_szFileName.c_str(), k);
+}
+
+std::string CSessionCountDlg::FreePartialName() const {
+    for (int k = 1; k < kPartialNames; ++k) {
+        if (CFileHelper::FileExists(PartialName(k), 0) == 0) {
+            return PartialName(k);
+        }
+    }
+    return PartialName(kPartialNames);
+}
+
+void CSessionCountDlg::KeepPartial(const std::string& from) {
+    platform::File source(from, platform::File::modeRead);
+    platform::File side;
+    for (int k = 1;; ++k) {
+        const std::string name = PartialName(k);
+        platform::FileException error(platform::FileException::none, name);
+        if (side.Open(name, platform::File::modeCreateNew | platform::File::modeWrite, &error)) {
+            m_szPartialFile = name;
+            break;
+        }
+        // A file of that name is someone's: the next name is tried.
+        if (error.m_lOsError != EEXIST || k >= kPartialNames) {
+            throw error;
+        }
+    }
+    std::string block;
+    int64_t at = m_partialStart;
+    const int64_t end = m_partialStart + m_partialSize;
+    while (at < end) {
+        const auto want = static_cast<size_t>(std::min<int64_t>(kPartialChunk, end - at));
+        block.resize(want);
+        if (source.ReadAt(block.data(), want, at) != want) {
+            throw platform::FileException(platform::FileException::endOfFile, from);
+        }
+        WriteBlock(side, block);
+        at += static_cast<int64_t>(want);
+    }
+    side.Flush();
+    side.Close();
+}
+
+void CSessionCountDlg::RemovePartial() {
+    if (!m_szPartialFile.empty()) {
+        ::unlink(m_szPartialFile.c_str());
+        m_szPartialFile.clear();
+    }
+}
+
+std::string CSessionCountDlg::SegmentHead(const std::string& line) const {
+    const std::string_view key = datakeys::kFileHead;
+    float values[4] = {0, 0, 0, 0};
+    CValueParser parser;
+    if (line.size() < key.size() || parser.ParseTabFields(line.substr(key.size()), 4, values) < 4) {
+        // No head a reader takes: the file's own stands in for it.
+        return m_szHeadLine;
+    }
+    return platform::Format(res::SharedStringTable().Get(kFileHeadFormat).c_str(),
+                            static_cast<int>(values[0]), static_cast<int>(values[1]),
+                            static_cast<int>(values[2]), static_cast<int>(values[3]));
+}
+
+void CSessionCountDlg::ShowDone(bool rewritten) {
+    std::string text;
+    if (rewritten && m_bSplit) {
+        text = platform::Format("'%s'\r\nhas been split into %d file(s):", m_szFileName.c_str(),
+                                static_cast<int>(m_OutputFiles.size()));
+        for (const std::string& file : m_OutputFiles) {
+            text += "\r\n'" + file + "'";
+        }
+        text += "\r\nThe file itself has not been changed.";
+    } else if (rewritten) {
+        text = platform::Format("'%s'\r\nhas been cleaned up: %d empty Session(s) removed.",
+                                m_szFileName.c_str(), m_iEmptySessions);
+    } else {
+        text = platform::Format("'%s'", m_szFileName.c_str());
+    }
+    if (!m_szPartialFile.empty()) {
+        text += platform::Format(
+            "\r\n\r\nIts incomplete last line (%lld bytes) is kept, as it "
+            "was, in\r\n'%s'",
+            static_cast<long long>(m_partialSize), m_szPartialFile.c_str());
+    }
+    MessageBox(text, {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
 // ---- before the rewrite ----
 
 void CSessionCountDlg::Prepare(int splitFiles, int remainder, int outcome) {
     m_iSplitFiles = splitFiles;
     m_iRemainder = remainder;
     m_iOutcome = outcome;
-    if (splitFiles > 0) {
+    m_bSplit = splitFiles > 0 || remainder > 0;
+    if (m_bSplit) {
         const int files = splitFiles + (remainder > 0 ? 1 : 0);
         for (int k = 1; k <= files; ++k) {
             if (CFileHelper::FileExists(SplitName(k), 0) != 0) {
@@ -137,9 +236,11 @@ void CSessionCountDlg::StartRewrite() {
     m_bHolding = false;
     m_bCopying = false;
     m_iReplayLeft = 0;
+    m_szSegmentHead = m_szHeadLine;
+    m_bNewFileDue = false;
     m_phase = Phase::Rewrite;
     try {
-        OpenOutput(m_iSplitFiles == 0 ? m_szFileName : SplitName(1), m_iSplitFiles == 0);
+        OpenOutput(m_bSplit ? SplitName(1) : m_szFileName, !m_bSplit);
     } catch (const platform::FileException& e) {
         RewriteFailed(CFileHelper::GetExceptionText(e));
     }
@@ -159,7 +260,7 @@ void CSessionCountDlg::OpenOutput(const std::string& path, bool replaceCheckedFi
         m_szOutputFile = path;
     }
     m_iOutSessions = 0;
-    m_outBuffer += m_szHeadLine;
+    m_outBuffer += m_szSegmentHead;
 }
 
 void CSessionCountDlg::WriteLine(std::string_view line) {
@@ -197,6 +298,10 @@ bool CSessionCountDlg::RewriteSlice() {
                 m_reader->ProcessNextLine(ReaderMode::kCheck, nullptr, nullptr, &offset, nullptr);
             if (type == CRecordFileReader::kEndOfFile) {
                 EndRewrittenSession();
+                // What the copy holds after its last CR LF: it goes into the
+                // side file, never into a rewritten file.
+                m_partialStart = m_reader->GetPartialLineStart();
+                m_partialSize = m_reader->GetPartialLineSize();
                 return true;
             }
             if (type == CRecordFileReader::kLineFailed) {
@@ -225,7 +330,22 @@ bool CSessionCountDlg::RewriteSlice() {
             if (m_iLine % kRewriteProgressEvery == 0) {
                 SetProgress(m_iLine);
             }
-            if (type == kSessionTime || type == kNewSession) {
+            if (type == kFileHead && offset != 0) {
+                // Another file begins: no session runs on across it, and a
+                // split starts the next file with its head.
+                EndRewrittenSession();
+                m_bHolding = false;
+                m_bCopying = false;
+                if (m_bSplit) {
+                    m_szSegmentHead = SegmentHead(line);
+                    if (m_iOutSessions > 0) {
+                        m_bNewFileDue = true;
+                    } else {
+                        // Nothing but the head is in this file yet.
+                        m_outBuffer = m_szSegmentHead;
+                    }
+                }
+            } else if (type == kSessionTime || type == kNewSession) {
                 EndRewrittenSession();
                 ++m_iSessionInCopy;
                 BeginSession(type, line);
@@ -241,10 +361,11 @@ bool CSessionCountDlg::RewriteSlice() {
                 // The session holds data: it is copied from its session line
                 // on, into the next split file when this one is full.
                 ++m_iDataLines;
-                if (m_iOutSessions == kMaxSessions) {
+                if (m_iOutSessions == kMaxSessions || m_bNewFileDue) {
                     CloseOutput();
                     OpenOutput(SplitName(static_cast<int>(m_OutputFiles.size()) + 1), false);
                     m_iChanged = kSplitLastNamed;
+                    m_bNewFileDue = false;
                 }
                 if (m_reader->SeekToLine(m_heldOffset) != 1) {
                     RewriteFailed(platform::Format("Unable to read\r\n'%s'", m_szTempCopy.c_str()));
@@ -278,13 +399,18 @@ void CSessionCountDlg::EndRewrittenSession() {
 
 void CSessionCountDlg::FinishRewrite() {
     try {
+        // The side file is complete before the data file is replaced.
+        FlushOutput();
+        if (m_partialStart >= 0) {
+            KeepPartial(m_szTempCopy);
+        }
         CloseOutput();
     } catch (const platform::FileException& e) {
         RewriteFailed(CFileHelper::GetExceptionText(e));
         return;
     }
     m_reader.reset();
-    if (m_iSplitFiles > 0 && m_iRemainder > 0 && !m_OutputFiles.empty()) {
+    if (m_bSplit && m_iRemainder > 0 && !m_OutputFiles.empty()) {
         if (IsRecordingAsker()) {
             m_szOutputFile = m_OutputFiles.back();
             m_iChanged = kSplitLastNamed;
@@ -301,6 +427,7 @@ void CSessionCountDlg::FinishRewrite() {
                                     m_szTempCopy.c_str()),
                    {}, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
+    ShowDone(true);
     Finish(m_iResult);
 }
 
@@ -323,6 +450,8 @@ void CSessionCountDlg::AbandonRewrite() {
     for (const std::string& written : m_OutputFiles) {
         ::unlink(written.c_str());
     }
+    // The data file, or its copy, still holds those bytes.
+    RemovePartial();
     m_OutputFiles.clear();
     m_out = nullptr;
     m_outBuffer.clear();

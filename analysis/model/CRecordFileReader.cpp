@@ -147,6 +147,7 @@ int CRecordFileReader::Open(const std::string& fileName, int fileType) {
     }
     m_addOnFlag = 0;
     m_runFailed = false;
+    m_secondHeadLine = 0;
     m_classifier.SetAddOnFlag(0);
     m_fileType = fileType;
     m_fileName = fileName;
@@ -154,8 +155,6 @@ int CRecordFileReader::Open(const std::string& fileName, int fileType) {
         SetStatus(kReaderCannotOpen);
         return 0;
     }
-    // A last line whose CR LF is missing still holds a record.
-    SetDeliverLastLine(1);
     const int head = CheckOrWriteHead(kHeadMajor, fileType == kDump ? 0 : kHeadMinor, kHeadPlatform,
                                       kHeadReserved, 0);
     SetStatus(head);
@@ -225,8 +224,12 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
             return 0;
         }
         uint32_t offset = 0;
-        if (ReadAndClassifyLine(offset) != kFileHead) {
-            Fail(kStatusLineNotFound, kFileHead);
+        const int first = ReadAndClassifyLine(offset);
+        if (first != kFileHead) {
+            // A read that failed keeps its own cause.
+            if (first != kLineFailed) {
+                Fail(kStatusLineNotFound, kFileHead);
+            }
             return 0;
         }
         FreeSessions(0);
@@ -797,6 +800,9 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
     line.full = m_lineFull;
     line.body = m_lineBody;
     line.offset = offset;
+    if (type == kFileHead && offset != 0 && m_secondHeadLine == 0) {
+        m_secondHeadLine = GetLineCount();
+    }
     if (type == kEndOfFile || type == kLineFailed) {
         // A read that failed has its cause in the status; it is no line to report.
         return type;
@@ -967,7 +973,6 @@ public:
         if (Open(path, platform::File::modeRead) != 1) {
             return false;
         }
-        SetDeliverLastLine(1);
         try {
             SeekRead(offset);
         } catch (const platform::FileException&) {

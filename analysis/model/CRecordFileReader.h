@@ -272,6 +272,9 @@ public:
     int GetSingleSessionWalk() const { return m_singleSessionWalk; }
     int GetPreviousLineType() const { return m_previousLineType; }
     const std::string& GetLastLine() const { return m_lastLine; }
+    // The number of the first ";[FILEHEAD]=" line read after the file's
+    // first line (two files one after the other), 0 when none was read.
+    int GetSecondHeadLine() const { return m_secondHeadLine; }
 
     // Line-order tests of the store handlers.
     int IsLineAllowed(int lineType) const;
@@ -369,6 +372,7 @@ private:
     int m_singleSessionWalk = 0;
     // A line of a run failed (FailRunLine): nothing more is read.
     bool m_runFailed = false;
+    int m_secondHeadLine = 0;
     // The number of the first record counted since the last line of
     // another kind (0 none): records counted after a line of a run that
     // fails are taken back as far as there.

@@ -184,6 +184,8 @@ TEST_F(CMainDlgAnalysisTest, TheQuickCheckIsModalOverTheMainWindow) {
              }
          }).Click(2053);
     });
+    scripted.ExpectMessageBox("'" + data + "'\r\nhas been cleaned up: 1 empty Session(s) removed.",
+                              platform::IDOK);
     EXPECT_EQ(dlg->DoModal(), platform::IDOK);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(changed, 1000);

@@ -224,6 +224,9 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_writeBuffer.clear();
     m_writeStart = 0;
     m_writeFailed = 0;
+    m_readError = 0;
+    m_partialStart = -1;
+    m_partialSize = 0;
     m_name = fileName;
     m_errno = 0;
 }
@@ -289,12 +292,46 @@ platform::FileException CRecordFile::GetLastError() const {
     return platform::FileException(platform::FileException::CauseFromErrno(err), m_name, err);
 }
 
-int CRecordFile::OpenForAppend(const std::string& fileName) {
+int CRecordFile::OpenReadWrite(const std::string& fileName) {
     if (Open(fileName, platform::File::modeReadWrite | platform::File::modeNoTruncate) != 1) {
         return 0;
     }
     m_noFlush = 0;
     return 1;
+}
+
+int CRecordFile::OpenForAppend(const std::string& fileName) {
+    if (OpenReadWrite(fileName) != 1) {
+        return 0;
+    }
+    if (CheckLastLineEnd() != kOk) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+int CRecordFile::CheckLastLineEnd() {
+    if (!m_file.IsOpen()) {
+        return kNotOpen;
+    }
+    try {
+        if (FlushWrites() != kOk) {
+            return kWriteFailed;
+        }
+        const int64_t length = m_file.GetLength();
+        if (length == 0) {
+            return kOk;
+        }
+        char end[2] = {0, 0};
+        const size_t want = length >= 2 ? 2 : 1;
+        if (m_file.ReadAt(end, want, length - static_cast<int64_t>(want)) != want) {
+            return kWriteFailed;
+        }
+        return want == 2 && end[0] == '\r' && end[1] == '\n' ? kOk : kLastLineIncomplete;
+    } catch (const platform::FileException&) {
+        return kWriteFailed;
+    }
 }
 
 int CRecordFile::OpenTabrix(const std::string& fileName, int bCreate) {
@@ -308,7 +345,7 @@ int CRecordFile::OpenTabrix(const std::string& fileName, int bCreate) {
         return result == kOk && closed != 1 ? kWriteFailed : result;
     }
 
-    if (OpenForAppend(fileName) != 1) {
+    if (OpenReadWrite(fileName) != 1) {
         return 0;
     }
     bool wasEmpty = false;
@@ -326,6 +363,13 @@ int CRecordFile::OpenTabrix(const std::string& fileName, int bCreate) {
     // A file that was empty has just received its head and first session;
     // a second session line would leave that one empty.
     if (!wasEmpty) {
+        // A session line glued onto a half-written last line would make both
+        // unreadable.
+        const int ended = CheckLastLineEnd();
+        if (ended != kOk) {
+            Close();
+            return ended;
+        }
         const int headOnly = CheckHeadOnly();
         if (headOnly == kOk) {
             result = WriteNewSession();
@@ -370,7 +414,11 @@ int CRecordFile::CheckHead(int major, int minor, int platform, int reserved, int
     if (!m_file.IsOpen()) {
         return kNotOpen;
     }
-    const std::string line = ReadFirstLine();
+    bool notAHead = false;
+    const std::string line = ReadFirstLine(nullptr, nullptr, &notAHead);
+    if (notAHead) {
+        return kNotAHead;
+    }
     if (line.empty()) {
         return kNoFirstLine;
     }
@@ -408,18 +456,41 @@ void CRecordFile::SetReadPlace(const ReadPlace& place) {
     m_lastLineStart = place.lastStart;
 }
 
-std::string CRecordFile::ReadFirstLine(bool* complete, int64_t* afterLine) {
-    const ReadPlace place = GetReadPlace();
-    m_position = 0;
-    std::string line = ReadLine();
+std::string CRecordFile::ReadFirstLine(bool* complete, int64_t* afterLine, bool* notAHead) {
+    // Read apart from the line reading, which keeps its place and buffer.
+    m_readError = 0;
+    std::string bytes;
+    try {
+        FlushWrites();
+        bytes.resize(kFirstLineReach);
+        bytes.resize(m_file.ReadAt(bytes.data(), kFirstLineReach, 0));
+    } catch (const platform::FileException&) {
+        m_readError = 6;
+        bytes.clear();
+    } catch (const std::bad_alloc&) {
+        m_readError = 17;
+        bytes.clear();
+    }
+    const size_t end = bytes.find("\r\n");
     if (complete != nullptr) {
-        *complete = m_endOfFile == 0;
+        *complete = end != std::string::npos;
     }
     if (afterLine != nullptr) {
-        *afterLine = m_position;
+        *afterLine = end != std::string::npos ? static_cast<int64_t>(end + 2)
+                                              : static_cast<int64_t>(bytes.size());
     }
-    SetReadPlace(place);
-    return line;
+    if (notAHead != nullptr) {
+        // A file whose first bytes go on past the reach without a line end
+        // is refused by what they begin with.
+        const std::string& key = Shared(kFileHeadKey);
+        *notAHead = end == std::string::npos && bytes.size() == kFirstLineReach &&
+                    bytes.compare(0, key.size(), key) != 0;
+    }
+    if (end == std::string::npos) {
+        return {};
+    }
+    bytes.resize(end);
+    return bytes;
 }
 
 int CRecordFile::CheckHeadOnly() {
@@ -440,7 +511,11 @@ int CRecordFile::CheckHeadOnly() {
     // line and not the last one again.
     bool complete = false;
     int64_t afterHead = 0;
-    const std::string line = ReadFirstLine(&complete, &afterHead);
+    bool notAHead = false;
+    const std::string line = ReadFirstLine(&complete, &afterHead, &notAHead);
+    if (notAHead) {
+        return kNotAHead;
+    }
     if (!complete) {
         return kIncompleteHead;
     }
@@ -742,20 +817,22 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
                 }
                 scan = cr + 1;
             }
+            if (m_readSize - begin > kLongestLine) {
+                const int64_t lineStart = m_bufferStart + static_cast<int64_t>(begin);
+                const bool crAtEnd = ReadData()[m_readSize - 1] == '\r';
+                SkipLongLine(lineStart, crAtEnd);
+                return false;
+            }
             const size_t got = ReadMore(begin);
             scan -= begin;
             begin = 0;
             if (got == 0) {
-                // Bytes after the last CR LF form no line, unless the reader
-                // asked for them.
+                // Bytes after the last CR LF form no line: a writer stopped in
+                // the middle of it.
                 m_position = m_bufferStart + static_cast<int64_t>(m_readSize);
-                if (m_deliverLastLine != 0 && m_readSize > begin) {
-                    size_t end = m_readSize;
-                    if (ReadData()[end - 1] == '\r') {
-                        --end;
-                    }
-                    line = TakeLine(begin, end, pLineStart);
-                    return true;
+                if (m_readSize > begin) {
+                    m_partialStart = m_bufferStart + static_cast<int64_t>(begin);
+                    m_partialSize = static_cast<int64_t>(m_readSize - begin);
                 }
                 m_endOfFile = 1;
                 return false;
@@ -769,6 +846,36 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
     DropReadBuffer();
     m_endOfFile = 1;
     return false;
+}
+
+void CRecordFile::SkipLongLine(int64_t lineStart, bool crAtEnd) {
+    // Only the block being looked through is kept: a file that ends in a
+    // long run of bytes without a line end (zeros where a power cut left
+    // them) is read through in bounded memory.
+    for (;;) {
+        const size_t got = ReadMore(m_readSize);
+        const char* data = ReadData();
+        if (got == 0) {
+            m_position = m_bufferStart + static_cast<int64_t>(m_readSize);
+            m_partialStart = lineStart;
+            m_partialSize = m_position - lineStart;
+            m_endOfFile = 1;
+            DropReadBuffer();
+            return;
+        }
+        const std::string_view block(data, m_readSize);
+        const bool endsAcross = crAtEnd && block[0] == '\n';
+        const size_t cr = endsAcross ? 0 : block.find("\r\n");
+        if (cr != std::string_view::npos) {
+            // A line no writer of the family makes: not taken.
+            m_position = m_bufferStart + static_cast<int64_t>(endsAcross ? 1 : cr + 2);
+            m_readError = 17;
+            m_endOfFile = 1;
+            DropReadBuffer();
+            return;
+        }
+        crAtEnd = block.back() == '\r';
+    }
 }
 
 int CRecordFile::WriteSessionLine(uint32_t formatId) {

@@ -42,6 +42,9 @@ public:
     static constexpr int kIncompleteHead = 10;
     static constexpr int kTooFewHeadValues = 20;
     static constexpr int kHeadOnly = 40;
+    // The file's last line has no CR LF (a writer stopped in the middle of
+    // it): nothing may be appended to it.
+    static constexpr int kLastLineIncomplete = 41;
 
     // Results of the dump head.
     static constexpr int kDumpReady = 6;
@@ -61,7 +64,8 @@ public:
 
     // 1 opened, 0 not. Resets the line counter, end flag and line starts.
     int Open(const std::string& fileName, unsigned openFlags);
-    // An existing file, read/write, not truncated.
+    // An existing file, read/write, not truncated; refused (0) when its
+    // last line has no CR LF, which the next line would be glued onto.
     int OpenForAppend(const std::string& fileName);
     // A whole new file for fileName, written beside it: fileName keeps what
     // it holds (or stays missing) until CommitAside puts the new file in
@@ -77,7 +81,7 @@ public:
     platform::FileException GetLastError() const;
     // Starts a session in a data file (creating it with bCreate 1) and
     // closes it again: 1 done, 0 not opened or not written, else the head
-    // check's code.
+    // check's code, or kLastLineIncomplete (nothing written).
     int OpenTabrix(const std::string& fileName, int bCreate);
 
     int CheckOrWriteHead(int major, int minor, int platform, int reserved, int bCheckPlatform);
@@ -104,12 +108,24 @@ public:
     // The same into a caller's string, whose storage is reused: true for a
     // line, false at the end or on a read error.
     bool ReadLine(std::string& line, uint32_t* pLineStart);
-    // With 1, the bytes after the last CR LF are read as one more line
-    // instead of being dropped (a file whose writer stopped mid-line).
-    void SetDeliverLastLine(int bDeliver) { m_deliverLastLine = bDeliver; }
+    // Bytes after the last CR LF are no line: what a writer stopped in the
+    // middle of a line (a power cut) leaves. Once a read met them at the end
+    // of the file, where they start and how many there are; -1 and 0 when
+    // none were met since the file was opened.
+    int64_t GetPartialLineStart() const { return m_partialStart; }
+    int64_t GetPartialLineSize() const { return m_partialSize; }
     // Why the last ReadLine gave nothing: 0 the end of the file (or a line),
-    // 6 a read error, 17 no memory for the line.
+    // 6 a read error, 17 no memory for the line (also a line longer than
+    // kLongestLine).
     int GetReadError() const { return m_readError; }
+    // No line of the family comes near this; a longer one is not held.
+    static constexpr size_t kLongestLine = 16u << 20;
+    // How far the head checks read to find the first line: a head line is a
+    // few dozen bytes, and a file that is no data file is not read further.
+    static constexpr size_t kFirstLineReach = 4096;
+    // 1 when the file is empty or ends with CR LF, kLastLineIncomplete when
+    // it does not, 0 when it cannot be read, 7 not open.
+    int CheckLastLineEnd();
     int WriteSessionTime();
     int WriteNewSession();
     bool WriteHeaderSection();
@@ -202,9 +218,18 @@ private:
         return {m_position, m_lineCount, m_endOfFile, m_currentLineStart, m_lastLineStart};
     }
     void SetReadPlace(const ReadPlace& place);
-    // The file's first line, reading left where it stood; complete: the line
-    // had its end, afterLine: where the next line starts.
-    std::string ReadFirstLine(bool* complete = nullptr, int64_t* afterLine = nullptr);
+    // The file's first line, read within kFirstLineReach bytes, reading left
+    // where it stood. complete: the line had its end (else the text is
+    // empty); afterLine: where the next line starts; notAHead: no line end
+    // within reach and the bytes there do not begin with the head key.
+    std::string ReadFirstLine(bool* complete = nullptr, int64_t* afterLine = nullptr,
+                              bool* notAHead = nullptr);
+    int OpenReadWrite(const std::string& fileName);
+    // ReadLineView's part for a line longer than kLongestLine from lineStart
+    // on: its bytes are read past, not kept; it is a line too long to take
+    // (read error 17) when a line end comes, else the bytes after the last
+    // CR LF. crAtEnd: the bytes looked through so far end with a CR.
+    void SkipLongLine(int64_t lineStart, bool crAtEnd);
     int WriteSessionLine(uint32_t formatId);
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     // A block of the buffered writes sent as it stands, after the buffer.
@@ -238,7 +263,6 @@ private:
     uint32_t m_lastLineStart = 0;
     CValueParser m_valueParser;
     std::string m_pendingText;
-    int m_deliverLastLine = 0;
     int m_readError = 0;
     // The file written aside (OpenAside) until it is committed or dropped.
     std::unique_ptr<platform::AtomicReplacement> m_aside;
@@ -246,6 +270,8 @@ private:
     // open or commit (0: none; write errors the file keeps itself).
     std::string m_name;
     int m_errno = 0;
+    int64_t m_partialStart = -1;
+    int64_t m_partialSize = 0;
 
     // Read-ahead: m_readSize bytes of the file from m_bufferStart on, in
     // m_chunk from m_readOffset on; m_position is where the next ReadLine

@@ -246,6 +246,8 @@ std::string CFileHelper::GetStatusText(int code) {
             return "User should delete the file specifie manually.";
         case 40:
             return "File contains no data, but is valid [FILEHEAD].";
+        case 41:
+            return "File Error [Last Line Incomplete]";
         case 90:
             return "File Error [Requested Index Not Found]";
         case 91:

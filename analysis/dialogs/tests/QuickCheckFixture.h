@@ -57,6 +57,29 @@ protected:
              }).Click(static_cast<uint32_t>(button));
         });
     }
+    // The check says what a clean-up made of the file, or what a split
+    // made, and the side file that took an incomplete last line.
+    void CleanedUp(const std::string& path, int empty, const std::string& partial = {}) {
+        host.ExpectMessageBox("'" + path + "'\r\nhas been cleaned up: " + std::to_string(empty) +
+                                  " empty Session(s) removed." + partial,
+                              platform::IDOK);
+    }
+    void SplitInto(const std::string& path, const std::vector<std::string>& files,
+                   const std::string& partial = {}) {
+        std::string text =
+            "'" + path + "'\r\nhas been split into " + std::to_string(files.size()) + " file(s):";
+        for (const std::string& file : files) {
+            text += "\r\n'" + file + "'";
+        }
+        host.ExpectMessageBox(text + "\r\nThe file itself has not been changed." + partial,
+                              platform::IDOK);
+    }
+    // What the closing message says of an incomplete last line kept in side.
+    static std::string KeptIn(size_t bytes, const std::string& side) {
+        return "\r\n\r\nIts incomplete last line (" + std::to_string(bytes) +
+               " bytes) is kept, as it was, in\r\n'" + side + "'";
+    }
+
     // The check fails: it shows why and waits for Cancel, which the person
     // presses.
     void Fails(const std::string& statusText) {

@@ -1,5 +1,6 @@
 // The quick check's count, its questions and what it makes of the file.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ TEST_F(QuickCheck, EmptySessionsAreRemovedWhenTheUserAgrees) {
         const std::string path = folder.Write("leaf.dat", bytes);
         Runs();
         Asked(c.question, true, true, c.button);
+        if (c.button == kOk) {
+            CleanedUp(path, static_cast<int>(std::count(c.records.begin(), c.records.end(), 0)));
+        }
         const Outcome out = Check(path, kData, c.asker);
         EXPECT_EQ(out.result, c.result);
         EXPECT_EQ(out.changed, 1000);
@@ -151,6 +155,11 @@ TEST_F(QuickCheck, ALongFileIsSplitIntoFilesOfTenSessions) {
         const std::string path = own.Write("leaf.dat", bytes);
         Runs();
         Asked(SplitQuestion(c.sessions, c.note), true, true, kOk);
+        std::vector<std::string> made;
+        for (int k = 1; k <= (c.sessions + 9) / 10; ++k) {
+            made.push_back(own.File(platform::Format("leaf_Split%d.dat", k)));
+        }
+        SplitInto(path, made);
         const Outcome out = Check(path, kData, c.asker);
         EXPECT_EQ(out.result, c.result);
         EXPECT_EQ(out.changed, c.changed);
@@ -188,6 +197,7 @@ TEST_F(QuickCheck, AClosedSystemFileIsSplitUnderItsOwnName) {
     const std::string path = folder.Write("soil.csc", bytes);
     Runs();
     Asked(SplitQuestion(13, "\r\n\t(Data may be saved into the last file.)"), true, true, kOk);
+    SplitInto(path, {folder.File("soil_Split1.csc"), folder.File("soil_Split2.csc")});
     const Outcome out = Check(path, kClosedSystem, kSoilAsker);
     EXPECT_EQ(out.result, 1);
     EXPECT_EQ(out.changed, 1002);
@@ -215,40 +225,70 @@ TEST_F(QuickCheck, SplitFilesAreNamedAfterTheNameLessItsExtension) {
         const std::string path = own.Write(name, File(Full(11)));
         Runs();
         Asked(SplitQuestion(11, "\r\n\t(Data may be saved into the last file.)"), true, true, kOk);
+        std::string second = first;
+        second.replace(second.rfind("_Split1"), 7, "_Split2");
+        SplitInto(path, {own.File(first), own.File(second)});
         const Outcome out = Check(path, kData, kRecordingAsker);
         ASSERT_EQ(out.outputs.size(), 2u);
         EXPECT_EQ(out.outputs[0], own.File(first));
     }
 }
 
-// A recording that stopped in the middle of a line left its last record
-// without CR LF: the rewritten files keep it, with its line end.
-TEST_F(QuickCheck, ALastLineWithoutItsLineEndIsKept) {
+// A recording that stopped in the middle of a line (a power cut) left its
+// last record without CR LF: a half record. No rewritten file takes it as a
+// line; it goes, byte for byte, into a side file beside the data file, and
+// the closing message names that file.
+TEST_F(QuickCheck, ALastLineWithoutItsLineEndGoesIntoASideFile) {
     struct Case {
         const char* what;
         std::vector<int> records;
         std::string question;
         const char* lastFile;
         int firstSession;  // of the last file
+        int splitFiles;    // 0: a clean-up
     };
     const Case cases[] = {
-        {"clean-up", {2, 0, 0, 2, 2, 2, 2, 2, 2, 2, 0, 3}, kRemoveForMoreData, "leaf.dat", 1},
+        {"clean-up", {2, 0, 0, 2, 2, 2, 2, 2, 2, 2, 0, 3}, kRemoveForMoreData, "leaf.dat", 1, 0},
         {"split", Full(12), SplitQuestion(12, "\r\n\t(Data may be saved into the last file.)"),
-         "leaf_Split2.dat", 11},
+         "leaf_Split2.dat", 11, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testfiles::ScratchFolder own;
-        std::string bytes = File(c.records);
-        bytes.resize(bytes.size() - 2);
+        const std::string whole = File(c.records);
+        // The last record, cut after its first 30 bytes.
+        const size_t cut = whole.rfind("3\t14\t9\t");
+        const std::string fragment = whole.substr(cut, 30);
+        const std::string bytes = whole.substr(0, cut) + fragment;
         const std::string path = own.Write("leaf.dat", bytes);
+        const std::string side = own.File("leaf.dat.partial");
         Runs();
-        Asked(c.question, true, true, kOk);
+        Asked(c.question +
+                  "\r\n\r\nThe file ends in an incomplete line (30 bytes, as a power cut leaves "
+                  "them): it will be kept, as it is, in\r\n'" +
+                  side + "'",
+              true, true, kOk);
+        if (c.splitFiles == 0) {
+            CleanedUp(path, 3, KeptIn(30, side));
+        } else {
+            SplitInto(path, {own.File("leaf_Split1.dat"), own.File("leaf_Split2.dat")},
+                      KeptIn(30, side));
+        }
         const Outcome out = Check(path, kData, kRecordingAsker);
         EXPECT_EQ(out.result, 1);
+        EXPECT_NE(out.report.find("Damaged\tIncomplete last line\t[30 bytes]\r\n"),
+                  std::string::npos);
+        // The last session keeps the records before the cut one.
+        std::vector<int> kept = c.records;
+        --kept.back();
         const int sessions = static_cast<int>(c.records.size());
-        EXPECT_TRUE(SameBytes(Rewritten(c.records, c.firstSession, sessions),
+        EXPECT_TRUE(SameBytes(Rewritten(kept, c.firstSession, sessions),
                               testfiles::ReadBytes(own.File(c.lastFile))));
+        EXPECT_EQ(testfiles::ReadBytes(side), fragment);
+        if (c.splitFiles > 0) {
+            EXPECT_TRUE(SameBytes(bytes, testfiles::ReadBytes(path))) << "a split changes no byte";
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + "~.tmp"));
     }
 }
 
@@ -304,6 +344,9 @@ TEST_F(QuickCheck, AFileOfOnlyEmptySessions) {
         const std::string path = folder.Write("leaf.dat", bytes);
         Runs();
         Asked(c.question, c.ok, c.cancel, c.button);
+        if (c.headOnly) {
+            CleanedUp(path, 3);
+        }
         EXPECT_EQ(Check(path, kData, c.asker, c.specific).result, c.result);
         EXPECT_TRUE(SameBytes(c.headOnly ? datafiles::Head() : bytes, Read("leaf.dat")));
         EXPECT_EQ(Files(), std::vector<std::string>{"leaf.dat"});
@@ -394,6 +437,7 @@ TEST_F(QuickCheck, ATemporaryCopyInTheWayIsDeletedOnlyWhenTheUserSaysSo) {
     Runs();
     Asked(question, true, true, kOk);
     host.ExpectMessageBox(tmpQuestion, platform::IDYES);
+    CleanedUp(path, 1);
     EXPECT_EQ(Check(path, kData, kRecordingAsker).result, 1);
     EXPECT_TRUE(SameBytes(Rewritten(records, 1, 3), Read("leaf.dat")));
     EXPECT_EQ(Files(), std::vector<std::string>{"leaf.dat"});

@@ -20,7 +20,8 @@ constexpr int kRb = CRecalLine::kRb;
 // One session of 40 records (every fifth of probe type 2, not
 // recalculated), a comment after the fifteenth, block settings that change
 // after the twenty-fifth and a new leaf area from the thirty-fifth; then a
-// second session of 12 records whose last line has no line end.
+// second session of 12 records whose last line has no line end: a record
+// a power cut stopped, which is no record.
 std::string ManyRecords() {
     std::string s = ";[FILEHEAD]=1\t2\t1\t0\r\n";
     s += SessionHead(";[SESSIONTIME]=", 30);
@@ -123,16 +124,16 @@ TEST(RecalBatches, WorkersWriteAndShowWhatTheCallersThreadDoes) {
     // The file exercises what it is meant to: pauses at the first record of
     // each session, after the comment and at the new leaf area; a
     // ";RecalVars=" line for the first RB, the changed one and the second
-    // session's; every line copied or worked out.
+    // session's; every line copied or worked out but the cut-off last one.
     EXPECT_EQ(alone.pauses, (std::vector<int>{3000, 3015, 3035, 4500}));
     const auto in = Lines(ManyRecords());
     const auto out = Lines(alone.written);
-    ASSERT_EQ(out.size(), in.size() + 3);
+    ASSERT_EQ(out.size(), in.size() - 1 + 3);
     EXPECT_EQ(std::count(out.begin(), out.end(), ";RecalVars=0.90\t0.35\t0.50"), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), ";RecalVars=0.90\t0.30\t0.50"), 2);
-    EXPECT_EQ(out.back().substr(0, 13), "3\t14\t9\t45\t11\t");
+    EXPECT_EQ(out.back().substr(0, 13), "3\t14\t9\t45\t10\t");
     EXPECT_EQ(alone.written.substr(alone.written.size() - 2), "\r\n");
-    EXPECT_EQ(alone.graph.size(), 12u);
+    EXPECT_EQ(alone.graph.size(), 11u);
     ASSERT_EQ(alone.events.size(), 2u);
 
     // Runs of records between the pauses (the new leaf area, overridden,

@@ -371,15 +371,30 @@ TEST_F(RecalFixture, SessionWithoutBlockSettingsNeedsOverrides) {
     EXPECT_NE(std::find(out.begin(), out.end(), ";RecalVars=0.80\t0.40\t0.50"), out.end());
 }
 
-// A last line without CR LF is a record like any other.
-TEST_F(RecalFixture, LastLineWithoutLineEndIsCopiedWithIt) {
-    std::string text = TwoSessions();
-    text.resize(text.size() - 2);
-    const std::string input = folder.Write("in.dat", text);
-    ASSERT_TRUE(Load(input));
-    run.SetProcessingOptions(0);
-    run.Start(input, folder.File("out.mod"));
-    RunAccepting(run);
-    const std::string out = testfiles::ReadBytes(folder.File("out.mod"));
-    EXPECT_EQ(out.substr(out.size() - Record(45, 4, 2).size()), Record(45, 4, 2));
+// The last record cut off by a power cut (no line end) is no record: the
+// output is that of the file without it, and holds none of its bytes as a
+// line.
+TEST_F(RecalFixture, ALastLineWithoutLineEndIsNoRecord) {
+    const std::string whole = TwoSessions();
+    const std::string last = Record(45, 4, 2);
+    ASSERT_EQ(whole.substr(whole.size() - last.size()), last);
+    const std::string before = whole.substr(0, whole.size() - last.size());
+    const auto recalculate = [](const std::string& text) {
+        platform::ScriptedHost host;
+        CaseRun r(host, text);
+        r.run.SetProcessingOptions(0);
+        EXPECT_EQ(r.run.Start(r.input, r.output), 1);
+        while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
+            r.run.OnOk();
+        }
+        host.Verify();
+        return testfiles::ReadBytes(r.output);
+    };
+    const std::string expected = recalculate(before);
+    for (const std::string& cut : {last.substr(0, last.size() - 2), last.substr(0, 25)}) {
+        SCOPED_TRACE(cut);
+        const std::string out = recalculate(before + cut);
+        EXPECT_TRUE(testfiles::SameBytes(expected, out));
+        EXPECT_EQ(out.find(cut.substr(0, 14)), std::string::npos);
+    }
 }

@@ -116,6 +116,7 @@ TEST_F(TabrixExports, TheCheckIsModalOverTheAskingWindow) {
              EXPECT_EQ(second.name, other);
          }).Click(kOk);
     });
+    CleanedUp(path, 1);
     EXPECT_EQ(main.DoModal(), platform::IDOK);
     EXPECT_EQ(commands, 0);
     EXPECT_EQ(first.result, 1);

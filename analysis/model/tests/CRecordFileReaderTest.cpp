@@ -205,31 +205,58 @@ TEST(CRecordFileReaderTest, ReportsProgressEveryTenLines) {
     EXPECT_EQ(window.texts, (std::vector<std::string>{"Line 10", "Line 20"}));
 }
 
-TEST(CRecordFileReaderTest, LastLineWithoutLineEndIsARecord) {
-    std::string text = ReadFixture("recalculated.dat");
-    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
-    text.resize(text.size() - 2);
-    ScratchFile file("no-crlf.dat", text);
+// What a power cut leaves of the last record: the line without its line
+// end, cut anywhere. It is no record on any path (load, walk, the session's
+// graph); the records before it are read as in the whole file, and the
+// reader tells where the bytes start.
+TEST(CRecordFileReaderTest, ALastLineWithoutLineEndIsNoRecord) {
+    const std::string whole = ReadFixture("recalculated.dat");
+    const std::vector<std::string> records = DataLines(whole);
+    ASSERT_EQ(records.size(), 3u);
+    const size_t lastStart = whole.rfind(records.back());
+    const std::string before = whole.substr(0, lastStart);
+    const struct {
+        const char* what;
+        std::string cut;
+    } cases[] = {
+        {"without its CR LF", records.back()},
+        {"with its CR", records.back() + "\r"},
+        {"cut after a few fields", records.back().substr(0, 20)},
+        {"cut after one byte", records.back().substr(0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFile file("no-crlf.dat", before + c.cut);
+        Loaded l;
+        ASSERT_EQ(l.reader.Open(file.Path(), 10000), 1);
+        ASSERT_EQ(l.reader.Load(nullptr, 0), 1);
+        EXPECT_EQ(l.reader.GetTotalRecordCount(), 2);
+        EXPECT_EQ(l.reader.GetPartialLineStart(), static_cast<int64_t>(lastStart));
+        EXPECT_EQ(l.reader.GetPartialLineSize(), static_cast<int64_t>(c.cut.size()));
+        EXPECT_EQ(l.reader.GetSession(0, 1, 1).GetMeasuredPointCount(), 2);
+
+        ASSERT_EQ(l.reader.SetMode(ReaderMode::kExportWalk, 0), 1);
+        ASSERT_EQ(l.reader.Rewind(), 1);
+        std::vector<std::string> walked;
+        FluorSystemTime when{};
+        std::string line;
+        int type = 0;
+        while ((type = l.reader.ProcessNextLine(ReaderMode::kExportWalk, &line, nullptr, nullptr,
+                                                &when)) > 0) {
+            if (type == DataLineType::kDataLine) {
+                walked.push_back(line);
+            }
+        }
+        EXPECT_EQ(type, CRecordFileReader::kEndOfFile);
+        EXPECT_EQ(walked, std::vector<std::string>(records.begin(), records.end() - 1));
+    }
+    // A whole file has none.
+    ScratchFile file("crlf.dat", whole);
     Loaded l;
     ASSERT_EQ(l.reader.Open(file.Path(), 10000), 1);
     ASSERT_EQ(l.reader.Load(nullptr, 0), 1);
     EXPECT_EQ(l.reader.GetTotalRecordCount(), 3);
-
-    // The walk gives it back too.
-    ASSERT_EQ(l.reader.SetMode(ReaderMode::kExportWalk, 0), 1);
-    ASSERT_EQ(l.reader.Rewind(), 1);
-    std::vector<std::string> records;
-    FluorSystemTime when{};
-    std::string line;
-    int type = 0;
-    while ((type = l.reader.ProcessNextLine(ReaderMode::kExportWalk, &line, nullptr, nullptr,
-                                            &when)) > 0) {
-        if (type == DataLineType::kDataLine) {
-            records.push_back(line);
-        }
-    }
-    EXPECT_EQ(type, CRecordFileReader::kEndOfFile);
-    EXPECT_EQ(records, DataLines(ReadFixture("recalculated.dat")));
+    EXPECT_EQ(l.reader.GetPartialLineStart(), -1);
 }
 
 // Walks every session, or from a session's start to the next one, and

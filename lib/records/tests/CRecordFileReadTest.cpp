@@ -42,6 +42,19 @@ TEST(CRecordFileHead, ChecksAndSessionStartOnFixtureFiles) {
          Line(";[SESSIONTIME]=5\t6\t2024\t7\t8")},
         {"number field not a number", Line(";[FILEHEAD]=1\tx\t1\t0"), 3, 40, 3, ""},
         {"empty first line", Line("") + Line(Head(1, 2, 1, 0)), 8, 9, 8, ""},
+        // What a power cut leaves: the last line without its line end. No
+        // session line is glued onto it.
+        {"last line cut", Line(Head(1, 2, 1, 0)) + kSession + "3\t14\t9", 1, 1, 41, ""},
+        {"last line with its CR only", Line(Head(1, 2, 1, 0)) + kSession + "3\r", 1, 1, 41, ""},
+        {"last line with its LF only", Line(Head(1, 2, 1, 0)) + kSession + "3\n", 1, 1, 41, ""},
+        // The first line is looked for within a few KiB only: bytes that go
+        // on past them without a line end are refused by what they begin
+        // with; a short file without a line end is as before.
+        {"zeros past the reach", std::string(CRecordFile::kFirstLineReach + 1, '\0') + "\r\n", 9, 9,
+         9, ""},
+        {"a head key past the reach",
+         Head(1, 2, 1, 0) + std::string(CRecordFile::kFirstLineReach, '\t') + "\r\n", 8, 10, 8, ""},
+        {"zeros within the reach", std::string(100, '\0'), 8, 10, 8, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +139,56 @@ TEST(CRecordFileRead, LinesEndOnlyAtCrLf) {
     }
     EXPECT_EQ(file.ReadLine(), "");
     EXPECT_EQ(file.IsEndOfFile(), 1);
+}
+
+// Bytes after the last CR LF are no line (a writer stopped in the middle of
+// it): the reads end before them and tell where they are.
+TEST(CRecordFileRead, BytesAfterTheLastLineEndAreNoLine) {
+    const struct {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"none", ""},
+        {"part of a line", "two"},
+        {"a line and its CR", "two\r"},
+        {"a lone LF", "\n"},
+        // Longer than any line: read through, not held.
+        {"zeros longer than any line", std::string(CRecordFile::kLongestLine + 300000, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string path = folder.Write("tail.dat", Line("one") + c.tail);
+        CRecordFile file;
+        ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+        EXPECT_EQ(file.ReadLine(), "one");
+        EXPECT_EQ(file.GetPartialLineStart(), -1);
+        std::string line = "x";
+        EXPECT_FALSE(file.ReadLine(line, nullptr));
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(file.IsEndOfFile(), 1);
+        EXPECT_EQ(file.GetReadError(), 0);
+        EXPECT_EQ(file.GetLineCount(), 1);
+        EXPECT_EQ(file.GetPartialLineStart(), c.tail.empty() ? -1 : 5);
+        EXPECT_EQ(file.GetPartialLineSize(), static_cast<int64_t>(c.tail.size()));
+        // Read again from the start, the same.
+        ASSERT_EQ(file.Rewind(), 1);
+        EXPECT_EQ(file.ReadLine(), "one");
+        EXPECT_EQ(file.ReadLine(), "");
+        EXPECT_EQ(file.GetPartialLineSize(), static_cast<int64_t>(c.tail.size()));
+    }
+    // A line longer than any the family holds, with its line end, is no
+    // line either: the read fails as for memory it cannot have.
+    ScratchFolder folder;
+    const std::string path = folder.Write(
+        "long.dat",
+        Line("one") + Line(std::string(CRecordFile::kLongestLine + 300000, 'x')) + Line("three"));
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.ReadLine(), "one");
+    EXPECT_EQ(file.ReadLine(), "");
+    EXPECT_EQ(file.GetReadError(), 17);
+    EXPECT_EQ(file.GetPartialLineStart(), -1);
 }
 
 TEST(CRecordFileRead, RewindAndStepBackReturnToEarlierLines) {

@@ -302,6 +302,36 @@ TEST(CRecordFileWrite, DumpBatchThatCannotBeWrittenIsKeptNotDropped) {
     EXPECT_EQ(dump.WriteReceived(2, 2), 0);
 }
 
+// A file whose last line has no line end (a power cut stopped its writer)
+// takes nothing more: what came next would be glued onto that line.
+TEST(CRecordFileWrite, NothingIsAppendedAfterAHalfWrittenLine) {
+    ScratchFolder folder;
+    for (const std::string& tail :
+         {std::string("3\t14\t9"), std::string("3\r"), std::string("\n")}) {
+        SCOPED_TRACE(tail);
+        const std::string bytes =
+            Line(Head(1, 2, 1, 0)) + Line(";[SESSIONTIME]=1\t2\t2024\t3\t4") + tail;
+        const std::string path = folder.Write("cut.dat", bytes);
+        CRecordFile append;
+        EXPECT_EQ(append.OpenForAppend(path), 0);
+        EXPECT_FALSE(append.IsOpen());
+        CRecordFile tabrix;
+        EXPECT_EQ(tabrix.OpenTabrix(path, 0), CRecordFile::kLastLineIncomplete);
+        EXPECT_FALSE(tabrix.IsOpen());
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+    // An empty file, or one whose lines are whole, takes lines.
+    for (const std::string& bytes : {std::string(), Line(Head(1, 2, 1, 0))}) {
+        const std::string path = folder.Write("whole.dat", bytes);
+        CRecordFile append;
+        ASSERT_EQ(append.OpenForAppend(path), 1);
+        EXPECT_EQ(append.CheckLastLineEnd(), 1);
+        EXPECT_EQ(append.WriteLine("x", 1), 1);
+        EXPECT_EQ(append.Close(), 1);
+        EXPECT_EQ(ReadBytes(path), bytes + "x\r\n");
+    }
+}
+
 TEST(CRecordFileWrite, OperationsOnAClosedFileAnswerNotOpen) {
     CRecordFile file;
     EXPECT_EQ(file.WriteLine("x", 1), 7);
