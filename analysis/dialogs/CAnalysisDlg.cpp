@@ -300,6 +300,23 @@ int CAnalysisDlg::RunQuickCheck(int fileType, const std::string& file, int edito
     return dlg.GetResultCode() == CSessionCountDlg::kResultUsable ? 1 : 0;
 }
 
+bool CAnalysisDlg::OfferSplitAtHeads(const CRecordFileReader& reader, int fileType,
+                                     const std::string& file, int editorType) {
+    // The quick check splits only these.
+    if (reader.GetSecondHeadLine() == 0 ||
+        (fileType != kFileTypeDataFile && fileType != kFileTypeClosedSystem)) {
+        return false;
+    }
+    if (MessageBox(platform::Format("The file\r\n'%s'\r\nholds a second file head at line %d: "
+                                    "it is two data files one after the other.\r\nSplit the "
+                                    "file into its data files?",
+                                    file.c_str(), reader.GetSecondHeadLine()),
+                   {}, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+        RunQuickCheck(fileType, file, editorType, 0);
+    }
+    return true;
+}
+
 void CAnalysisDlg::SetMenuItemState(uint32_t id, int enable, int check) {
     platform::Menu* menu = GetMenu();
     if (menu == nullptr) {

@@ -67,6 +67,12 @@ public:
     int LaunchOutput(const std::string& outputFile);
     void AskDeleteOutput(const std::string& reason, const std::string& outputFile);
     int RunQuickCheck(int fileType, const std::string& file, int editorType, int editorSpecific);
+    // After a load that failed: when it met a second file head (two data
+    // files one after the other, which no load reads), offers the quick
+    // check's split at the heads; true when it asked, so that the load's own
+    // error needs no report.
+    bool OfferSplitAtHeads(const CRecordFileReader& reader, int fileType, const std::string& file,
+                           int editorType);
 
     void SetMenuItemState(uint32_t id, int enable, int check);
     static int HasBits(uint32_t value, uint32_t mask) { return (value & mask) == mask ? 1 : 0; }

@@ -542,6 +542,8 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
     if (built && reader.LoadBuilt(*built) == 1) {
         loaded = 1;
     } else {
+        // The whole file is read before the dialog answers again.
+        platform::WaitCursor wait(GetUi()->GetHost());
         CLoadingDlg popup(this);
         popup.Create();
         loaded = reader.Load(&popup, CLoadingDlg::UM_LOADING_TEXT);
@@ -550,6 +552,10 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
     if (loaded != 1) {
         const int status = reader.GetStatusCode();
         bool check = false;
+        if (OfferSplitAtHeads(reader, m_iFileType, m_szDataFile, CSessionCountDlg::kAskerExport)) {
+            reader.Close();
+            return;
+        }
         if (status == CSessionCountDlg::kResultFull) {
             check = MessageBox(platform::Format("The file\r\n'%s'\r\ncontains too many "
                                                 "sessions.\r\nSplit the file into sections?",

@@ -17,8 +17,10 @@ void CLoadingDlg::Bind() {
     On(UM_LOADING_TEXT, [this](uintptr_t, intptr_t lParam) -> intptr_t {
         const auto* text = reinterpret_cast<const char*>(lParam);
         m_szProgress = platform::Format("%s", text != nullptr ? text : "");
-        // Erased, drawn and drawn again at once.
+        // Erased, drawn and drawn again at once: the load does not return to
+        // the loop until it ends.
         m_iRedraws += 2;
+        UpdateWindow();
         return 1;
     });
 }

@@ -219,6 +219,8 @@ void CRecalculationDlg::OpenInputFile() {
     }
     int loaded = 0;
     {
+        // The whole file is read before the dialog answers again.
+        platform::WaitCursor wait(GetHostRef());
         CLoadingDlg popup(this);
         popup.Create();
         popup.BringWindowToTop();
@@ -227,6 +229,10 @@ void CRecalculationDlg::OpenInputFile() {
         popup.DestroyWindow();
     }
     if (loaded != 1) {
+        if (OfferSplitAtHeads(reader, kDataFile, m_inputPath, 10)) {
+            reader.Close();
+            return;
+        }
         if (reader.GetStatusCode() == 29) {
             const int answer = MessageBox(platform::Format("The file\r\n'%s'\r\ncontains too many "
                                                            "sessions.\r\nSplit the file into "

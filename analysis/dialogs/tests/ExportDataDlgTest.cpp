@@ -27,6 +27,14 @@ using platform::Dialog;
 using Dlg = CExportDataDlg;
 using Script = platform::ScriptedHost::DialogScript;
 
+// The person, who also notes whether the wait cursor was on whenever a
+// window was shown at once while the program kept the thread.
+class WatchingHost : public platform::ScriptedHost {
+public:
+    void RedrawNow() override { redrawsWaiting.push_back(WaitDepth() > 0); }
+    std::vector<bool> redrawsWaiting;
+};
+
 class ExportDataDlgTest : public ::testing::Test {
 protected:
     ExportDataDlgTest() { host.Attach(loop); }
@@ -80,7 +88,7 @@ protected:
 
     platform::ManualClock clock;
     platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
+    WatchingHost host;
     platform::Ui ui{loop, host};
     testfiles::ScratchFolder folder;
     platform::FakeLauncher launcher;
@@ -166,6 +174,116 @@ TEST_F(ExportDataDlgTest, ExportsAndRepeats) {
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0], (std::vector<std::string>{dlg.m_szProgramPath, out}));
     EXPECT_EQ(testfiles::ReadBytes(data), before);
+}
+
+// The last record cut off by a power cut (no line end): the file opens with
+// the sessions and records before it and exports as the whole file without
+// it would; the Information dialog shows them. The file is not changed.
+TEST_F(ExportDataDlgTest, APowerCutsHalfRecordIsNotExported) {
+    const std::string whole = testfiles::ReadBytes(infotest::Fixture("every-line.dat"));
+    const std::string bytes = whole + "3\t14\t9\t31\t13\t4\t365.2";
+    const std::string data = folder.Write("every-line.dat", bytes);
+    const std::string out = folder.File("every-line.tab");
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) {
+        s.Do([](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "\t'every-line.dat'\r\nSession 1\tRecords = 3\r\nSession 2\tRecords = "
+                      "3\r\n\tPress Export to continue...");
+        });
+        s.Click(Dlg::kIdInfo);
+        s.Click(Dlg::kIdDataOnly).Click(Dlg::kIdExport);
+        s.Do([&](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "Export to\r\n'every-line.tab'\r\n\t6 of 6 Records\r\n\tCompleted.");
+            EXPECT_TRUE(
+                testfiles::SameBytes(Golden("all-dmy-data-only.tab"), testfiles::ReadBytes(out)));
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    // The Information dialog on the last session: its records and their
+    // graph points are the three whole ones.
+    host.ExpectDialog(CInformationDlg::IDD, [](Script& s) {
+        s.Select(CInformationDlg::kIdSessions, 1)
+            .Do([](Dialog& d) {
+                const CDataSession& shown = infotest::Info(d).GetShownSession();
+                EXPECT_EQ(shown.GetIndex(), 1);
+                EXPECT_EQ(shown.GetRecordCount(), 3);
+                EXPECT_EQ(shown.GetMeasuredPointCount(), 3);
+            })
+            .Click(CInformationDlg::kIdOk);
+    });
+    host.ExpectFileDialog(out);
+    host.ExpectMessageBox("Save changes to options?", platform::IDNO);
+    Go();
+    host.Verify();
+    EXPECT_EQ(testfiles::ReadBytes(data), bytes);
+}
+
+// A large file that is no data file is refused by its first bytes: it is
+// not read whole (a sparse file, so that the test costs nothing).
+TEST_F(ExportDataDlgTest, AFileThatIsNoDataFileIsRefusedByItsFirstBytes) {
+    const std::string zeros = folder.File("zeros.dat");
+    {
+        platform::File file(zeros, platform::File::modeCreate | platform::File::modeWrite);
+        file.SetLength(int64_t{1} << 30);
+    }
+    const std::string text = "Unable to open\r\n'zeros.dat'\r\nFile Head Error [Not Found]";
+    OpenWith(zeros);
+    Run("", 8000, "", [&](Script& s) {
+        s.Do([&](Dialog& d) {
+             EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus), text);
+             EXPECT_EQ(D(d).IsFileReady(), 0);
+         }).Click(Dlg::kIdDone);
+    });
+    host.ExpectMessageBox(text, platform::IDOK, platform::ScriptedHost::Match::Exact);
+    Go();
+    host.Verify();
+}
+
+// Two data files one after the other load as neither: the export offers the
+// quick check's split at the second head, and each file it makes opens.
+TEST_F(ExportDataDlgTest, TwoFilesInOneAreOfferedASplit) {
+    const std::string one = testfiles::ReadBytes(infotest::Fixture("every-line.dat"));
+    const std::string data = folder.Write("two.dat", one + one);
+    OpenWith(data);
+    Run("", 8000, "", [&](Script& s) {
+        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+            EXPECT_EQ(D(d).IsFileReady(), 1);
+            EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
+                      "\t'two_Split2.dat'\r\nSession 1\tRecords = 3\r\nSession 2\tRecords = "
+                      "3\r\n\tPress Export to continue...");
+        });
+        s.Click(Dlg::kIdDone);
+    });
+    host.ExpectMessageBox("The file\r\n'" + data +
+                              "'\r\nholds a second file head at line 59: it is two data files "
+                              "one after the other.\r\nSplit the file into its data files?",
+                          platform::IDYES);
+    host.ExpectDialog(CSessionCountDlg::IDD, [](Script& s) { s.WaitUntilClosed(); });
+    host.ExpectDialog(CFileActionDlg::IDD, [](Script& s) { s.Click(CFileActionDlg::kIdOk); });
+    host.ExpectMessageBox(
+        "'" + data + "'\r\nhas been split into 2 file(s):\r\n'" + folder.File("two_Split1.dat") +
+            "'\r\n'" + folder.File("two_Split2.dat") + "'\r\nThe file itself has not been changed.",
+        platform::IDOK);
+    OpenWith(folder.File("two_Split2.dat"));
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    Go();
+    host.Verify();
+    EXPECT_EQ(testfiles::ReadBytes(data), one + one);
+}
+
+// Loading a file shows the wait cursor, and the lines read as the load goes.
+TEST_F(ExportDataDlgTest, ALoadShowsTheWaitCursorAndItsProgress) {
+    const std::string data = Fixture("every-line.dat");
+    OpenWith(data);
+    Run("", 8000, data, [&](Script& s) { s.Click(Dlg::kIdDone); });
+    host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+    Go();
+    host.Verify();
+    // "Line 10" to "Line 50", each shown at once under the wait cursor.
+    EXPECT_GE(std::count(host.redrawsWaiting.begin(), host.redrawsWaiting.end(), true), 5);
+    EXPECT_EQ(host.WaitDepth(), 0);
 }
 
 TEST_F(ExportDataDlgTest, FilesWithNothingToExport) {
