@@ -14,6 +14,11 @@ struct DataFileShape {
     int sessions = 10;
     // Numbers (from 1) of the sessions that hold no record.
     std::set<int> emptySessions;
+    // As another recorder writes them: records of four probe types, a
+    // clock that runs over days and months, treatments and comments at odd
+    // intervals, and every record with a leaf area of its own (each leaf
+    // measured has its own), which an overridden leaf area pauses at.
+    bool varied = false;
 };
 
 // Writes the file at path (replacing it) and returns the number of records.

@@ -1,6 +1,8 @@
 // Generates data files and times the data-file code on them, for the
 // comparison script next to it:
-//   orvane_datafile gen FILE BYTES     a data file of about BYTES bytes
+//   orvane_datafile gen FILE BYTES [--varied]
+//                                      a data file of about BYTES bytes (--varied:
+//                                      as another recorder writes them)
 //   orvane_datafile load FILE          load it as the analysis dialogs do
 //   orvane_datafile recalc FILE OUT    load, recalculate every record, write
 
@@ -83,8 +85,10 @@ int Recalculate(const std::string& path, const std::string& outPath) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "gen" && argc == 4) {
-        GenerateDataFile(argv[2], DataFileShape{std::atoll(argv[3]), 10, {}});
+    if (command == "gen" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--varied"))) {
+        DataFileShape shape{std::atoll(argv[3]), 10, {}};
+        shape.varied = argc == 5;
+        GenerateDataFile(argv[2], shape);
         return 0;
     }
     if (command == "load" && argc == 3) {
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     if (command == "recalc" && argc == 4) {
         return Recalculate(argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: orvane_datafile gen FILE BYTES | load FILE | recalc FILE OUT\n");
+    std::fprintf(stderr,
+                 "usage: orvane_datafile gen FILE BYTES [--varied] | load FILE | recalc FILE OUT\n");
     return 2;
 }
