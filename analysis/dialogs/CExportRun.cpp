@@ -248,7 +248,7 @@ void CExportRun::Emit(const std::string& text, int lineEnd) {
     }
 }
 
-void CExportRun::SubmitBatch() {
+void CExportRun::SubmitBatch(bool last) {
     if (!m_batch || m_batch->items.empty()) {
         return;
     }
@@ -256,11 +256,16 @@ void CExportRun::SubmitBatch() {
     m_batch.reset();
     batch->writtenBefore = m_written - static_cast<int>(batch->records);
     batch->sequence = m_batchSequence++;
-    m_formats->Submit([this, batch]() -> platform::OrderedWork::Completion {
+    platform::OrderedWork::Job job = [this, batch]() -> platform::OrderedWork::Completion {
         batch->Format(m_reader);
         batch->runs.clear();
         return [this, batch]() { FinishBatch(batch); };
-    });
+    };
+    if (last) {
+        m_formats->SubmitLast(std::move(job));
+    } else {
+        m_formats->Submit(std::move(job));
+    }
 }
 
 void CExportRun::OutputFailed(int64_t rank, int code, int lineType) {
@@ -335,7 +340,7 @@ void CExportRun::Recycle(const std::shared_ptr<Batch>& done) {
 
 CExportRun::Step CExportRun::Settle() {
     if (m_formats) {
-        SubmitBatch();
+        SubmitBatch(true);
         m_formats->Drain();
         m_writer->Drain();
     }
@@ -353,7 +358,7 @@ int CExportRun::Run() {
     // meanwhile: waiting for the disk there too would stall the walk at
     // every session.
     m_reader.SetWalkBarrier([this] {
-        SubmitBatch();
+        SubmitBatch(true);
         m_formats->Drain();
     });
     const int result = Walk();

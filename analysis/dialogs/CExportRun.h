@@ -124,7 +124,9 @@ private:
     Batch& CurrentBatch();
     // Text for the output after everything before it.
     void Emit(const std::string& text, int lineEnd);
-    void SubmitBatch();
+    // The open batch to the workers; last: everything handed out is waited
+    // for right after, and the batch is made here meanwhile.
+    void SubmitBatch(bool last = false);
     // Everything so far written: kFailed when a row or a write failed.
     Step Settle();
     void FinishBatch(const std::shared_ptr<Batch>& done);

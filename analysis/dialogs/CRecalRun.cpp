@@ -208,6 +208,7 @@ int CRecalRun::CloseOutput() {
     }
     // What was handed out is written before the file is closed.
     FinishWork();
+    m_handOffs = GetHandOffs();
     m_work.reset();
     m_writer.reset();
     // Every line handed to the model taken by it.
@@ -305,6 +306,11 @@ void CRecalRun::SubmitModelLines() {
     });
 }
 
+size_t CRecalRun::GetHandOffs() const {
+    return m_handOffs + (m_work ? m_work->JobsHandedOut() : 0) +
+           (m_writer ? m_writer->BlocksHandedOver() : 0);
+}
+
 int CRecalRun::EndRun(int cancel, int quiet) {
     if (m_running == 0) {
         return 1;
@@ -396,7 +402,7 @@ int CRecalRun::ProcessLines() {
         ~Barrier() { reader.SetWalkBarrier(nullptr); }
     } barrier{m_reader};
     m_reader.SetWalkBarrier([this] {
-        SubmitBatch();
+        SubmitBatch(true);
         if (m_work) {
             m_work->Drain();
         }
@@ -523,26 +529,31 @@ void CRecalRun::OpenBatch() {
     m_batch->sessionIndex = m_reader.GetCurrentSessionIndex();
 }
 
-void CRecalRun::SubmitBatch() {
+void CRecalRun::SubmitBatch(bool last) {
     if (!m_batch || !m_work) {
         return;
     }
     std::shared_ptr<Batch> batch = std::move(m_batch);
     m_batch.reset();
     try {
-        m_work->Submit([this, batch]() -> platform::OrderedWork::Completion {
+        platform::OrderedWork::Job job = [this, batch]() -> platform::OrderedWork::Completion {
             batch->work.Run();
             return [this, batch] { CompleteBatch(batch); };
-        });
+        };
+        if (last) {
+            m_work->SubmitLast(std::move(job));
+        } else {
+            m_work->Submit(std::move(job));
+        }
     } catch (const std::bad_alloc&) {
         WorkFailed(kNoMemory, DataLineType::kDataLine);
     }
 }
 
 int CRecalRun::FinishWork() {
-    SubmitBatch();
     if (m_work) {
         try {
+            SubmitBatch(true);
             m_work->Drain();
             m_writer->Drain();
         } catch (const std::bad_alloc&) {

@@ -108,6 +108,10 @@ public:
         return slot < 0 ? CRecalLine::kNoValue : m_recalValues[static_cast<size_t>(slot)];
     }
     const CRecalLine& GetRecalLine() const { return m_line; }
+    // Batches handed to the workers and blocks to the writing thread since
+    // the run was made: a walk that pauses at nearly every record hands
+    // none.
+    size_t GetHandOffs() const;
     const CRecordingInfo& GetRecordingInfo() const { return m_recordingInfo; }
     const std::string& GetOutputPath() const { return m_outputPath; }
     // Where the output is written until the run ends.
@@ -182,8 +186,9 @@ private:
 
     struct Batch;
     void OpenBatch();
-    // The open batch handed to the workers.
-    void SubmitBatch();
+    // The open batch handed to the workers; last: everything handed out is
+    // waited for right after, and the batch is worked out here meanwhile.
+    void SubmitBatch(bool last = false);
     // Everything handed out written and applied; 0 when a write failed
     // (the run status then says why).
     int FinishWork();
@@ -226,6 +231,8 @@ private:
     CControlB2Item m_controlB2;
 
     unsigned m_workers;
+    // Of the work and writer gone with earlier runs.
+    size_t m_handOffs = 0;
     size_t m_batchLines = 4096;
     size_t m_runBytes = kRecalRunBytes;
     // A run's record the reader refuses was reported: the reader's status

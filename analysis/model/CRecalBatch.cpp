@@ -216,13 +216,15 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
             reader.MarkRecalculable();
         }
     };
-    const auto submit = [&] {
+    // last: the walk waits for everything handed out right after: the
+    // batch is worked out on this thread meanwhile.
+    const auto submit = [&](bool last = false) {
         if (batch->GetLineCount() == 0) {
             return;
         }
         std::shared_ptr<CRecalBatch> full = std::exchange(batch, fresh());
-        work.Submit([full, &failed, &writer, &apply, &writtenOut,
-                     &reader]() -> platform::OrderedWork::Completion {
+        platform::OrderedWork::Job job = [full, &failed, &writer, &apply, &writtenOut,
+                                          &reader]() -> platform::OrderedWork::Completion {
             full->Run();
             return [full, &failed, &writer, &apply, &writtenOut, &reader] {
                 if (failed) {
@@ -240,7 +242,12 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
                                        full->GetFailedLineNumber());
                 }
             };
-        });
+        };
+        if (last) {
+            work.SubmitLast(std::move(job));
+        } else {
+            work.Submit(std::move(job));
+        }
     };
     // What was handed out is worked out, its points added to its own session
     // and a refused record reported, before the next session starts; the
@@ -251,7 +258,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
         ~Barrier() { reader.SetWalkBarrier(nullptr); }
     } barrier{reader};
     reader.SetWalkBarrier([&] {
-        submit();
+        submit(true);
         work.Drain();
     });
     CRecordFileReader::LineView line;
@@ -279,7 +286,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
                 submit();
             }
         }
-        submit();
+        submit(true);
         work.Drain();
         writer.Drain();
     } catch (const std::bad_alloc&) {

@@ -337,7 +337,7 @@ public:
     // Everything handed out applied; without a failed record, the texts up
     // to the last line read.
     void Settle() {
-        Submit(m_counter);
+        Submit(m_counter, true);
         m_work.Drain();
     }
     void Finish(int counter) {
@@ -387,15 +387,17 @@ private:
     }
 
     // Hands the gathered runs out; their completion sends the texts up to
-    // textsUpTo, the last line read when they were handed out.
-    void Submit(int textsUpTo) {
+    // textsUpTo, the last line read when they were handed out. last: all
+    // is waited for right after, and they are checked here meanwhile.
+    void Submit(int textsUpTo, bool last = false) {
         if (!m_pending || m_pending->runs.empty()) {
             return;
         }
         // The job hands the batch on to its completion, which gives it back.
         std::shared_ptr<Batch> batch = std::move(m_pending);
-        m_work.Submit([this, batch = std::move(batch),
-                       textsUpTo]() mutable -> platform::OrderedWork::Completion {
+        platform::OrderedWork::Job job =
+            [this, batch = std::move(batch),
+             textsUpTo]() mutable -> platform::OrderedWork::Completion {
             CDataLine tokenizer;
             bool cuvette = false;
             RunLineFailure failure;
@@ -450,7 +452,12 @@ private:
                     m_spare.push_back(std::make_unique<Batch>(std::move(*batch)));
                 }
             };
-        });
+        };
+        if (last) {
+            m_work.SubmitLast(std::move(job));
+        } else {
+            m_work.Submit(std::move(job));
+        }
     }
 
     CRecordFileReader& m_reader;

@@ -10,6 +10,11 @@ namespace {
 // writing thread descheduled for a few milliseconds does not hold up the
 // walk, few enough that the memory held stays small.
 constexpr size_t kBlocksAhead = 8;
+// A block shorter than this is copied into the file's buffer at once when
+// no block is waiting: handing it to the writing thread costs the walk
+// more than the copy (a walk that pauses at nearly every record writes a
+// line or two at a time).
+constexpr size_t kWriteHereBelow = 64 * 1024;
 }  // namespace
 
 COrderedWriter::COrderedWriter(CRecordFile& out, bool inBackground)
@@ -18,27 +23,42 @@ COrderedWriter::COrderedWriter(CRecordFile& out, bool inBackground)
 
 COrderedWriter::~COrderedWriter() = default;
 
+int COrderedWriter::WriteBlock(const std::string& text) {
+    if (m_failed == 1 && !text.empty()) {
+        const int written = m_out.WriteLine(text, 0);
+        if (written != CRecordFile::kOk) {
+            m_failed = written;
+        }
+    }
+    return m_failed;
+}
+
+void COrderedWriter::Written(int result, const Done& done) {
+    if (m_result == 1) {
+        m_result = result;
+    }
+    if (done) {
+        done(result);
+    }
+}
+
 void COrderedWriter::Write(const std::string& text, Done done) {
+    if (text.size() < kWriteHereBelow && m_writes->Outstanding() == 0) {
+        // The writing thread has nothing left: the file is this thread's.
+        Written(WriteBlock(text), done);
+        return;
+    }
     m_writes->Submit(
         [this, &text, done = std::move(done)]() mutable -> platform::OrderedWork::Completion {
-            if (m_failed == 1 && !text.empty()) {
-                const int written = m_out.WriteLine(text, 0);
-                if (written != CRecordFile::kOk) {
-                    m_failed = written;
-                }
-            }
-            const int result = m_failed;
-            return [this, result, done = std::move(done)] {
-                if (m_result == 1) {
-                    m_result = result;
-                }
-                if (done) {
-                    done(result);
-                }
-            };
+            const int result = WriteBlock(text);
+            return [this, result, done = std::move(done)] { Written(result, done); };
         });
 }
 
 void COrderedWriter::Drain() {
     m_writes->Drain();
+}
+
+size_t COrderedWriter::BlocksHandedOver() const {
+    return m_writes->JobsHandedOut();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +11,12 @@ class OrderedWork;
 }
 
 // Blocks of text written to a record file by a thread of its own, in the
-// order they are handed over, while the walk that makes them goes on. Each
-// block's follow-up runs on the caller's thread once the block is written,
-// in the same order; after a write that failed nothing more is written.
-// While blocks are outstanding only this writer uses the file.
+// order they are handed over, while the walk that makes them goes on (a
+// short block with none waiting is written at once, on the caller's
+// thread). Each block's follow-up runs on the caller's thread once the
+// block is written, in the same order; after a write that failed nothing
+// more is written. While blocks are outstanding only this writer uses the
+// file.
 class COrderedWriter {
 public:
     // The follow-up's result: 1 written (or nothing to write), else the
@@ -35,8 +38,16 @@ public:
     void Drain();
     // 1 while every follow-up so far had 1, else the first failure's.
     int GetResult() const { return m_result; }
+    // Blocks handed to the writing thread so far (not written at once).
+    size_t BlocksHandedOver() const;
 
 private:
+    // On the writing thread, or here when it has nothing left: the block
+    // written unless a write failed before; the first failure's result.
+    int WriteBlock(const std::string& text);
+    // On the caller's thread, in order.
+    void Written(int result, const Done& done);
+
     CRecordFile& m_out;
     std::unique_ptr<platform::OrderedWork> m_writes;
     // The writing thread's own: the first failed write's result.

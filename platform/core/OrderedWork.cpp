@@ -1,6 +1,8 @@
 #include "platform/core/OrderedWork.h"
 
+#include <fcntl.h>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -39,10 +41,14 @@ OrderedWork::OrderedWork(unsigned workers, size_t maxInFlight)
     try {
         if (workers > 0) {
             ring_ = std::make_unique<Slot[]>(maxInFlight_);
+            statFiles_ = std::make_unique<std::atomic<int>[]>(workers);
+            for (unsigned i = 0; i < workers; ++i) {
+                statFiles_[i] = -1;
+            }
         }
         threads_.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
-            threads_.emplace_back([this] { WorkerLoop(); });
+            threads_.emplace_back([this, i] { WorkerLoop(i); });
         }
     } catch (...) {
         // A thread that could not start (no memory, no threads left): those
@@ -65,6 +71,11 @@ void OrderedWork::StopWorkers() {
     for (std::thread& thread : threads_) {
         thread.join();
     }
+    for (size_t i = 0; i < threads_.size(); ++i) {
+        if (const int file = statFiles_[i].exchange(-1); file >= 0) {
+            ::close(file);
+        }
+    }
 }
 
 unsigned OrderedWork::ParseWorkers(const char* text, unsigned fallback) {
@@ -80,16 +91,36 @@ unsigned OrderedWork::ParseWorkers(const char* text, unsigned fallback) {
     return value;
 }
 
-unsigned OrderedWork::DefaultWorkers() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    // One processor for the walking thread, one for the threads that write
-    // the output and read ahead: workers on those slow the walk down.
-    const unsigned fallback =
-        std::clamp(processors > 2 ? processors - 2 : 1U, 1U, kMaxDefaultWorkers);
-    return ParseWorkers(std::getenv("ORVANE_WORKERS"), fallback);
+unsigned OrderedWork::UsableProcessors() {
+    // A set large enough for any machine; the kernel refuses a smaller one
+    // than its own.
+    constexpr int kMostProcessors = 4096;
+    cpu_set_t* set = CPU_ALLOC(kMostProcessors);
+    if (set != nullptr) {
+        const size_t size = CPU_ALLOC_SIZE(kMostProcessors);
+        CPU_ZERO_S(size, set);
+        const int count = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (count > 0) {
+            return static_cast<unsigned>(count);
+        }
+    }
+    return std::max(std::thread::hardware_concurrency(), 1U);
 }
 
-void OrderedWork::WorkerLoop() {
+unsigned OrderedWork::WorkersFor(unsigned processors) {
+    // One processor for the walking thread, one for the threads that write
+    // the output and read ahead: workers on those slow the walk down.
+    return std::clamp(processors > 2 ? processors - 2 : 1U, 1U, kMaxDefaultWorkers);
+}
+
+unsigned OrderedWork::DefaultWorkers() {
+    return ParseWorkers(std::getenv("ORVANE_WORKERS"), WorkersFor(UsableProcessors()));
+}
+
+void OrderedWork::WorkerLoop(size_t index) {
+    // The scheduler's times of this thread, for the caller's looks.
+    statFiles_[index] = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     for (;;) {
         const uint32_t wakeUps = wakeUps_.load();
         size_t at = taken_.load();
@@ -137,6 +168,10 @@ void OrderedWork::Submit(Job job) {
         }
         return;
     }
+    if (GiveBack()) {
+        SubmitLast(std::move(job));
+        return;
+    }
     RunReady();
     while (Outstanding() >= maxInFlight_) {
         CompleteFront(true);
@@ -144,10 +179,110 @@ void OrderedWork::Submit(Job job) {
     const size_t at = tail_.load();
     At(at).job = std::move(job);
     tail_ = at + 1;
+    ++handedOut_;
     if (sleepers_.load() > 0) {
         ++wakeUps_;
         Wake(wakeUps_, 1);
     }
+}
+
+void OrderedWork::SubmitLast(Job job) {
+    if (threads_.empty()) {
+        Submit(std::move(job));
+        return;
+    }
+    if (threads_.size() == 1) {
+        // One worker's jobs run one after another: this one after the rest.
+        Drain();
+    }
+    Completion done;
+    std::exception_ptr error;
+    try {
+        done = job();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // An earlier job's failure comes first, and drops this one.
+    Drain();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    if (done) {
+        done();
+    }
+}
+
+bool OrderedWork::GiveBack() {
+    if (runHere_ > 0) {
+        ++givenBack_;
+        if (--runHere_ == 0) {
+            // The workers are tried again from here on: their times from
+            // now on tell.
+            untilLook_ = kJobsPerLook;
+            looked_ = probe_ ? probe_(lastTimes_) : ReadSchedulerTimes(lastTimes_);
+        }
+        return true;
+    }
+    if (--untilLook_ > 0) {
+        return false;
+    }
+    untilLook_ = kJobsPerLook;
+    WorkerTimes now;
+    if (!(probe_ ? probe_(now) : ReadSchedulerTimes(now))) {
+        looked_ = false;
+        return false;
+    }
+    const WorkerTimes last = lastTimes_;
+    const bool compare = looked_;
+    lastTimes_ = now;
+    looked_ = true;
+    if (!compare || now.running - last.running < kLeastRunning) {
+        return false;
+    }
+    if (now.waiting - last.waiting <= now.running - last.running) {
+        nextGiveBack_ = kFirstGiveBack;
+        return false;
+    }
+    // The workers waited for a processor longer than they ran: the caller
+    // runs the jobs itself for a while, longer each time in a row.
+    runHere_ = nextGiveBack_;
+    nextGiveBack_ = std::min(nextGiveBack_ * 2, kMostGiveBack);
+    return GiveBack();
+}
+
+bool OrderedWork::ReadSchedulerTimes(WorkerTimes& times) const {
+    // Each line: nanoseconds run, nanoseconds waited to run, time slices.
+    WorkerTimes sum;
+    bool any = false;
+    for (size_t i = 0; i < threads_.size(); ++i) {
+        const int file = statFiles_[i].load();
+        if (file < 0) {
+            continue;
+        }
+        char text[96];
+        const ssize_t read = ::pread(file, text, sizeof text - 1, 0);
+        if (read <= 0) {
+            return false;
+        }
+        const char* at = text;
+        const char* const end = text + read;
+        uint64_t values[2] = {};
+        for (uint64_t& value : values) {
+            while (at < end && *at == ' ') {
+                ++at;
+            }
+            const auto [next, error] = std::from_chars(at, end, value);
+            if (error != std::errc()) {
+                return false;
+            }
+            at = next;
+        }
+        sum.running += values[0];
+        sum.waiting += values[1];
+        any = true;
+    }
+    times = sum;
+    return any;
 }
 
 void OrderedWork::Drain() {

@@ -18,11 +18,35 @@ namespace platform {
 //
 // A job that throws has its exception rethrown on the caller's thread when
 // its completion's turn comes; jobs after it are dropped.
+//
+// Threads never cost the walk more than they bring: the last job before the
+// caller waits for all (SubmitLast) is run on the caller's thread, and while
+// the workers wait for a processor longer than they run (a machine busy with
+// other work), the jobs are run on the caller's thread too, until a later
+// look finds the processors free again.
 class OrderedWork {
 public:
     using Completion = std::function<void()>;
     // Runs on a worker; returns what to do, in order, on the caller's thread.
     using Job = std::function<Completion()>;
+
+    // The workers' time so far, all together: running, and ready to run but
+    // waiting for a processor (nanoseconds).
+    struct WorkerTimes {
+        uint64_t running = 0;
+        uint64_t waiting = 0;
+    };
+    // Reads those times; false when they cannot be read.
+    using TimesProbe = std::function<bool(WorkerTimes& times)>;
+    // Jobs handed out between two looks at the workers' times.
+    static constexpr size_t kJobsPerLook = 8;
+    // Jobs run on the caller's thread after a look found the workers
+    // waiting, before they are tried again; doubled while they still wait.
+    static constexpr size_t kFirstGiveBack = 16;
+    static constexpr size_t kMostGiveBack = 512;
+    // A look means something only when the workers ran this long since the
+    // last one.
+    static constexpr uint64_t kLeastRunning = 1000000;
 
     // workers == 0 runs each job and its completion inline in Submit.
     // maxInFlight: jobs submitted and not yet completed before Submit waits
@@ -34,9 +58,14 @@ public:
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
 
-    // ORVANE_WORKERS when set (0 to 64), else the processors less two,
-    // from 1 to 7.
+    // ORVANE_WORKERS when set (0 to 64), else WorkersFor the processors
+    // this process may run on.
     static unsigned DefaultWorkers();
+    // The workers a walk runs for a number of processors.
+    static unsigned WorkersFor(unsigned processors);
+    // The processors this process may run on: its affinity mask, as taskset
+    // or a container's processor set leaves it (at least 1).
+    static unsigned UsableProcessors();
     // Reads a worker count as ORVANE_WORKERS gives it; the fallback for an
     // absent or bad value.
     static unsigned ParseWorkers(const char* text, unsigned fallback);
@@ -44,6 +73,11 @@ public:
     // Runs the completions that are ready first; waits while maxInFlight jobs
     // are outstanding.
     void Submit(Job job);
+    // The last job before a Drain: run here while the workers end theirs
+    // (handed out, the caller would only wait for it; one worker's jobs
+    // still run in turn, this one after them), then every completion in
+    // order, its own last.
+    void SubmitLast(Job job);
     // Waits for every job and runs every outstanding completion, in order.
     void Drain();
     // Runs the completions ready now, in order, without waiting.
@@ -51,6 +85,13 @@ public:
 
     unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
     size_t Outstanding() const;
+    // Since construction: jobs handed to the workers (queued for them,
+    // whoever ran them), and jobs run on the caller's thread because the
+    // workers waited for a processor.
+    size_t JobsHandedOut() const { return handedOut_; }
+    size_t JobsGivenBack() const { return givenBack_; }
+    // In place of the workers' own scheduler times (tests).
+    void SetTimesProbe(TimesProbe probe) { probe_ = std::move(probe); }
 
 private:
     // One place of the ring: a job, then its outcome once finished. A place
@@ -62,7 +103,12 @@ private:
         std::atomic<uint32_t> finished{0};  // 1: done and error are set
     };
 
-    void WorkerLoop();
+    void WorkerLoop(size_t index);
+    // Whether the next job is run here: while the last look found the
+    // workers waiting for a processor longer than they ran.
+    bool GiveBack();
+    // The workers' times from the scheduler's own accounting.
+    bool ReadSchedulerTimes(WorkerTimes& times) const;
     // Runs a slot's job, keeping its completion or its exception.
     static void RunJob(Slot& slot);
     // Ends the workers, dropping the jobs not yet started, and joins them.
@@ -93,6 +139,20 @@ private:
     size_t maxInFlight_;
     std::unique_ptr<Slot[]> ring_;
     std::vector<std::thread> threads_;
+    // Each worker's scheduler statistics, opened by the worker itself
+    // (-1: none).
+    std::unique_ptr<std::atomic<int>[]> statFiles_;
+
+    // The caller's own: jobs handed out until the next look, jobs still to
+    // run here, how many the next give-back runs, the last look's times.
+    TimesProbe probe_;
+    size_t untilLook_ = kJobsPerLook;
+    size_t runHere_ = 0;
+    size_t nextGiveBack_ = kFirstGiveBack;
+    size_t givenBack_ = 0;
+    size_t handedOut_ = 0;
+    WorkerTimes lastTimes_;
+    bool looked_ = false;
 };
 
 }  // namespace platform

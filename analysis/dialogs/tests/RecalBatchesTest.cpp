@@ -70,6 +70,8 @@ struct Outcome {
     std::vector<std::string> events;
     // Stretches of records the load found that the run took whole.
     size_t marked = 0;
+    // Batches and blocks handed to other threads.
+    size_t handOffs = 0;
 };
 
 // The file recalculated with the leaf area and RB overridden, pausing on
@@ -112,6 +114,7 @@ Outcome Recalculate(unsigned workers, size_t batchLines, size_t runBytes, bool t
         }
         run.OnOk();
     }
+    outcome.handOffs = run.GetHandOffs();
     outcome.written = testfiles::ReadBytes(output);
     outcome.graph = view.graph;
     outcome.events = view.events;
@@ -186,6 +189,43 @@ TEST(RecalBatches, StretchesTheLoadFoundAreTakenWhole) {
             EXPECT_TRUE(testfiles::SameBytes(read.written, taken.written));
             EXPECT_EQ(taken.pauses, read.pauses);
             EXPECT_EQ(taken.graph, read.graph);
+        }
+    }
+}
+
+// A walk that pauses at nearly every record (each with a leaf area of its
+// own, the leaf area overridden) takes every pause on its own thread: the
+// records worked out and the lines written between two pauses are too few
+// to pay for a hand-off. Where records come without a pause, the workers
+// take them; either way the output is the same.
+TEST(RecalBatches, PausesAtNearlyEveryRecordHandNothingToOtherThreads) {
+    const auto file = [](bool ownLeafAreas) {
+        std::string text = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+        text += SessionHead(";[SESSIONTIME]=", 30);
+        text += ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+        for (int n = 0; n < 300; ++n) {
+            const std::string lar = platform::Format("%.2f", ownLeafAreas ? 3.0 + n % 7 : 5.0);
+            text += Record(30 + n / 60, n % 60, n % 9 == 8 ? 2 : 4, lar.c_str());
+        }
+        return text;
+    };
+    for (const bool ownLeafAreas : {true, false}) {
+        SCOPED_TRACE(ownLeafAreas ? "a leaf area each" : "one leaf area");
+        const std::string text = file(ownLeafAreas);
+        const Outcome alone = Recalculate(0, 16, kRecalRunBytes, false, text);
+        for (const size_t batchLines : {size_t{16}, size_t{4096}}) {
+            SCOPED_TRACE(testing::Message() << "batches of " << batchLines);
+            const Outcome threads = Recalculate(3, batchLines, kRecalRunBytes, false, text);
+            EXPECT_TRUE(testfiles::SameBytes(alone.written, threads.written));
+            EXPECT_EQ(threads.pauses, alone.pauses);
+            EXPECT_EQ(threads.graph, alone.graph);
+            if (ownLeafAreas) {
+                EXPECT_GT(threads.pauses.size(), 200u);
+                EXPECT_EQ(threads.handOffs, 0u);
+            } else {
+                EXPECT_EQ(threads.pauses.size(), 1u);
+                EXPECT_EQ(threads.handOffs > 0, batchLines == 16) << threads.handOffs;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/core/OrderedWork.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -258,6 +259,173 @@ TEST(OrderedWork, NoWakeUpIsLostNorPlaceReusedEarlyWhileThreadsHandOver) {
                     work.Outstanding() != 0;
             EXPECT_FALSE(wrong) << "round " << round;
         }
+    }
+}
+
+// The last job before the caller waits for all runs on the caller's thread
+// while the workers still run theirs (one worker's jobs in turn: after
+// them); the completions come in submit order, its own last. A failure of an
+// earlier job comes first and drops it; its own failure comes after the
+// earlier completions.
+TEST(OrderedWork, TheLastJobRunsOnTheCallersThreadWhileTheWorkersEndTheirs) {
+    const auto caller = std::this_thread::get_id();
+    struct Case {
+        unsigned workers;
+        int failing;  // -1 none, 0..2 an earlier job, 3 the last
+    };
+    for (const Case c :
+         {Case{0, -1}, Case{3, -1}, Case{1, -1}, Case{3, 1}, Case{3, 3}, Case{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, failing " << c.failing);
+        OrderedWork work(c.workers, 8);
+        Gates gates(3);
+        // Held only where several workers run the jobs side by side.
+        const bool held = c.workers > 1;
+        std::vector<int> completed;
+        std::atomic<int> ended{0};
+        const auto job = [&](int i) {
+            return [&, i]() -> OrderedWork::Completion {
+                if (held && i < 3) {
+                    gates.futures[static_cast<size_t>(i)].wait();
+                }
+                ++ended;
+                if (i == c.failing) {
+                    throw std::runtime_error("job " + std::to_string(i));
+                }
+                return [&completed, i] { completed.push_back(i); };
+            };
+        };
+        for (int i = 0; i < 3; ++i) {
+            work.Submit(job(i));
+        }
+        bool lastRanHere = false;
+        int endedBefore = -1;
+        std::string caught;
+        try {
+            work.SubmitLast([&]() -> OrderedWork::Completion {
+                lastRanHere = std::this_thread::get_id() == caller;
+                endedBefore = ended.load();
+                gates.OpenAll();
+                return job(3)();
+            });
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+        // Side by side with the held jobs; else after the others, and not
+        // at all after one of them failed.
+        const bool droppedFirst = c.workers == 1 && c.failing >= 0 && c.failing < 3;
+        EXPECT_EQ(lastRanHere, !droppedFirst);
+        EXPECT_EQ(endedBefore, droppedFirst ? -1 : held ? 0 : 3);
+        EXPECT_EQ(work.Outstanding(), 0u);
+        std::vector<int> expected;
+        for (int i = 0; i < 4 && i != c.failing; ++i) {
+            expected.push_back(i);
+        }
+        EXPECT_EQ(completed, expected);
+        EXPECT_EQ(caught, c.failing < 0 ? "" : "job " + std::to_string(c.failing));
+    }
+}
+
+// Workers that wait for a processor longer than they run give their jobs
+// back: the caller runs them, for a while that doubles while the workers
+// still wait when tried again, and the workers take them again once they
+// run more than they wait. The times come from a probe the test scripts:
+// one reading every kJobsPerLook jobs handed out.
+TEST(OrderedWork, WorkersThatWaitForAProcessorGiveTheirJobsBack) {
+    constexpr uint64_t kMs = 1000000;
+    struct Case {
+        const char* what;
+        // Each reading's increase over the one before (running, waiting).
+        std::vector<std::pair<uint64_t, uint64_t>> steps;
+        int jobs;
+        // Jobs run on the caller's thread.
+        size_t givenBack;
+    };
+    constexpr size_t kLook = OrderedWork::kJobsPerLook;
+    constexpr size_t kFirst = OrderedWork::kFirstGiveBack;
+    const Case cases[] = {
+        {"workers run more than they wait",
+         {{0, 0}, {5 * kMs, 4 * kMs}, {5 * kMs, 1 * kMs}},
+         40,
+         0},
+        {"workers wait: the next jobs run here",
+         {{0, 0}, {5 * kMs, 6 * kMs}, {0, 0}, {5 * kMs, 1 * kMs}},
+         static_cast<int>(2 * kLook + kFirst + 2 * kLook),
+         kFirst},
+        {"still waiting when tried again: twice as long",
+         {{0, 0}, {5 * kMs, 6 * kMs}, {0, 0}, {5 * kMs, 9 * kMs}, {0, 0}},
+         static_cast<int>(2 * kLook + kFirst + kLook + 2 * kFirst),
+         3 * kFirst},
+        {"too little run to tell", {{0, 0}, {kMs / 2, 5 * kMs}, {kMs / 2, 5 * kMs}}, 40, 0},
+    };
+    const auto caller = std::this_thread::get_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderedWork work(2, 8);
+        size_t reading = 0;
+        OrderedWork::WorkerTimes total;
+        work.SetTimesProbe([&](OrderedWork::WorkerTimes& times) {
+            if (reading < c.steps.size()) {
+                total.running += c.steps[reading].first;
+                total.waiting += c.steps[reading].second;
+            }
+            ++reading;
+            times = total;
+            return true;
+        });
+        std::atomic<size_t> here{0};
+        std::vector<int> completed;
+        for (int i = 0; i < c.jobs; ++i) {
+            work.Submit([&, i]() -> OrderedWork::Completion {
+                if (std::this_thread::get_id() == caller) {
+                    ++here;
+                }
+                return [&completed, i] { completed.push_back(i); };
+            });
+        }
+        work.Drain();
+        EXPECT_EQ(work.JobsGivenBack(), c.givenBack);
+        // The caller also runs jobs no worker has started when it waits.
+        EXPECT_GE(here.load(), c.givenBack);
+        ASSERT_EQ(completed.size(), static_cast<size_t>(c.jobs));
+        for (int i = 0; i < c.jobs; ++i) {
+            EXPECT_EQ(completed[static_cast<size_t>(i)], i);
+        }
+    }
+}
+
+// The processors a process may run on are its affinity mask's, as taskset
+// sets it; the workers follow them.
+TEST(OrderedWork, ProcessorsAreThoseTheAffinityMaskAllows) {
+    const unsigned all = OrderedWork::UsableProcessors();
+    ASSERT_GE(all, 1u);
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    int first = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE && first < 0; ++cpu) {
+        if (CPU_ISSET(cpu, &mine)) {
+            first = cpu;
+        }
+    }
+    ASSERT_GE(first, 0);
+    // A thread of its own, limited to one processor: the mask is the
+    // calling thread's.
+    unsigned limited = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0) {
+            limited = OrderedWork::UsableProcessors();
+        }
+    }).join();
+    EXPECT_EQ(limited, 1u);
+    const struct {
+        unsigned processors;
+        unsigned workers;
+    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {8, 6}, {9, 7}, {64, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrderedWork::WorkersFor(c.processors), c.workers) << c.processors;
     }
 }
 
