@@ -14,7 +14,9 @@ import numpy as np
 import pandas as pd
 
 LAR, RB, TRANS, RS_FRACT = 2.5, 0.3, 0.17, 0.5
-MIN_RS = 0.0001
+# The program's floor of the stomatal resistance, which also stands for a
+# resistance that is not a number.
+MIN_RS = 0.10001
 
 
 def es(celsius):
@@ -36,7 +38,7 @@ def main(source, target):
     by_balance = tc + (TRANS * par - lam * e) / (27.2654 / RB + 2.0 * (4.639 + 0.058304 * tc))
     tl = np.where(ltc == 0, by_balance, frame[c[17]])
     rt = (es(tl) - ea) / (e * atmp)
-    rs = np.maximum((k - 0.25) / (0.25 / RB - k / rt) + (rt - RB), MIN_RS)
+    rs = np.fmax((k - 0.25) / (0.25 / RB - k / rt) + (rt - RB), MIN_RS)
     ca = co2r + co2d
     pn = -(w * co2d + ca * e)
     gc = 1.0 / (1.37 * RB + 1.585 * rs)

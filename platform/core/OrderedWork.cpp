@@ -109,9 +109,13 @@ unsigned OrderedWork::UsableProcessors() {
 }
 
 unsigned OrderedWork::WorkersFor(unsigned processors) {
-    // One processor for the walking thread, one for the threads that write
-    // the output and read ahead: workers on those slow the walk down.
-    return std::clamp(processors > 2 ? processors - 2 : 1U, 1U, kMaxDefaultWorkers);
+    // From four processors on, one for the walking thread and one for the
+    // threads that write the output and read ahead: workers on those slow
+    // the walk down. On two or three, the walking thread and the writer
+    // leave most of a processor free, and a worker for each keeps both
+    // busy (the walking thread runs the jobs no worker has started).
+    const unsigned workers = processors >= 4 ? processors - 2 : std::min(processors, 2U);
+    return std::clamp(workers, 1U, kMaxDefaultWorkers);
 }
 
 unsigned OrderedWork::DefaultWorkers() {

@@ -423,7 +423,7 @@ TEST(OrderedWork, ProcessorsAreThoseTheAffinityMaskAllows) {
     const struct {
         unsigned processors;
         unsigned workers;
-    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {8, 6}, {9, 7}, {64, 7}};
+    } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {8, 6}, {9, 7}, {64, 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(OrderedWork::WorkersFor(c.processors), c.workers) << c.processors;
     }
