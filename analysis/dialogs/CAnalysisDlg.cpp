@@ -236,8 +236,9 @@ int CAnalysisDlg::OptionsFileMissing(std::string path) {
     }
     CProcessingOptions options(m_ui->GetHost());
     if (options.CreateDefaultFile(chosen) != 1) {
-        MessageBox(platform::Format("Unable to create Options File\r\n'%s'", chosen.c_str()), {},
-                   platform::MB_OK | platform::MB_ICONWARNING);
+        MessageBox(platform::Format("Unable to create Options File\r\n'%s'", chosen.c_str()) +
+                       CauseLine(options),
+                   {}, platform::MB_OK | platform::MB_ICONWARNING);
         return 0;
     }
     m_szOptionsFile = chosen;
@@ -276,6 +277,14 @@ int CAnalysisDlg::LaunchOutput(const std::string& outputFile) {
     MessageBox("Cannot load file in specified SpreadSheetProgram", {},
                platform::MB_OK | platform::MB_ICONWARNING);
     return kFailed;
+}
+
+std::string CAnalysisDlg::CauseLine(const CProcessingOptions& options) {
+    const platform::FileException& e = options.GetLastError();
+    if (e.m_cause == platform::FileException::none) {
+        return {};
+    }
+    return "\r\n" + CFileHelper::GetWriteFailureText(e);
 }
 
 void CAnalysisDlg::AskDeleteOutput(const std::string& reason, const std::string& outputFile) {

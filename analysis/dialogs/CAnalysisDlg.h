@@ -97,6 +97,9 @@ public:
     std::string m_szProgramPath;
 
 protected:
+    // The cause of an options file's failed save or create, as a line of
+    // its own after the message (nothing when no file error caused it).
+    static std::string CauseLine(const CProcessingOptions& options);
     void DoDataExchange(platform::DataExchange& dx) override { (void)dx; }
     static int GraphIndex(int fileType) { return fileType == kClosedSystemFile ? 1 : 0; }
     static bool IsFileType(int fileType);

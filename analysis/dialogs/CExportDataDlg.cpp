@@ -649,9 +649,13 @@ void CExportDataDlg::Export() {
 
 int CExportDataDlg::RunExport() {
     const std::string outName = CFileHelper::GetNameFromPath(m_szOutputFile);
+    // An older file of that name stays as it is unless the export is put in
+    // its place whole.
+    const bool existed = CFileHelper::FileExists(m_szOutputFile, 0) == 1;
     CExportOutputFile output(m_szOutputFile);
     if (output.Create() != 1) {
-        MessageBox(platform::Format("Unable to open\r\n'%s'", m_szOutputFile.c_str()));
+        MessageBox(platform::Format("Unable to open\r\n'%s'\r\n%s", m_szOutputFile.c_str(),
+                                    CFileHelper::GetWriteFailureText(output.GetError()).c_str()));
         return kCancelled;
     }
     m_bExporting = 1;
@@ -681,7 +685,18 @@ int CExportDataDlg::RunExport() {
     }
     m_reader->Close();
     SetStatus(platform::Format("Export to\r\n'%s'\r\n\tFailed.", outName.c_str()));
-    AskDeleteOutput("Export Failed", finished == 1 ? m_szOutputFile : std::string());
+    if (finished == 1) {
+        // Stopped at a line it could not export: what was written is there.
+        AskDeleteOutput("Export Failed", m_szOutputFile);
+    } else {
+        // Nothing new is on disk, so there is nothing to delete.
+        MessageBox(
+            platform::Format(
+                "Export Failed\r\nUnable to write to\r\n'%s'\r\n%s\r\n%s", m_szOutputFile.c_str(),
+                CFileHelper::GetWriteFailureText(output.GetError()).c_str(),
+                existed ? "[The existing file was not changed]" : "[No file was written]"),
+            {}, kWarning);
+    }
     return kFailed;
 }
 
@@ -754,7 +769,8 @@ int CExportDataDlg::SaveOptionsFile() {
         if (CFileHelper::FileExists(file, 0) == 0) {
             CProcessingOptions created;
             if (created.CreateDefaultFile(file) != 1) {
-                MessageBox(platform::Format("Unable to create\r\n'%s'", file.c_str()));
+                MessageBox(platform::Format("Unable to create\r\n'%s'", file.c_str()) +
+                           CauseLine(created));
                 return 0;
             }
         }
@@ -774,7 +790,8 @@ int CExportDataDlg::SaveOptionsFile() {
         return 0;
     }
     if (options.SaveToFile(file) == 0) {
-        MessageBox(platform::Format("Unable to save to\r\n'%s'", file.c_str()));
+        MessageBox(platform::Format("Unable to save to\r\n'%s'", file.c_str()) +
+                   CauseLine(options));
         return 0;
     }
     m_szOptionsFile = file;
@@ -819,11 +836,13 @@ void CExportDataDlg::SaveOptionsAs() {
     CProcessingOptions current;
     CProcessingOptions created;
     if (created.CreateDefaultFile(newPath) != 1) {
-        MessageBox(platform::Format("Unable to create Options file '%s'", newPath.c_str()));
+        MessageBox(platform::Format("Unable to create Options file '%s'", newPath.c_str()) +
+                   CauseLine(created));
         return;
     }
     if (current.LoadFromFile(m_szOptionsFile, 1) == 1 && current.SaveToFile(newPath) == 0) {
-        MessageBox(platform::Format("Unable to save to Options file '%s'", newPath.c_str()));
+        MessageBox(platform::Format("Unable to save to Options file '%s'", newPath.c_str()) +
+                   CauseLine(current));
         return;
     }
     m_szOptionsFile = newPath;

@@ -1174,22 +1174,17 @@ CExportRun::Step CExportRun::PassOn(PassFrom from) {
 }
 
 CExportOutputFile::CExportOutputFile(std::string path)
-    : m_path(std::move(path)),
-      m_temp(m_path + "~export.tmp"),
-      m_writer(std::make_unique<CRecordFile>()) {}
+    : m_path(std::move(path)), m_writer(std::make_unique<CRecordFile>()) {}
 
 CExportOutputFile::~CExportOutputFile() {
-    if (m_open) {
-        m_writer->Close();
-        std::remove(m_temp.c_str());
-    }
+    // Not finished: the new file goes.
+    m_writer->Close();
 }
 
 int CExportOutputFile::Create() {
-    if (m_writer->Open(m_temp, platform::File::modeCreate | platform::File::modeWrite) != 1) {
+    if (m_writer->OpenAside(m_path) != 1) {
         return 0;
     }
-    // The run writes a block of rows at a time itself.
     m_open = true;
     return 1;
 }
@@ -1199,10 +1194,5 @@ int CExportOutputFile::Finish() {
         return 0;
     }
     m_open = false;
-    const int closed = m_writer->Close();
-    if (closed != 1 || std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        std::remove(m_temp.c_str());
-        return 0;
-    }
-    return 1;
+    return m_writer->CommitAside() == 1 ? 1 : 0;
 }

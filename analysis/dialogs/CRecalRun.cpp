@@ -119,6 +119,8 @@ CRecalRun::CRecalRun(platform::Host& host, CRecordFileReader& reader, CRecalRunV
 
 CRecalRun::~CRecalRun() {
     m_quietCompletions = true;
+    // Nothing is shown any more.
+    m_outputFailureShown = true;
     CloseOutput();
 }
 
@@ -150,9 +152,11 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
         Message("Input and output file cannot be the same.\r\nExiting", platform::MB_OK);
         return 0;
     }
-    m_partPath = outputPath + "~.tmp";
-    if (m_output.Open(m_partPath, platform::File::modeCreate | platform::File::modeWrite) != 1) {
-        Message(platform::Format("Unable to open output file\r\n'%s'", outputPath.c_str()),
+    m_outputExisted = CFileHelper::FileExists(outputPath, 0) == 1;
+    m_outputFailureShown = false;
+    if (m_output.OpenAside(outputPath) != 1) {
+        Message(platform::Format("Unable to open output file\r\n'%s'\r\n%s", outputPath.c_str(),
+                                 CFileHelper::GetWriteFailureText(m_output.GetLastError()).c_str()),
                 platform::MB_OK);
         m_reader.Close();
         return 0;
@@ -169,7 +173,8 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
             Message(text, platform::MB_OK);
         }
         m_reader.Close();
-        CloseOutput();
+        // Nothing of the input was written: an older output stays.
+        CloseOutput(false);
         return 0;
     };
     if (m_reader.SetMode(ReaderMode::kRecalculationWalk, 0) == 0) {
@@ -186,7 +191,8 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
         return fail("Unexpected line type.\r\nStopping.");
     }
     if (m_output.WriteLine(std::string(head.full), 1) != 1) {
-        return fail(platform::Format("Unable to write to output file\r\n'%s'", outputPath.c_str()));
+        ReportOutputFailure("Stopping.");
+        return fail({});
     }
     // Whatever opens the output next need not load it again.
     m_model = std::make_shared<CRecordFileReader>(m_host);
@@ -202,7 +208,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     return 1;
 }
 
-int CRecalRun::CloseOutput() {
+int CRecalRun::CloseOutput(bool putInPlace) {
     if (!m_output.IsOpen()) {
         return 1;
     }
@@ -221,22 +227,37 @@ int CRecalRun::CloseOutput() {
         }
         m_modelWork.reset();
     }
+    if (!putInPlace) {
+        m_model.reset();
+        m_output.Close();
+        return 1;
+    }
     // The file as written, before it is closed (its lines are all out).
     const bool flushed = m_output.FlushWrites() == 1;
     const platform::File::Identity written = m_output.GetFileIdentity();
-    const int closed = m_output.Close();
-    std::error_code error;
-    std::filesystem::rename(m_partPath, m_outputPath, error);
-    if (error) {
+    if (m_output.CommitAside() != 1) {
         m_model.reset();
-        Message(
-            platform::Format("Unable to save to\r\n'%s'\r\nThe recalculated lines are in\r\n'%s'",
-                             m_outputPath.c_str(), m_partPath.c_str()),
-            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ReportOutputFailure({});
         return 0;
     }
-    EndModel(flushed && closed == 1, written);
-    return closed;
+    EndModel(flushed, written);
+    return 1;
+}
+
+void CRecalRun::ReportOutputFailure(const char* what) {
+    if (m_outputFailureShown) {
+        return;
+    }
+    m_outputFailureShown = true;
+    std::string text = platform::Format(
+        "Unable to write to output file\r\n'%s'\r\n%s\r\n%s", m_outputPath.c_str(),
+        CFileHelper::GetWriteFailureText(m_output.GetLastError()).c_str(),
+        m_outputExisted ? "[The existing file was not changed]" : "[No file was written]");
+    if (what != nullptr && *what != '\0') {
+        text += "\r\n\r\n";
+        text += what;
+    }
+    Message(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void CRecalRun::EndModel(bool ok, const platform::File::Identity& written) {
@@ -323,8 +344,13 @@ int CRecalRun::EndRun(int cancel, int quiet) {
         }
         cancelled = 1;
     }
-    // In place before anything is shown over it.
-    CloseOutput();
+    // In place before anything is shown over it. An output that could not
+    // be put in place is not there to show, delete or export.
+    if (CloseOutput() == 0) {
+        cancel = 1;
+        quiet = 1;
+        cancelled = 0;
+    }
     if (cancel == 0 && quiet == 0) {
         m_view.ShowInformation();
     }
@@ -373,6 +399,12 @@ void CRecalRun::ResetRunState() {
 }
 
 void CRecalRun::ReportRunError() {
+    // A line that could not be written is the output's failure, not the
+    // input's.
+    if (m_output.GetLastError().m_cause != platform::FileException::none) {
+        ReportOutputFailure("Stopping.");
+        return;
+    }
     CLineErrorReport(m_host).ShowMessage(m_runStatus, m_inputPath, "", 0);
 }
 

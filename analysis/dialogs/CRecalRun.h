@@ -30,9 +30,11 @@
 // a treatment or comment change when asked, and where an overridden leaf area
 // meets a new one in the file; OK, Skip and Cancel go on from a pause.
 //
-// The output is written to a file beside it and renamed into place when the
-// run ends, also after a cancel or an error: what was written is kept, and
-// the input is only read.
+// The output is written to a file beside it and put in place when the run
+// ends, also after a cancel or a line it cannot recalculate: what was written
+// is kept, and the input is only read. When a line cannot be written, or the
+// flush, close or rename fails, nothing is put in place: the new file is
+// removed and an older output keeps its bytes.
 //
 // The walk itself, the pauses and everything shown stay on the caller's
 // thread; records accepted without a pause are worked out in batches on
@@ -114,8 +116,6 @@ public:
     size_t GetHandOffs() const;
     const CRecordingInfo& GetRecordingInfo() const { return m_recordingInfo; }
     const std::string& GetOutputPath() const { return m_outputPath; }
-    // Where the output is written until the run ends.
-    const std::string& GetPartPath() const { return m_partPath; }
     // Once the file ended and the output is in place (RunFinished): the
     // model of the output built while it was written, for the reader that
     // opens it next (CRecordFileReader::LoadBuilt); null when there is none.
@@ -171,10 +171,14 @@ private:
     void SetRunStatus(const CDataStatus& status) { m_runStatus.CopyStatus(status); }
     void ResetRunStatus(int code) { m_runStatus.SetStatusAndType(code, kNoLineType); }
     void ReportRunError();
+    // Tells, once, that the output could not be written and why.
+    void ReportOutputFailure(const char* what);
     // mayChange false: the values in effect stay those handed over before.
     void HandValues(bool mayChange = true);
     int MissingFileValue(bool warn);
-    int CloseOutput();
+    // 1 the output is in place (or none was open, or putInPlace is false:
+    // then it is dropped); 0 it could not be put in place.
+    int CloseOutput(bool putInPlace = true);
     // The output closed (ok: every line written) and renamed into place;
     // written: the file as it stood before it was closed.
     void EndModel(bool ok, const platform::File::Identity& written);
@@ -225,7 +229,10 @@ private:
     std::array<float, kValueCount> m_recalValues{};
     std::string m_inputPath;
     std::string m_outputPath;
-    std::string m_partPath;
+    // A file of the output's name was there before the run.
+    bool m_outputExisted = false;
+    // The output's failure was told.
+    bool m_outputFailureShown = false;
     CRecordFile m_output;
     CRecalLine m_line;
     CControlB2Item m_controlB2;

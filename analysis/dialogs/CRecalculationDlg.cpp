@@ -314,8 +314,9 @@ void CRecalculationDlg::SaveOptions(int ask) {
     if (CFileHelper::FileExists(name, 0) != 1) {
         CProcessingOptions defaults;
         if (defaults.CreateDefaultFile(name) != 1) {
-            MessageBox(platform::Format("Unable to create\r\n'%s'", name.c_str()), "",
-                       platform::MB_OK);
+            MessageBox(
+                platform::Format("Unable to create\r\n'%s'", name.c_str()) + CauseLine(defaults),
+                "", platform::MB_OK);
             return;
         }
     }
@@ -327,8 +328,8 @@ void CRecalculationDlg::SaveOptions(int ask) {
     options.m_recalcFlags[0] = m_run->GetOverrideFlags();
     options.m_recalcFlags[1] = m_run->GetProcessingOptions();
     if (StoreOptions(options) == 0 || options.SaveToFile(name) == 0) {
-        MessageBox(platform::Format("Unable to save to\r\n'%s'", name.c_str()), "",
-                   platform::MB_OK);
+        MessageBox(platform::Format("Unable to save to\r\n'%s'", name.c_str()) + CauseLine(options),
+                   "", platform::MB_OK);
         return;
     }
     m_szOptionsFile = name;
@@ -372,13 +373,15 @@ void CRecalculationDlg::OnOptionsSaveAs() {
     const bool read = options.LoadFromFile(m_szOptionsFile, 1) == 1;
     CProcessingOptions defaults;
     if (defaults.CreateDefaultFile(newName) != 1) {
-        MessageBox(platform::Format("Unable to create Options file '%s'", newName.c_str()), "",
-                   platform::MB_OK);
+        MessageBox(platform::Format("Unable to create Options file '%s'", newName.c_str()) +
+                       CauseLine(defaults),
+                   "", platform::MB_OK);
         return;
     }
     if (read && options.SaveToFile(newName) == 0) {
-        MessageBox(platform::Format("Unable to save to Options file '%s'", newName.c_str()), "",
-                   platform::MB_OK);
+        MessageBox(platform::Format("Unable to save to Options file '%s'", newName.c_str()) +
+                       CauseLine(options),
+                   "", platform::MB_OK);
         return;
     }
     m_szOptionsFile = newName;

@@ -257,13 +257,15 @@ int CProcessingOptions::LoadFromFile(const std::string& fileName, int quiet) {
 
 int CProcessingOptions::SaveToFile(const std::string& fileName) {
     m_status = 1;
+    m_lastError = platform::FileException(platform::FileException::none, fileName);
     if (CFileHelper::FileExists(fileName, 0) == 0) {
         m_status = kStatusFileMissing;
         return 0;
     }
     CFileHelper helper;
     platform::File file;
-    if (!file.Open(fileName, platform::File::modeReadWrite | platform::File::modeNoTruncate)) {
+    if (!file.Open(fileName, platform::File::modeReadWrite | platform::File::modeNoTruncate,
+                   &m_lastError)) {
         m_status = kStatusCannotOpen;
         return 0;
     }
@@ -292,8 +294,9 @@ int CProcessingOptions::SaveToFile(const std::string& fileName) {
         file.Close();
         platform::WriteFileAtomically(fileName, bytes);
         return 1;
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
         file.Abort();
+        m_lastError = e;
         m_status = kStatusUndefined;
         return 0;
     }
@@ -301,27 +304,27 @@ int CProcessingOptions::SaveToFile(const std::string& fileName) {
 
 int CProcessingOptions::CreateDefaultFile(const std::string& fileName) {
     m_status = 1;
-    platform::File file;
-    if (!file.Open(fileName, platform::File::modeCreate | platform::File::modeReadWrite)) {
-        m_status = kStatusCannotCreate;
-        return 0;
-    }
+    m_lastError = platform::FileException(platform::FileException::none, fileName);
+    const CProcessingOptions defaults;
+    std::string bytes(kHeadSize, '\0');
+    auto* h = reinterpret_cast<uint8_t*>(bytes.data());
+    le::PutI32(h + 0, kMajor);
+    le::PutI32(h + 4, kMinor);
+    le::PutI32(h + 8, CFileHelper::GetPlatformId());
+    le::PutI32(h + 12, 0);
+    bytes += defaults.EncodeMainBlock();
+    bytes += defaults.EncodeRecalcAndProgram();
+    // An options file of that name is replaced only by a whole new one.
+    bool made = false;
     try {
-        const CProcessingOptions defaults;
-        std::string bytes(kHeadSize, '\0');
-        auto* h = reinterpret_cast<uint8_t*>(bytes.data());
-        le::PutI32(h + 0, kMajor);
-        le::PutI32(h + 4, kMinor);
-        le::PutI32(h + 8, CFileHelper::GetPlatformId());
-        le::PutI32(h + 12, 0);
-        bytes += defaults.EncodeMainBlock();
-        bytes += defaults.EncodeRecalcAndProgram();
-        file.Write(bytes);
-        file.Close();
+        platform::ReplaceFileAtomically(fileName, [&](platform::File& out) {
+            made = true;
+            out.Write(bytes);
+        });
         return 1;
-    } catch (const platform::FileException&) {
-        file.Abort();
-        m_status = kStatusUndefined;
+    } catch (const platform::FileException& e) {
+        m_lastError = e;
+        m_status = made ? kStatusUndefined : kStatusCannotCreate;
         return 0;
     }
 }

@@ -87,6 +87,9 @@ public:
     static void SetDefaultLimits(ViewSettings& limits);
 
     int GetStatus() const { return m_status; }
+    // Why the last save or create failed (cause none when it did not, or
+    // when no file error was the reason).
+    const platform::FileException& GetLastError() const { return m_lastError; }
 
     // Indices of the per-file-type words: data and recalculated files,
     // data dumps, closed-system files.
@@ -109,4 +112,5 @@ private:
 
     platform::Host* m_host = nullptr;
     int m_status = 1;
+    platform::FileException m_lastError{platform::FileException::none, {}};
 };

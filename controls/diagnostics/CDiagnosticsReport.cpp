@@ -172,22 +172,28 @@ void CDiagnosticsReport::Save() {
     // A file that cannot be made is reported before anything is written.
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
+    // Each message names the file and the cause.
+    const auto report = [&](uint32_t id, const platform::FileException& e) {
+        MessageBox(platform::Format("%s\r\n'%s'\r\n%s", Str(id).c_str(), path.c_str(),
+                                    CFileHelper::GetWriteFailureText(e).c_str()),
+                   {}, platform::MB_OK | platform::MB_ICONWARNING);
+    };
     try {
         platform::File probe(path, platform::File::modeCreate | platform::File::modeNoTruncate |
                                        platform::File::modeWrite);
         probe.Close();
-    } catch (const platform::FileException&) {
-        MessageBox(Str(256), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    } catch (const platform::FileException& e) {
+        report(256, e);
         return;
     }
     // A report saved over an older one never leaves it half written.
     try {
         platform::WriteFileAtomically(path, text);
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
         if (!existed) {
             std::filesystem::remove(path, ec);
         }
-        MessageBox(Str(255), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        report(255, e);
         return;
     }
     m_szSavedPath = path;

@@ -618,10 +618,11 @@ int CExtDiagDlg::ExportTabFiles(const std::string& diaPath) {
         if (paths.empty()) {
             continue;
         }
-        if (ExportSection(paths.front(), key, diaPath)) {
+        std::string why;
+        if (ExportSection(paths.front(), key, diaPath, &why)) {
             ++written;
         } else {
-            failed += "\r\n'" + paths.front() + "'";
+            failed += "\r\n'" + paths.front() + "'\r\n" + why;
         }
     }
     if (!failed.empty()) {
@@ -631,9 +632,13 @@ int CExtDiagDlg::ExportTabFiles(const std::string& diaPath) {
 }
 
 int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& key,
-                               const std::string& diaPath) {
+                               const std::string& diaPath, std::string* why) {
     platform::File in;
-    if (!in.Open(diaPath, platform::File::modeRead)) {
+    platform::FileException error(platform::FileException::none, diaPath);
+    if (!in.Open(diaPath, platform::File::modeRead, &error)) {
+        if (why != nullptr) {
+            *why = CFileHelper::GetExceptionText(error);
+        }
         return 0;
     }
     const std::string sample = key + "\t0\t";
@@ -674,7 +679,11 @@ int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& ke
                 }
             }
         });
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
+        // The old output stays as it was.
+        if (why != nullptr) {
+            *why = CFileHelper::GetWriteFailureText(e);
+        }
         return 0;
     }
     return 1;

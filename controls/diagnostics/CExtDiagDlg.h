@@ -98,9 +98,9 @@ public:
     // Export: TRUE when files were written.
     int ExportTabFiles(const std::string& diaPath);
     // 1 when the output was written whole, 0 otherwise (an existing output
-    // keeps its old content then).
+    // keeps its old content then, and why says what failed).
     static int ExportSection(const std::string& outPath, const std::string& key,
-                             const std::string& diaPath);
+                             const std::string& diaPath, std::string* why = nullptr);
 
     void SetViewMode(int iView, int iPicture);
     void LayoutControls();

@@ -4,6 +4,7 @@
 
 #include "controls/status/CSharedTextSource.h"
 #include "lib/settings/CFileHelper.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Dates.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
@@ -803,14 +804,14 @@ bool CVardleCtrl::WriteErrorLog() {
     const std::string path = CFileHelper::EnsureExtension(*chosen, "txt");
     const std::string text = BuildErrorLogText();
     try {
-        platform::File file(path, platform::File::modeCreate | platform::File::modeWrite);
-        file.Write(text);
-        file.Close();
-    } catch (const platform::FileException&) {
+        // An older log of that name is replaced only by a whole new one.
+        platform::WriteFileAtomically(path, text);
+    } catch (const platform::FileException& e) {
         // Say so instead of handing the main window a log that is not there:
         // it would add its part to it and report the log as processed.
-        MessageBox(platform::Format(Str(349).c_str(), path.c_str()), Str(57344),
-                   platform::MB_OK | platform::MB_ICONWARNING);
+        MessageBox(platform::Format(Str(349).c_str(), path.c_str()) + "\r\n" +
+                       CFileHelper::GetWriteFailureText(e),
+                   Str(57344), platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     m_events.GetLogInfo(path, 0);

@@ -629,8 +629,10 @@ void SettingsEditor::OnSaveAs() {
         try {
             const std::string bytes = platform::File::ReadAll(m_szSetFile);
             platform::WriteFileAtomically(target, bytes);
-        } catch (const platform::FileException&) {
-            Box("Save as failed", platform::MB_OK);
+        } catch (const platform::FileException& e) {
+            Box(platform::Format("Save as failed\r\n'%s'\r\n%s", target.c_str(),
+                                 CFileHelper::GetWriteFailureText(e).c_str()),
+                platform::MB_OK);
             return;
         }
         m_szSetFile = target;

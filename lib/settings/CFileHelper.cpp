@@ -396,6 +396,9 @@ void CFileHelper::ShowExceptionReport(const platform::FileException& e) {
 
 std::string CFileHelper::GetExceptionText(const platform::FileException& e) {
     const char* name = e.m_strFileName.empty() ? "an unnamed file" : e.m_strFileName.c_str();
+    if (e.IsNotRegularFile()) {
+        return platform::Format("'%s' is not a regular file.", name);
+    }
     const char* format = nullptr;
     switch (e.m_cause) {
         case platform::FileException::fileNotFound:
@@ -442,6 +445,21 @@ std::string CFileHelper::GetExceptionText(const platform::FileException& e) {
             break;
     }
     return platform::Format(format, name);
+}
+
+std::string CFileHelper::GetWriteFailureText(const platform::FileException& e) {
+    if (e.IsNotRegularFile()) {
+        return GetExceptionText(e);
+    }
+    // A file that cannot be made where its folder is missing: its path is wrong.
+    if (e.m_cause == platform::FileException::fileNotFound) {
+        return GetStatusText(GetStatusFromCause(platform::FileException::badPath));
+    }
+    const int status = GetStatusFromCause(e.m_cause);
+    if (status == kStatusUndefined || status == kStatusOk) {
+        return GetStatusText(kStatusWriteError);
+    }
+    return GetStatusText(status);
 }
 
 bool CFileHelper::OpenForUpdate(platform::File& file, const std::string& path,

@@ -108,6 +108,12 @@ public:
     // The program's standard report of a file exception, and its text.
     void ShowExceptionReport(const platform::FileException& e);
     static std::string GetExceptionText(const platform::FileException& e);
+    // Why a file could not be written, as the person reads it: the status
+    // text of the exception's cause ("File Error [Disk is Full]", "File
+    // Error [Access Denied]", "File Error [Hardware Error]"; a missing folder
+    // is a path error), the report of a path that names no regular file, and
+    // the text of status 22 when the cause tells nothing more.
+    static std::string GetWriteFailureText(const platform::FileException& e);
 
     // Files and folders.
     int MakeFile(const std::string& path, int truncate);

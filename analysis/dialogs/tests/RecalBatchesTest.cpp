@@ -2,6 +2,7 @@
 // batches; what it writes and the graph it shows must not depend on that.
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -367,54 +368,44 @@ TEST(RecalBatches, UnreadableRecordKeepsEveryLineBeforeIt) {
 }
 
 // The disk fills while a file of many blocks is written: the run stops with
-// the write error, and the output holds the blocks written before the one
-// that failed, whichever threads worked the records out and wrote them.
-TEST(RecalBatches, AWriteThatFailsStopsTheRunWithTheBlocksBefore) {
+// the write error, whichever threads worked the records out and wrote them,
+// the message names the output and the cause, and an older output of that
+// name keeps its bytes; nothing is left beside it.
+TEST(RecalBatches, AWriteThatFailsStopsTheRunAndKeepsTheOlderOutput) {
     std::string text = ";[FILEHEAD]=1\t2\t1\t0\r\n" + SessionHead(";[SESSIONTIME]=", 30) +
                        ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
     for (int i = 0; i < 30000; ++i) {
         text += Record(i / 60 % 60, i % 60, i % 5 == 4 ? 2 : 4);
     }
-    // limit: the bytes a file may hold while the run goes on (0: any).
-    const auto recalculate = [&](platform::ScriptedHost& host, unsigned workers, size_t limit) {
+    const std::string older = ";[FILEHEAD]=1\t2\t1\t0\r\nan older output";
+    for (unsigned workers : {0U, 3U}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        platform::ScriptedHost host;
         CaseRun r(host, text);
+        testfiles::WriteBytes(r.output, older);
         r.run.SetWorkers(workers);
         r.run.SetProcessingOptions(0);
+        host.ExpectMessageBox("Unable to write to output file\r\n'" + r.output +
+                                  "'\r\nFile Error [Disk is Full]\r\n[The existing file was not "
+                                  "changed]\r\n\r\nStopping.",
+                              platform::IDOK);
         {
-            std::optional<testfiles::FileSizeLimit> full;
-            if (limit > 0) {
-                full.emplace(limit);
-            }
+            // Written a mebibyte at a time: the second block does not fit.
+            const testfiles::FileSizeLimit full(size_t{3} << 19);
             r.run.Start(r.input, r.output);
             while (r.run.IsRunning() == 1 && r.run.IsPaused() == 1) {
                 r.run.OnOk();
             }
         }
         EXPECT_EQ(r.run.IsRunning(), 0);
-        return std::pair(r.run.GetRunStatus().GetStatusCode(), testfiles::ReadBytes(r.output));
-    };
-    platform::ScriptedHost wholeHost;
-    const std::string whole = recalculate(wholeHost, 0, 0).second;
-    // Written a mebibyte at a time: the second block does not fit.
-    constexpr size_t kLimit = size_t{3} << 19;
-    ASSERT_GT(whole.size(), 2 * kLimit);
-    std::string first;
-    for (unsigned workers : {0U, 3U}) {
-        SCOPED_TRACE(testing::Message() << workers << " workers");
-        platform::ScriptedHost host;
-        host.ExpectMessageBox("Errors encountered processing", platform::IDOK,
-                              platform::ScriptedHost::Match::Contains);
-        const auto failed = recalculate(host, workers, kLimit);
-        EXPECT_EQ(failed.first, 22);
-        const std::string& written = failed.second;
-        ASSERT_GE(written.size(), size_t{1} << 20);
-        ASSERT_LE(written.size(), kLimit);
-        EXPECT_EQ(whole.compare(0, written.size(), written), 0);
-        EXPECT_TRUE(written.ends_with("\r\n"));
-        if (first.empty()) {
-            first = written;
-        }
-        EXPECT_TRUE(written == first);
+        EXPECT_EQ(r.run.GetRunStatus().GetStatusCode(), 22);
+        EXPECT_TRUE(r.view.events.empty());
+        host.Verify();
+        EXPECT_EQ(testfiles::ReadBytes(r.output), older);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  2)
+            << "the input and the older output alone";
     }
 }
 

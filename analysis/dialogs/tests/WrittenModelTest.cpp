@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "analysis/dialogs/CExportRun.h"
 #include "analysis/dialogs/tests/RecalFixture.h"
 #include "analysis/model/tests/ModelDescription.h"
+#include "platform/core/FileFaults.h"
 
 using modeltest::Describe;
 using namespace recalfiles;
@@ -290,11 +292,13 @@ TEST_F(RecalFixture, RunsEndedEarlyHandNoModelOver) {
     {
         SCOPED_TRACE("not renamed into place");
         CaseRun r(host, TwoSessions());
-        const std::string output = r.output;
-        std::filesystem::create_directory(output);
-        std::filesystem::create_directory(output + "/inside");
-        host.ExpectMessageBox("Unable to save to", platform::IDOK,
-                              platform::ScriptedHost::Match::Contains);
+        platform::FileFaults faults;
+        faults.Fail(platform::FileOp::rename, 1, EACCES, "out.mod");
+        host.ExpectMessageBox("Unable to write to output file\r\n'" + r.output +
+                                  "'\r\nFile Error [Access Denied]\r\n[No file was written]",
+                              platform::IDOK);
         EXPECT_EQ(RunToTheEnd(r), nullptr);
+        EXPECT_TRUE(r.view.events.empty()) << "nothing to show or export";
+        EXPECT_FALSE(std::filesystem::exists(r.output));
     }
 }

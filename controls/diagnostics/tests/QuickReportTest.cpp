@@ -145,15 +145,18 @@ TEST_F(QuickReportTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
             {
                 testfiles::FileSizeLimit full(64);
                 host.ExpectFileDialog(old);
-                host.ExpectMessageBox("Error saving Diagnostics Report",
-                                      platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+                host.ExpectMessageBox(
+                    "Error saving Diagnostics Report\r\n'" + old + "'\r\nFile Error [Disk is Full]",
+                    platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
                 ClickOn(page, CDiagnosticsReport::IDC_SAVE);
             }
             EXPECT_EQ(testfiles::ReadBytes(old), "an older report\r\n");
             EXPECT_EQ(page.GetStatus(), "Completed Task 5 of 5");
 
             host.ExpectFileDialog(folder.File("no/such/folder/r.txt"));
-            host.ExpectMessageBox("Unable to save Diagnostics Report",
+            host.ExpectMessageBox("Unable to save Diagnostics Report\r\n'" +
+                                      folder.File("no/such/folder/r.txt") +
+                                      "'\r\nFile Error [Path Error]",
                                   platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
             ClickOn(page, CDiagnosticsReport::IDC_SAVE);
 

@@ -292,7 +292,8 @@ TEST_F(ReviewTest, AnOutputIsReplacedOnlyWhenComplete) {
         }
         s.Click(platform::IDOK);
     });
-    host.ExpectMessageBox("Unable to write:\r\n'" + folder.File("run_D1.tab") + "'",
+    host.ExpectMessageBox("Unable to write:\r\n'" + folder.File("run_D1.tab") + "'\r\n'" +
+                              folder.File("run_D1.tab") + "' is not a regular file.",
                           platform::IDOK);
     ctrl.ReadDiagnosticsFile(7);
 }

@@ -75,9 +75,9 @@ TEST_F(ErrorLogTest, CancelWritesNothingAndAFailedWriteIsReported) {
     // to complete a log that does not exist.
     const std::string missing = dir + "/gone/smith_Log.txt";
     rig.host.ExpectFileDialog(missing);
-    rig.host.ExpectMessageBox(
-        "The error log could not be written to\r\n" + missing + "\r\nThe log is incomplete.",
-        platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+    rig.host.ExpectMessageBox("The error log could not be written to\r\n" + missing +
+                                  "\r\nThe log is incomplete.\r\nFile Error [Path Error]",
+                              platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
     EXPECT_FALSE(rig.ctrl->WriteErrorLog());
     EXPECT_TRUE(rig.events.fired.empty());
 }
