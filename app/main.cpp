@@ -4,8 +4,11 @@
 // the module on COM2 unless ORVANE_COM2 names a device), --sim-log FILE (the simulated
 // analyser logs what it receives and sends there), --sim-rate MS (once
 // connected, its lines come this many ms apart; default 1600), --port N (the
-// page's port; default: a free one). The simulated analyser's calibration can be made to
-// fail: --sim-calibration-status N (the result status it reports),
+// page's port for this run; 0: a free one; default: the one kept in the
+// application folder, at first 8746, or a free one kept when that is taken),
+// --new-token (the page's address gets a new token, kept from then on; the
+// token is kept in the application folder otherwise). The simulated analyser's calibration can be
+// made to fail: --sim-calibration-status N (the result status it reports),
 // --sim-not-warmed-up (it refuses to calibrate), --sim-no-h2o-calibrator,
 // --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
 // --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
@@ -36,6 +39,9 @@
 int main(int argc, char** argv) {
     CMainApp::Options options;
     WebHostOptions web;
+    // The page's address stays the same from one run to the next.
+    web.keepAddress = true;
+    web.port = WebHostOptions::kKeptPort;
     bool simulate = false;
     std::string moduleUnplugFile;
     AnalyserConfig simConfig;
@@ -69,7 +75,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--sim-firmware") == 0 && i + 1 < argc) {
             simConfig.firmwareVersion = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            web.port = std::atoi(argv[++i]);
+            web.port = std::clamp(std::atoi(argv[++i]), 0, 65535);
+        } else if (std::strcmp(argv[i], "--new-token") == 0) {
+            web.newToken = true;
         } else if (std::strcmp(argv[i], "--sim-calibration-status") == 0 && i + 1 < argc) {
             simConfig.calibration.resultStatus = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sim-not-warmed-up") == 0) {
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
         } else {
             std::cerr
                 << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--sim-rate MS]\n"
-                   "              [--port N] [--sim-calibration-status N]\n"
+                   "              [--port N] [--new-token] [--sim-calibration-status N]\n"
                    "              [--sim-not-warmed-up] [--sim-no-h2o-calibrator]\n"
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
                    "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"

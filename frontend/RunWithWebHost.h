@@ -8,8 +8,16 @@
 #include "platform/ui/Host.h"
 
 struct WebHostOptions {
-    // 0: a free port.
+    // The port kept in the application folder (CPageAddress), at first the
+    // default one; when it is taken, a free one, which is kept from then on.
+    static constexpr int kKeptPort = -1;
+    // kKeptPort, 0 (a free one chosen by the system, for this run) or a port.
     int port = 0;
+    // The token is kept in the application folder, and with kKeptPort the
+    // port: the page's address stays the same from one run to the next.
+    bool keepAddress = false;
+    // A new token, kept from then on: addresses given out before stop working.
+    bool newToken = false;
     // Folder of the page's files; empty: the one the build knows.
     std::string webRoot;
 };

@@ -42,8 +42,11 @@ export function tempHome(name) {
 }
 
 // Resolves with {proc, url, output} once the program printed its address.
-// env adds variables to the program's environment.
-export function startProgram(program, args, {timeoutMs = 15000, env = {}} = {}) {
+// env adds variables to the program's environment. Unless args name a port
+// (or freePort is false), the program takes a free one: a test never takes
+// the port a person's program keeps, nor another test's.
+export function startProgram(program, args, {timeoutMs = 15000, env = {}, freePort = true} = {}) {
+  if (freePort && !args.includes('--port')) args = [...args, '--port', '0'];
   return new Promise((resolve, reject) => {
     const proc = spawn(program, args, {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, ...env}});
     programs.add(proc);

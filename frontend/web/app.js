@@ -59,7 +59,11 @@ function send(action) {
     headers: {'Content-Type': 'application/json', 'X-Orvane-Token': token},
     body: JSON.stringify({...action, page: pageName, seq}),
   })).then((r) => { if (!r.ok) lostActions = seq; })
-    .catch(() => { lostActions = seq; showBanner('Orvane is not answering.'); });
+    .catch(() => {
+      lostActions = seq;
+      // What the stream knows (the program ended, the address is refused) says more.
+      if (!streamStatus) showBanner('Orvane is not answering.');
+    });
   return queue;
 }
 
@@ -890,11 +894,14 @@ const STATUS_TEXT = {
   refused: 'Orvane refuses this address: open the address that Orvane printed.',
   busy: 'Too many pages of Orvane are open; trying again\u2026',
 };
+let streamStatus = '';
 function onStream(msg) {
   if (msg.kind === 'status') {
+    streamStatus = msg.status;
     showBanner(STATUS_TEXT[msg.status] || '');
     return;
   }
+  streamStatus = '';
   if (msg.kind === 'state') {
     state = msg.state;
   } else if (msg.kind === 'patch' && state) {
