@@ -88,15 +88,14 @@ void CPageAddress::Load(bool newToken, std::vector<std::string>& notes) {
 bool CPageAddress::Keep(int port, std::string* error) {
     const std::string text = "port " + std::to_string(port) + "\ntoken " + token_ + "\n";
     try {
-        platform::ReplaceFileAtomically(path_, [&](platform::File& out) {
-            // Only its owner may read the token, before it is written.
-            if (::chmod(out.GetFilePath().c_str(), 0600) != 0) {
-                throw platform::FileException(platform::FileException::accessDenied,
-                                              out.GetFilePath(), errno);
-            }
-            out.Write(text);
-        });
-    } catch (const platform::FileException& e) {
+        platform::AtomicReplacement file(path_);
+        // Only its owner may read the token, before it is written.
+        if (::chmod(file.TemporaryPath().c_str(), 0600) != 0) {
+            throw platform::FileException(platform::FileException::accessDenied, path_, errno);
+        }
+        file.Out().Write(text);
+        file.Commit();
+    } catch (const platform::FileException&) {
         if (error) {
             *error = "cannot keep the page's address in " + path_;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -724,6 +725,25 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         } else {
             SetScreenSize(static_cast<int>(std::clamp<int64_t>(width, 0, kMaxScreenWidth)),
                           static_cast<int>(std::clamp<int64_t>(height, 0, kMaxScreenHeight)));
+            ok = true;
+        }
+    } else if (type == "rows") {
+        // Which rows of a list the page shows, as it scrolls: not a person's
+        // input, taken while questions are open too.
+        int64_t handle = 0;
+        int64_t first = 0;
+        int64_t count = 0;
+        std::string page;
+        StringOf(action, "page", page);
+        if (!IntOf(action, "h", handle) || !IntOf(action, "first", first) ||
+            !IntOf(action, "count", count) || page.size() > kMaxPageName) {
+            reason = "no rows";
+        } else if (!snapshot_.ShowRows(
+                       static_cast<uint64_t>(handle), page,
+                       static_cast<int>(std::clamp<int64_t>(first, 0, INT32_MAX)),
+                       static_cast<int>(std::clamp<int64_t>(count, 0, INT32_MAX)))) {
+            reason = "no such list";
+        } else {
             ok = true;
         }
     } else if (type.rfind("file", 0) == 0) {

@@ -93,11 +93,60 @@ void CWindowSnapshot::Prune() {
             if (w != byWindow_.end() && w->second == it->first) {
                 byWindow_.erase(w);
             }
+            shownRows_.erase(it->first);
             it = byHandle_.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+bool CWindowSnapshot::ShowRows(uint64_t handle, const std::string& page, int first, int count) {
+    Window* window = Find(handle);
+    if (!dynamic_cast<ListView*>(window) && !dynamic_cast<Grid*>(window)) {
+        return false;
+    }
+    std::vector<Shown>& shown = shownRows_[handle];
+    std::erase_if(shown, [&](const Shown& s) { return s.page == page; });
+    shown.push_back({page, std::max(first, 0), std::clamp(count, 0, kMaxRowsAsked)});
+    if (shown.size() > kMaxAskingPages) {
+        // The page that asked longest ago has likely gone.
+        shown.erase(shown.begin());
+    }
+    return true;
+}
+
+std::vector<std::pair<int, int>> CWindowSnapshot::RowsToSend(uint64_t handle, int count,
+                                                             int around) const {
+    std::vector<std::pair<int, int>> ranges;
+    const auto add = [&](int64_t first, int64_t end) {
+        first = std::clamp<int64_t>(first, 0, count);
+        end = std::clamp<int64_t>(end, first, count);
+        if (end > first) {
+            ranges.emplace_back(static_cast<int>(first), static_cast<int>(end));
+        }
+    };
+    auto it = shownRows_.find(handle);
+    if (it == shownRows_.end() || it->second.empty()) {
+        add(0, kFirstRows);
+    } else {
+        for (const Shown& s : it->second) {
+            add(s.first, int64_t{s.first} + s.count);
+        }
+    }
+    if (around >= 0) {
+        add(int64_t{around} - kRowsAround, int64_t{around} + kRowsAround + 1);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, r.second);
+        } else {
+            merged.push_back(r);
+        }
+    }
+    return merged;
 }
 
 json CWindowSnapshot::DescribeMenu(const Menu& menu) {
@@ -143,12 +192,18 @@ json CWindowSnapshot::Describe(Window& window) {
     if (const Menu* menu = window.GetMenu()) {
         out["menu"] = DescribeMenu(*menu);
     }
+    // List rows take the height of their dialog's font.
+    const int outerLine = lineHeight_;
+    if (auto* dialog = dynamic_cast<Dialog*>(&window)) {
+        lineHeight_ = dialog->Template().font.Metrics().height;
+    }
     json children = json::array();
     for (Window* child : window.Children()) {
         if (child && child->IsWindow()) {
             children.push_back(Describe(*child));
         }
     }
+    lineHeight_ = outerLine;
     out["children"] = std::move(children);
     return out;
 }
@@ -220,31 +275,40 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
             }
             out["images"] = std::move(pictures);
         }
+        const uint64_t handle = out["h"].get<uint64_t>();
+        const int ensured = v->GetEnsureCount() > 0 ? v->GetEnsuredItem() : -1;
         json rows = json::array();
-        const int count = std::min(v->GetItemCount(), kMaxRows);
-        for (int i = 0; i < count; ++i) {
-            json cells = json::array();
-            for (int c2 = 0; c2 < std::max(1, v->GetColumnCount()); ++c2) {
-                cells.push_back(v->GetItemText(i, c2));
-            }
-            json row = {{"cells", std::move(cells)},
-                        {"selected", (v->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0}};
-            if (checks) {
-                row["checked"] = v->GetCheck(i);
-            }
-            if (out.contains("images")) {
-                json cellImages = json::array();
+        for (const auto& [first, end] : RowsToSend(handle, v->GetItemCount(), ensured)) {
+            for (int i = first; i < end; ++i) {
+                json cells = json::array();
                 for (int c2 = 0; c2 < std::max(1, v->GetColumnCount()); ++c2) {
-                    const int image = c2 == 0 || subItemImages ? v->GetItemImage(i, c2) : -1;
-                    cellImages.push_back(image < images->GetImageCount() ? image : -1);
+                    cells.push_back(v->GetItemText(i, c2));
                 }
-                row["images"] = std::move(cellImages);
+                json row = {{"i", i},
+                            {"cells", std::move(cells)},
+                            {"selected", (v->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0}};
+                if (checks) {
+                    row["checked"] = v->GetCheck(i);
+                }
+                if (out.contains("images")) {
+                    json cellImages = json::array();
+                    for (int c2 = 0; c2 < std::max(1, v->GetColumnCount()); ++c2) {
+                        const int image = c2 == 0 || subItemImages ? v->GetItemImage(i, c2) : -1;
+                        cellImages.push_back(image < images->GetImageCount() ? image : -1);
+                    }
+                    row["images"] = std::move(cellImages);
+                }
+                rows.push_back(std::move(row));
             }
-            rows.push_back(std::move(row));
         }
         out["columns"] = std::move(columns);
         out["rows"] = std::move(rows);
         out["count"] = v->GetItemCount();
+        out["rowHeight"] = std::max(lineHeight_ + 2, out.contains("images") ? 17 : 0);
+        if (v->GetEnsureCount() > 0) {
+            // The page scrolls the item into view once for each request.
+            out["ensure"] = {v->GetEnsuredItem(), v->GetEnsureCount()};
+        }
         out["checkboxes"] = checks;
     } else if (auto* t = dynamic_cast<TabCtrl*>(&window)) {
         json tabs = json::array();
@@ -272,16 +336,28 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["tree"] = TreeItems(*tv, tv->GetRootItem());
         out["selectedItem"] = tv->GetSelectedItem();
     } else if (auto* g = dynamic_cast<Grid*>(&window)) {
+        // The fixed rows, and the rows the pages show; cellRows tells which.
+        const uint64_t handle = out["h"].get<uint64_t>();
+        std::vector<std::pair<int, int>> ranges = RowsToSend(handle, g->GetRows(), -1);
+        ranges.insert(ranges.begin(), {0, std::min(g->GetFixedRows(), g->GetRows())});
         json rows = json::array();
-        const int count = std::min(g->GetRows(), kMaxRows);
-        for (int row = 0; row < count; ++row) {
-            json cells = json::array();
-            for (int col = 0; col < g->GetCols(); ++col) {
-                cells.push_back(g->GetTextMatrix(row, col));
+        json at = json::array();
+        int next = 0;
+        for (const auto& [first, end] : ranges) {
+            for (int row = std::max(first, next); row < end; ++row) {
+                json cells = json::array();
+                for (int col = 0; col < g->GetCols(); ++col) {
+                    cells.push_back(g->GetTextMatrix(row, col));
+                }
+                rows.push_back(std::move(cells));
+                at.push_back(row);
             }
-            rows.push_back(std::move(cells));
+            next = std::max(next, end);
         }
         out["cells"] = std::move(rows);
+        out["cellRows"] = std::move(at);
+        out["count"] = g->GetRows();
+        out["rowHeight"] = lineHeight_ + 2;
         out["fixed"] = {g->GetFixedRows(), g->GetFixedCols()};
         out["cursor"] = {g->GetRow(), g->GetCol()};
         out["selection"] = {g->GetRow(), g->GetCol(), g->GetRowSel(), g->GetColSel()};

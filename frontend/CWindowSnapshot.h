@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -16,11 +19,21 @@ class CWindowSnapshot {
 public:
     // A control paints itself when sent this message with a canvas in wParam.
     static constexpr uint32_t kPaintMessage = platform::WM_PAINT;
-    // Rows of a grid or list view sent to the page; the rest is left out.
-    static constexpr int kMaxRows = 500;
+    // A list view or grid of any length sends the rows its pages show (each
+    // page asks with ShowRows as it scrolls), its first rows until a page
+    // asked, and the rows around the one the program scrolled into view.
+    static constexpr int kFirstRows = 100;
+    static constexpr int kRowsAround = 50;
+    // What one page may ask for at once, and the pages a list remembers.
+    static constexpr int kMaxRowsAsked = 1000;
+    static constexpr size_t kMaxAskingPages = 16;
 
     nlohmann::json Describe(platform::Window& window);
     static nlohmann::json DescribeMenu(const platform::Menu& menu);
+
+    // The rows [first, first + count) that `page` shows of the list view or
+    // grid `handle`; false when no such list lives.
+    bool ShowRows(uint64_t handle, const std::string& page, int first, int count);
 
     // The handle of a window (a new one the first time it is seen).
     uint64_t HandleOf(platform::Window& window);
@@ -34,7 +47,20 @@ private:
         platform::Window* window = nullptr;
         std::weak_ptr<void> alive;
     };
+    struct Shown {
+        std::string page;
+        int first = 0;
+        int count = 0;
+    };
     void DescribeKind(platform::Window& window, nlohmann::json& out);
+    // The rows to send of a list of `count` rows, as sorted ranges
+    // [first, end): what its pages show, the first rows when none asked,
+    // and those around `around` (-1: none).
+    std::vector<std::pair<int, int>> RowsToSend(uint64_t handle, int count, int around) const;
+
+    std::map<uint64_t, std::vector<Shown>> shownRows_;  // latest last
+    // Line height of the dialog being described (its font), for list rows.
+    int lineHeight_ = 13;
 
     std::map<uint64_t, Entry> byHandle_;
     std::map<platform::Window*, uint64_t> byWindow_;

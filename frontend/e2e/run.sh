@@ -59,7 +59,7 @@ for t in "demo.mjs 90" "orvane.mjs 150" "repair.mjs 90" "calibration.mjs 120" "r
     "soil.mjs 180" "graph.mjs 60" "diagnostics.mjs 170" "diagreview.mjs 120" "details.mjs 150" \
     "quickcheck.mjs 150" "info.mjs 90" "fluorcalc.mjs 120" "kfltune.mjs 170" "export.mjs 120" \
     "kfleditor.mjs 180" "recalc.mjs 120" "diagrun.mjs 240" "kfladapt.mjs 200" "pages.mjs 150" \
-    "newuser.mjs 120" "restart.mjs 150"; do
+    "newuser.mjs 120" "restart.mjs 150" "longlist.mjs 150"; do
     set -- $t
     if [ "$only" != "  " ] && [[ "$only" != *" $1 "* ]]; then
         continue

@@ -298,11 +298,76 @@ function listbox(w) {
   return wrap;
 }
 
+// Lists and grids of any length: the program sends the rows the page's pages
+// show; the page keeps the scroll bar of all the rows (spacers stand for the
+// rows it has not got) and asks for others as it scrolls.
+const rowsAsked = new Map();  // list: the rows last asked for, "first:count"
+const ensured = new Map();    // list: the last of the program's "scroll into view" followed
+
+// Puts the rows ({i, ...}, in order) into table at their places among count
+// rows of height rh.
+function placeRows(table, count, rh, rows, columns, make) {
+  let next = 0;
+  const gap = (n) => {
+    if (n <= 0) return;
+    const tr = el('tr', 'gap');
+    tr.style.height = (n * rh) + 'px';
+    const td = el('td');
+    td.colSpan = Math.max(1, columns);
+    tr.append(td);
+    table.append(tr);
+  };
+  for (const row of rows) {
+    gap(row.i - next);
+    const tr = make(row);
+    tr.style.height = rh + 'px';
+    table.append(tr);
+    next = row.i + 1;
+  }
+  gap(count - next);
+}
+
+// After each drawing: the list scrolls to the row the program scrolled into
+// view (once for each time it did), and asks for the rows it shows but has
+// not got, with a screenful on either side.
+function followRows(wrap, w, rh, present) {
+  const follow = () => {
+    if (!wrap.isConnected || !wrap.clientHeight) return;
+    // Rows begin under a list's heading.
+    const head = wrap.querySelector('tr.head');
+    const headHeight = head ? head.offsetHeight : 0;
+    if (w.ensure && ensured.get(w.h) !== w.ensure[1]) {
+      ensured.set(w.h, w.ensure[1]);
+      const top = w.ensure[0] === 0 ? 0 : headHeight + w.ensure[0] * rh;
+      if (top < wrap.scrollTop) wrap.scrollTop = top;
+      else if (top + rh > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + rh - wrap.clientHeight;
+    }
+    const screen = Math.ceil(wrap.clientHeight / rh) + 1;
+    const first = Math.max(0, Math.floor((wrap.scrollTop - headHeight) / rh));
+    const end = Math.min(w.count, first + screen);
+    let missing = false;
+    for (let i = first; i < end && !missing; ++i) missing = !present.has(i);
+    if (!missing) return;
+    const ask = Math.max(0, first - screen) + ':' + 3 * screen;
+    // Asked again only once the program has seen the page's last request.
+    if (rowsAsked.get(w.h) === ask && !caughtUp()) return;
+    rowsAsked.set(w.h, ask);
+    send({type: 'rows', h: w.h, first: Math.max(0, first - screen), count: 3 * screen});
+  };
+  let pending = false;
+  wrap.addEventListener('scroll', () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => { pending = false; follow(); });
+  });
+  wrap.afterRender = follow;
+}
+
 function listview(w) {
   const wrap = el('div');
   wrap.dataset.key = 'v' + w.h;
   const table = el('table');
-  const head = el('tr');
+  const head = el('tr', 'head');
   w.columns.forEach((c, i) => {
     const th = el('th', '', c.text);
     if (c.width > 0) th.style.width = c.width + 'px';
@@ -310,8 +375,11 @@ function listview(w) {
     head.append(th);
   });
   if (w.columns.length) table.append(head);
-  w.rows.forEach((row, i) => {
+  const rh = w.rowHeight || 16;
+  placeRows(table, w.count, rh, w.rows, w.columns.length, (row) => {
+    const i = row.i;
     const tr = el('tr', row.selected ? 'selected' : '');
+    tr.dataset.i = i;
     row.cells.forEach((text, c) => {
       const td = el('td', '', text);
       const image = row.images ? row.images[c] : -1;
@@ -332,9 +400,10 @@ function listview(w) {
     });
     tr.addEventListener('click', () => w.enabled && send({type: 'choose', h: w.h, index: i}));
     tr.addEventListener('dblclick', () => w.enabled && send({type: 'choose', h: w.h, index: i, double: true}));
-    table.append(tr);
+    return tr;
   });
   wrap.append(table);
+  followRows(wrap, w, rh, new Set(w.rows.map((r) => r.i)));
   return wrap;
 }
 
@@ -411,7 +480,11 @@ function grid(w) {
   const inRun = (r, c) => r >= Math.min(row, rowSel) && r <= Math.max(row, rowSel) &&
     c >= Math.min(col, colSel) && c <= Math.max(col, colSel);
   let pressed = null;
-  w.cells.forEach((cells, r) => {
+  const at = w.cellRows || w.cells.map((_, r) => r);
+  const count = w.count === undefined ? w.cells.length : w.count;
+  const rh = w.rowHeight || 16;
+  const rows = w.cells.map((cells, k) => ({i: at[k], cells}));
+  placeRows(table, count, rh, rows, rows.length ? rows[0].cells.length : 1, ({i: r, cells}) => {
     const tr = el('tr');
     cells.forEach((text, c) => {
       const cell = el(r < w.fixed[0] || c < w.fixed[1] ? 'th' : 'td', inRun(r, c) ? 'sel' : '', text);
@@ -419,9 +492,9 @@ function grid(w) {
       cell.dataset.c = c;
       tr.append(cell);
     });
-    table.append(tr);
+    return tr;
   });
-  const cellOf = (e) => e.target.closest('td,th');
+  const cellOf = (e) => e.target.closest('td[data-r],th[data-r]');
   table.addEventListener('mousedown', (e) => {
     const cell = cellOf(e);
     if (!w.enabled || !cell || e.button !== 0) return;
@@ -436,6 +509,7 @@ function grid(w) {
     pressed = null;
   });
   wrap.append(table);
+  followRows(wrap, {...w, count}, rh, new Set(at));
   return wrap;
 }
 
@@ -783,6 +857,9 @@ function render() {
   cache = nextCache;
   notes();
   let focused = restore(kept);
+  for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) {
+    if (list.afterRender) list.afterRender();
+  }
   // A state from before the person's last actions would take the focus
   // back from where the person has just put it: only a state that has seen
   // them moves it.
@@ -923,6 +1000,8 @@ function onStream(msg) {
       lostActions = sentActions;
       cache = new Map();
       openMenu = null;
+      rowsAsked.clear();
+      ensured.clear();
     }
     run = state.run;
   }

@@ -10,6 +10,8 @@ void ListView::TakeKindState(Window& from) {
     columns_ = l.columns_;
     items_ = l.items_;
     mark_ = l.mark_;
+    ensured_ = l.ensured_;
+    ensureCount_ = l.ensureCount_;
     smallImages_ = l.smallImages_;
 }
 
@@ -112,6 +114,9 @@ bool ListView::DeleteAllItems() {
     items_.clear();
     mark_ = -1;
     top_ = 0;
+    // An emptied list shows its top.
+    ensured_ = 0;
+    ++ensureCount_;
     return true;
 }
 
@@ -303,6 +308,8 @@ bool ListView::EnsureVisible(int item, bool partialOk) {
     if (item < top_) {
         top_ = item;
     }
+    ensured_ = item;
+    ++ensureCount_;
     return true;
 }
 
@@ -359,6 +366,7 @@ intptr_t ListView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
                     }
                 }
                 SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                EnsureVisible(next);
             } else if (wParam == VK_SPACE && (exStyleLv_ & LVS_EX_CHECKBOXES)) {
                 const int focus = GetNextItem(-1, LVNI_FOCUSED);
                 if (focus >= 0) {

@@ -63,6 +63,11 @@ public:
     bool SetCheck(int item, bool check = true);
     bool EnsureVisible(int item, bool partialOk = false);
     int GetTopIndex() const { return top_; }
+    // The item last scrolled into view (by EnsureVisible, the arrow keys, or
+    // 0 when the list is emptied) and how many times that was asked: a view
+    // that keeps its own scroll position follows each new request.
+    int GetEnsuredItem() const { return ensured_; }
+    uint32_t GetEnsureCount() const { return ensureCount_; }
     int FindItemData(intptr_t data) const;
 
     // The person: a click on an item (selects only it), on its check box, a
@@ -98,6 +103,8 @@ private:
     std::vector<Item> items_;
     int mark_ = -1;
     int top_ = 0;
+    int ensured_ = -1;
+    uint32_t ensureCount_ = 0;
     ImageList* smallImages_ = nullptr;
 };
 
