@@ -77,7 +77,10 @@ int Recalculate(const std::string& path, const std::string& outPath) {
         std::fprintf(stderr, "recalculation failed (status %d)\n", reader.GetStatusCode());
         return 1;
     }
-    std::printf("%d records recalculated\n", records);
+    std::printf(
+        "%d records recalculated (%zu batches handed to %u workers, %zu run here while "
+        "the workers cost more than they brought)\n",
+        records, work.JobsHandedOut(), work.Workers(), work.JobsGivenBack());
     return 0;
 }
 
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     if (command == "recalc" && argc == 4) {
         return Recalculate(argv[2], argv[3]);
     }
-    std::fprintf(stderr,
-                 "usage: orvane_datafile gen FILE BYTES [--varied] | load FILE | recalc FILE OUT\n");
+    std::fprintf(
+        stderr, "usage: orvane_datafile gen FILE BYTES [--varied] | load FILE | recalc FILE OUT\n");
     return 2;
 }

@@ -1,6 +1,5 @@
 #include "platform/core/OrderedWork.h"
 
-#include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -8,14 +7,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
 namespace {
 constexpr unsigned kMaxWorkers = 64;
+
+uint64_t ThreadProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
 constexpr unsigned kMaxDefaultWorkers = 7;
 
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
@@ -41,14 +48,10 @@ OrderedWork::OrderedWork(unsigned workers, size_t maxInFlight)
     try {
         if (workers > 0) {
             ring_ = std::make_unique<Slot[]>(maxInFlight_);
-            statFiles_ = std::make_unique<std::atomic<int>[]>(workers);
-            for (unsigned i = 0; i < workers; ++i) {
-                statFiles_[i] = -1;
-            }
         }
         threads_.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
-            threads_.emplace_back([this, i] { WorkerLoop(i); });
+            threads_.emplace_back([this] { WorkerLoop(); });
         }
     } catch (...) {
         // A thread that could not start (no memory, no threads left): those
@@ -70,11 +73,6 @@ void OrderedWork::StopWorkers() {
     Wake(wakeUps_, INT_MAX);
     for (std::thread& thread : threads_) {
         thread.join();
-    }
-    for (size_t i = 0; i < threads_.size(); ++i) {
-        if (const int file = statFiles_[i].exchange(-1); file >= 0) {
-            ::close(file);
-        }
     }
 }
 
@@ -122,9 +120,7 @@ unsigned OrderedWork::DefaultWorkers() {
     return ParseWorkers(std::getenv("ORVANE_WORKERS"), WorkersFor(UsableProcessors()));
 }
 
-void OrderedWork::WorkerLoop(size_t index) {
-    // The scheduler's times of this thread, for the caller's looks.
-    statFiles_[index] = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+void OrderedWork::WorkerLoop() {
     for (;;) {
         const uint32_t wakeUps = wakeUps_.load();
         size_t at = taken_.load();
@@ -145,7 +141,11 @@ void OrderedWork::WorkerLoop(size_t index) {
             continue;
         }
         Slot& slot = At(at);
+        // The job's own processor time: what the caller would have spent
+        // on it instead of waiting.
+        const uint64_t before = ThreadProcessorTime();
         RunJob(slot);
+        working_.fetch_add(ThreadProcessorTime() - before, std::memory_order_relaxed);
         // The slot is the caller's from here on; only its flag's address is
         // used to wake the caller.
         if (callerWaitsFor_.load() == at + 1) {
@@ -223,7 +223,7 @@ bool OrderedWork::GiveBack() {
             // The workers are tried again from here on: their times from
             // now on tell.
             untilLook_ = kJobsPerLook;
-            looked_ = probe_ ? probe_(lastTimes_) : ReadSchedulerTimes(lastTimes_);
+            looked_ = probe_ ? probe_(lastTimes_) : ReadTimes(lastTimes_);
         }
         return true;
     }
@@ -232,7 +232,7 @@ bool OrderedWork::GiveBack() {
     }
     untilLook_ = kJobsPerLook;
     WorkerTimes now;
-    if (!(probe_ ? probe_(now) : ReadSchedulerTimes(now))) {
+    if (!(probe_ ? probe_(now) : ReadTimes(now))) {
         looked_ = false;
         return false;
     }
@@ -240,53 +240,24 @@ bool OrderedWork::GiveBack() {
     const bool compare = looked_;
     lastTimes_ = now;
     looked_ = true;
-    if (!compare || now.running - last.running < kLeastRunning) {
+    if (!compare || now.working - last.working < kLeastWorking) {
         return false;
     }
-    if (now.waiting - last.waiting <= now.running - last.running) {
+    if (now.waited - last.waited <= now.working - last.working) {
         nextGiveBack_ = kFirstGiveBack;
         return false;
     }
-    // The workers waited for a processor longer than they ran: the caller
-    // runs the jobs itself for a while, longer each time in a row.
+    // The caller slept longer waiting for the jobs than they took: it runs
+    // them itself for a while, longer each time in a row.
     runHere_ = nextGiveBack_;
     nextGiveBack_ = std::min(nextGiveBack_ * 2, kMostGiveBack);
     return GiveBack();
 }
 
-bool OrderedWork::ReadSchedulerTimes(WorkerTimes& times) const {
-    // Each line: nanoseconds run, nanoseconds waited to run, time slices.
-    WorkerTimes sum;
-    bool any = false;
-    for (size_t i = 0; i < threads_.size(); ++i) {
-        const int file = statFiles_[i].load();
-        if (file < 0) {
-            continue;
-        }
-        char text[96];
-        const ssize_t read = ::pread(file, text, sizeof text - 1, 0);
-        if (read <= 0) {
-            return false;
-        }
-        const char* at = text;
-        const char* const end = text + read;
-        uint64_t values[2] = {};
-        for (uint64_t& value : values) {
-            while (at < end && *at == ' ') {
-                ++at;
-            }
-            const auto [next, error] = std::from_chars(at, end, value);
-            if (error != std::errc()) {
-                return false;
-            }
-            at = next;
-        }
-        sum.running += values[0];
-        sum.waiting += values[1];
-        any = true;
-    }
-    times = sum;
-    return any;
+bool OrderedWork::ReadTimes(WorkerTimes& times) const {
+    times.working = working_.load(std::memory_order_relaxed);
+    times.waited = waited_;
+    return true;
 }
 
 void OrderedWork::Drain() {
@@ -326,9 +297,13 @@ void OrderedWork::WaitFinished(size_t at) {
     // Published before the flag is read again: a worker that ends the job
     // after this reads it and wakes us.
     callerWaitsFor_ = at + 1;
+    const auto asleep = std::chrono::steady_clock::now();
     while (slot.finished == 0) {
         SleepWhile(slot.finished, 0);
     }
+    waited_ += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now() - asleep)
+                                         .count());
     callerWaitsFor_ = 0;
 }
 

@@ -21,32 +21,34 @@ namespace platform {
 //
 // Threads never cost the walk more than they bring: the last job before the
 // caller waits for all (SubmitLast) is run on the caller's thread, and while
-// the workers wait for a processor longer than they run (a machine busy with
-// other work), the jobs are run on the caller's thread too, until a later
-// look finds the processors free again.
+// the caller waits for the workers longer than their jobs take them (a
+// machine busy with other work keeps them from a processor, or each job is
+// too small for the hand-off), the jobs are run on the caller's thread too,
+// until a later look finds the workers bringing more than they cost.
 class OrderedWork {
 public:
     using Completion = std::function<void()>;
     // Runs on a worker; returns what to do, in order, on the caller's thread.
     using Job = std::function<Completion()>;
 
-    // The workers' time so far, all together: running, and ready to run but
-    // waiting for a processor (nanoseconds).
+    // Times so far, in nanoseconds: the processor time the workers' jobs
+    // took, and the time the caller slept waiting for a job to finish.
     struct WorkerTimes {
-        uint64_t running = 0;
-        uint64_t waiting = 0;
+        uint64_t working = 0;
+        uint64_t waited = 0;
     };
     // Reads those times; false when they cannot be read.
     using TimesProbe = std::function<bool(WorkerTimes& times)>;
     // Jobs handed out between two looks at the workers' times.
-    static constexpr size_t kJobsPerLook = 8;
-    // Jobs run on the caller's thread after a look found the workers
-    // waiting, before they are tried again; doubled while they still wait.
+    static constexpr size_t kJobsPerLook = 64;
+    // Jobs run on the caller's thread after a look found it waiting longer
+    // than the jobs took, before the workers are tried again; doubled while
+    // that still holds.
     static constexpr size_t kFirstGiveBack = 16;
     static constexpr size_t kMostGiveBack = 512;
-    // A look means something only when the workers ran this long since the
+    // A look means something only when the jobs took this long since the
     // last one.
-    static constexpr uint64_t kLeastRunning = 1000000;
+    static constexpr uint64_t kLeastWorking = 1000000;
 
     // workers == 0 runs each job and its completion inline in Submit.
     // maxInFlight: jobs submitted and not yet completed before Submit waits
@@ -86,8 +88,8 @@ public:
     unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
     size_t Outstanding() const;
     // Since construction: jobs handed to the workers (queued for them,
-    // whoever ran them), and jobs run on the caller's thread because the
-    // workers waited for a processor.
+    // whoever ran them), and jobs run on the caller's thread because it
+    // waited for the workers longer than their jobs took.
     size_t JobsHandedOut() const { return handedOut_; }
     size_t JobsGivenBack() const { return givenBack_; }
     // In place of the workers' own scheduler times (tests).
@@ -103,12 +105,11 @@ private:
         std::atomic<uint32_t> finished{0};  // 1: done and error are set
     };
 
-    void WorkerLoop(size_t index);
+    void WorkerLoop();
     // Whether the next job is run here: while the last look found the
-    // workers waiting for a processor longer than they ran.
+    // caller waiting longer than the jobs took.
     bool GiveBack();
-    // The workers' times from the scheduler's own accounting.
-    bool ReadSchedulerTimes(WorkerTimes& times) const;
+    bool ReadTimes(WorkerTimes& times) const;
     // Runs a slot's job, keeping its completion or its exception.
     static void RunJob(Slot& slot);
     // Ends the workers, dropping the jobs not yet started, and joins them.
@@ -139,9 +140,10 @@ private:
     size_t maxInFlight_;
     std::unique_ptr<Slot[]> ring_;
     std::vector<std::thread> threads_;
-    // Each worker's scheduler statistics, opened by the worker itself
-    // (-1: none).
-    std::unique_ptr<std::atomic<int>[]> statFiles_;
+    // The processor time of the jobs the workers ran, and the caller's
+    // time asleep waiting for a job.
+    std::atomic<uint64_t> working_{0};
+    uint64_t waited_ = 0;
 
     // The caller's own: jobs handed out until the next look, jobs still to
     // run here, how many the next give-back runs, the last look's times.

@@ -325,16 +325,17 @@ TEST(OrderedWork, TheLastJobRunsOnTheCallersThreadWhileTheWorkersEndTheirs) {
     }
 }
 
-// Workers that wait for a processor longer than they run give their jobs
-// back: the caller runs them, for a while that doubles while the workers
-// still wait when tried again, and the workers take them again once they
-// run more than they wait. The times come from a probe the test scripts:
-// one reading every kJobsPerLook jobs handed out.
-TEST(OrderedWork, WorkersThatWaitForAProcessorGiveTheirJobsBack) {
+// A caller that sleeps waiting for the workers longer than their jobs take
+// them gets the jobs back: it runs them itself, for a while that doubles
+// while that still holds when the workers are tried again, and hands them
+// out again once the workers bring more than they cost. The times come from
+// a probe the test scripts: one reading every kJobsPerLook jobs handed out.
+TEST(OrderedWork, ACallerWaitingLongerThanTheJobsTakeGetsThemBack) {
     constexpr uint64_t kMs = 1000000;
     struct Case {
         const char* what;
-        // Each reading's increase over the one before (running, waiting).
+        // Each reading's increase over the one before (the jobs' time, the
+        // caller's wait).
         std::vector<std::pair<uint64_t, uint64_t>> steps;
         int jobs;
         // Jobs run on the caller's thread.
@@ -343,19 +344,19 @@ TEST(OrderedWork, WorkersThatWaitForAProcessorGiveTheirJobsBack) {
     constexpr size_t kLook = OrderedWork::kJobsPerLook;
     constexpr size_t kFirst = OrderedWork::kFirstGiveBack;
     const Case cases[] = {
-        {"workers run more than they wait",
+        {"the jobs take longer than the caller waits",
          {{0, 0}, {5 * kMs, 4 * kMs}, {5 * kMs, 1 * kMs}},
          40,
          0},
-        {"workers wait: the next jobs run here",
+        {"the caller waits longer: the next jobs run here",
          {{0, 0}, {5 * kMs, 6 * kMs}, {0, 0}, {5 * kMs, 1 * kMs}},
          static_cast<int>(2 * kLook + kFirst + 2 * kLook),
          kFirst},
-        {"still waiting when tried again: twice as long",
+        {"still so when tried again: twice as long",
          {{0, 0}, {5 * kMs, 6 * kMs}, {0, 0}, {5 * kMs, 9 * kMs}, {0, 0}},
          static_cast<int>(2 * kLook + kFirst + kLook + 2 * kFirst),
          3 * kFirst},
-        {"too little run to tell", {{0, 0}, {kMs / 2, 5 * kMs}, {kMs / 2, 5 * kMs}}, 40, 0},
+        {"too little work to tell", {{0, 0}, {kMs / 2, 5 * kMs}, {kMs / 2, 5 * kMs}}, 40, 0},
     };
     const auto caller = std::this_thread::get_id();
     for (const Case& c : cases) {
@@ -365,8 +366,8 @@ TEST(OrderedWork, WorkersThatWaitForAProcessorGiveTheirJobsBack) {
         OrderedWork::WorkerTimes total;
         work.SetTimesProbe([&](OrderedWork::WorkerTimes& times) {
             if (reading < c.steps.size()) {
-                total.running += c.steps[reading].first;
-                total.waiting += c.steps[reading].second;
+                total.working += c.steps[reading].first;
+                total.waited += c.steps[reading].second;
             }
             ++reading;
             times = total;
