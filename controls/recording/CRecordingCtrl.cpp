@@ -549,8 +549,11 @@ int CRecordingCtrl::OpenDataFile(const std::string& path) {
     const std::string error =
         result == CRecordFile::kMajorDiffers || result == CRecordFile::kMinorDiffers
             ? std::string("File Versions incompatible.")
-            : CFileHelper::GetStatusText(result);
-    Box(Format("Unable to write to\r\n'%s'\r\n[Error = %s]", path.c_str(), error.c_str()),
+        : result == CRecordFile::kWriteFailed ? file.DescribeFailure()
+                                              : CFileHelper::GetStatusText(result);
+    const std::string cause = result == CRecordFile::kWriteFailed ? file.DescribeCause() : "";
+    Box(Format("Unable to write to\r\n'%s'\r\n[Error = %s]", path.c_str(), error.c_str()) +
+            (cause.empty() ? "" : "\r\n" + cause),
         platform::MB_OK);
     return 0;
 }

@@ -211,11 +211,14 @@ int CBrevikCtrl::PrepareCscFile() {
     }
     const int opened = m_writer.OpenTabrix(m_szDataFile, bCreate);
     if (opened != 1) {
-        if (opened != 0) {
-            MessageBox(Format("'%s'\r\n%s", m_szDataFile.c_str(),
-                              CFileHelper::GetStatusText(opened).c_str()),
-                       Str(1), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        }
+        const bool written = opened != CRecordFile::kWriteFailed;
+        const std::string cause = written ? std::string() : m_writer.DescribeCause();
+        MessageBox(
+            Format("'%s'\r\n%s", m_szDataFile.c_str(),
+                   (written ? CFileHelper::GetStatusText(opened) : m_writer.DescribeFailure())
+                       .c_str()) +
+                (cause.empty() ? "" : "\r\n" + cause),
+            Str(1), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
     return OpenCscForAppend();

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "lib/settings/CFileHelper.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
 #include "resources/SharedStrings.h"
@@ -229,6 +230,7 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_partialSize = 0;
     m_name = fileName;
     m_errno = 0;
+    m_openFailed = false;
 }
 
 int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
@@ -236,6 +238,7 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     platform::FileException error(platform::FileException::none, fileName);
     if (!m_file.Open(fileName, openFlags, &error)) {
         m_errno = error.m_lOsError != 0 ? error.m_lOsError : EIO;
+        m_openFailed = true;
         return 0;
     }
     m_readAheadAllowed =
@@ -253,6 +256,7 @@ int CRecordFile::OpenAside(const std::string& fileName) {
         m_aside = std::make_unique<platform::AtomicReplacement>(fileName);
     } catch (const platform::FileException& e) {
         m_errno = e.m_lOsError != 0 ? e.m_lOsError : EIO;
+        m_openFailed = true;
         return 0;
     }
     // The record file writes the new file itself, and hands it back to be
@@ -282,6 +286,23 @@ int CRecordFile::CommitAside() {
         return kWriteFailed;
     }
     return kOk;
+}
+
+std::string CRecordFile::DescribeFailure() const {
+    const platform::FileException error = GetLastError();
+    if (m_openFailed && error.m_cause != platform::FileException::none) {
+        return CFileHelper::GetWriteFailureText(error);
+    }
+    return CFileHelper::GetStatusText(kStatusWriteError);
+}
+
+std::string CRecordFile::DescribeCause() const {
+    const platform::FileException error = GetLastError();
+    if (m_openFailed || error.m_cause == platform::FileException::none) {
+        return {};
+    }
+    const std::string cause = CFileHelper::GetWriteFailureText(error);
+    return cause == CFileHelper::GetStatusText(kStatusWriteError) ? std::string() : cause;
 }
 
 platform::FileException CRecordFile::GetLastError() const {
@@ -336,13 +357,19 @@ int CRecordFile::CheckLastLineEnd() {
 
 int CRecordFile::OpenTabrix(const std::string& fileName, int bCreate) {
     if (bCreate == 1) {
-        if (Open(fileName, platform::File::modeCreate | platform::File::modeReadWrite) != 1) {
+        // The new file takes the name only with its head and session line
+        // in it: a full disk leaves no empty file, and a file of that name
+        // stays as it was.
+        if (OpenAside(fileName) != 1) {
             return 0;
         }
         const int result =
             CheckOrWriteHead(kHeadMajor, kHeadMinor, kHeadPlatform, kHeadReserved, 0);
-        const int closed = Close();
-        return result == kOk && closed != 1 ? kWriteFailed : result;
+        if (result != kOk) {
+            Close();
+            return result;
+        }
+        return CommitAside() == kOk ? kOk : kWriteFailed;
     }
 
     if (OpenReadWrite(fileName) != 1) {

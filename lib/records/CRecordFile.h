@@ -79,6 +79,15 @@ public:
     // the system's error, and the file's name as the caller gave it
     // (cause none when nothing failed).
     platform::FileException GetLastError() const;
+    // The last failure was the open itself: nothing was written.
+    bool OpenFailed() const { return m_openFailed; }
+    // What stopped the last open or write, in the file-status texts: the
+    // cause of an open that failed ("File Error [Access Denied]" ...),
+    // "File Error [Error Writing to File]" for a write.
+    std::string DescribeFailure() const;
+    // For a write that failed, its cause when that tells more ("File Error
+    // [Disk is Full]"); empty otherwise.
+    std::string DescribeCause() const;
     // Starts a session in a data file (creating it with bCreate 1) and
     // closes it again: 1 done, 0 not opened or not written, else the head
     // check's code, or kLastLineIncomplete (nothing written).
@@ -270,6 +279,7 @@ private:
     // open or commit (0: none; write errors the file keeps itself).
     std::string m_name;
     int m_errno = 0;
+    bool m_openFailed = false;
     int64_t m_partialStart = -1;
     int64_t m_partialSize = 0;
 

@@ -1,9 +1,13 @@
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "controls/recording/CRecordingDialogs.h"
 #include "controls/recording/tests/RecordingTestSupport.h"
+#include "platform/core/FileFaults.h"
 
 namespace rectest {
 namespace {
@@ -100,6 +104,58 @@ TEST_F(RecordingStartTest, ExistingFileInAppendModeGoesThroughTheQuickCheck) {
             EXPECT_EQ(bytes.find(";[SESSIONTIME]=1\t2\t2024") == std::string::npos, c.overwritten);
         }
         control.StartRecording(-4, 0);
+    }
+}
+
+// A data file whose first line cannot be written (a full disk, a failing
+// disk, a folder without access) is reported with the write error and its
+// cause, and leaves no empty file behind; a file it was to replace keeps its
+// bytes.
+TEST_F(RecordingStartTest, AFirstLineThatCannotBeWrittenLeavesNoFile) {
+    struct Case {
+        const char* name;
+        platform::FileOp op;
+        int error;
+        bool existed;
+        std::string reason;
+    } cases[] = {
+        {"full disk", platform::FileOp::write, ENOSPC, false,
+         "[Error = File Error [Error Writing to File]]\r\nFile Error [Disk is Full]"},
+        {"failing disk", platform::FileOp::flush, EIO, false,
+         "[Error = File Error [Error Writing to File]]\r\nFile Error [Hardware Error]"},
+        {"full disk over a file", platform::FileOp::write, ENOSPC, true,
+         "[Error = File Error [Error Writing to File]]\r\nFile Error [Disk is Full]"},
+        {"no access", platform::FileOp::openForWriting, EACCES, false,
+         "[Error = File Error [Access Denied]]"},
+    };
+    const std::string old = Line(";[FILEHEAD]=1\t2\t1\t0") + "an older file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("full.dat");
+        std::filesystem::remove(path);
+        if (c.existed) {
+            std::ofstream(path, std::ios::binary) << old;
+        }
+        CSetFile& created = NewSet(CRecordingCtrl::kTypeTimed);
+        created.m_Set.DataFileMode = 2;
+        SaveSet();
+        platform::FileFaults faults;
+        faults.Fail(c.op, 1, c.error, "full.dat", true);
+        control.SetFileInfo(setPath, 0, set.m_Set.Id);
+        dialogs.options.runs.push_back({platform::IDOK, 0, comment});
+        dialogs.options.browseAnswers.push_back(path);
+        host.ExpectMessageBox((c.existed ? "Overwrite\n\"" : "Create\n\"") + path + "\" ?",
+                              platform::IDYES);
+        host.ExpectMessageBox("Unable to write to\r\n'" + path + "'\r\n" + c.reason,
+                              platform::MB_OK, platform::IDOK);
+        EXPECT_EQ(control.StartRecording(0, 1), 0);
+        host.Verify();
+        EXPECT_EQ(c.existed ? ReadBytes(path) : std::string("-"),
+                  c.existed ? old : (std::filesystem::exists(path) ? "left" : "-"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  c.existed ? 2 : 1)
+            << "the set file (and the older data file) alone";
     }
 }
 

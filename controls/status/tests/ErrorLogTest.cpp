@@ -2,11 +2,15 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "controls/status/tests/VardleTestSupport.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/File.h"
+#include "platform/core/FileFaults.h"
 
 namespace {
 
@@ -80,6 +84,23 @@ TEST_F(ErrorLogTest, CancelWritesNothingAndAFailedWriteIsReported) {
                               platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
     EXPECT_FALSE(rig.ctrl->WriteErrorLog());
     EXPECT_TRUE(rig.events.fired.empty());
+
+    // A full disk over an older log: that log stays as it was.
+    const std::string older = "an older log\r\n";
+    platform::WriteFileAtomically(dir + "/old_Log.txt", older);
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::write, 1, ENOSPC, "old_Log.txt");
+    rig.host.ExpectFileDialog(dir + "/old_Log.txt");
+    rig.host.ExpectMessageBox("The error log could not be written to\r\n" + dir +
+                                  "/old_Log.txt\r\nThe log is incomplete.\r\nFile Error [Disk is "
+                                  "Full]",
+                              platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+    EXPECT_FALSE(rig.ctrl->WriteErrorLog());
+    EXPECT_TRUE(rig.events.fired.empty());
+    EXPECT_EQ(platform::File::ReadAll(dir + "/old_Log.txt"), older);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(ErrorLogTest, SaveLogAndCloseConnectionFromTheLastErrorsDialog) {
