@@ -409,8 +409,7 @@ void CSessionCountDlg::Decide() {
                 RemovePartial();
                 MessageBox(platform::Format("Unable to keep the incomplete last line in\r\n'%s'"
                                             "\r\n%s",
-                                            FreePartialName().c_str(),
-                                            CFileHelper::GetExceptionText(e).c_str()),
+                                            FreePartialName().c_str(), FailureText(e).c_str()),
                            {}, platform::MB_OK | platform::MB_ICONEXCLAMATION);
                 Finish(0);
                 return;

@@ -77,6 +77,9 @@ public:
     // The side file that took the bytes after the last CR LF; empty when
     // none was written.
     const std::string& GetPartialFile() const { return m_szPartialFile; }
+    // The rewritten files go to the disk in blocks of this many bytes (a
+    // test makes them small, to fail a write in the middle).
+    void SetOutputBlock(size_t bytes) { m_outputBlock = bytes; }
     int GetSessionCount() const { return m_iSessions; }
     int GetEmptySessionCount() const { return m_iEmptySessions; }
 
@@ -131,7 +134,8 @@ private:
     std::string PartialName(int k) const;
     std::string FreePartialName() const;
     // Copies those bytes of from into a side file under a name no file has
-    // (m_szPartialFile); throws platform::FileException.
+    // (m_szPartialFile), written aside and put in place whole; throws
+    // platform::FileException.
     void KeepPartial(const std::string& from);
     void RemovePartial();
     // The head line of the split file that a file head line starts.
@@ -147,6 +151,8 @@ private:
     void AbandonRewrite();
     // Undoes the rewrite, names the kept copy and fails the check.
     void RewriteFailed(const std::string& cause);
+    // The cause of a failed write in words, naming the file.
+    static std::string FailureText(const platform::FileException& e);
 
     void Finish(int result);
     void Fail(int code);
@@ -197,7 +203,11 @@ private:
     platform::File m_copySource;
     platform::File m_copyTarget;
     std::unique_ptr<platform::AtomicReplacement> m_replacement;
-    platform::File m_splitFile;
+    // The split file being written aside; the split files put in place so
+    // far are the first m_iCommitted of m_OutputFiles.
+    std::unique_ptr<platform::AtomicReplacement> m_splitOut;
+    size_t m_iCommitted = 0;
+    size_t m_outputBlock = 1 << 20;
     platform::File* m_out = nullptr;
     std::string m_outBuffer;
     int m_iOutSessions = 0;

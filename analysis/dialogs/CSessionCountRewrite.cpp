@@ -19,7 +19,6 @@ namespace {
 
 constexpr size_t kCopyChunk = 4 << 20;
 constexpr int kCopyChunksPerSlice = 8;
-constexpr size_t kOutputBuffer = 1 << 20;
 constexpr int kSliceLines = 4096;
 // The rewrite shows its line every 10 lines.
 constexpr int kRewriteProgressEvery = 10;
@@ -73,19 +72,8 @@ std::string CSessionCountDlg::FreePartialName() const {
 
 void CSessionCountDlg::KeepPartial(const std::string& from) {
     platform::File source(from, platform::File::modeRead);
-    platform::File side;
-    for (int k = 1;; ++k) {
-        const std::string name = PartialName(k);
-        platform::FileException error(platform::FileException::none, name);
-        if (side.Open(name, platform::File::modeCreateNew | platform::File::modeWrite, &error)) {
-            m_szPartialFile = name;
-            break;
-        }
-        // A file of that name is someone's: the next name is tried.
-        if (error.m_lOsError != EEXIST || k >= kPartialNames) {
-            throw error;
-        }
-    }
+    const std::string name = FreePartialName();
+    platform::AtomicReplacement side(name);
     std::string block;
     int64_t at = m_partialStart;
     const int64_t end = m_partialStart + m_partialSize;
@@ -95,11 +83,20 @@ void CSessionCountDlg::KeepPartial(const std::string& from) {
         if (source.ReadAt(block.data(), want, at) != want) {
             throw platform::FileException(platform::FileException::endOfFile, from);
         }
-        WriteBlock(side, block);
+        WriteBlock(side.Out(), block);
         at += static_cast<int64_t>(want);
     }
-    side.Flush();
-    side.Close();
+    // A name taken meanwhile is not written over.
+    side.Commit(platform::File::RenameNoReplace);
+    m_szPartialFile = name;
+}
+
+std::string CSessionCountDlg::FailureText(const platform::FileException& e) {
+    if (e.m_lOsError == EEXIST) {
+        return platform::Format("'%s'\r\nexists already: it is not written over.",
+                                e.m_strFileName.c_str());
+    }
+    return CFileHelper::GetExceptionText(e);
 }
 
 void CSessionCountDlg::RemovePartial() {
@@ -238,11 +235,12 @@ void CSessionCountDlg::StartRewrite() {
     m_iReplayLeft = 0;
     m_szSegmentHead = m_szHeadLine;
     m_bNewFileDue = false;
+    m_iCommitted = 0;
     m_phase = Phase::Rewrite;
     try {
         OpenOutput(m_bSplit ? SplitName(1) : m_szFileName, !m_bSplit);
     } catch (const platform::FileException& e) {
-        RewriteFailed(CFileHelper::GetExceptionText(e));
+        RewriteFailed(FailureText(e));
     }
 }
 
@@ -253,9 +251,9 @@ void CSessionCountDlg::OpenOutput(const std::string& path, bool replaceCheckedFi
         m_replacement = std::make_unique<platform::AtomicReplacement>(path);
         m_out = &m_replacement->Out();
     } else {
-        m_splitFile =
-            platform::File(path, platform::File::modeCreateNew | platform::File::modeWrite);
-        m_out = &m_splitFile;
+        // Written aside too, and put in place whole, never over a file.
+        m_splitOut = std::make_unique<platform::AtomicReplacement>(path);
+        m_out = &m_splitOut->Out();
         m_OutputFiles.push_back(path);
         m_szOutputFile = path;
     }
@@ -265,7 +263,7 @@ void CSessionCountDlg::OpenOutput(const std::string& path, bool replaceCheckedFi
 
 void CSessionCountDlg::WriteLine(std::string_view line) {
     m_outBuffer.append(line).append("\r\n");
-    if (m_outBuffer.size() >= kOutputBuffer) {
+    if (m_outBuffer.size() >= m_outputBlock) {
         FlushOutput();
     }
 }
@@ -282,9 +280,10 @@ void CSessionCountDlg::CloseOutput() {
     if (m_replacement) {
         m_replacement->Commit();
         m_replacement.reset();
-    } else if (m_splitFile.IsOpen()) {
-        m_splitFile.Flush();
-        m_splitFile.Close();
+    } else if (m_splitOut) {
+        const std::unique_ptr<platform::AtomicReplacement> out = std::move(m_splitOut);
+        out->Commit(platform::File::RenameNoReplace);
+        ++m_iCommitted;
     }
     m_out = nullptr;
 }
@@ -382,7 +381,7 @@ bool CSessionCountDlg::RewriteSlice() {
             }
         }
     } catch (const platform::FileException& e) {
-        RewriteFailed(CFileHelper::GetExceptionText(e));
+        RewriteFailed(FailureText(e));
     }
     return false;
 }
@@ -406,7 +405,7 @@ void CSessionCountDlg::FinishRewrite() {
         }
         CloseOutput();
     } catch (const platform::FileException& e) {
-        RewriteFailed(CFileHelper::GetExceptionText(e));
+        RewriteFailed(FailureText(e));
         return;
     }
     m_reader.reset();
@@ -446,10 +445,15 @@ void CSessionCountDlg::AbandonRewrite() {
         m_replacement->Abandon();
         m_replacement.reset();
     }
-    m_splitFile.Abort();
-    for (const std::string& written : m_OutputFiles) {
-        ::unlink(written.c_str());
+    if (m_splitOut) {
+        m_splitOut->Abandon();
+        m_splitOut.reset();
     }
+    // Only the split files put in place are this check's to remove.
+    for (size_t k = 0; k < m_iCommitted && k < m_OutputFiles.size(); ++k) {
+        ::unlink(m_OutputFiles[k].c_str());
+    }
+    m_iCommitted = 0;
     // The data file, or its copy, still holds those bytes.
     RemovePartial();
     m_OutputFiles.clear();

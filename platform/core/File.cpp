@@ -352,6 +352,25 @@ void File::Rename(const std::string& from, const std::string& to) {
     }
 }
 
+void File::RenameNoReplace(const std::string& from, const std::string& to) {
+    int err = FileFaults::Check(FileOp::rename, from, to);
+    if (err == 0 &&
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system that cannot rename so: a second name that cannot
+            // be made over another, then the first one goes.
+            err = ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+            if (err == 0) {
+                ::unlink(from.c_str());
+            }
+        }
+    }
+    if (err != 0) {
+        throw FileException(FileException::CauseFromErrno(err), to, err);
+    }
+}
+
 bool File::Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -90,6 +90,9 @@ public:
 
     static void Remove(const std::string& path);
     static void Rename(const std::string& from, const std::string& to);
+    // The same, but never over anything there: a name that is taken fails
+    // (EEXIST) and both stay as they are.
+    static void RenameNoReplace(const std::string& from, const std::string& to);
     static bool Exists(const std::string& path);
     // Whole file as bytes; throws FileException.
     static std::string ReadAll(const std::string& path);

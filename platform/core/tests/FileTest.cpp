@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -288,6 +289,38 @@ TEST(File, CreateNewNeverWritesOverAFile) {
     EXPECT_FALSE(again.Open(p, File::modeCreateNew | File::modeWrite, &err));
     EXPECT_EQ(err.m_cause, FileException::accessDenied);
     EXPECT_EQ(File::ReadAll(p), "first");
+}
+
+// A new file put in place never takes the place of one there: the name
+// that is taken fails, and both files keep their bytes; the seam fails it as
+// any rename.
+TEST(File, RenameNoReplaceNeverRenamesOverAFile) {
+    TempDir dir;
+    const auto write = [](const std::string& path, const char* text) {
+        File f(path, File::modeCreate | File::modeWrite);
+        f.Write(text, std::strlen(text));
+    };
+    write(dir / "new.tmp", "new");
+    File::RenameNoReplace(dir / "new.tmp", dir / "made.dat");
+    EXPECT_EQ(File::ReadAll(dir / "made.dat"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.tmp"));
+
+    write(dir / "new.tmp", "newer");
+    try {
+        File::RenameNoReplace(dir / "new.tmp", dir / "made.dat");
+        ADD_FAILURE() << "renamed over a file";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.m_lOsError, EEXIST);
+        EXPECT_EQ(e.m_strFileName, dir / "made.dat");
+    }
+    EXPECT_EQ(File::ReadAll(dir / "made.dat"), "new");
+    EXPECT_EQ(File::ReadAll(dir / "new.tmp"), "newer");
+
+    FileFaults faults;
+    faults.Fail(FileOp::rename, 1, EIO, "other.dat");
+    EXPECT_THROW(File::RenameNoReplace(dir / "new.tmp", dir / "other.dat"), FileException);
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.dat"));
+    EXPECT_EQ(File::ReadAll(dir / "new.tmp"), "newer");
 }
 
 TEST(File, CopyFromCopiesToTheEndOfTheSource) {
