@@ -55,7 +55,10 @@ await runScenario('calibration', {
       'the zero and differential balance counts were shown');
     const shown = await untilHere('three points of each trace', async () => {
       const svg = await controlSvg(kCalibration);
-      return (svg.match(/<polyline[^>]*stroke-width="3"/g) || []).length >= 6 && svg;
+      // Segments of the traces (a trace's segments are one polyline).
+      const segments = [...(svg || '').matchAll(/<polyline points="([^"]*)"[^>]*stroke-width="3"/g)]
+        .reduce((n, m) => n + m[1].split(' ').length - 1, 0);
+      return segments >= 6 && svg;
     }, 15000);
     check(texts(shown).includes(`${co2Gas} ppm`), 'the chart shows the gas it is set to');
     console.log('screenshot: ' + await screenshot(page, 'calibration.png'));

@@ -1,7 +1,9 @@
 #include "platform/gfx/SvgRenderer.h"
 
 #include <map>
+#include <span>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Text.h"
@@ -85,11 +87,40 @@ double ShiftFor(const Pen& pen) {
     return (!pen.IsNull() && pen.EffectiveWidth() % 2 == 1) ? 0.5 : 0.0;
 }
 
-std::string Shape(const Primitive& p) {
+// Solid lines that follow on from one another with one pen and one clip (a
+// trace drawn with LineTo) become one polyline, joined round as the
+// framework's wide pens join: a trace of hundreds of samples takes a few
+// kilobytes, not a hundred, and the page is sent few bytes when it moves.
+struct Joined {
+    Primitive primitive;
+    bool joined = false;
+};
+std::vector<Joined> JoinLines(std::span<const Primitive> primitives) {
+    std::vector<Joined> out;
+    out.reserve(primitives.size());
+    for (const Primitive& p : primitives) {
+        if (!out.empty()) {
+            Primitive& last = out.back().primitive;
+            if (p.kind == Primitive::Kind::Polyline && last.kind == Primitive::Kind::Polyline &&
+                p.pen.style == PS_SOLID && p.pen == last.pen && p.clip == last.clip &&
+                !p.points.empty() && !last.points.empty() &&
+                p.points.front() == last.points.back()) {
+                last.points.insert(last.points.end(), p.points.begin() + 1, p.points.end());
+                out.back().joined = true;
+                continue;
+            }
+        }
+        out.push_back({p, false});
+    }
+    return out;
+}
+
+std::string Shape(const Primitive& p, bool joined) {
     switch (p.kind) {
         case Primitive::Kind::Polyline:
             return "<polyline points=\"" + PointList(p.points, ShiftFor(p.pen)) +
-                   "\" fill=\"none\"" + Stroke(p.pen) + "/>";
+                   "\" fill=\"none\"" + Stroke(p.pen) +
+                   (joined ? " stroke-linejoin=\"round\"" : "") + "/>";
         case Primitive::Kind::Polygon:
             return "<polygon points=\"" + PointList(p.points, ShiftFor(p.pen)) + "\"" +
                    Fill(p.brush) + Stroke(p.pen) + " fill-rule=\"" +
@@ -158,8 +189,8 @@ std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size
                       "\" viewBox=\"0 0 " + std::to_string(size.cx) + " " +
                       std::to_string(size.cy) + "\">\n";
     std::map<std::tuple<int, int, int, int>, int> clips;
-    for (const Primitive& p : primitives) {
-        std::string shape = Shape(p);
+    for (const auto& [p, joined] : JoinLines(primitives)) {
+        std::string shape = Shape(p, joined);
         if (p.clip) {
             const auto key =
                 std::make_tuple(p.clip->left, p.clip->top, p.clip->right, p.clip->bottom);

@@ -34,7 +34,8 @@ TEST(SvgRenderer, WritesEachKindPixelExact) {
         "stroke-width=\"2\"/>\n",
         "<clipPath id=\"c1\"><rect x=\"0\" y=\"0\" width=\"100\" height=\"13\"/></clipPath>\n",
         "<g clip-path=\"url(#c1)\"><rect x=\"0\" y=\"0\"",
-        "fill=\"#ffffff\"/><text x=\"0\" y=\"11\" font-family=\"Liberation Sans, Sans Serif, sans-serif\" "
+        "fill=\"#ffffff\"/><text x=\"0\" y=\"11\" font-family=\"Liberation Sans, Sans Serif, "
+        "sans-serif\" "
         "font-size=\"11px\" fill=\"#008000\" textLength=\"52\" "
         "lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">a&lt;b &amp; "
         "&quot;c&quot;</text></g>\n",
@@ -47,6 +48,44 @@ TEST(SvgRenderer, WritesEachKindPixelExact) {
         at = found;
     }
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+// A trace drawn a segment at a time is one polyline; what is not one line
+// (another pen, a dashed pen, a gap, another clip) stays apart.
+TEST(SvgRenderer, JoinsTheSegmentsOfALineDrawnOnFromOneAnother) {
+    RecordingCanvas canvas;
+    canvas.SelectPen(Pen::Solid(3, Rgb(255, 0, 0)));
+    canvas.MoveTo(0, 10);
+    for (const Point p : {Point{5, 12}, Point{10, 8}, Point{15, 9}}) {
+        canvas.LineTo(p.x, p.y);
+    }
+    canvas.SelectPen(Pen::Solid(3, Rgb(0, 160, 0)));  // another colour
+    canvas.LineTo(20, 9);
+    canvas.MoveTo(30, 1);  // a gap
+    canvas.LineTo(35, 2);
+    canvas.SelectPen(Pen::Dashed(0));
+    canvas.MoveTo(0, 20);
+    canvas.LineTo(10, 20);
+    canvas.LineTo(20, 20);
+
+    const std::string svg = SvgRenderer::Render(canvas.Primitives(), {40, 30});
+    EXPECT_NE(svg.find("<polyline points=\"0.5,10.5 5.5,12.5 10.5,8.5 15.5,9.5\" fill=\"none\" "
+                       "stroke=\"#ff0000\" stroke-width=\"3\" stroke-linejoin=\"round\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<polyline points=\"15.5,9.5 20.5,9.5\" fill=\"none\" stroke=\"#00a000\" "
+                       "stroke-width=\"3\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("points=\"30.5,1.5 35.5,2.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("points=\"0.5,20.5 10.5,20.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("points=\"10.5,20.5 20.5,20.5\""), std::string::npos) << svg;
+    size_t lines = 0;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 5u);
 }
 
 }  // namespace
