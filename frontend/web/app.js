@@ -964,7 +964,8 @@ document.addEventListener('click', () => { if (openMenu) { openMenu = null; rend
 // the browser's other pages of this address where the browser can.
 let stateVersion = 0;
 let run = null;
-let port = null;
+let port = null;    // to the shared stream
+let direct = null;  // or the page's own
 const STATUS_TEXT = {
   waiting: 'Orvane is not answering (the program may have ended); trying again\u2026',
   ended: 'Orvane has ended. Close this page.',
@@ -988,6 +989,7 @@ function onStream(msg) {
       // Out of step: the whole state again.
       state = null;
       if (port) port.postMessage('state');
+      else if (direct) direct.restart();
       return;
     }
   } else {
@@ -1026,7 +1028,7 @@ function connect() {
       port = null;
     }
   }
-  openStream(token, onStream);
+  direct = openStream(token, onStream);
 }
 
 if (!token) showBanner('Open the address that Orvane printed, with its token.');
