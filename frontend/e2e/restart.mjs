@@ -65,7 +65,15 @@ const step = async (stepName, fn) => {
 };
 try {
   const first = await start();
-  check(first.url.startsWith(`http://127.0.0.1:${port}/?token=`), `the program serves on its kept port ${port}`);
+  // The port it was given, or (taken meanwhile) the free one it chose and keeps.
+  const served = Number(new URL(first.url).port);
+  check(served === port || first.output().includes(`port ${port} is taken`),
+    `the program serves on the port it keeps (${served})`);
+  check(fs.readFileSync(path.join(home, 'page-address'), 'utf8') ===
+    `port ${served}\ntoken ${new URL(first.url).searchParams.get('token')}\n`,
+    'and keeps it with its token in the application folder');
+  check((fs.statSync(path.join(home, 'page-address')).mode & 0o777) === 0o600,
+    'readable by its owner only');
   page = await browser.newPage({viewport: {width: 1280, height: 860}});
   page.setDefaultTimeout(10000);
   await page.goto(first.url);
