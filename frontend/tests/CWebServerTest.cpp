@@ -389,13 +389,12 @@ TEST(CWebServer, ServesManyStreamsAndTellsEachThatTheProgramEnds) {
                   });
         });
     }
-    ASSERT_TRUE(PumpUntil(
-        rig.loop, [&] { return withState.load() == kPages; }, 10000))
-        << withState.load() << " of " << kPages << " pages got the state";
+    const bool all = PumpUntil(rig.loop, [&] { return withState.load() == kPages; });
     rig.server->Stop();
     for (std::thread& page : pages) {
         page.join();
     }
+    ASSERT_TRUE(all) << withState.load() << " of " << kPages << " pages got the state";
     for (const std::string& stream : received) {
         EXPECT_EQ(stream.rfind("retry: 1000\n", 0), 0u) << stream.substr(0, 40);
         EXPECT_NE(stream.find("\"windows\""), std::string::npos);
