@@ -49,7 +49,7 @@ await runScenario('calibration', {
       const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
       return window.controlTexts.has(`CO2 Calibration [${gas} ppm]`) &&
         c.children.some((b) => b.id === steady && b.enabled);
-    }, [kCalibration, kSteady, co2Gas], 30000);
+    }, [kCalibration, kSteady, co2Gas]);
     const seen = await page.evaluate(() => [...window.controlTexts]);
     check(seen.includes('[CO2 Calibration] Zero [1]') && seen.includes('[CO2 Calibration] Diff Bal [2]'),
       'the zero and differential balance counts were shown');
@@ -59,14 +59,14 @@ await runScenario('calibration', {
       const segments = [...(svg || '').matchAll(/<polyline points="([^"]*)"[^>]*stroke-width="3"/g)]
         .reduce((n, m) => n + m[1].split(' ').length - 1, 0);
       return segments >= 6 && svg;
-    }, 15000);
+    });
     check(texts(shown).includes(`${co2Gas} ppm`), 'the chart shows the gas it is set to');
     console.log('screenshot: ' + await screenshot(page, 'calibration.png'));
   });
 
   await step('Steady, then Use New in the confirmation', async () => {
     await ctl(main, kCalibration, kSteady).click();
-    const confirm = await windowNamed('Calibration Confirmation', 30000);
+    const confirm = await windowNamed('Calibration Confirmation');
     await until('the new, current and factory factors', (h) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
       const list = w && w.children.find((c) => c.id === 220);

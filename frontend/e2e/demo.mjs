@@ -1,14 +1,14 @@
 // The page against the demo window set: drawing, clicks, message boxes,
 // menus, dialogs and keys, access, and how fast a change reaches the page.
 import path from 'node:path';
-import {build, check, shots, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {build, check, shots, exited, openBrowser, screenshot, startProgram, tempHome, waitMs} from './harness.mjs';
 
 const {proc, url} = await startProgram(path.join(build, 'frontend', 'orvane_web_demo'),
   ['--home', tempHome('demo')]);
 const browser = await openBrowser();
 try {
   const page = await browser.newPage({viewport: {width: 1000, height: 700}});
-  page.setDefaultTimeout(5000);
+  page.setDefaultTimeout(waitMs);
   await page.goto(url);
   const main = page.locator('#windows .frame').first();
   await main.locator('.caption', {hasText: 'Orvane'}).waitFor();
@@ -16,17 +16,24 @@ try {
   check(await main.locator('.menubar .title').innerText() === 'File', 'the menu bar shows its title');
 
   // A click goes to the program and its answer comes back: timed in the page.
-  const roundTrip = await page.evaluate(() => new Promise((resolve) => {
+  const roundTrip = await page.evaluate((waitMs) => new Promise((resolve) => {
     const t0 = performance.now();
     document.querySelector('.ctl[data-id="1102"]').click();
-    const look = () => (document.querySelector('.ctl[data-id="1103"]')?.textContent === '1'
-      ? resolve(performance.now() - t0) : setTimeout(look, 1));
+    const look = () => {
+      if (document.querySelector('.ctl[data-id="1103"]')?.textContent === '1') {
+        resolve(performance.now() - t0);
+      } else if (performance.now() - t0 > waitMs) {
+        resolve(null);
+      } else {
+        setTimeout(look, 1);
+      }
+    };
     look();
-  }));
+  }), waitMs);
   // Printed, not judged: the goal is 100 ms, but a loaded machine or a
   // sanitizer build must not fail the test.
+  check(roundTrip !== null, 'the page answers a click');
   console.log(`click to page and back: ${roundTrip.toFixed(1)} ms (goal 100 ms)`);
-  check(roundTrip < 5000, 'the page answers a click');
 
   // A change made by the program (a timer) reaches the page without a reload.
   const before = await page.evaluate(() => window.orvaneState.version);

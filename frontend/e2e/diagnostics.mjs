@@ -43,7 +43,7 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
     await step('Utilities > Diagnostics opens the diagnostics', async () => {
       await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
       await page.locator('.menu .item:not(.grayed)', {hasText: /^Diagnostics$/}).click();
-      dlg = await windowNamed('Diagnostics', 15000);
+      dlg = await windowNamed('Diagnostics');
       await textBecomes('Connected', dlg, 201, 203, 216);
       check(true, 'page 2 shows the analyser\'s temperatures');
     });
@@ -56,7 +56,7 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
         const shown = texts(value && value.svg).join('');
         if (shown) seen.add(shown);
         return seen.size >= 3;
-      }, 15000);
+      });
       console.log(`  reference CO2 reads: ${[...seen].join(', ')}`);
     });
 

@@ -47,10 +47,10 @@ await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog
     await page.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'View Diagnostics Report...'}).click();
     const chooser = page.locator('.chooser', {hasText: 'Select extended diagnostic report file...'});
-    await chooser.waitFor({timeout: 15000});
+    await chooser.waitFor();
     await chooser.locator('input[type=text]').fill('2007_03032010_.dia');
     await chooser.locator('button', {hasText: 'Open'}).click();
-    dlg = await windowNamed('PELNO-2 Extended Diagnostics', 15000);
+    dlg = await windowNamed('PELNO-2 Extended Diagnostics');
     await chartShows(dlg, 'Comments:-');
     check(true, 'the summary of the run shows first');
   });

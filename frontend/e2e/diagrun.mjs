@@ -33,15 +33,15 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
     await step('the Report tab starts the extended report', async () => {
       await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
       await page.locator('.menu .item:not(.grayed)', {hasText: /^Diagnostics$/}).click();
-      dlg = await windowNamed('Diagnostics', 15000);
+      dlg = await windowNamed('Diagnostics');
       await ctl(dlg, 201).locator('.tabs button').nth(5).click();
       await ctl(dlg, 201, 208, 297).click();
-      ext = await windowNamed('PELNO-2 Extended Diagnostics', 15000);
+      ext = await windowNamed('PELNO-2 Extended Diagnostics');
       await ctl(ext, 297).click();
     });
 
     await step('the tests, a comment of two lines and the file are chosen', async () => {
-      const info = await windowNamed('Diagnostics \'Information\'', 15000);
+      const info = await windowNamed('Diagnostics \'Information\'');
       const comment = ctl(info, 312).locator('textarea');
       await comment.click();
       await until('the placeholder to go', (h) => {
@@ -59,7 +59,7 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       check(JSON.stringify(zero).includes('No Extended Zero'), 'no extended zero is chosen');
       await ctl(info, 304).click();
       const chooser = page.locator('.chooser', {hasText: 'Save Diagnostics File...'});
-      await chooser.waitFor({timeout: 15000});
+      await chooser.waitFor();
       await chooser.locator('input[type=text]').fill('ext1');
       await chooser.locator('button', {hasText: 'Save'}).click();
     });
@@ -69,7 +69,7 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
       const chart = w && w.children.find((c) => c.id === 316);
       return chart && chart.svg && chart.svg !== before && chart.svg;
-    }, [ext, before], 30000);
+    }, [ext, before]);
 
     await step('the four prompts are answered while the run fills the tree', async () => {
       let items = 0;
@@ -121,10 +121,10 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       await page.locator('.menubar .title', {hasText: 'File'}).click();
       await page.locator('.menu .item:not(.grayed)', {hasText: 'View Diagnostics Report...'}).click();
       const chooser = page.locator('.chooser', {hasText: 'Select extended diagnostic report file...'});
-      await chooser.waitFor({timeout: 15000});
+      await chooser.waitFor();
       await chooser.locator('input[type=text]').fill('ext1.dia');
       await chooser.locator('button', {hasText: 'Open'}).click();
-      const review = await windowNamed('PELNO-2 Extended Diagnostics', 15000);
+      const review = await windowNamed('PELNO-2 Extended Diagnostics');
       const shown = await until('the summary', (h) => {
         const w = window.orvaneState.state.windows.find((x) => x.h === h);
         const chart = w && w.children.find((c) => c.id === 316);

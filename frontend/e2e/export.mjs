@@ -117,7 +117,7 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
       const s = w && w.children.find((c) => c.id === 2062);
       return s && s.text.endsWith('Completed.');
-    }, dlg, 20000);
+    }, dlg);
     const w = await state('Export Data');
     check(childText(w, 2062) === "Export to\r\n'every-line.tab'\r\n\t6 of 6 Records\r\n\tCompleted.",
       'the status names the file and the records');

@@ -30,7 +30,8 @@ try {
   await run.newUser('Kim Park', 'KimPark');
   giveTheModule(home, 'KimPark', 4242);
 
-  const {until, windowNamed, ctl, controlTexts, untilControlDraws, inDataMode} = await run.start();
+  const {until, windowNamed, ctl, controlTexts, untilControlDraws, inDataMode, sent, untilActed} =
+    await run.start();
   const main = await windowNamed('Pelno QVT');
   await untilControlDraws('the idle module to read "Fl Data"', kControl, 'Fl Data');
   await inDataMode();
@@ -42,13 +43,17 @@ try {
       await until('"Recd." to be enabled', (id) => {
         const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
         return find(window.orvaneState.state.windows[0])?.enabled;
-      }, kRecord, 30000);
+      }, kRecord);
+      const mark = sent();
       await recordButton.click();
-      try {
-        return await windowNamed('Select Fluorescence Calculation Type', 3000);
-      } catch (e) {
-        console.log('note: "Recd." pressed again');
-      }
+      // Once the program has taken the press, the choice is open or the
+      // press met a disabled button.
+      await untilActed('the press of "Recd."', mark);
+      const choice = await page().evaluate((caption) =>
+        window.orvaneState.state.windows.find((x) => x.text.startsWith(caption))?.h || 0,
+      'Select Fluorescence Calculation Type');
+      if (choice) return choice;
+      console.log('note: "Recd." pressed again');
     }
     throw new Error('"Recd." opened no choice');
   }
@@ -83,7 +88,7 @@ try {
     const w = window.orvaneState.state.windows.find((x) => x.h === h);
     const list = w.children.find((c) => c.id === 204);
     return list && list.rows && list.rows.length > 0 && list.rows;
-  }, results, 30000);
+  }, results);
   check(rows.length === 1 && rows[0].selected && rows[0].cells[1] === (dark ? 'Fo' : 'Fs'),
     `the record is the shown row (${JSON.stringify(rows)})`);
   const panel = async () => (await windowState(results)).children.find((c) => c.id === 275);

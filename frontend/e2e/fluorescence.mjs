@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
+import {seeControlTexts} from './session.mjs';
 
 const run = await moduleScenario('fluorescence', 'fluorescence');
 const {home, scratch} = run;
@@ -18,15 +19,8 @@ let tools = null;
 async function start() {
   tools = await run.start(['--sim-module-unplug-when', unplug], async (p) => {
     // Every text the module's control showed, also between two looks.
-    await p.evaluate(() => {
-      window.glimmetTexts = new Set();
-      setInterval(() => {
-        const find = (w) => (w.id === 1031 ? w : (w.children || []).map(find).find((x) => x));
-        const main = window.orvaneState?.state.windows[0];
-        const svg = main && find(main)?.svg;
-        for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
-      }, 10);
-    });
+    await seeControlTexts(p, [1031]);
+    await p.evaluate(() => { window.glimmetTexts = window.seenTexts[1031]; });
   });
   page = run.page;
 }
@@ -54,7 +48,7 @@ try {
   check(main !== 0, 'the user with the module logs in');
 
   const seen = new Set(await until('the idle module to read "Fl Data"', () =>
-    window.glimmetTexts.has('Fl Data') && [...window.glimmetTexts], null, 30000));
+    window.glimmetTexts.has('Fl Data') && [...window.glimmetTexts], null));
   // The login may connect the module before the page is open; once the page
   // saw the control offline, it sees the wake-up too.
   const texts = [...seen].join(' | ');
@@ -65,14 +59,14 @@ try {
     console.log(`note: the module was online before the page opened (${texts})`);
   }
   check(seen.has('Fl Data'), 'the idle module reads "Fl Data"');
-  const traceOf = async () => (await tools.controlSvg(1031) || '').match(/<polyline[^>]*>/g)?.join('') || '';
-  const first = await traceOf();
-  let moved = false;
-  for (let i = 0; i < 60 && !moved; ++i) {
-    await new Promise((r) => setTimeout(r, 100));
-    moved = (await traceOf()) !== first;
-  }
-  check(moved, 'the live trace moves');
+  const traceOf = (svg) => (svg || '').match(/<polyline[^>]*>/g)?.join('') || '';
+  const first = traceOf(await tools.controlSvg(1031));
+  await until('the live trace to move', ([id, first]) => {
+    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+    const svg = find(window.orvaneState.state.windows[0])?.svg || '';
+    return (svg.match(/<polyline[^>]*>/g)?.join('') || '') !== first;
+  }, [1031, first]);
+  check(true, 'the live trace moves');
   await screenshot(page, 'fluorescence-online.png');
 
   await page.locator('.menubar .title', {hasText: 'Help'}).click();
@@ -86,7 +80,7 @@ try {
   await ctl(about, 1).click();
 
   fs.writeFileSync(unplug, '');
-  const confirmation = await windowNamed('Communications Error', 20000);
+  const confirmation = await windowNamed('Communications Error');
   const said = await page.evaluate((h) => {
     const w = window.orvaneState.state.windows.find((x) => x.h === h);
     return w.children.map((c) => c.text || '').join(' | ');

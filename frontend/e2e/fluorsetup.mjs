@@ -3,7 +3,7 @@
 // that has the module as its add-on with that file.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {build, exited, openBrowser, screenshot, startProgram, tempHome, waitMs} from './harness.mjs';
 import {newUserLogsIn, pageTools} from './session.mjs';
 
 // One scenario's runs of orvane --simulate on one application folder (home)
@@ -34,7 +34,7 @@ export async function moduleScenario(name, title) {
     run.proc = started.proc;
     run.output = started.output;
     run.page = await browser.newPage({viewport: {width: 1280, height: 860}});
-    run.page.setDefaultTimeout(15000);
+    run.page.setDefaultTimeout(waitMs);
     await run.page.goto(started.url);
     await onPage(run.page);
     run.tools = pageTools(run.page);
@@ -43,7 +43,8 @@ export async function moduleScenario(name, title) {
   run.end = async () => {
     await run.page.close();
     run.proc.kill('SIGTERM');
-    await exited(run.proc, 5000);
+    // Ended on its own: the next run reads what it saved.
+    await exited(run.proc);
   };
   // A first run on which a new user logs in; the next start logs that user
   // in by itself.

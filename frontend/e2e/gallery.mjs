@@ -8,7 +8,7 @@
 // dialog goes to BUILD_DIR/e2e/gallery.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, shots, startProgram, tempHome} from './harness.mjs';
+import {build, check, exited, openBrowser, shots, startProgram, tempHome, waitMs} from './harness.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const dialogsDir = path.resolve(here, '../../resources/dialogs');
@@ -30,7 +30,7 @@ const failures = [];
 let opened = 0;
 try {
   const page = await browser.newPage({viewport: {width: 1280, height: 900}});
-  page.setDefaultTimeout(10000);
+  page.setDefaultTimeout(waitMs);
   await page.goto(url);
   const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
   await galleryFrame.waitFor();

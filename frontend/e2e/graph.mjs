@@ -1,6 +1,6 @@
 // The session graph of a recorded session in the page: a click in the plot
 // moves the cursor and the value list follows it; D switches to the X-Y view.
-import {check, exited, openDemo, screenshot} from './harness.mjs';
+import {check, exited, openDemo, screenshot, waitMs} from './harness.mjs';
 
 const {proc, page, close} = await openDemo('graph', 'graph', {viewport: {width: 1100, height: 700}});
 try {
@@ -12,7 +12,7 @@ try {
     const find = (w) => w.id === id ? w : (w.children || []).map(find).find(Boolean);
     return find(window.orvaneState.state.windows[0]);
   }, id);
-  const waitFor = (test, what) => page.waitForFunction(test, undefined, {timeout: 8000})
+  const waitFor = (test, what) => page.waitForFunction(test, undefined, {timeout: waitMs})
     .then(() => check(true, what));
 
   const values = frame.locator('.ctl[data-id="1071"]');

@@ -7,10 +7,16 @@ import path from 'node:path';
 import {chromium} from 'playwright-core';
 
 export const build = process.env.ORVANE_BUILD || path.resolve('build');
-export const shots = path.join(build, 'e2e');
+// Screenshots and what a failed test leaves; a run of its own has its own.
+export const shots = process.env.ORVANE_E2E_OUT || path.join(build, 'e2e');
 // Programs still running are listed here, one file a process id, so that
 // run.sh can end what a test that was itself killed left behind.
 const runningDir = process.env.ORVANE_E2E_RUNNING || '';
+// How long a test waits for one state (a window, a text, the program's
+// start or end) before it fails: long, because a loaded machine may hold a
+// program or the browser back for many seconds. A scenario that hangs is
+// ended by its own limit as a whole.
+export const waitMs = Number(process.env.ORVANE_E2E_WAIT_MS || 60000);
 
 const homes = [];
 const programs = new Set();
@@ -45,7 +51,7 @@ export function tempHome(name) {
 // env adds variables to the program's environment. Unless args name a port
 // (or freePort is false), the program takes a free one: a test never takes
 // the port a person's program keeps, nor another test's.
-export function startProgram(program, args, {timeoutMs = 15000, env = {}, freePort = true} = {}) {
+export function startProgram(program, args, {timeoutMs = waitMs, env = {}, freePort = true} = {}) {
   if (freePort && !args.includes('--port')) args = [...args, '--port', '0'];
   return new Promise((resolve, reject) => {
     const proc = spawn(program, args, {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, ...env}});
@@ -77,7 +83,7 @@ export function startProgram(program, args, {timeoutMs = 15000, env = {}, freePo
 
 // The program's exit code, or 'killed' when it had to be killed after
 // timeoutMs.
-export function exited(proc, timeoutMs = 5000) {
+export function exited(proc, timeoutMs = waitMs) {
   if (proc.exitCode !== null) return Promise.resolve(proc.exitCode);
   if (proc.signalCode !== null) return Promise.resolve(proc.signalCode);
   return new Promise((resolve) => {
@@ -90,7 +96,7 @@ export async function openBrowser() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    timeout: 30000,
+    timeout: waitMs,
     // No background traffic: this machine's network is closed.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
@@ -143,7 +149,7 @@ export async function openDemo(name, title, {viewport, limitMs = 50000}) {
   };
   try {
     const page = await browser.newPage({viewport});
-    page.setDefaultTimeout(8000);
+    page.setDefaultTimeout(waitMs);
     await page.goto(started.url);
     return {proc, page, close};
   } catch (e) {

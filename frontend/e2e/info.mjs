@@ -1,6 +1,6 @@
 // The Information dialog in the page, on a data file of two sessions: its
 // five tabs, the session box, the session graph and the resizable frame.
-import {check, exited, openDemo, screenshot} from './harness.mjs';
+import {check, exited, openDemo, screenshot, waitMs} from './harness.mjs';
 
 const {proc, page, close} = await openDemo('info', 'information', {viewport: {width: 1200, height: 800}});
 try {
@@ -16,7 +16,7 @@ try {
       : (w.children || []).map(find).find(Boolean);
     return find(window.orvaneState.state.windows.find((w) => w.text === 'Information'));
   }, [id, kind]);
-  const waitFor = (test, arg, what) => page.waitForFunction(test, arg, {timeout: 8000})
+  const waitFor = (test, arg, what) => page.waitForFunction(test, arg, {timeout: waitMs})
     .then(() => check(true, what));
   const shows = (id) => waitFor((id) => {
     const find = (w) => w.id === id && w.visible ? w : (w.children || []).map(find).find(Boolean);

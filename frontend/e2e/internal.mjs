@@ -46,7 +46,7 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     await ctl(dialog, 220).locator('input').fill('6');
     await ctl(dialog, 216).click();  // "&Apply Internal Recording"
     const sent = await untilHere('block 1 at the analyser', () =>
-      analyserLog().slice(before).find((e) => e.in && e.in.startsWith('1,')), 15000);
+      analyserLog().slice(before).find((e) => e.in && e.in.startsWith('1,')));
     const values = sent.in.trim().split(',');
     check(values.length === 6 && values[5] === '6',
       `block 1 "${sent.in.trim()}" has 6 as its fifth value`);
@@ -67,7 +67,7 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     await chooser.waitFor();
     await chooser.locator('input[type=text]').fill('inside');
     await chooser.locator('button', {hasText: 'Save'}).click();
-    await answerBox('Data Dump complete.', 'No', 20000);
+    await answerBox('Data Dump complete.', 'No');
     const requests = analyserLog().slice(before).filter((e) => e.in === 'P').length;
     check(requests >= 3, `the analyser was asked for its records (${requests} requests)`);
     const dump = filesBelow(path.join(home, 'Users', userFolderName))

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario, timedWithSettle} from './fluorsetup.mjs';
-import {untilHere} from './session.mjs';
+import {seeControlTexts, untilHere} from './session.mjs';
 
 const kLiveData = 1022;
 const kLivePanelSize = 1000;
@@ -43,17 +43,7 @@ try {
   const page = run.page;
   // Every text the live values and the module's control showed, also
   // between two looks.
-  await page.evaluate((ids) => {
-    window.seenTexts = Object.fromEntries(ids.map((id) => [id, new Set()]));
-    setInterval(() => {
-      const find = (w, id) => (w.id === id ? w : (w.children || []).map((c) => find(c, id)).find((x) => x));
-      const main = window.orvaneState?.state.windows[0];
-      for (const id of ids) {
-        const svg = main && find(main, id)?.svg;
-        for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.seenTexts[id].add(m[1]);
-      }
-    }, 10);
-  }, [kLiveData, kGlimmet]);
+  await seeControlTexts(page, [kLiveData, kGlimmet]);
   const seen = (id, re) => page.evaluate(([i, source]) =>
     [...window.seenTexts[i]].filter((t) => new RegExp(source).test(t)), [id, re.source]);
 
@@ -72,7 +62,7 @@ try {
   await until('the status strip to say "Data Mode"', () => {
     const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
     return (strip?.svg || '').includes('>Data Mode<');
-  }, null, 30000);
+  }, null);
 
   // The set's timed recording.
   await page.locator('.menubar .title', {hasText: 'Recording'}).click();
@@ -89,26 +79,26 @@ try {
 
   // The adaptation: "DA" in the PAR field, no record yet.
   await until('"DA" in the PAR field', (id) =>
-    [...window.seenTexts[id]].some((t) => t.includes('[DA]')), kLiveData, 20000);
+    [...window.seenTexts[id]].some((t) => t.includes('[DA]')), kLiveData);
   console.log('screenshot: ' + await screenshot(page, 'kfladapt-adapting.png'));
   const head = await untilHere('the ";KFLAdapt=" line in the data file', () =>
-    dataLines().find((l) => l.startsWith(';KFLAdapt=')), 10000);
+    dataLines().find((l) => l.startsWith(';KFLAdapt=')));
   check(head.startsWith(`;KFLAdapt=1\t${kDarkSeconds}\t5\t`), `the adaptation line: ${JSON.stringify(head)}`);
   check(records().length === 0, 'no record during the adaptation');
 
   // The adaptation ends with the Fv/Fm record; after the recovery the
   // records follow at their interval.
-  await untilHere('three records', () => records().length >= 3, 60000);
+  await untilHere('three records', () => records().length >= 3);
   await until('the PAR field without "DA"', (id) => {
     const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
     return !(find(window.orvaneState.state.windows[0])?.svg || '').includes('[DA]');
-  }, kLiveData, 10000);
+  }, kLiveData);
   console.log('screenshot: ' + await screenshot(page, 'kfladapt-recording.png'));
 
   await ctl(main, kRecording, kStop).click();
   await answerBox('Stop Recording?', 'Yes');
   await until('the recording control to go', (id) =>
-    !window.orvaneState.state.windows[0].children.find((c) => c.id === id).visible, kRecording, 20000);
+    !window.orvaneState.state.windows[0].children.find((c) => c.id === id).visible, kRecording);
 
   // Each analyser record is followed by the module's lines: the first, at
   // the adaptation's end, by its Fv/Fm result (type 2), the others by Fs

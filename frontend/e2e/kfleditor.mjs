@@ -89,7 +89,7 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
     await until('the module\'s control to show', () => {
       const m = window.orvaneState.state.windows[0];
       return (m.children || []).some((c) => c.id === 1031 && c.visible);
-    }, null, 20000);
+    }, null);
   });
 
   await step('the module\'s light unit is tuned for the new set', async () => {
@@ -100,7 +100,7 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
       if (windows.some((w) => w.text.startsWith('LED Light Unit Tuning Results'))) return 'results';
       const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
       return (find(windows[0])?.svg || '').includes('>Tune[') && 'module';
-    }, kGlimmet, 30000);
+    }, kGlimmet);
     if (outcome === 'results') {
       const results = await windowNamed('LED Light Unit Tuning Results');
       await ctl(results, 1).click();
@@ -110,7 +110,7 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
       await until('the module\'s tuning to end', (id) => {
         const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
         return !(find(window.orvaneState.state.windows[0])?.svg || '').includes('>Tune[');
-      }, kGlimmet, 60000);
+      }, kGlimmet);
     }
   });
 

@@ -7,7 +7,7 @@
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {analyserLog, untilHere} from './session.mjs';
+import {analyserLog, seeControlTexts, untilHere} from './session.mjs';
 
 const run = await moduleScenario('kfltune', 'kfltune');
 const {home, scratch} = run;
@@ -26,31 +26,24 @@ try {
     await run.start(['--sim-log', simLog]);
   const page = run.page;
   // Every text the module's control showed, also between two looks.
-  await page.evaluate((id) => {
-    window.glimmetTexts = new Set();
-    setInterval(() => {
-      const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-      const main = window.orvaneState?.state.windows[0];
-      const svg = main && find(main)?.svg;
-      for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.glimmetTexts.add(m[1]);
-    }, 10);
-  }, kControl);
-  const dataMode = () => inDataMode(20000);
+  await seeControlTexts(page, [kControl]);
+  await page.evaluate((id) => { window.glimmetTexts = window.seenTexts[id]; }, kControl);
+  const dataMode = () => inDataMode();
   const tunedOnce = async (what) => {
     await until(`the name field to count the ${what} steps`, () =>
-      window.glimmetTexts.has('Tune[1:3]'), null, 30000);
+      window.glimmetTexts.has('Tune[1:3]'), null);
     return until(`the module to end ${what} tuned`, (id) => {
       const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
       const svg = find(window.orvaneState.state.windows[0])?.svg || '';
       return window.glimmetTexts.has('Tune[3:3]') && !svg.includes('>Tune[') && svg;
-    }, kControl, 40000);
+    }, kControl);
   };
 
   const main = await windowNamed('Pelno QVT');
-  await until('the idle module to read "Fl Data"', () => window.glimmetTexts.has('Fl Data'), null, 30000);
+  await until('the idle module to read "Fl Data"', () => window.glimmetTexts.has('Fl Data'), null);
   // The analyser tunes its light unit at the connection and ends with its result.
   await untilHere('the analyser\'s LED tuning result', () =>
-    analyserLog(simLog).some((e) => e.out && e.out.startsWith(' T,255,')), 30000);
+    analyserLog(simLog).some((e) => e.out && e.out.startsWith(' T,255,')));
   check(requests().includes('4'), 'the analyser\'s LED tuning was started');
 
   // The login asked for the module's tuning too: it follows the LED's.
@@ -69,10 +62,10 @@ try {
   check(requests().filter((r) => r === '6').length === sixes + 1, 'the user\'s tuning ran on the analyser');
   check(!/Failed/.test(again), 'no tuning failure is shown');
   await untilHere('the analyser\'s tuning mode to end', () =>
-    requests().lastIndexOf('Q') > requests().lastIndexOf('6'), 20000);
+    requests().lastIndexOf('Q') > requests().lastIndexOf('6'));
   await dataMode();
   // The live data panel no longer says the tuning runs.
-  await untilControlDraws('the live data panel to name data mode', 1022, 'Data Mode', 10000);
+  await untilControlDraws('the live data panel to name data mode', 1022, 'Data Mode');
   check(await page.evaluate(() => window.orvaneState.state.windows.length) === 1, 'no message box');
   await screenshot(page, 'kfltune-tuned.png');
   await run.end();

@@ -51,12 +51,12 @@ await runScenario('longlist', {}, async ({page, tools, home, step, analyserLog})
     await page.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'View Diagnostics Report...'}).click();
     const chooser = page.locator('.chooser', {hasText: 'Select extended diagnostic report file...'});
-    await chooser.waitFor({timeout: 15000});
+    await chooser.waitFor();
     await chooser.locator('input[type=text]').fill('2007_03032010_.dia');
     await chooser.locator('button', {hasText: 'Open'}).click();
   });
 
-  const dlg = await windowNamed('PELNO-2 Extended Diagnostics', 15000);
+  const dlg = await windowNamed('PELNO-2 Extended Diagnostics');
   const list = ctl(dlg, 306);
   const listState = () => page.evaluate((h) => {
     const w = window.orvaneState.state.windows.find((x) => x.h === h);
@@ -70,7 +70,7 @@ await runScenario('longlist', {}, async ({page, tools, home, step, analyserLog})
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
       const l = w && w.children.find((c) => c.id === 306);
       return l && l.visible && l.count === n + 1;
-    }, {h: dlg, n: kRows}, 30000);
+    }, {h: dlg, n: kRows});
     const sent = (await listState()).rows.length;
     check(sent < kRows / 10, `the page was sent ${sent} of the ${kRows} rows`);
     const {scrollHeight, rowHeight} = await list.evaluate((n, h) => ({
@@ -83,7 +83,7 @@ await runScenario('longlist', {}, async ({page, tools, home, step, analyserLog})
   const last = list.locator(`tr[data-i="${kRows - 1}"]`);
   await step('scrolled to the end, the last row is there and a click selects it', async () => {
     await list.evaluate((n) => { n.scrollTop = n.scrollHeight; });
-    await last.waitFor({timeout: 15000});
+    await last.waitFor();
     await list.locator(`tr[data-i="${kRows}"]`).waitFor();
     check((await last.innerText()).includes(timeOf(kRows - 1)), `the last row is the run's last reading (${timeOf(kRows - 1)})`);
     await last.click();
@@ -106,7 +106,7 @@ await runScenario('longlist', {}, async ({page, tools, home, step, analyserLog})
     const b = tr.getBoundingClientRect();
     const top = a.top + wrap.clientTop;
     return b.top >= top - 0.5 && b.bottom <= top + wrap.clientHeight + 0.5;
-  }, {h: dlg, i}, 15000);
+  }, {h: dlg, i});
 
   await step('the arrow keys move the selection, and the list follows it into view', async () => {
     await page.keyboard.press('ArrowUp');

@@ -78,7 +78,7 @@ await runScenario('newuser', {
         const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
         return (taken === 0 || (rec.svg || '').includes(`[${taken}]<`)) &&
           rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
-      }, n - 1, 10000);
+      }, n - 1);
       await ctl(main, 1026, 1002).click();
       await until(`record ${n} to be counted`, (n) => {
         const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);

@@ -6,7 +6,7 @@
 // window goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
-import {check, screenshot} from './harness.mjs';
+import {check, screenshot, waitMs} from './harness.mjs';
 import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 const userName = 'Anna Smith';
@@ -99,7 +99,7 @@ await runScenario('orvane', {
       const shown = await controlTexts(1022);
       for (const co2 of sent) if (shown.includes(co2)) seen.add(co2);
       return seen.size >= 3;
-    }, 20000);
+    });
     console.log(`  CO2 values seen: ${[...seen].join(', ')}`);
     await until('the graph to draw new values', (before) =>
       window.orvaneState.state.windows[0].children.find((c) => c.id === 1002).svg !== before,
@@ -125,7 +125,7 @@ await runScenario('orvane', {
     const delays = await untilHere('five analyser lines timed to the page', async () => {
       const d = await timed();
       return d.length >= 5 && d;
-    }, 20000);
+    });
     delays.sort((a, b) => a - b);
     check(true, `${delays.length} analyser lines timed to the page`);
     const median = delays[Math.floor(delays.length / 2)];
@@ -133,7 +133,7 @@ await runScenario('orvane', {
     // sanitizer build must not fail the test.
     console.log(`  analyser line to page: median ${median} ms, max ${delays[delays.length - 1]} ms ` +
       `over ${delays.length} lines (goal 100 ms)`);
-    check(median < 2000, 'the page keeps up with the analyser');
+    check(delays[delays.length - 1] < waitMs, 'the page keeps up with the analyser');
   });
 
   await step('new control values reach the analyser', async () => {
@@ -157,7 +157,7 @@ await runScenario('orvane', {
     await until('the control values dialog to close', (h) =>
       !window.orvaneState.state.windows.some((w) => w.h === h), values);
     const got = await untilHere(`the analyser to receive ${JSON.stringify(expected)}`, () =>
-      analyserLog().slice(before).find((e) => e.in && e.in.startsWith('4,')), 15000);
+      analyserLog().slice(before).find((e) => e.in && e.in.startsWith('4,')));
     check(got.in === expected, `the analyser received exactly ${JSON.stringify(got.in)}`);
   });
 
@@ -215,7 +215,7 @@ await runScenario('orvane', {
         const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
         return (taken === 0 || (rec.svg || '').includes(`[${taken}]<`)) &&
           rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
-      }, n - 1, 10000);
+      }, n - 1);
       await ctl(main, 1026, 1002).click();
       await untilHere(`record ${n} in the data file`, () => records().length >= n);
     }

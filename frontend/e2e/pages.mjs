@@ -25,7 +25,7 @@ await runScenario('pages', {}, async ({page, tools, home, step, analyserLog}) =>
       const main = window.orvaneState?.state.windows[0];
       const strip = main && main.children.find((c) => c.id === 1021);
       return window.orvaneState.version > from && (strip?.svg || '').includes('>Data Mode<');
-    }, from, 20000);
+    }, from);
   };
 
   // The tabs of one browser window (the page that logged in has a context

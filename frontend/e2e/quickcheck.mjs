@@ -88,7 +88,7 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     await until('the recording control to show its record button', () => {
       const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
       return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible && c.enabled);
-    }, null, 15000);
+    }, null);
     const main = await windowNamed('Pelno QVT');
     await ctl(main, 1026, 1002).click();
     await untilHere('the record in the data file', () =>

@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, shots} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 function record(minute, sec, pt) {
   return `3\t14\t9\t${minute}\t${sec}\t${pt}\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00` +
@@ -28,7 +28,7 @@ const dataBytes = ';[FILEHEAD]=1\t2\t1\t0\r\n' +
 const caption = 'PELNO-2 Photosynthesis Recalculation';
 
 await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) => {
-  const {until, windowNamed, ctl, answerBox} = tools;
+  const {until, windowNamed, ctl, answerBox, sent, untilActed} = tools;
   const dataFile = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs', 'leaf1.dat');
   const modFile = dataFile.replace(/\.dat$/, '.mod');
   let dlg;
@@ -49,7 +49,7 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
   await step('File > Recalculate Data... opens the recalculation', async () => {
     await page.locator('.menubar .title', {hasText: 'File'}).first().click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Recalculate Data...'}).click();
-    dlg = await windowNamed(caption, 15000);
+    dlg = await windowNamed(caption);
   });
 
   const frame = page.locator('#layers .frame', {hasText: caption});
@@ -64,11 +64,11 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
     await frame.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Open'}).first().click();
     const open = page.locator('.chooser', {hasText: 'Open Data File...'});
-    await open.waitFor({timeout: 15000});
+    await open.waitFor();
     await open.locator('input[type=text]').fill('leaf1.dat');
     await open.locator('button', {hasText: 'Open'}).click();
     const save = page.locator('.chooser', {hasText: 'Save Recalculated Data to...'});
-    await save.waitFor({timeout: 15000});
+    await save.waitFor();
     await save.locator('button', {hasText: 'Save'}).click();
     await until('the first pause', (h) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
@@ -84,18 +84,20 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
     const seen = [];
     for (let i = 0; i < 4; ++i) {
       seen.push(await counters());
+      const mark = sent();
       await ctl(dlg, 1010).click();
-      await page.waitForTimeout(300);
+      // The run goes on to the next pause (or the end) within the press.
+      await untilActed('OK at the pause', mark);
     }
     check(new Set(seen).size > 1, 'the counters moved between pauses');
-    const info = await windowNamed('Information', 15000);
+    const info = await windowNamed('Information');
     await ctl(info, 2053).click();
   });
 
   await step('"Export when done" opens the export on the .mod', async () => {
-    const exp = await windowNamed('Export Data [Recalculated Data File]', 15000);
+    const exp = await windowNamed('Export Data [Recalculated Data File]');
     const open = page.locator('.chooser', {hasText: 'Open'});
-    await open.waitFor({timeout: 15000});
+    await open.waitFor();
     check(await open.locator('input[type=text]').inputValue() === 'leaf1.mod', 'the .mod is offered');
     await open.locator('button', {hasText: 'Open'}).click();
     await until('the sessions of the .mod', (h) => {
@@ -110,10 +112,12 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
   });
 
   await step('the .mod holds the file with its leaf-cuvette records recalculated', async () => {
-    await until('the .mod on disk', () => true);
-    const mod = fs.readFileSync(modFile, 'latin1');
-    const lines = mod.split('\r\n').filter((l) => l);
-    check(lines.length === dataBytes.split('\r\n').filter((l) => l).length, 'one line for each line read');
+    const read = dataBytes.split('\r\n').filter((l) => l).length;
+    const lines = await untilHere('the .mod on disk', () => {
+      const l = fs.existsSync(modFile) ? fs.readFileSync(modFile, 'latin1').split('\r\n').filter((x) => x) : [];
+      return l.length >= read && l;
+    });
+    check(lines.length === read, 'one line for each line read');
     check(lines.some((l) => l.startsWith('3\t14\t9\t30\t2\t2\t365.20')), 'the probe type 2 record as read');
     check(lines.filter((l) => !l.startsWith(';') && l.split('\t').length === 32).length === 4,
       'the four leaf-cuvette records recalculated');

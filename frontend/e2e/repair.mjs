@@ -5,7 +5,7 @@
 // beside it as a backup.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, startProgram, tempHome} from './harness.mjs';
+import {build, check, exited, openBrowser, screenshot, startProgram, tempHome, waitMs} from './harness.mjs';
 
 const program = path.join(build, 'app', 'orvane');
 const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
@@ -30,19 +30,19 @@ async function start() {
     {env: {XDG_RUNTIME_DIR: scratch}});
   proc = started.proc;
   page = await browser.newPage({viewport: {width: 1280, height: 860}});
-  page.setDefaultTimeout(15000);
+  page.setDefaultTimeout(waitMs);
   await page.goto(started.url);
 }
 async function end() {
   await page.close();
   proc.kill('SIGTERM');
-  await exited(proc, 5000);
+  await exited(proc);
 }
 // The handle of the window whose caption begins with caption.
 async function win(caption) {
   const found = await page.waitForFunction((t) =>
     window.orvaneState?.state.windows.find((x) => x.text.startsWith(t))?.h || 0,
-  caption, {timeout: 15000, polling: 50});
+  caption, {timeout: waitMs, polling: 50});
   return found.jsonValue();
 }
 const control = (h, id) => page.locator(`.frame[data-h="${h}"] > .client > .ctl[data-id="${id}"]`);

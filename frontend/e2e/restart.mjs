@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome} from './harness.mjs';
+import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
 import {analyserLog, connected, newUserLogsIn, pageTools} from './session.mjs';
 
 const name = 'restart';
@@ -75,7 +75,7 @@ try {
   check((fs.statSync(path.join(home, 'page-address')).mode & 0o777) === 0o600,
     'readable by its owner only');
   page = await browser.newPage({viewport: {width: 1280, height: 860}});
-  page.setDefaultTimeout(10000);
+  page.setDefaultTimeout(waitMs);
   await page.goto(first.url);
   const tools = pageTools(page);
   const {until, answerBox} = tools;
@@ -83,12 +83,12 @@ try {
   const banner = (text) => until(`the page to say "${text}"`, (text) => {
     const b = document.getElementById('banner');
     return !b.hidden && b.textContent === text;
-  }, text, 15000);
+  }, text);
   // The page shows a run other than `old` and works: the person opens the
   // disconnect question through it and answers it.
   const worksAgain = async (old) => {
     await until('the page to show the new run', (old) =>
-      window.orvaneState.state.run !== old && document.getElementById('banner').hidden, old, 30000);
+      window.orvaneState.state.run !== old && document.getElementById('banner').hidden, old);
     check(page.url() === first.url, 'the page kept its address');
     await connected(tools, () => analyserLog(simLog));
     await page.locator('.menubar .title', {hasText: 'Connections'}).click();
@@ -106,7 +106,7 @@ try {
   await step('File > Exit ends the program and the page says so', async () => {
     await page.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Exit'}).click();
-    check(await exited(proc, 15000) === 0, 'the program ended');
+    check(await exited(proc) === 0, 'the program ended');
     await banner('Orvane has ended. Close this page.');
   });
 

@@ -4,7 +4,7 @@
 // new user on the simulated analyser.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome} from './harness.mjs';
+import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
 
 // What the simulated analyser received ("in") and sent ("out"), in order.
 export function analyserLog(simLog) {
@@ -14,7 +14,7 @@ export function analyserLog(simLog) {
 }
 
 // Waits in node until fn() returns something truthy.
-export async function untilHere(what, fn, timeoutMs = 10000) {
+export async function untilHere(what, fn, timeoutMs = waitMs) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await fn();
@@ -31,9 +31,10 @@ export function texts(svg) {
 
 // The tools of one page.
 export function pageTools(page) {
+  actionsOf(page);
   // Waits in the page until fn(arg) holds for the program's state; a clear
   // message when it does not within timeoutMs.
-  async function until(what, fn, arg, timeoutMs = 10000) {
+  async function until(what, fn, arg, timeoutMs = waitMs) {
     try {
       const handle = await page.waitForFunction(fn, arg, {timeout: timeoutMs, polling: 50});
       return await handle.jsonValue();
@@ -42,7 +43,7 @@ export function pageTools(page) {
     }
   }
   // The handle of the window whose caption matches, once it is on the page.
-  function windowNamed(caption, timeoutMs = 10000) {
+  function windowNamed(caption, timeoutMs = waitMs) {
     return until(`the window "${caption}"`, (text) => {
       const w = window.orvaneState?.state.windows.find((x) => x.text.startsWith(text));
       return w ? w.h : 0;
@@ -53,7 +54,7 @@ export function pageTools(page) {
     return page.locator(`.frame[data-h="${h}"] > .client ` +
       ids.map((id) => `> .ctl[data-id="${id}"]`).join(' '));
   }
-  async function answerBox(textPart, answer, timeoutMs = 10000) {
+  async function answerBox(textPart, answer, timeoutMs = waitMs) {
     const box = page.locator('.box', {has: page.locator('.text', {hasText: textPart})});
     try {
       await box.waitFor({timeout: timeoutMs});
@@ -63,7 +64,7 @@ export function pageTools(page) {
     // Dispatched to the button itself: a page redrawing with every analyser
     // line may hold a click's place checks back past the timeout.
     await box.locator('button', {hasText: answer}).dispatchEvent('click');
-    await box.waitFor({state: 'detached', timeout: 5000});
+    await box.waitFor({state: 'detached', timeout: timeoutMs});
   }
   // The picture of a control of the main window, found by its id.
   function controlSvg(id) {
@@ -76,21 +77,48 @@ export function pageTools(page) {
     return texts(await controlSvg(id));
   }
   // Waits until the control of the main window with this id draws text.
-  function untilControlDraws(what, id, text, timeoutMs = 30000) {
+  function untilControlDraws(what, id, text, timeoutMs = waitMs) {
     return until(what, ([id, text]) => {
       const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
       return (find(window.orvaneState.state.windows[0])?.svg || '').includes(`>${text}<`);
     }, [id, text], timeoutMs);
   }
   // Waits until the main window's status strip says "Data Mode".
-  function inDataMode(timeoutMs = 30000) {
+  function inDataMode(timeoutMs = waitMs) {
     return until('the status strip to say "Data Mode"', () => {
       const main = window.orvaneState?.state.windows[0];
       const strip = main && (main.children || []).find((c) => c.id === 1021);
       return strip && strip.visible && (strip.svg || '').includes('>Data Mode<');
     }, null, timeoutMs);
   }
-  return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts, untilControlDraws, inDataMode};
+  // A mark of the actions this page has sent so far, for untilActed.
+  const sent = () => actionsOf(page).seq;
+  // Waits until the program has begun each action the page sent after the
+  // mark (at least one): a state then shows what they did, or that the
+  // program did nothing with them.
+  async function untilActed(what, mark) {
+    const actions = actionsOf(page);
+    await untilHere(`the page to send ${what}`, () => actions.seq > mark);
+    await until(`the program to take ${what}`, ([name, seq]) =>
+      (window.orvaneState?.state.acted?.[name] || 0) >= seq, [actions.name, actions.seq]);
+  }
+  return {until, windowNamed, ctl, answerBox, controlSvg, controlTexts, untilControlDraws, inDataMode,
+    sent, untilActed};
+}
+
+// The page's name and the number of its last action, as they leave the page.
+const pageActions = new WeakMap();
+function actionsOf(page) {
+  if (!pageActions.has(page)) {
+    const actions = {name: '', seq: 0};
+    page.on('request', (r) => {
+      if (r.method() !== 'POST' || !r.url().includes('/api/action')) return;
+      const action = JSON.parse(r.postData() || '{}');
+      if (action.seq > actions.seq) Object.assign(actions, {name: action.page, seq: action.seq});
+    });
+    pageActions.set(page, actions);
+  }
+  return pageActions.get(page);
 }
 
 // Before the page opens: every text that the control of the main window
@@ -112,6 +140,30 @@ export async function recordControlTexts(page, id) {
       },
     });
   }, id);
+}
+
+// From now on, every text that the controls of the main window with these
+// ids (children of children too) draw in any state the page receives is
+// collected in window.seenTexts[id] (a Set): also a text shown for a moment.
+export async function seeControlTexts(page, ids) {
+  await page.evaluate((ids) => {
+    window.seenTexts = Object.fromEntries(ids.map((id) => [id, new Set()]));
+    const collect = (v) => {
+      const find = (w, id) => (w.id === id ? w : (w.children || []).map((c) => find(c, id)).find((x) => x));
+      const main = v?.state.windows[0];
+      for (const id of ids) {
+        const svg = main && find(main, id)?.svg;
+        for (const m of (svg || '').matchAll(/>([^<>]*)<\/text>/g)) window.seenTexts[id].add(m[1]);
+      }
+    };
+    let value = window.orvaneState;
+    collect(value);
+    Object.defineProperty(window, 'orvaneState', {
+      configurable: true,
+      get: () => value,
+      set: (v) => { value = v; collect(v); },
+    });
+  }, ids);
 }
 
 // Chooses item of the submenu named sub of the menu bar's title.
@@ -143,7 +195,7 @@ export async function connected(tools, analyserLog) {
   await inDataMode();
   const from = analyserLog().length;
   await untilHere('the analyser to send measurements in data mode', () =>
-    analyserLog().slice(from).filter((e) => e.out && e.out.startsWith(' M')).length >= 2, 20000);
+    analyserLog().slice(from).filter((e) => e.out && e.out.startsWith(' M')).length >= 2);
   await until('the page to show the main window alone', () =>
     window.orvaneState.state.windows.length === 1 && document.querySelectorAll('#layers .frame').length === 0);
   check(!analyserLog().some((e) => e.in === '4'), 'no LED tuning was started');
@@ -198,7 +250,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   let failed = null;
   try {
     page = await browser.newPage({viewport});
-    page.setDefaultTimeout(10000);
+    page.setDefaultTimeout(waitMs);
     await beforeOpen(page);
     await page.goto(started.url);
     const step = async (stepName, fn) => {

@@ -49,8 +49,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   analyserLog}) => {
   const {until, windowNamed, ctl, answerBox} = tools;
   const requests = () => analyserLog().filter((e) => e.in).map((e) => e.in);
-  const chamber = (what, state, timeoutMs = 30000) =>
-    until(what, chamberIs, {id: kChamber, ...state}, timeoutMs);
+  const chamber = (what, state) => until(what, chamberIs, {id: kChamber, ...state});
 
   let main = 0;
   await step('a new user logs in and the analyser connects', async () => {
@@ -76,7 +75,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await ctl(settings, kSettingsOk).dispatchEvent('click');
     const box = page.locator('.box', {has: page.locator('.text', {hasText: 'Save Changes to Parameters?'})});
     await box.locator('button', {hasText: 'Yes'}).dispatchEvent('click');
-    await box.waitFor({state: 'detached', timeout: 10000});
+    await box.waitFor({state: 'detached'});
     await chamber('the chamber control in place of the graph, asking to start away from the soil',
       {shows: 'Remove from soil.', enabled: kStart});
     // The new parameters go to the analyser line by line; a person starts
@@ -86,7 +85,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
       let last = log.length - 1;
       while (last >= 0 && !log[last].in) --last;
       return log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 5;
-    }, 20000);
+    });
   });
 
   // Clicks a control found and clicked in one step of the page: the chamber
@@ -121,15 +120,15 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
       let last = log.length - 1;
       while (last >= 0 && !log[last].in) --last;
       return log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 3;
-    }, 20000);
+    });
     const after = await stateVersion();
     await chamber(`the program in data mode with its button for ${what} enabled`,
-      {enabled: id, dataMode: true, after}, 20000);
+      {enabled: id, dataMode: true, after});
   }
   async function press(id, what, state) {
     await readyFor(id, what);
     await clickNow(main, kChamber, id);
-    await chamber(what, state, 20000);
+    await chamber(what, state);
   }
   // The flush's end lowers the alarm line: the program sends "A", and the
   // queued "2" once the analyser has answered it.
@@ -137,7 +136,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     const after = requests().slice(since);
     const lowered = after.lastIndexOf('2');
     return lowered > 0 && after.lastIndexOf('A', lowered) >= 0;
-  }, 20000);
+  });
 
   let started = 0;
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
@@ -147,7 +146,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     const sent = await untilHere('the analyser to get "A" and the queued "1"', () => {
       const since = requests().slice(before);
       return since.indexOf('A') >= 0 && since.indexOf('1') > since.indexOf('A') && since;
-    }, 10000);
+    });
     check(true, `the analyser got "A" and the queued "1" (${JSON.stringify(sent)})`);
   });
 
@@ -158,7 +157,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   });
 
   await step('the results show soil respiration above 0', async () => {
-    const results = await windowNamed('Measurement Results', 60000);
+    const results = await windowNamed('Measurement Results');
     const text = await page.evaluate(([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h).children.find((c) => c.id === id).text, [results, kResultsText]);
     const sr = Number(/Soil Respiration\t= (-?[\d.]+)/.exec(text)?.[1]);
@@ -167,7 +166,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     console.log('screenshot: ' + await screenshot(page, 'soil-results.png'));
     await ctl(results, kResultsCancel).dispatchEvent('click');
     await chamber('the chamber ready for the next measurement',
-      {shows: 'Remove from soil.', enabled: kStart}, 10000);
+      {shows: 'Remove from soil.', enabled: kStart});
   });
 
   await step('Setup: the CO2 change becomes 30, saved in the set', async () => {
@@ -183,13 +182,13 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
 
   // One measurement from Start to its results, which the person records.
   async function recordedCycle(afterRecord) {
-    await chamber('the chamber ready to start', {shows: 'Remove from soil.', enabled: kStart}, 10000);
+    await chamber('the chamber ready to start', {shows: 'Remove from soil.', enabled: kStart});
     const before = requests().length;
     await press(kStart, 'the flush or its end', flushing);
-    await chamber('Ready', {enabled: kReady}, 20000);
+    await chamber('Ready', {enabled: kReady});
     await flushEnded(before);
     await press(kReady, 'the equilibration or a later step', equilibrating);
-    const results = await windowNamed('Measurement Results', 60000);
+    const results = await windowNamed('Measurement Results');
     await ctl(results, kResultsRecord).dispatchEvent('click');
     await afterRecord();
   }
@@ -199,12 +198,12 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   await step('Record Data into a new closed-system file: head, header and the record', async () => {
     await recordedCycle(async () => {
       const chooser = page.locator('.chooser', {hasText: 'Open New Data File'});
-      await chooser.waitFor({timeout: 10000});
+      await chooser.waitFor();
       await chooser.locator('input[type=text]').fill('soil1');
       await chooser.locator('button', {hasText: 'Save'}).click();
       await answerBox('soil1.csc', 'Yes');
     });
-    csc = await untilHere('the closed-system file', () => cscFiles(home)[0], 10000);
+    csc = await untilHere('the closed-system file', () => cscFiles(home)[0]);
     const got = await untilHere('its record', () => {
       const l = lines(csc);
       return l.some((x) => /^\d/.test(x)) && l;

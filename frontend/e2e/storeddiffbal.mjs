@@ -48,7 +48,7 @@ await runScenario('storeddiffbal', {
         const measured = new RegExp(`>\\[Diff Bal Set ${n} of 6\\] \\d\\d\\\\\\d\\d `);
         return c && measured.test(c.svg || '') &&
           c.children.some((b) => b.id === steady && b.enabled);
-      }, [kCalibration, kSteady, n], 30000);
+      }, [kCalibration, kSteady, n]);
       if (n === 3) console.log('screenshot: ' + await screenshot(page, 'storeddiffbal.png'));
       await ctl(main, kCalibration, kSteady).click();
       await until(`the steady of point ${n} to be sent`, (n) =>
@@ -61,7 +61,7 @@ await runScenario('storeddiffbal', {
   'each point\'s zero and differential balance were shown');
 
   await step('the confirmation shows the six points with their offsets', async () => {
-    const confirm = await windowNamed('Stored Diff Bal Confirmation', 30000);
+    const confirm = await windowNamed('Stored Diff Bal Confirmation');
     const rows = await until('six rows of six columns', (h) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);
       const list = w && w.children.find((c) => c.id === 202);
