@@ -3,8 +3,12 @@
 # (the tests named, or all of them)
 # Needs Node.js and Debian's Chromium (scripts/install-deps --browser). On a
 # developer's machine it skips, saying so, when either is missing; in CI
-# (CI=true) or with ORVANE_E2E_STRICT=1 that fails the run. Screenshots go to
-# BUILD_DIR/e2e.
+# (CI=true) or with ORVANE_E2E_STRICT=1 that fails the run. The tests run
+# side by side, ORVANE_E2E_JOBS at a time (half the processors, at least
+# two), each once, with a program, a browser and folders of its own; each
+# one's output is kept and shown when it fails. Screenshots and outputs go to
+# ORVANE_E2E_OUT (BUILD_DIR/e2e), so that runs on one build can go side by
+# side when each has its own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-${ORVANE_TEST_BUILD:-build}}
@@ -33,9 +37,12 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
 fi
 export ORVANE_BUILD CHROMIUM="$chromium" ORVANE_E2E_STRICT=$strict
 ORVANE_BUILD=$(cd "$build" && pwd)
+export ORVANE_E2E_OUT=${ORVANE_E2E_OUT:-$ORVANE_BUILD/e2e}
+mkdir -p "$ORVANE_E2E_OUT"
+ORVANE_E2E_OUT=$(cd "$ORVANE_E2E_OUT" && pwd)
 # Programs the tests start are listed here while they run; whatever a killed
 # test leaves behind is ended below.
-export ORVANE_E2E_RUNNING="$ORVANE_BUILD/e2e/running"
+export ORVANE_E2E_RUNNING="$ORVANE_E2E_OUT/running"
 end_leftovers() {
     local f pid
     for f in "$ORVANE_E2E_RUNNING"/*; do
@@ -51,29 +58,74 @@ end_leftovers() {
 }
 trap end_leftovers EXIT
 cd "$here"
-passed=0
-failed=0
-# Each test bounds its own waits; these bounds end one that hangs all the same.
-for t in "demo.mjs 90" "orvane.mjs 150" "repair.mjs 90" "calibration.mjs 120" "response.mjs 150" \
-    "gallery.mjs 120" "storeddiffbal.mjs 150" "internal.mjs 120" "fluorescence.mjs 120" \
-    "soil.mjs 180" "graph.mjs 60" "diagnostics.mjs 170" "diagreview.mjs 120" "details.mjs 150" \
-    "quickcheck.mjs 150" "info.mjs 90" "fluorcalc.mjs 120" "kfltune.mjs 170" "export.mjs 120" \
-    "kfleditor.mjs 180" "recalc.mjs 120" "diagrun.mjs 240" "kfladapt.mjs 200" "pages.mjs 150" \
-    "newuser.mjs 120" "restart.mjs 150" "longlist.mjs 150"; do
+cores=$(nproc)
+side=${ORVANE_E2E_JOBS:-$((cores / 2 > 2 ? cores / 2 : 2))}
+logs="$ORVANE_E2E_OUT/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+# Each test bounds its own waits; these bounds end one that hangs all the
+# same. Longest first, so that the last to start are short.
+tests=()
+for t in "diagrun.mjs 240" "kfladapt.mjs 200" "soil.mjs 180" "kfleditor.mjs 180" "diagnostics.mjs 170" \
+    "kfltune.mjs 170" "orvane.mjs 150" "response.mjs 150" "storeddiffbal.mjs 150" "details.mjs 150" \
+    "quickcheck.mjs 150" "pages.mjs 150" "restart.mjs 150" "longlist.mjs 150" "calibration.mjs 120" \
+    "gallery.mjs 120" "internal.mjs 120" "fluorescence.mjs 120" "diagreview.mjs 120" "fluorcalc.mjs 120" \
+    "export.mjs 120" "recalc.mjs 120" "newuser.mjs 120" "demo.mjs 90" "repair.mjs 90" "info.mjs 90" \
+    "graph.mjs 60"; do
     set -- $t
     if [ "$only" != "  " ] && [[ "$only" != *" $1 "* ]]; then
         continue
     fi
-    if ORVANE_E2E_LIMIT_MS=$((($2 - 10) * 1000)) timeout -k 10 "$2" node "$1"; then
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $1 (screenshots and the last state in $ORVANE_BUILD/e2e)"
-        failed=$((failed + 1))
-    fi
+    tests+=("$t")
 done
-echo "browser: $passed passed, $failed failed"
-if ((passed + failed == 0)); then
+if ((${#tests[@]} == 0)); then
     echo "FAIL browser test: no test named${only% }"
     exit 1
 fi
-((failed == 0))
+echo "browser: ${#tests[@]} tests, $side at a time (output in $logs)"
+# One test, its output in its own file and its exit code in another.
+run_one() {
+    local name=$1 limit=$2 start=$SECONDS code=0
+    ORVANE_E2E_LIMIT_MS=$(((limit - 10) * 1000)) timeout -k 10 "$limit" node "$name" \
+        >"$logs/$name.log" 2>&1 </dev/null || code=$?
+    echo "$code $((SECONDS - start))" >"$logs/$name.done"
+}
+passed=0
+failed=0
+failures=""
+declare -A reported=()
+# Says how each test that ended did; a failed one's output in full.
+report() {
+    local t name code took
+    for t in "${tests[@]}"; do
+        set -- $t
+        name=$1
+        [ -e "$logs/$name.done" ] && [ -z "${reported[$name]:-}" ] || continue
+        reported[$name]=1
+        read -r code took <"$logs/$name.done"
+        if [ "$code" = 0 ]; then
+            passed=$((passed + 1))
+            echo "passed: $name (${took} s)"
+        else
+            failed=$((failed + 1))
+            failures+=" $name"
+            echo "FAILED: $name (exit $code after ${took} s; screenshots and the last state in $ORVANE_E2E_OUT)"
+            sed 's/^/    /' "$logs/$name.log"
+        fi
+    done
+}
+running=0
+for t in "${tests[@]}"; do
+    if ((running >= side)); then
+        wait -n || true
+        running=$((running - 1))
+        report
+    fi
+    set -- $t
+    run_one "$1" "$2" &
+    running=$((running + 1))
+done
+wait
+report
+echo "browser: $passed passed, $failed failed${failures:+ (failed:$failures)}"
+((failed == 0 && passed == ${#tests[@]}))
