@@ -76,6 +76,8 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     await page.screenshot({path: path.join(shots, 'quickcheck-action.png')});
     console.log('screenshot: ' + path.join(shots, 'quickcheck-action.png'));
     await ctl(action, 2053).click();  // "&OK"
+    // The check says what it did, then the recording asks to append.
+    await answerBox('has been cleaned up: 3 empty Session(s) removed.', 'OK');
     await answerBox('leaf1.dat', 'Yes');  // append to it
   });
 
