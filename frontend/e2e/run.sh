@@ -63,15 +63,16 @@ side=${ORVANE_E2E_JOBS:-$((cores / 2 > 2 ? cores / 2 : 2))}
 logs="$ORVANE_E2E_OUT/logs"
 rm -rf "$logs"
 mkdir -p "$logs"
-# Each test bounds its own waits; these bounds end one that hangs all the
-# same. Longest first, so that the last to start are short.
+# Each test bounds its own waits; these bounds (s) end one that hangs all the
+# same, long enough for a loaded machine. The longest tests start first, so
+# that the last to start are short.
 tests=()
-for t in "diagrun.mjs 240" "kfladapt.mjs 200" "soil.mjs 180" "kfleditor.mjs 180" "diagnostics.mjs 170" \
-    "kfltune.mjs 170" "orvane.mjs 150" "response.mjs 150" "storeddiffbal.mjs 150" "details.mjs 150" \
-    "quickcheck.mjs 150" "pages.mjs 150" "restart.mjs 150" "longlist.mjs 150" "calibration.mjs 120" \
-    "gallery.mjs 120" "internal.mjs 120" "fluorescence.mjs 120" "diagreview.mjs 120" "fluorcalc.mjs 120" \
-    "export.mjs 120" "recalc.mjs 120" "newuser.mjs 120" "demo.mjs 90" "repair.mjs 90" "info.mjs 90" \
-    "graph.mjs 60"; do
+for t in "kfladapt.mjs 600" "kfltune.mjs 600" "gallery.mjs 600" "calibration.mjs 600" "internal.mjs 600" \
+    "diagrun.mjs 600" "kfleditor.mjs 600" "storeddiffbal.mjs 600" "restart.mjs 420" "soil.mjs 420" \
+    "diagnostics.mjs 420" "orvane.mjs 420" "response.mjs 420" "pages.mjs 420" "longlist.mjs 420" \
+    "fluorcalc.mjs 420" "recalc.mjs 420" "newuser.mjs 420" "diagreview.mjs 420" "fluorescence.mjs 420" \
+    "quickcheck.mjs 420" "details.mjs 420" "export.mjs 420" "demo.mjs 300" "info.mjs 300" \
+    "repair.mjs 300" "graph.mjs 300"; do
     set -- $t
     if [ "$only" != "  " ] && [[ "$only" != *" $1 "* ]]; then
         continue
