@@ -88,9 +88,23 @@ echo "browser: ${#tests[@]} tests, $side at a time (output in $logs)"
 run_one() {
     local name=$1 limit=$2 start=$SECONDS code=0
     ORVANE_E2E_LIMIT_MS=$(((limit - 10) * 1000)) timeout -k 10 "$limit" node "$name" \
-        >"$logs/$name.log" 2>&1 </dev/null || code=$?
+        >"$logs/$name.log" 2>&1 </dev/null &
+    echo $! >"$logs/$name.pid"
+    wait $! || code=$?
     echo "$code $((SECONDS - start))" >"$logs/$name.done"
 }
+# Stopped, the run stops the tests still running (timeout, in a process
+# group of its own, passes the signal on to its test, which ends its program).
+stop_tests() {
+    local f
+    for f in "$logs"/*.pid; do
+        [ -e "$f" ] && [ ! -e "${f%.pid}.done" ] && kill -TERM "$(cat "$f")" 2>/dev/null
+    done
+    wait
+    echo "browser: stopped"
+    exit 1
+}
+trap stop_tests INT TERM
 passed=0
 failed=0
 failures=""
