@@ -1,10 +1,13 @@
 // Painting the session graph's time view of a long session: every trace of
-// 100,000 points with its markers, the goal a paint within 200 ms.
+// up to a million records with its markers, the goal a paint within 200 ms;
+// a paint after a cursor move (the traces kept), goal a few milliseconds;
+// the size of the picture the page is sent.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "analysis/dialogs/CDataSessionGraphWnd.h"
 #include "analysis/model/CDataLine.h"
@@ -13,6 +16,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/gfx/SvgRenderer.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -40,39 +44,78 @@ CSessionGraphPoints LongSession(int records) {
     return points;
 }
 
-void BM_SessionGraphPaintTimeView(benchmark::State& state) {
-    const CSessionGraphPoints points = LongSession(static_cast<int>(state.range(0)));
+// A graph page about 700 by 400 pixels showing a session.
+struct Shown {
     platform::ManualClock clock;
-    platform::EventLoop loop(clock);
+    platform::EventLoop loop{clock};
     NoPersonHost host;
-    platform::Ui ui(loop, host);
-    platform::Window page(ui, "Graphs");
+    platform::Ui ui{loop, host};
+    platform::Window page{ui, "Graphs"};
     CDataSessionGraphWnd graph;
-    // A graph page about 700 by 400 pixels.
-    graph.Create(page, 1070, {0, 0, 700, 400});
-    graph.LoadLimits(nullptr);
-    graph.SetGraphPoints(8000, points);
-    graph.SetRecalculatedPoints(8000, points);
-    size_t drawn = 0;
-    for (auto _ : state) {
-        platform::RecordingCanvas canvas;
-        graph.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
-        drawn = canvas.Primitives().size();
-        benchmark::DoNotOptimize(drawn);
+
+    explicit Shown(const CSessionGraphPoints& points) {
+        graph.Create(page, 1070, {0, 0, 700, 400});
+        graph.LoadLimits(nullptr);
+        graph.SetGraphPoints(8000, points);
+        graph.SetRecalculatedPoints(8000, points);
     }
-    state.counters["primitives"] = static_cast<double>(drawn);
-    platform::RecordingCanvas canvas;
-    graph.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(&canvas), 0);
+    std::unique_ptr<platform::RecordingCanvas> Paint() {
+        auto canvas = std::make_unique<platform::RecordingCanvas>();
+        graph.SendMessage(platform::WM_PAINT, reinterpret_cast<uintptr_t>(canvas.get()), 0);
+        return canvas;
+    }
+};
+
+void Count(benchmark::State& state, const platform::RecordingCanvas& canvas) {
     size_t ellipses = 0, lines = 0, vertices = 0;
     for (const auto& p : canvas.Primitives()) {
         ellipses += p.kind == platform::Primitive::Kind::Ellipse ? 1 : 0;
         lines += p.kind == platform::Primitive::Kind::Polyline ? 1 : 0;
         vertices += p.points.size();
     }
+    state.counters["primitives"] = static_cast<double>(canvas.Primitives().size());
     state.counters["ellipses"] = static_cast<double>(ellipses);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["svg_bytes"] =
+        static_cast<double>(platform::SvgRenderer::Render(canvas.Primitives(), {700, 400}).size());
 }
-BENCHMARK(BM_SessionGraphPaintTimeView)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first paint of a session: every point is read.
+void BM_SessionGraphPaintTimeView(benchmark::State& state) {
+    const CSessionGraphPoints points = LongSession(static_cast<int>(state.range(0)));
+    Shown shown(points);
+    for (auto _ : state) {
+        // Points given again: nothing drawn before is kept.
+        shown.graph.SetGraphPoints(8000, points);
+        shown.graph.SetRecalculatedPoints(8000, points);
+        benchmark::DoNotOptimize(shown.Paint()->Primitives().size());
+    }
+    Count(state, *shown.Paint());
+}
+BENCHMARK(BM_SessionGraphPaintTimeView)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// A click in the plot: the cursor moves, the picture is painted and written
+// as the page gets it.
+void BM_SessionGraphCursorMove(benchmark::State& state) {
+    const CSessionGraphPoints points = LongSession(static_cast<int>(state.range(0)));
+    Shown shown(points);
+    shown.Paint();
+    const platform::Rect plot = shown.graph.GetPlotRect();
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 37) % plot.Width();
+        shown.graph.MoveCursorTo({plot.left + x, plot.top + 5});
+        const auto canvas = shown.Paint();
+        benchmark::DoNotOptimize(
+            platform::SvgRenderer::Render(canvas->Primitives(), {700, 400}).size());
+    }
+    Count(state, *shown.Paint());
+}
+BENCHMARK(BM_SessionGraphCursorMove)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -321,6 +321,7 @@ void CDataSessionGraphWnd::SetGraphPoints(int fileType, const CSessionGraphPoint
         Relayout();
     }
     m_points = points;
+    ++m_generation;
     m_cursor = 0;
     m_slider.SetItemCount(GetPointCount(), 1);
     RefreshValueList();
@@ -332,6 +333,7 @@ void CDataSessionGraphWnd::SetRecalculatedPoints(int fileType, const CSessionGra
         return;
     }
     m_recalculated = points;
+    ++m_generation;
     if (HasRecalculatedPoints()) {
         ComputeRanges(RecalculatedPoints(), m_fileType, m_overlay);
         bool widened = false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analysis/dialogs/CGraphCommandButton.h"
 #include "analysis/model/CProcessingOptions.h"
@@ -163,6 +164,25 @@ private:
     void DrawButtonSwatches(platform::Canvas& dc) const;
     static void DrawMarker(platform::Canvas& dc, int x, int y, int kind, bool large, bool ring);
 
+    // A trace's picture in the time view, reduced to a screen's worth of
+    // points (TraceColumns). Kept while the points, the range and the plot
+    // stay: a cursor move or a trace switched on draws the traces again
+    // without going through every point.
+    struct TraceShape {
+        bool valid = false;
+        uint64_t generation = 0;
+        platform::Rect plot;
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        int fileType = 0;
+        std::vector<platform::Point> vertices;
+        std::vector<platform::Rect> bands;
+        std::vector<platform::Point> markers;
+    };
+    // Nullptr when there is no memory for it.
+    const TraceShape* ShapeOf(int trace, int overlay, std::span<const GraphPoint> points,
+                              const ViewLimitRow& range) const;
+
     platform::ListView* m_valueList = nullptr;
     std::weak_ptr<void> m_valueListAlive;
     ResultsWindow m_results;
@@ -185,4 +205,7 @@ private:
     int m_fileType = 8000;
     CFluorSlider m_slider;
     std::optional<CSessionGraphPoints> m_kflPoints;
+    // Counts the point lists given, so that shapes of older lists go.
+    uint64_t m_generation = 0;
+    mutable std::array<TraceShape, 2 * kTraceCount> m_shapes;
 };

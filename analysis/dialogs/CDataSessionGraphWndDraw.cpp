@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/dialogs/CDataSessionGraphWnd.h"
+#include "analysis/dialogs/TraceColumns.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Canvas.h"
 
@@ -127,6 +128,55 @@ void CDataSessionGraphWnd::OnDraw(Canvas& dc) {
     dc.Restore(saved);
 }
 
+const CDataSessionGraphWnd::TraceShape* CDataSessionGraphWnd::ShapeOf(
+    int trace, int overlay, std::span<const GraphPoint> points, const ViewLimitRow& range) const {
+    TraceShape& shape = m_shapes[static_cast<size_t>(overlay * kTraceCount + trace)];
+    if (shape.valid && shape.generation == m_generation && shape.plot == m_plot &&
+        shape.minimum == range.minimum && shape.maximum == range.maximum &&
+        shape.fileType == m_fileType) {
+        return &shape;
+    }
+    shape = TraceShape{};
+    try {
+        const float yScale = ScaleOf(m_plot.Height(), range);
+        // The main count sets the step for both passes: point j of the
+        // overlay lies over point j of the stored points.
+        const int mainCount = GetPointCount();
+        const int m = mainCount > 1 ? mainCount - 1 : mainCount;
+        const float xStep = static_cast<float>(m_plot.Width()) / static_cast<float>(m);
+        TraceColumns columns(overlay == 0 ? 3 : 2);
+        for (size_t j = 0; j < points.size(); ++j) {
+            const float value = GetTraceValue(points[j], m_fileType, trace);
+            if (!std::isfinite(value)) {
+                continue;
+            }
+            columns.Add(
+                {m_plot.left + Pixels(static_cast<float>(j) * xStep),
+                 m_plot.bottom - Pixels((value - static_cast<float>(range.minimum)) * yScale)});
+        }
+        columns.Finish();
+        shape.vertices = columns.Vertices();
+        shape.bands = columns.Bands();
+        // A marker on a pixel that has one would draw the same circle again.
+        MarkedPixels marked(m_plot);
+        for (const Point& p : columns.Markers()) {
+            if (marked.Mark(p)) {
+                shape.markers.push_back(p);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        shape = TraceShape{};
+        return nullptr;
+    }
+    shape.valid = true;
+    shape.generation = m_generation;
+    shape.plot = m_plot;
+    shape.minimum = range.minimum;
+    shape.maximum = range.maximum;
+    shape.fileType = m_fileType;
+    return &shape;
+}
+
 void CDataSessionGraphWnd::DrawTrace(Canvas& dc, int trace, bool selected, int overlay,
                                      std::span<const GraphPoint> points) const {
     if (!IsValidTrace(trace) || points.empty() || !IsTraceAvailable(m_fileType, trace, overlay)) {
@@ -136,44 +186,27 @@ void CDataSessionGraphWnd::DrawTrace(Canvas& dc, int trace, bool selected, int o
     if (range.enabled == 0) {
         return;
     }
-    std::vector<Point> vertices;
-    try {
-        vertices.reserve(points.size());
-    } catch (const std::bad_alloc&) {
+    const TraceShape* shape = ShapeOf(trace, overlay, points, range);
+    if (shape == nullptr) {
         return;
     }
     const Color colour = GetTraceColour(trace);
     const Pen pen = selected ? Pen::Solid(1, colour) : Pen{platform::PS_DOT, 1, colour};
-    const float yScale = ScaleOf(m_plot.Height(), range);
-    // The main count sets the step for both passes: point j of the overlay
-    // lies over point j of the stored points.
     const int mainCount = GetPointCount();
     const int m = mainCount > 1 ? mainCount - 1 : mainCount;
     const float xStep = static_cast<float>(m_plot.Width()) / static_cast<float>(m);
-    Point previous = kNoPoint;
-    for (size_t j = 0; j < points.size(); ++j) {
-        const float value = GetTraceValue(points[j], m_fileType, trace);
-        if (!std::isfinite(value)) {
-            continue;
-        }
-        const Point p{m_plot.left + Pixels(static_cast<float>(j) * xStep),
-                      m_plot.bottom - Pixels((value - static_cast<float>(range.minimum)) * yScale)};
-        if (p != previous) {
-            vertices.push_back(p);
-        }
-        previous = p;
-    }
     const Pen oldPen = dc.SelectPen(pen);
     const int cursorX = m_plot.left + Pixels(static_cast<float>(m_cursor) * xStep);
     dc.MoveTo(cursorX, m_plot.top);
     dc.LineTo(cursorX, m_plot.bottom + 40);
-    dc.Polyline(vertices);
-    const Brush oldBrush = dc.SelectBrush(Brush::Solid(selected && overlay == 0 ? colour : kWhite));
-    MarkedPixels marked(m_plot);
-    for (const Point& v : vertices) {
-        if (marked.Mark(v)) {
-            DrawMarker(dc, v.x, v.y, overlay, false, false);
-        }
+    dc.Polyline(shape->vertices);
+    const Brush brush = Brush::Solid(selected && overlay == 0 ? colour : kWhite);
+    for (const Rect& band : shape->bands) {
+        dc.FillRect(band, brush);
+    }
+    const Brush oldBrush = dc.SelectBrush(brush);
+    for (const Point& v : shape->markers) {
+        DrawMarker(dc, v.x, v.y, overlay, false, false);
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);

@@ -39,6 +39,9 @@ try {
   check(after.rows[0].cells[1] !== before.rows[0].cells[1], 'the value list follows: another time');
   const slider = await control(20002);
   check(slider.pos === cursor, 'the slider follows the cursor');
+  check(!(await page.evaluate(() => document.body.classList.contains('pending'))),
+    'no wait cursor once the page shows the click done');
+  check((await control(1070)).svg.includes('marker-mid='), 'the markers of a trace are one line');
   console.log('screenshot: ' + await screenshot(page, 'graph-time-view.png'));
 
   // D: the X-Y view, Pn against Ci.

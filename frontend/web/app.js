@@ -52,15 +52,23 @@ let queue = Promise.resolve();
 const pageName = Math.random().toString(36).slice(2, 12);
 let sentActions = 0;
 let lostActions = 0;  // the number of the last action that never arrived
+// An action the program has not shown done after a moment shows the wait
+// cursor until it has (a long session's graph, a file being read).
+const kMoment = 150;
+let pendingTimer = 0;
+
 function send(action) {
   const seq = ++sentActions;
+  clearTimeout(pendingTimer);
+  pendingTimer = setTimeout(() => { if (!caughtUp()) document.body.classList.add('pending'); }, kMoment);
   queue = queue.then(() => fetch('/api/action', {
     method: 'POST',
     headers: {'Content-Type': 'application/json', 'X-Orvane-Token': token},
     body: JSON.stringify({...action, page: pageName, seq}),
-  })).then((r) => { if (!r.ok) lostActions = seq; })
+  })).then((r) => { if (!r.ok) { lostActions = seq; document.body.classList.remove('pending'); } })
     .catch(() => {
       lostActions = seq;
+      document.body.classList.remove('pending');
       // What the stream knows (the program ended, the address is refused) says more.
       if (!streamStatus) showBanner('Orvane is not answering.');
     });
@@ -831,6 +839,7 @@ function render() {
   const kept = remember();
   document.title = state.title || 'Orvane';
   document.body.classList.toggle('wait', !!state.wait);
+  if (caughtUp()) document.body.classList.remove('pending');
   const windows = document.getElementById('windows');
   const layers = document.getElementById('layers');
   nextCache = new Map();

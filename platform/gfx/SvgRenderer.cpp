@@ -1,6 +1,9 @@
 #include "platform/gfx/SvgRenderer.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -46,6 +49,17 @@ std::string FontFamily(const Font& font) {
 }
 
 std::string Num(double v) {
+    // Whole and half pixels, nearly every number of a picture, without the
+    // formatter: a long trace has tens of thousands.
+    const double twice = v * 2.0;
+    if (twice == std::trunc(twice) && std::fabs(v) < 1e9 && !(v == 0.0 && std::signbit(v))) {
+        const auto whole = static_cast<long long>(std::trunc(v));
+        std::string s = (v < 0.0 && whole == 0) ? "-0" : std::to_string(whole);
+        if (twice != 2.0 * static_cast<double>(whole)) {
+            s += ".5";
+        }
+        return s;
+    }
     std::string s = Format("%.1f", v);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) {
         s.resize(s.size() - 2);
@@ -181,6 +195,31 @@ std::string Shape(const Primitive& p, bool joined) {
     return {};
 }
 
+// Markers of one size and look one after another (a trace's points) draw
+// as one line with a marker at each vertex, in the same order: a few bytes
+// a point instead of an element each.
+bool SameMarker(const Primitive& a, const Primitive& b) {
+    return a.kind == Primitive::Kind::Ellipse && b.kind == Primitive::Kind::Ellipse &&
+           a.rect.Width() == b.rect.Width() && a.rect.Height() == b.rect.Height() &&
+           a.pen == b.pen && a.brush == b.brush && a.clip == b.clip;
+}
+
+// Fills of one colour one after another cover the same pixels in any order:
+// one path.
+bool SameFill(const Primitive& a, const Primitive& b) {
+    return a.IsFill() && b.IsFill() && a.brush == b.brush && a.clip == b.clip;
+}
+
+// A name that stays while the look stays, so that a picture that changes
+// elsewhere keeps it.
+std::string MarkerId(const std::string& look) {
+    uint32_t h = 2166136261u;
+    for (char c : look) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return Format("m%08x", h);
+}
+
 }  // namespace
 
 std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size) {
@@ -189,8 +228,47 @@ std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size
                       "\" viewBox=\"0 0 " + std::to_string(size.cx) + " " +
                       std::to_string(size.cy) + "\">\n";
     std::map<std::tuple<int, int, int, int>, int> clips;
-    for (const auto& [p, joined] : JoinLines(primitives)) {
-        std::string shape = Shape(p, joined);
+    std::set<std::string> markers;
+    const std::vector<Joined> joined = JoinLines(primitives);
+    for (size_t i = 0; i < joined.size();) {
+        const Primitive& p = joined[i].primitive;
+        size_t end = i + 1;
+        while (end < joined.size() &&
+               (SameMarker(p, joined[end].primitive) || SameFill(p, joined[end].primitive))) {
+            ++end;
+        }
+        std::string shape;
+        if (end - i >= 2 && p.kind == Primitive::Kind::Ellipse) {
+            const std::string look =
+                "<ellipse cx=\"0\" cy=\"0\" rx=\"" + Num(p.rect.Width() / 2.0) + "\" ry=\"" +
+                Num(p.rect.Height() / 2.0) + "\"" + Fill(p.brush) + Stroke(p.pen) + "/>";
+            const std::string id = MarkerId(look);
+            if (markers.insert(id).second) {
+                out += "<marker id=\"" + id +
+                       "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" "
+                       "overflow=\"visible\">" +
+                       look + "</marker>\n";
+            }
+            shape = "<polyline fill=\"none\" stroke=\"none\" marker-start=\"url(#" + id +
+                    ")\" marker-mid=\"url(#" + id + ")\" marker-end=\"url(#" + id + ")\" points=\"";
+            for (size_t k = i; k < end; ++k) {
+                const Rect& r = joined[k].primitive.rect;
+                shape += (k == i ? "" : " ") + Num((r.left + r.right) / 2.0) + "," +
+                         Num((r.top + r.bottom) / 2.0);
+            }
+            shape += "\"/>";
+        } else if (end - i >= 2) {
+            shape = "<path d=\"";
+            for (size_t k = i; k < end; ++k) {
+                const Rect& r = joined[k].primitive.rect;
+                shape += "M" + Num(r.left) + "," + Num(r.top) + "h" + Num(r.Width()) + "v" +
+                         Num(r.Height()) + "h" + Num(-r.Width()) + "z";
+            }
+            shape += "\"" + Fill(p.brush) + "/>";
+        } else {
+            shape = Shape(p, joined[i].joined);
+            end = i + 1;
+        }
         if (p.clip) {
             const auto key =
                 std::make_tuple(p.clip->left, p.clip->top, p.clip->right, p.clip->bottom);
@@ -206,6 +284,7 @@ std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size
             shape = "<g clip-path=\"url(#c" + std::to_string(it->second) + ")\">" + shape + "</g>";
         }
         out += shape + "\n";
+        i = end;
     }
     out += "</svg>\n";
     return out;

@@ -243,19 +243,103 @@ TEST(SessionGraphDrawing, PointsOnAMarkedPixelAreMarkedOnce) {
     const platform::RecordingCanvas& canvas = *canvasPainted;
     const platform::Color par = Wnd::GetTraceColour(4);
     std::set<std::pair<int, int>> pixels;
+    std::set<int> columns;
     size_t vertices = 0;
     for (const Primitive& p : canvas.Primitives()) {
         if (p.kind == Kind::Polyline && p.pen.color == par && p.points.size() > 2) {
             vertices = p.points.size();
             for (const platform::Point& v : p.points) {
                 pixels.insert({v.x, v.y});
+                columns.insert(v.x);
             }
         }
     }
-    EXPECT_EQ(vertices, static_cast<size_t>(n)) << "consecutive points differ";
+    // Both values in every column the points reach, a screen's worth of
+    // vertices: at most the first, lowest, highest and last of a column.
+    const Rect plot = rig.graph.GetPlotRect();
+    EXPECT_GE(columns.size(), static_cast<size_t>(plot.Width()));
+    EXPECT_GE(pixels.size(), 2 * columns.size() - 1);
+    EXPECT_LE(vertices, 4 * columns.size());
     const std::vector<const Primitive*> markers = Markers(canvas, 6, par);
     EXPECT_EQ(markers.size(), pixels.size());
-    EXPECT_LT(markers.size(), static_cast<size_t>(n));
+}
+
+// A long, noisy session: the picture is that of its columns, and moving the
+// cursor changes nothing but the cursor lines, so the page is sent those.
+TEST(SessionGraphDrawing, ACursorMoveRedrawsOnlyTheCursorLines) {
+    GraphRig rig;
+    SessionPoints s;
+    unsigned seed = 3;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float noise = static_cast<float>((seed >> 16) % 100) / 10.0f;
+        s.Add(Point({380 + noise, 0, 18, 0, 1000 + 20 * noise, 25 + noise, 2, 200, 26, 5 + noise,
+                     250 + noise}));
+    }
+    rig.Show(s);
+    ASSERT_EQ(rig.graph.GetCursor(), 0);
+    const Rect plot = rig.graph.GetPlotRect();
+    const auto before = Paint(rig);
+
+    size_t traces = 0;
+    for (const Primitive& p : before->Primitives()) {
+        if (p.kind == Kind::Polyline && p.points.size() > 2) {
+            ++traces;
+            std::set<int> columns;
+            for (const platform::Point& v : p.points) {
+                columns.insert(v.x);
+            }
+            EXPECT_LE(p.points.size(), 4 * columns.size());
+            EXPECT_GE(columns.size(), static_cast<size_t>(plot.Width()));
+        }
+    }
+    EXPECT_EQ(traces, 9u) << "every trace of the file is on";
+
+    rig.graph.MoveCursorTo({plot.left + plot.Width() / 2, plot.top + 10});
+    ASSERT_GT(rig.graph.GetCursor(), 0);
+    const auto after = Paint(rig);
+    ASSERT_EQ(before->Primitives().size(), after->Primitives().size());
+    size_t moved = 0;
+    for (size_t i = 0; i < before->Primitives().size(); ++i) {
+        const Primitive& a = before->Primitives()[i];
+        const Primitive& b = after->Primitives()[i];
+        if (a.kind == b.kind && a.points == b.points && a.rect == b.rect && a.text == b.text) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        // A cursor line: from the plot's top to 40 pixels below it.
+        ASSERT_EQ(b.kind, Kind::Polyline);
+        ASSERT_EQ(b.points.size(), 2u);
+        EXPECT_EQ(b.points[0].y, plot.top);
+        EXPECT_EQ(b.points[1].y, plot.bottom + 40);
+        EXPECT_GT(b.points[0].x, a.points[0].x);
+        ++moved;
+    }
+    EXPECT_EQ(moved, traces) << "each trace's line";
+
+    // In the picture as the page gets it: the same lines, but those.
+    const auto lines = [&](const platform::RecordingCanvas& c) {
+        const std::string svg = platform::SvgRenderer::Render(c.Primitives(), {480, 320});
+        std::vector<std::string> out;
+        size_t at = 0;
+        for (size_t next; (next = svg.find('\n', at)) != std::string::npos; at = next + 1) {
+            out.push_back(svg.substr(at, next - at));
+        }
+        return out;
+    };
+    const std::vector<std::string> a = lines(*before);
+    const std::vector<std::string> b = lines(*after);
+    ASSERT_EQ(a.size(), b.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            EXPECT_EQ(b[i].find("<polyline points="), 0u) << b[i];
+            EXPECT_LT(b[i].size(), 200u) << b[i];
+            ++changed;
+        }
+    }
+    EXPECT_EQ(changed, moved);
 }
 
 TEST(SessionGraphDrawing, TheXYViewHasItsTitleAndACursorRing) {

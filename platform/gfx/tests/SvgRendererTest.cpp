@@ -88,5 +88,53 @@ TEST(SvgRenderer, JoinsTheSegmentsOfALineDrawnOnFromOneAnother) {
     EXPECT_EQ(lines, 5u);
 }
 
+// A trace's markers are one line with a marker at each vertex, drawn in
+// their order; fills of one colour are one path. A single one stays itself,
+// and so does what differs in size, look or clip.
+TEST(SvgRenderer, MarkersOfOneLookAreOneLineAndFillsOfOneColourOnePath) {
+    const auto draw = [](RecordingCanvas& canvas) {
+        canvas.SelectPen(Pen{PS_DOT, 1, Rgb(255, 0, 0)});
+        canvas.SelectBrush(Brush::Solid(Rgb(255, 255, 255)));
+        canvas.FillRect({7, 10, 13, 20}, Brush::Solid(Rgb(255, 255, 255)));
+        canvas.FillRect({8, 12, 14, 22}, Brush::Solid(Rgb(255, 255, 255)));
+        for (const Point p : {Point{10, 10}, Point{11, 20}, Point{12, 15}}) {
+            canvas.Ellipse({p.x - 3, p.y - 3, p.x + 3, p.y + 3});
+        }
+        canvas.Ellipse({0, 0, 4, 4});
+        canvas.SelectBrush(Brush::Solid(Rgb(255, 0, 0)));
+        canvas.Ellipse({20, 20, 26, 26});
+        canvas.FillSolidRect({0, 0, 5, 5}, Rgb(0, 0, 255));
+    };
+    RecordingCanvas canvas;
+    draw(canvas);
+    const std::string svg = SvgRenderer::Render(canvas.Primitives(), {40, 40});
+    const char* expected[] = {
+        "<path d=\"M7,10h6v10h-6zM8,12h6v10h-6z\" fill=\"#ffffff\"/>\n",
+        "<marker id=\"m",
+        "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" "
+        "overflow=\"visible\"><ellipse cx=\"0\" cy=\"0\" rx=\"3\" ry=\"3\" fill=\"#ffffff\" "
+        "stroke=\"#ff0000\" stroke-width=\"1\" stroke-dasharray=\"1,1\"/></marker>\n",
+        "<polyline fill=\"none\" stroke=\"none\" marker-start=\"url(#m",
+        "points=\"10,10 11,20 12,15\"/>\n",
+        "<ellipse cx=\"2\" cy=\"2\" rx=\"2\" ry=\"2\"",
+        "<ellipse cx=\"23\" cy=\"23\" rx=\"3\" ry=\"3\" fill=\"#ff0000\"",
+        "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\" fill=\"#0000ff\"/>\n",
+    };
+    size_t at = 0;
+    for (const char* part : expected) {
+        SCOPED_TRACE(part);
+        const size_t found = svg.find(part, at);
+        ASSERT_NE(found, std::string::npos) << svg;
+        at = found;
+    }
+    // The marker's name stays with its look, whatever comes before it.
+    RecordingCanvas other;
+    other.MoveTo(0, 0);
+    other.LineTo(9, 9);
+    draw(other);
+    const auto id = [](const std::string& s) { return s.substr(s.find("<marker id="), 20); };
+    EXPECT_EQ(id(svg), id(SvgRenderer::Render(other.Primitives(), {40, 40})));
+}
+
 }  // namespace
 }  // namespace platform
