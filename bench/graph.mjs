@@ -5,7 +5,8 @@
 // each click: the characters the page receives for it (state and changes) and
 // the time from the press to the picture drawn with the new cursor (the value
 // list names the new point, the picture is decoded and a frame has passed).
-// Goal: a click shows within 100 ms. Driven by bench/graph.
+// Goal: a click shows within 100 ms. Driven by bench/graph;
+// ORVANE_GRAPH_SHOT=FILE keeps a picture of the page after the clicks.
 import path from 'node:path';
 import {openBrowser, startProgram, tempHome} from '../frontend/e2e/harness.mjs';
 
@@ -102,6 +103,8 @@ try {
   const bytes = sizes.reduce((a, b) => a + b, 0) / sizes.length;
   console.log(`clicks: median ${median.toFixed(0)} ms, slowest ${sorted[sorted.length - 1].toFixed(0)} ms ` +
     `(goal < 100 ms: ${median < 100 ? 'ok' : 'OVER'}), ${(bytes / 1024).toFixed(1)} KB received a click`);
+  // ORVANE_GRAPH_SHOT=FILE: a picture of the page after the clicks.
+  if (process.env.ORVANE_GRAPH_SHOT) await page.screenshot({path: process.env.ORVANE_GRAPH_SHOT});
   const rss = Number((await import('node:fs')).readFileSync(`/proc/${proc.pid}/status`, 'utf8')
     .match(/VmRSS:\s+(\d+)/)[1]);
   console.log(`program's resident memory: ${(rss / 1024).toFixed(0)} MB`);
