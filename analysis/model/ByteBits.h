@@ -91,6 +91,49 @@ inline void MatchBits64(const char* text, char first, char second, uint64_t& fir
 #endif
 }
 
+// The bytes of text[0, size) (size at most 64) that are `first` and those
+// that are `second`, as MatchBits gives them, each 16 bytes loaded once for
+// both. The bytes from `readable` up to text + size may be read: fewer than
+// 16 at the end are found in the 16 that end where they end, rather than
+// one by one.
+inline void MatchBitsPair(const char* readable, const char* text, size_t size, char first,
+                          char second, uint64_t& firstBits, uint64_t& secondBits) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(first);
+    const __m128i b = _mm_set1_epi8(second);
+    const auto bitsOf = [](__m128i bytes, __m128i wanted) {
+        return static_cast<uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))));
+    };
+    firstBits = 0;
+    secondBits = 0;
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        firstBits |= bitsOf(bytes, a) << i;
+        secondBits |= bitsOf(bytes, b) << i;
+    }
+    if (i == size) {
+        return;
+    }
+    if (static_cast<size_t>(text + size - readable) >= 16) {
+        const size_t before = 16 - (size - i);  // bytes of the 16 already looked at
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+        firstBits |= (bitsOf(bytes, a) >> before) << i;
+        secondBits |= (bitsOf(bytes, b) >> before) << i;
+        return;
+    }
+    for (; i < size; ++i) {
+        firstBits |= static_cast<uint64_t>(text[i] == first ? 1 : 0) << i;
+        secondBits |= static_cast<uint64_t>(text[i] == second ? 1 : 0) << i;
+    }
+#else
+    (void)readable;
+    firstBits = MatchBits(text, size, first);
+    secondBits = MatchBits(text, size, second);
+#endif
+}
+
 // The bits set in x, counted in place: without an instruction for it the
 // library's count is a call.
 inline size_t CountBits(uint64_t x) {

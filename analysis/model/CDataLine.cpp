@@ -164,23 +164,38 @@ int CDataLine::Split(std::string_view line) {
     const char* const text = line.data();
     const size_t size = line.size();
     // The fields' places are found in the pass that counts them, the TABs
-    // of 64 bytes at a time: a row needs most of them.
+    // (and NULs) of 64 bytes at a time: a row needs most of them.
     unsigned tabs = 0;
     uint64_t nuls = 0;
     m_starts[0] = 0;
     for (size_t block = 0; block < size; block += 64) {
         const size_t length = std::min<size_t>(64, size - block);
-        // The places have room for a block's TABs beyond the fields, so
-        // that too many are found once a block, not TAB by TAB.
-        nuls |= bytebits::MatchBits(text + block, length, '\0');
-        for (uint64_t found = bytebits::MatchBits(text + block, length, '\t'); found != 0;
-             found &= found - 1) {
-            const auto at =
-                static_cast<unsigned>(block) + static_cast<unsigned>(std::countr_zero(found));
-            m_ends[tabs] = at;
-            ++tabs;
-            m_starts[tabs] = at + 1;
+        uint64_t found = 0;
+        uint64_t nulBits = 0;
+        bytebits::MatchBitsPair(text, text + block, length, '\t', '\0', found, nulBits);
+        nuls |= nulBits;
+        // Four places a turn, whether or not there are four TABs left: the
+        // places have room for a block's TABs and a turn's beyond the
+        // fields, so that too many are found once a block, and the turns
+        // end after a count that a line's blocks repeat, not TAB by TAB.
+        const unsigned end = tabs + static_cast<unsigned>(bytebits::CountBits(found));
+        const auto base = static_cast<unsigned>(block);
+        const auto place = [&](unsigned i) {
+            // The top bit set too: a place past the TABs is any place, with
+            // no test for none left.
+            const unsigned at =
+                base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
+            m_ends[i] = at;
+            m_starts[i + 1] = at + 1;
+            found &= found - 1;
+        };
+        for (; tabs < end; tabs += 4) {
+            place(tabs);
+            place(tabs + 1);
+            place(tabs + 2);
+            place(tabs + 3);
         }
+        tabs = end;
         if (tabs >= static_cast<unsigned>(kMaxFields)) {
             return -1;
         }
@@ -326,7 +341,7 @@ int CDataLine::IsCuvetteLine() const {
     if (m_fileType != kFileTypeData || m_fieldCount <= 5) {
         return 0;
     }
-    const int pt = GetIntField(5);
+    const int pt = ShortIntField(5);
     return pt == 4 || pt == 5 ? 1 : 0;
 }
 
@@ -335,7 +350,27 @@ int CDataLine::GetMonth() const {
     if (layout == nullptr || m_fieldCount <= layout->monthSlot) {
         return 0;
     }
-    return GetIntField(layout->monthSlot);
+    return ShortIntField(static_cast<size_t>(layout->monthSlot));
+}
+
+int CDataLine::ShortIntField(size_t index) const {
+    const char* const at = Text().data() + m_starts[index];
+    const auto digit = [at](size_t i) { return static_cast<unsigned char>(at[i]) - unsigned{'0'}; };
+    switch (m_ends[index] - m_starts[index]) {
+        case 1:
+            if (const unsigned first = digit(0); first <= 9) {
+                return static_cast<int>(first);
+            }
+            break;
+        case 2:
+            if (const unsigned first = digit(0), second = digit(1); first <= 9 && second <= 9) {
+                return static_cast<int>(first * 10 + second);
+            }
+            break;
+        default:
+            break;
+    }
+    return GetIntField(static_cast<int>(index));
 }
 
 FluorSystemTime CDataLine::GetDateTime() const {
@@ -343,13 +378,45 @@ FluorSystemTime CDataLine::GetDateTime() const {
     if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
         return {};
     }
+    const auto slot = static_cast<size_t>(layout->monthSlot);
+    // Records come second after second: where the text from the month to
+    // the seconds is that of the date read last, in the same year, only the
+    // seconds are read. The text's bytes are compared as two words, read
+    // where the line has them.
+    const std::string_view text = Text();
+    const size_t from = m_starts[slot];
+    const size_t length = m_starts[slot + 4] - from;
+    bool same = false;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (!m_hasNul && length <= 16 && from + 16 <= text.size()) {
+        low = bytebits::Word(text.data() + from);
+        high = bytebits::Word(text.data() + from + 8);
+        if (length <= 8) {
+            low &= length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+            high = 0;
+        } else if (length < 16) {
+            high &= (uint64_t{1} << (8 * (length - 8))) - 1;
+        }
+        same = m_dateKnown && low == m_dateLow && high == m_dateHigh && length == m_dateLength &&
+               m_year == m_dateTime.wYear;
+    }
+    if (same) {
+        const int second = ShortIntField(slot + 4);
+        if (second < 0 || second > 59) {
+            return {};
+        }
+        FluorSystemTime t = m_dateTime;
+        t.wSecond = static_cast<uint16_t>(second);
+        return t;
+    }
     platform::DateTime dt;
     dt.year = m_year;
-    dt.month = GetIntField(layout->monthSlot);
-    dt.day = GetIntField(layout->monthSlot + 1);
-    dt.hour = GetIntField(layout->monthSlot + 2);
-    dt.minute = GetIntField(layout->monthSlot + 3);
-    dt.second = GetIntField(layout->monthSlot + 4);
+    dt.month = ShortIntField(slot);
+    dt.day = ShortIntField(slot + 1);
+    dt.hour = ShortIntField(slot + 2);
+    dt.minute = ShortIntField(slot + 3);
+    dt.second = ShortIntField(slot + 4);
     if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
         return {};
     }
@@ -367,6 +434,13 @@ FluorSystemTime CDataLine::GetDateTime() const {
     t.wHour = static_cast<uint16_t>(dt.hour);
     t.wMinute = static_cast<uint16_t>(dt.minute);
     t.wSecond = static_cast<uint16_t>(dt.second);
+    // Kept for the next record when the text was read as words: a valid
+    // date, so any second of its minute is one too.
+    m_dateKnown = length <= 16 && from + 16 <= text.size() && !m_hasNul;
+    m_dateLow = low;
+    m_dateHigh = high;
+    m_dateLength = length;
+    m_dateTime = t;
     return t;
 }
 

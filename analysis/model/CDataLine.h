@@ -148,6 +148,8 @@ private:
     }
     // Any other text: through its value as GetField reads it.
     int GetIntFieldAsFloat(int index) const;
+    // GetIntField of a field below the count, one or two digits read at once.
+    int ShortIntField(size_t index) const;
     // 1 to 7 plain digits: true with their value.
     static bool ReadDigits(std::string_view text, int& value) {
         if (text.empty() || text.size() > 7) {
@@ -184,9 +186,9 @@ private:
     std::string m_buffer;
     std::string_view m_inPlace;
     bool m_isInPlace = false;
-    // Split finds the TABs of 64 bytes at once: room for them beyond the
-    // fields a line may have.
-    static constexpr size_t kPlaces = kMaxFields + 65;
+    // Split finds the TABs of 64 bytes at once and places four a turn: room
+    // for them beyond the fields a line may have.
+    static constexpr size_t kPlaces = kMaxFields + 64 + 4;
     std::array<unsigned, kPlaces> m_starts{};
     std::array<unsigned, kPlaces> m_ends{};
     bool m_hasNul = false;
@@ -197,4 +199,12 @@ private:
     // in one number), and that weekday.
     mutable int m_weekdayDate = -1;
     mutable uint16_t m_weekday = 0;
+    // The text from the month to the seconds of the date GetDateTime read
+    // last (up to 16 bytes as two words, the bytes after it zero), and that
+    // date, valid: known only when it was read so.
+    mutable bool m_dateKnown = false;
+    mutable uint64_t m_dateLow = 0;
+    mutable uint64_t m_dateHigh = 0;
+    mutable size_t m_dateLength = 0;
+    mutable FluorSystemTime m_dateTime{};
 };

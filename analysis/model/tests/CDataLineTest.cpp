@@ -249,6 +249,53 @@ TEST(CDataLineTest, CuvetteLinesAndDateTime) {
     }
 }
 
+// Dates read one after another, where the text before the seconds is often
+// the record before's, are those each line gives on its own: in the year of
+// each, the seconds checked, any other text of the fields read as ever.
+TEST(CDataLineTest, DatesInTurnAreThoseOfEachLineAlone) {
+    const std::string rest = DataLine(3, 4).substr(11);
+    struct Case {
+        std::string date;
+        int year;
+        int fileType = 8000;
+    };
+    const Case cases[] = {
+        {"3\t14\t9\t30\t5", 2024},
+        {"3\t14\t9\t30\t6", 2024},
+        {"3\t14\t9\t30\t60", 2024},  // no second
+        {"3\t14\t9\t30\t59", 2024},
+        {"3\t14\t9\t30\t-1", 2024},
+        {"3\t14\t9\t30\t7.9", 2024},
+        {"3\t14\t9\t30\t7", 2025},  // the same text in the next year
+        {"2\t29\t9\t30\t7", 2024},
+        {"2\t29\t9\t30\t8", 2023},  // no 29 February that year
+        {"2\t29\t9\t30\t9", 2024},
+        {"03.0\t14.7\t9\t1e1\t5", 2024},
+        {"03.0\t14.7\t9\t1e1\t6", 2024},
+        {"03.00000\t14.7000\t9\t1e1\t6", 2024},  // more than two words
+        {std::string("3\t1\0", 4) + "4\t9\t30\t5", 2024},
+        {std::string("3\t1\0", 4) + "4\t9\t30\t6", 2024},
+        {"3\t14\t9\t30\t5", 2024},
+        {"17\t3\t14\t9\t30\t", 2024, 9000},  // a dump's record number first
+        {"3\t14\t9\t30\t6", 2024},
+    };
+    CDataLine walked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        const std::string line = c.fileType == 9000 ? c.date + kDumpLine.substr(13) : c.date + rest;
+        CDataLine alone;
+        alone.SetYearState(c.year, 0);
+        ASSERT_EQ(alone.Tokenize(line, c.fileType), 1);
+        walked.SetYearState(c.year, 0);
+        ASSERT_EQ(walked.TokenizeInPlace(line, c.fileType), 1);
+        EXPECT_EQ(walked.GetDateTime(), alone.GetDateTime());
+    }
+    walked.SetYearState(2024, 0);
+    const std::string line = "3\t14\t9\t30\t6" + rest;
+    ASSERT_EQ(walked.TokenizeInPlace(line, 8000), 1);
+    EXPECT_EQ(walked.GetDateTime(), (FluorSystemTime{2024, 3, 4, 14, 9, 30, 6, 0}));
+}
+
 // A record's row made from the line as a check cut it in place (in a year
 // of its own) is the row FormatExportLineWithDate makes.
 void ExpectCutRow(const std::string& line, int fileType, int layout, int flags, int isValues,
