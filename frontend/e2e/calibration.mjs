@@ -20,10 +20,17 @@ await runScenario('calibration', {
     newUserLogsIn(tools, home, 'Carla Jones', 'CarlaJones'));
   await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
   const main = await windowNamed('Pelno QVT');
-  // The analyser's block 5 as it last reported it (the user's parameters
-  // set it at the connection): the calibration starts from its gases.
-  const reported = analyserLog().filter((e) => e.out && e.out.startsWith(' B5,')).pop();
-  check(reported, 'the analyser reported its block 5');
+  // The analyser's block 5 as it reports it once the user's parameters have
+  // set it at the connection (which data mode may come before): the
+  // calibration starts from its gases.
+  let reported = null;
+  await step('the analyser reports its block 5 as the user\'s parameters set it', async () => {
+    reported = await untilHere('the analyser to report its block 5 after the program sent it', () => {
+      const log = analyserLog();
+      const sent = log.findLastIndex((e) => e.in && e.in.startsWith('5,'));
+      return sent >= 0 && log.slice(sent).find((e) => e.out && e.out.startsWith(' B5,'));
+    });
+  });
   const block5 = reported.out.trim().slice(1);
   const [co2Gas] = block5.split(',').slice(7);
 

@@ -38,21 +38,31 @@ try {
   // "Recd." opens the choice. The analyser's mode changes disable the
   // module's buttons for a moment: a press that met one is made again.
   const recordButton = ctl(main, kControl, kRecord);
+  // The module's "Recd." in the state (the recording control has a 1002 too).
+  const recordIs = ([control, id, enabled]) => {
+    const find = (w) => (w.id === control ? w : (w.children || []).map(find).find((x) => x));
+    const button = (find(window.orvaneState.state.windows[0])?.children || []).find((c) => c.id === id);
+    return !!button && button.enabled === enabled;
+  };
   async function pressRecord() {
     for (let i = 0; i < 5; ++i) {
-      await until('"Recd." to be enabled', (id) => {
-        const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-        return find(window.orvaneState.state.windows[0])?.enabled;
-      }, kRecord);
+      await until('"Recd." to be enabled', recordIs, [kControl, kRecord, true]);
       const mark = sent();
-      await recordButton.click();
-      // Once the program has taken the press, the choice is open or the
-      // press met a disabled button.
+      // Pressed now if the page shows it enabled (the page redraws the
+      // module's control with every sample).
+      if (!await recordButton.evaluate((b) => !b.disabled && (b.click(), true))) continue;
       await untilActed('the press of "Recd."', mark);
-      const choice = await page().evaluate((caption) =>
-        window.orvaneState.state.windows.find((x) => x.text.startsWith(caption))?.h || 0,
-      'Select Fluorescence Calculation Type');
-      if (choice) return choice;
+      // A press the program took opens the choice (its work follows the
+      // press); one that met the button disabled meanwhile leaves it so,
+      // with no choice.
+      const outcome = await until('the choice, or "Recd." disabled without one', ([caption, ...button]) => {
+        const w = window.orvaneState.state.windows.find((x) => x.text.startsWith(caption));
+        if (w) return w.h;
+        const find = (x) => (x.id === button[0] ? x : (x.children || []).map(find).find((y) => y));
+        const b = (find(window.orvaneState.state.windows[0])?.children || []).find((c) => c.id === button[1]);
+        return b && !b.enabled && 'missed';
+      }, ['Select Fluorescence Calculation Type', kControl, kRecord]);
+      if (outcome !== 'missed') return outcome;
       console.log('note: "Recd." pressed again');
     }
     throw new Error('"Recd." opened no choice');

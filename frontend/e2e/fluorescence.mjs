@@ -53,8 +53,10 @@ try {
   // saw the control offline, it sees the wake-up too.
   const texts = [...seen].join(' | ');
   if (seen.has('Offline')) {
-    check([...seen].some((t) => t.startsWith('Initializing')),
-      `the control showed "Initializing…" (${texts})`);
+    // The page shows the program's latest state: on a loaded machine it may
+    // get the connection and the initialisation in one go.
+    check([...seen].some((t) => t.startsWith('Initializing') || t.startsWith('Connecting on COM2')),
+      `the control showed the module's wake-up (${texts})`);
   } else {
     console.log(`note: the module was online before the page opened (${texts})`);
   }

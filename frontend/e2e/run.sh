@@ -97,10 +97,13 @@ run_one() {
 # group of its own, passes the signal on to its test, which ends its program).
 stop_tests() {
     local f
+    trap - INT TERM
     for f in "$logs"/*.pid; do
-        [ -e "$f" ] && [ ! -e "${f%.pid}.done" ] && kill -TERM "$(cat "$f")" 2>/dev/null
+        if [ -e "$f" ] && [ ! -e "${f%.pid}.done" ]; then
+            kill -TERM "$(cat "$f")" 2>/dev/null || true
+        fi
     done
-    wait
+    wait || true
     echo "browser: stopped"
     exit 1
 }

@@ -149,12 +149,24 @@ function cached(key, sig, make) {
 }
 
 // Puts exactly these nodes, in this order, into parent (only those of the
-// given class; other parts of parent stay).
+// given class; other parts of parent stay). A node already in its place is
+// not moved: the browser drops a click whose button was moved between the
+// press and the release, and a state arrives at any moment.
 function sync(parent, nodes, cls) {
-  const current = [...parent.children].filter((c) => !cls || c.classList.contains(cls));
+  const ours = (c) => !cls || c.classList.contains(cls);
+  const current = [...parent.children].filter(ours);
   if (current.length === nodes.length && current.every((c, i) => c === nodes[i])) return;
-  for (const c of current) if (!nodes.includes(c)) c.remove();
-  for (const n of nodes) parent.append(n);
+  const wanted = new Set(nodes);
+  for (const c of current) if (!wanted.has(c)) c.remove();
+  const live = current.filter((c) => wanted.has(c));
+  nodes.forEach((n, i) => {
+    if (live[i] === n) return;
+    const from = live.indexOf(n);
+    if (from >= 0) live.splice(from, 1);
+    if (i < live.length) parent.insertBefore(n, live[i]);
+    else parent.append(n);
+    live.splice(i, 0, n);
+  });
 }
 
 function control(w) {
