@@ -172,7 +172,21 @@ function sync(parent, nodes, cls) {
 function control(w) {
   const {children, focus, ...own} = w;
   if (w.kind === 'edit') delete own.text;
-  const node = cached('w' + w.h, JSON.stringify(own), () => build(w));
+  const key = 'w' + w.h;
+  const sig = JSON.stringify(own);
+  const old = cache.get(key);
+  if (old && old.sig !== sig && w.kind === 'custom' && old.node.classList.contains('custom')) {
+    // A painted control redraws with every sample: it keeps its node and
+    // takes the new picture, so that the controls it hosts stay where they
+    // are (a click on one that moved would be lost).
+    const fresh = build(w);
+    old.node.className = fresh.className;
+    old.node.style.cssText = fresh.style.cssText;
+    for (const c of [...old.node.childNodes]) if (!c.classList || !c.classList.contains('ctl')) c.remove();
+    old.node.prepend(...fresh.childNodes);
+    old.sig = sig;
+  }
+  const node = cached(key, sig, () => build(w));
   node.classList.toggle('focus', !!focus);
   if (w.kind === 'edit') {
     const input = node.querySelector('input,textarea');
