@@ -624,8 +624,31 @@ function menuBar(w) {
 
 function frame(w, closable) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
-  const f = cached('f' + w.h, JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable]),
-    () => frameOf(w, closable));
+  const key = 'f' + w.h;
+  const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable]);
+  const old = cache.get(key);
+  if (old && old.sig !== sig) {
+    // The window changed (caption, menu, size, enabled as a dialog over it
+    // comes and goes): it keeps its node and its client area, and takes the
+    // new caption, menu and grip, so that its controls stay where they are
+    // (a click on one that moved would be lost).
+    const fresh = frameOf(w, closable);
+    const client = old.node.querySelector(':scope > .client');
+    const freshClient = fresh.querySelector(':scope > .client');
+    client.style.width = freshClient.style.width;
+    client.style.height = freshClient.style.height;
+    client.style.font = freshClient.style.font;
+    for (const c of [...old.node.children]) if (c !== client) c.remove();
+    let before = true;
+    for (const c of [...fresh.children]) {
+      if (c === freshClient) before = false;
+      else if (before) client.before(c);
+      // The grip sizes the client that stays.
+      else old.node.append(c.classList.contains('grip') ? grip(w, client) : c);
+    }
+    old.sig = sig;
+  }
+  const f = cached(key, sig, () => frameOf(w, closable));
   const client = f.querySelector('.client');
   painted(client, w.svg);
   sync(client, stacked(w.children.map(control)), 'ctl');
