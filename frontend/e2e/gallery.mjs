@@ -4,11 +4,12 @@
 // button, check box, radio button, group caption and edit: its text fits its
 // box (scrollWidth and scrollHeight within the client box plus one pixel);
 // no two controls overlap unless the template overlaps them (group boxes, tab
-// pages). Failures are listed by dialog and control id; a screenshot of each
-// dialog goes to BUILD_DIR/e2e/gallery.
+// pages); no control the template hides has a box on the page. Failures are
+// listed by dialog and control id; a screenshot of each dialog goes to
+// BUILD_DIR/e2e/gallery.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, openBrowser, shots, startProgram, tempHome, waitMs} from './harness.mjs';
+import {build, check, exited, hiddenControlsDrawn, openBrowser, shots, startProgram, tempHome, waitMs} from './harness.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const dialogsDir = path.resolve(here, '../../resources/dialogs');
@@ -101,6 +102,7 @@ try {
       return out;
     }, h);
     for (const f of found) failures.push(`dialog ${id} (${name}): ${f}`);
+    for (const f of await hiddenControlsDrawn(page)) failures.push(`dialog ${id} (${name}): ${f}`);
     const file = path.join(gallery, `${id}-${name}.png`);
     await page.locator(`#layers .frame[data-h="${h}"]`).screenshot({path: file});
     await page.keyboard.press('Escape');

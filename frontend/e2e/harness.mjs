@@ -93,7 +93,7 @@ export function exited(proc, timeoutMs = waitMs) {
 }
 
 export async function openBrowser() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     timeout: waitMs,
@@ -101,6 +101,82 @@ export async function openBrowser() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
+  // Every page a scenario opens is looked at whenever it checks something;
+  // closing the browser reports what was found wrong.
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...args) => {
+    const page = await newPage(...args);
+    watched.add(page);
+    page.on('close', () => watched.delete(page));
+    return page;
+  };
+  const close = browser.close.bind(browser);
+  browser.close = async (...args) => {
+    await pageChecks;
+    await close(...args);
+    if (reportPageFaults()) throw new Error('failed: the page drew what the program hid');
+  };
+  return browser;
+}
+
+// The pages checked at each check(), and what those checks found (each fault
+// once, where it was first seen).
+const watched = new Set();
+let pageChecks = Promise.resolve();
+const pageFaults = new Map();
+process.on('exit', () => {
+  if (reportPageFaults()) process.exitCode = 1;
+});
+function reportPageFaults() {
+  if (!pageFaults.size) return false;
+  const faults = [...pageFaults.values()];
+  pageFaults.clear();
+  console.log(`FAIL the page: ${faults.length} faults\n  ${faults.join('\n  ')}`);
+  process.exitCode = 1;
+  return true;
+}
+
+// Controls the program marks hidden that have a box on the page, in every
+// window the page shows now: the dialog's caption and the control's id (a
+// path of ids within hosted controls and pages).
+export function hiddenControlsDrawn(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const look = (caption, w, path) => {
+      for (const c of w.children || []) {
+        const at = path.concat(c.id);
+        if (!c.visible) {
+          const node = document.querySelector(`.ctl[data-h="${c.h}"]`);
+          if (node && node.getClientRects().length > 0) {
+            found.push(`hidden control drawn: dialog "${caption}", control ${at.join('/')} (${c.kind})`);
+          }
+          continue;  // what it holds is hidden with it
+        }
+        look(caption, c, at);
+      }
+    };
+    for (const w of window.orvaneState?.state?.windows || []) look(w.text, w, []);
+    return found;
+  });
+}
+
+// Fails, naming each control, when a control the program hid is drawn.
+export async function checkHiddenControls(page, where) {
+  const found = await hiddenControlsDrawn(page);
+  if (found.length) throw new PageFault(found, where);
+}
+
+class PageFault extends Error {
+  constructor(found, where) {
+    super(`failed at "${where}": ${found.join('; ')}`);
+    this.found = found;
+    this.where = where;
+  }
+}
+
+// What the page must keep at every step of every scenario, whatever it does.
+export async function checkPage(page, where) {
+  await checkHiddenControls(page, where);
 }
 
 export async function screenshot(page, name) {
@@ -120,6 +196,14 @@ export async function screenshot(page, name) {
 export function check(condition, what) {
   if (!condition) throw new Error('failed: ' + what);
   console.log('ok: ' + what);
+  // The pages as they are now: what is found is reported when the browser
+  // closes (a page that is closing or loading is not a fault).
+  for (const page of watched) {
+    pageChecks = pageChecks.then(() => checkPage(page, what)).catch((e) => {
+      if (!(e instanceof PageFault)) return;
+      for (const f of e.found) if (!pageFaults.has(f)) pageFaults.set(f, `${f} (at "${e.where}")`);
+    });
+  }
 }
 
 // A browser scenario on one of the front end's demo programs
