@@ -3,7 +3,9 @@
 // user's Tabrixs folder. The program counts the file's sessions ("Checking
 // Session Count.."), shows its report, and asks to remove the empty ones;
 // after OK the file holds the nine sessions with data, and the recording adds
-// the tenth. A screenshot of the question goes into the build folder.
+// the tenth. A file of another version fails the check: the page shows the
+// error report the program wrote into the focused, read-only field. A
+// screenshot of the question goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, shots} from './harness.mjs';
@@ -105,5 +107,36 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     check(recordsOf(all[9]).length === 1, 'the new session holds the record taken');
     check(all.slice(0, 9).map((s) => s.split('\t')[4].split('\r')[0]).join(',') === '1,3,4,5,7,8,9,10,12',
       'the sessions with data, in their order');
+  });
+
+  await step('a data file of another version is checked, and the page shows the error', async () => {
+    const newer = path.join(path.dirname(dataFile), 'newer.dat');
+    fs.writeFileSync(newer, ';[FILEHEAD]=2\t0\t1\t0\r\n' + session(1, 2).split('\r\n').slice(0, 6).join('\r\n'), 'latin1');
+    await page.locator('.menubar .title', {hasText: 'Recording'}).click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+    const options = await windowNamed('Select Recording Options');
+    await ctl(options, 312).click();  // "&Data File"
+    const chooser = page.locator('.chooser');
+    await chooser.waitFor();
+    await chooser.locator('input[type=text]').fill('newer');
+    await chooser.locator('button.default').click();
+    const checking = await windowNamed('Checking Session Count..');
+    const report = await until('the error report', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const text = w?.children.find((c) => c.id === 1076)?.text || '';
+      return text.startsWith('An Error has occured.') && text;
+    }, checking);
+    // The field as the person sees it: the program's text, also where the
+    // field has the focus (it is the dialog's first stop).
+    const field = ctl(checking, 1076).locator('textarea');
+    await until('the page to show the report the program set', ([h, text]) => {
+      const area = document.querySelector(`.frame[data-h="${h}"] .ctl[data-id="1076"] textarea`);
+      return area && area.value === text.replace(/\r\n/g, '\n');
+    }, [checking, report]);
+    const focused = await field.evaluate((a) => document.activeElement === a);
+    check(true, `the page shows "${report.split('\r\n').join(' ')}" (the field ${focused ? 'has' : 'has not'} the focus)`);
+    await ctl(checking, 1078).click();  // "&Cancel"
+    await until('the check to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h), checking);
+    check(fs.readFileSync(newer, 'latin1').startsWith(';[FILEHEAD]=2\t0\t1\t0\r\n'), 'the file is left as it was');
   });
 });

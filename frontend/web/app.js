@@ -188,12 +188,27 @@ function control(w) {
   }
   const node = cached(key, sig, () => build(w));
   node.classList.toggle('focus', !!focus);
-  if (w.kind === 'edit') {
+  if (w.kind === 'edit' || (w.kind === 'combobox' && !w.droplist)) {
     const input = node.querySelector('input,textarea');
-    if (input && document.activeElement !== input && input.value !== w.text) input.value = w.text;
+    if (input) programText(input, w.text);
   }
   sync(node, stacked((children || []).map(control)), 'ctl');
   return node;
+}
+
+// The program's text of a field reaches it, also while it has the focus:
+// only what the person typed and the program has not seen yet stays.
+function programText(input, text) {
+  input.fromProgram = true;
+  if (document.activeElement === input && !caughtUp()) return;
+  // A text area holds its line breaks as line feeds.
+  const shown = input.tagName === 'TEXTAREA' ? text.replace(/\r\n?/g, '\n') : text;
+  if (input.value === shown) return;
+  const [start, end] = [input.selectionStart, input.selectionEnd];
+  input.value = shown;
+  if (document.activeElement === input) {
+    try { input.setSelectionRange(Math.min(start, shown.length), Math.min(end, shown.length)); } catch (e) { /* no caret */ }
+  }
 }
 
 // Siblings overlap as in a dialog: the first in the window's order lies on
@@ -273,7 +288,9 @@ function edit(w) {
   if (w.background) input.style.background = w.background;
   input.dataset.key = 'e' + w.h;
   disable(input, w);
-  input.addEventListener('focus', () => { if (state.focus !== w.h || !caughtUp()) send({type: 'click', h: w.h}); });
+  input.addEventListener('focus', () => {
+    if (!pageFocusing && (state.focus !== w.h || !caughtUp())) send({type: 'click', h: w.h});
+  });
   // A line break typed in the page is the Enter key for a multi-line edit,
   // which makes it a carriage return and line feed.
   input.addEventListener('input', () => send({type: 'typeover', h: w.h,
@@ -866,6 +883,18 @@ function remember() {
   return kept;
 }
 
+// The page puts the focus back where it was, or where the program moved it:
+// not the person's doing, so no action goes to the program.
+let pageFocusing = false;
+function quietFocus(node) {
+  pageFocusing = true;
+  try {
+    node.focus({preventScroll: true});
+  } finally {
+    pageFocusing = false;
+  }
+}
+
 function restore(kept) {
   for (const [key, top] of Object.entries(kept.scroll)) {
     const n = document.querySelector(`[data-key="${key}"]`);
@@ -876,10 +905,12 @@ function restore(kept) {
   if (!n) return false;
   if (document.activeElement === n) return true;
   if (kept.value !== undefined) {
-    n.value = kept.value;
+    // What the person typed, until the program has seen it; then the
+    // program's text, which the new field holds already.
+    if (!n.fromProgram || !caughtUp()) n.value = kept.value;
     try { n.setSelectionRange(kept.start, kept.end); } catch (e) { /* not a text field */ }
   }
-  n.focus({preventScroll: true});
+  quietFocus(n);
   return true;
 }
 
@@ -926,7 +957,7 @@ function render() {
       // The program moved the focus (Tab, a dialog opening): follow it.
       const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
       const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
-      if (target) { target.focus({preventScroll: true}); focused = true; }
+      if (target) { quietFocus(target); focused = true; }
     }
     lastFocus = state.focus;
   }
