@@ -872,7 +872,8 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         return false;
     }
     if (type == "close") {
-        if (!w->IsTopLevel() || !w->IsWindowEnabled()) {
+        // The close box is the system menu's: a window without one has none.
+        if (!w->IsTopLevel() || !w->IsWindowEnabled() || (w->GetStyle() & WS_SYSMENU) == 0) {
             error = "the window cannot be closed now";
             return false;
         }

@@ -189,6 +189,10 @@ json CWindowSnapshot::Describe(Window& window) {
     if (window.IsTopLevel() && (style & WS_THICKFRAME) != 0) {
         out["resizable"] = true;
     }
+    if (window.IsTopLevel()) {
+        // Only a window with a system menu has a close box.
+        out["sysmenu"] = (style & WS_SYSMENU) != 0;
+    }
     if (const Menu* menu = window.GetMenu()) {
         out["menu"] = DescribeMenu(*menu);
     }

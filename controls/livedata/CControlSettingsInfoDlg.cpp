@@ -12,6 +12,7 @@ const platform::DialogTemplate& CControlSettingsInfoDlg::Template() {
         platform::DialogTemplate t;
         t.id = IDD;
         t.caption = "Control Settings";
+        t.style = platform::WS_POPUP | platform::WS_SYSMENU;
         t.rect = Rect{0, 0, 300, 330};
         t.controls = {
             dlg::EditText(IDC_TEXT, Rect{8, 8, 292, 290},

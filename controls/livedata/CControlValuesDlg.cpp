@@ -41,6 +41,7 @@ const platform::DialogTemplate& CControlValuesDlg::Template() {
         platform::DialogTemplate t;
         t.id = IDD;
         t.caption = "Pelno Control Values";
+        t.style = platform::WS_POPUP | platform::WS_SYSMENU;
         t.rect = Rect{0, 0, 330, 260};
         t.controls = {
             dlg::LText("System Set as", IDC_TITLE, Rect{10, 8, 320, 22}),

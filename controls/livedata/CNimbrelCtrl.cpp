@@ -333,6 +333,7 @@ void CNimbrelCtrl::AboutBox() {
         platform::DialogTemplate t;
         t.id = 1;
         t.caption = "About Nimbrel";
+        t.style = platform::WS_POPUP | platform::WS_SYSMENU;
         t.rect = platform::Rect{0, 0, 220, 80};
         t.controls = {
             platform::dlg::LText("Nimbrel live data control", platform::dlg::kStatic,

@@ -35,7 +35,17 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
   const dataFile = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs', 'leaf1.dat');
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, 'Anna Smith', 'AnnaSmith'));
-  await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
+  await step('the program connects to the simulated analyser', async () => {
+    await connected(tools, analyserLog);
+    // The hosted control with the focus (the user panel, 1018, draws nothing
+    // of its own there) gets no dotted rectangle over the "+" and the date.
+    const focused = await page.evaluate(() => {
+      const n = document.querySelector(`.ctl[data-h="${window.orvaneState.state.focus}"]`);
+      return n && {id: n.dataset.id, hosted: n.classList.contains('custom'), outline: getComputedStyle(n).outlineStyle};
+    });
+    check(!focused || !focused.hosted || focused.outline === 'none',
+      `the page draws no focus rectangle of its own round a hosted control (${JSON.stringify(focused)})`);
+  });
 
   await step('a data file of twelve sessions, three empty, waits in the Tabrixs folder', async () => {
     fs.mkdirSync(path.dirname(dataFile), {recursive: true});

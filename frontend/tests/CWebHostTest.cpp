@@ -324,6 +324,31 @@ TEST(CWebHostInput, RefusesUnknownGoneHiddenAndDisabledWindows) {
     }
 }
 
+// A close box belongs to the system menu: the page is told which windows
+// have one, and closing one that has none is refused.
+TEST(CWebHostInput, OnlyAWindowWithASystemMenuCanBeClosedFromItsFrame) {
+    WebRig rig;
+    Window plain(rig.ui, "Recalculation", WS_VISIBLE);
+    Window framed(rig.ui, "Settings", WS_VISIBLE | WS_SYSMENU);
+    int closes = 0;
+    for (Window* w : {&plain, &framed}) {
+        w->On(WM_CLOSE, [&](uintptr_t, intptr_t) {
+            ++closes;
+            return intptr_t{0};
+        });
+        rig.host.AddWindow(*w);
+    }
+    const json windows = rig.State()["windows"];
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_FALSE(windows[0]["sysmenu"]);
+    EXPECT_TRUE(windows[1]["sysmenu"]);
+    EXPECT_FALSE(rig.Act({{"type", "close"}, {"h", windows[0]["h"]}}));
+    EXPECT_EQ(rig.lastError, "the window cannot be closed now");
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(rig.Act({{"type", "close"}, {"h", windows[1]["h"]}}));
+    EXPECT_EQ(closes, 1);
+}
+
 const DialogTemplate& ValuesTemplate() {
     static const DialogTemplate tmpl{
         217,

@@ -639,17 +639,17 @@ function menuBar(w) {
   return bar;
 }
 
-function frame(w, closable) {
+function frame(w) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
   const key = 'f' + w.h;
-  const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable]);
+  const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable, w.sysmenu]);
   const old = cache.get(key);
   if (old && old.sig !== sig) {
     // The window changed (caption, menu, size, enabled as a dialog over it
     // comes and goes): it keeps its node and its client area, and takes the
     // new caption, menu and grip, so that its controls stay where they are
     // (a click on one that moved would be lost).
-    const fresh = frameOf(w, closable);
+    const fresh = frameOf(w);
     const client = old.node.querySelector(':scope > .client');
     const freshClient = fresh.querySelector(':scope > .client');
     client.style.width = freshClient.style.width;
@@ -665,7 +665,7 @@ function frame(w, closable) {
     }
     old.sig = sig;
   }
-  const f = cached(key, sig, () => frameOf(w, closable));
+  const f = cached(key, sig, () => frameOf(w));
   const client = f.querySelector('.client');
   painted(client, w.svg);
   sync(client, stacked(w.children.map(control)), 'ctl');
@@ -690,12 +690,13 @@ function fontOf(f) {
   return `${f.bold ? 'bold ' : ''}${f.size}px/${f.line}px ${family}`;
 }
 
-function frameOf(w, closable) {
+function frameOf(w) {
   const f = el('div', 'frame');
   f.dataset.h = w.h;
   const cap = el('div', 'caption');
   cap.append(el('span', '', w.text));
-  if (closable) {
+  // The close box belongs to the system menu: a window without one has none.
+  if (w.sysmenu) {
     const x = el('button', 'x');
     x.append(icon('close'));
     x.title = 'Close';
@@ -928,8 +929,8 @@ function render() {
   const desk = windows.getBoundingClientRect();
   const origin = {left: desk.left, top: desk.top};
   state.windows.forEach((w, i) => {
-    if (i === 0) main.push(position(frame(w, true), w, null));
-    else above.push(overlay(w.h, position(frame(w, true), w, origin)));
+    if (i === 0) main.push(position(frame(w), w, null));
+    else above.push(overlay(w.h, position(frame(w), w, origin)));
   });
   for (const file of state.files) {
     above.push(overlay('file' + file.id, cached('file' + file.id,

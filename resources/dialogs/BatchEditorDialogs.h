@@ -18,7 +18,7 @@ inline const platform::DialogTemplate& BatchResponseEditor() {
         227,
         "Batch Response Editor",
         {0, 0, 366, 234},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("&Name", kStatic, {7, 7, 58, 17}),
             EditText(333, {60, 5, 250, 17}),
@@ -101,7 +101,7 @@ inline const platform::DialogTemplate& BatchTest() {
         231,
         "Test Batch Response File",
         {0, 0, 353, 178},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::ListView, "", 360, {7, 7, 346, 150},
                     platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT |
@@ -122,7 +122,7 @@ inline const platform::DialogTemplate& TreatmentEditor() {
         214,
         "Treatment Editor",
         {0, 0, 287, 227},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Treatment Groups", kStatic, {7, 7, 150, 17}),
             Combo(265, {7, 18, 150, 100}),

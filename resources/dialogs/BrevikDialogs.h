@@ -15,7 +15,7 @@ inline const platform::DialogTemplate& BrevikClosedSystemSetup() {
         201,
         "Closed System Setup",
         {0, 0, 290, 236},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Chamber Properties", kStatic, {7, 4, 283, 58}),
             LText("Volume (ml)", kStatic, {14, 18, 86, 26}),
@@ -59,7 +59,7 @@ inline const platform::DialogTemplate& BrevikGraphOptions() {
         202,
         "Closed System Graphing Options",
         {0, 0, 214, 104},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Minimum", kStatic, {96, 7, 140, 15}),
             LText("Maximum", kStatic, {150, 7, 194, 15}),
@@ -87,7 +87,7 @@ inline const platform::DialogTemplate& BrevikMeasurementResults() {
         203,
         "Measurement Results",
         {0, 0, 260, 112},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             EditText(215, {7, 7, 253, 84}, platform::ES_MULTILINE | platform::ES_READONLY),
             DefPushButton("&Record Data", 210, {7, 91, 77, 105}),
@@ -104,7 +104,7 @@ inline const platform::DialogTemplate& BrevikSelectTreatment() {
         204,
         "Select Treatment or Edit comment",
         {0, 0, 230, 130},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Co&mment", kStatic, {7, 7, 80, 15}),
             EditText(226, {7, 17, 223, 67},
@@ -126,7 +126,7 @@ inline const platform::DialogTemplate& BrevikClosedSystemInfo() {
         205,
         "Current Closed System Information",
         {0, 0, 200, 90},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             EditText(229, {7, 7, 193, 62}, platform::ES_MULTILINE | platform::ES_READONLY),
             DefPushButton("&OK", 1, {7, 69, 57, 83}),
@@ -143,7 +143,7 @@ inline const platform::DialogTemplate& AboutBrevikControl() {
         1,
         "About Brevik Control",
         {0, 0, 217, 55},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Brevik Control, Version 1.0", kStatic, {40, 10, 170, 18}),
             DefPushButton("OK", 1, {178, 7, 210, 21}),
@@ -159,7 +159,7 @@ inline const platform::DialogTemplate& BrevikPropertyPage() {
         200,
         "Brevik Property Page",
         {0, 0, 250, 62},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("No Editable Properties", kStatic, {72, 25, 178, 33}),
         },

@@ -33,7 +33,7 @@ inline const platform::DialogTemplate& DiagnosticsDialog() {
         201,
         "Diagnostics",
         {0, 0, 364, 197},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::Tab, "", 201, {4, 4, 360, 172}),
             DefPushButton("E&xit Diagnostics", 1, {290, 177, 360, 193}),
@@ -276,7 +276,7 @@ inline const platform::DialogTemplate& StoredZeroValues() {
         204,
         "Stored Zero Values",
         {0, 0, 243, 138},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::ListView, "", 215, {4, 4, 239, 114},
                     platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT),
@@ -295,7 +295,7 @@ inline const platform::DialogTemplate& LoggingAnRefReads() {
         209,
         "Logging AN/Ref Reads",
         {0, 0, 349, 194},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::ListView, "", 289, {4, 4, 345, 150},
                     platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT |
@@ -317,7 +317,7 @@ inline const platform::DialogTemplate& AboutDiagnosticsControl() {
         1,
         "About Diagnostics Control",
         {0, 0, 217, 55},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Diagnostics Control, Version 1.0", kStatic, {40, 10, 170, 18}),
             DefPushButton("OK", 1, {178, 7, 210, 21}),
@@ -334,7 +334,7 @@ inline const platform::DialogTemplate& ExtendedDiagnostics() {
         210,
         "PELNO-2 Extended Diagnostics",
         {0, 0, 501, 269},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::TreeView, "", 307, {3, 3, 125, 266},
                     platform::WS_TABSTOP | platform::WS_BORDER),
@@ -357,7 +357,7 @@ inline const platform::DialogTemplate& ExtendedDiagnosticsExport() {
         222,
         "Extended Diagnostics Export",
         {0, 0, 390, 223},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("", 320, {7, 7, 383, 17}),
             Control(platform::ControlKind::ListView, "", 319, {7, 20, 383, 196},
@@ -418,7 +418,7 @@ inline const platform::DialogTemplate& EquipmentRequired() {
         221,
         "Equipment Required for 'Extended Diagnostics'",
         {0, 0, 292, 181},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             AutoRadio("Analyser Tests", 240, {7, 7, 100, 17}, platform::WS_GROUP),
             AutoRadio("Cuvette Tests", 241, {110, 7, 200, 17}),

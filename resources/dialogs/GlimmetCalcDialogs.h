@@ -34,7 +34,7 @@ inline const platform::DialogTemplate& CalcType() {
         IDD_CALC_TYPE,
         "Select Fluorescence Calculation Type",
         {0, 0, 262, 196},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Adaptation", kStatic, {7, 4, 255, 40}),
             Combo(IDC_CT_ADAPTATION_TYPE, {14, 18, 130, 80}),
@@ -84,7 +84,7 @@ inline const platform::DialogTemplate& CalcExplain() {
         IDD_CALC_EXPLAIN,
         "KFL Calculation Explanation",
         {0, 0, 300, 220},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("If Adaptation Type is:", kStatic, {7, 9, 90, 17}),
             Combo(IDC_CE_TYPE, {95, 7, 200, 60}),
@@ -130,7 +130,7 @@ inline const platform::DialogTemplate& CalcOptions() {
         IDD_CALC_OPTIONS,
         "Calculation Options",
         {0, 0, 230, 176},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Calculation Type", kStatic, {7, 9, 80, 17}),
             Combo(IDC_CO_CALC_TYPE, {85, 7, 170, 80}),
@@ -166,7 +166,7 @@ inline const platform::DialogTemplate& CalcResults() {
         IDD_CALC_RESULTS,
         "KFL Calculation Results",
         {0, 0, 400, 200},
-        platform::WS_POPUP | platform::WS_THICKFRAME,
+        platform::WS_POPUP | platform::WS_SYSMENU | platform::WS_THICKFRAME,
         {
             PushButton("?", IDC_CR_HELP, {7, 7, 27, 21}),
             DefPushButton("OK", 1, {55, 7, 95, 21}),

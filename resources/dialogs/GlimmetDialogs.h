@@ -42,7 +42,7 @@ inline const platform::DialogTemplate& AboutGlimmetControl() {
         IDD_ABOUTBOX_GLIMMET,
         "About Glimmet Control",
         {0, 0, 217, 55},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Glimmet Control, Version 1.0", kStatic, {40, 10, 170, 18}),
             DefPushButton("OK", 1, {178, 7, 210, 21}),
@@ -58,7 +58,7 @@ inline const platform::DialogTemplate& AboutKflModule() {
         IDD_ABOUT_KFL,
         "About KFL Module",
         {0, 0, 200, 76},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Kelvane Fluorescence Module", kStatic, {10, 8, 190, 16}),
             LText("", IDC_KFL_FIRMWARE, {10, 22, 190, 50}),
@@ -76,7 +76,7 @@ inline const platform::DialogTemplate& LightUnitSettings() {
         IDD_LIGHT_UNIT,
         "Set KFL (Light Unit) Parameters",
         {0, 0, 186, 118},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Mod. Level", kStatic, {7, 7, 90, 48}),
             AutoRadio("1", IDC_LU_LEVEL1, {14, 20, 34, 30}, platform::WS_GROUP),
@@ -104,7 +104,7 @@ inline const platform::DialogTemplate& KflTestMode() {
         IDD_KFL_TEST_MODE,
         "KFL Test Mode",
         {0, 0, 260, 200},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("No Eprom Received", IDC_TM_FIRMWARE, {7, 7, 253, 15}),
             Control(platform::ControlKind::ListView, "", IDC_TM_RESULTS, {7, 18, 253, 140},

@@ -85,7 +85,7 @@ inline const platform::DialogTemplate& KflParametersEditor() {
         IDD_KFL_EDITOR,
         "KFL Parameters Editor",
         {0, 0, 262, 196},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("", kStatic, {7, 4, 255, 92}),
             LText("Name", kStatic, {14, 15, 60, 25}),
@@ -134,7 +134,7 @@ inline const platform::DialogTemplate& KflGraphingOptions() {
         IDD_KFL_GRAPH_OPTIONS,
         "KFL Graphing Options",
         {0, 0, 250, 176},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Time Plot", kStatic, {7, 4, 243, 52}),
             LText("Span", kStatic, {14, 16, 44, 26}),
@@ -174,7 +174,7 @@ inline const platform::DialogTemplate& KflRecordingOptions() {
         IDD_KFL_RECORDING_OPTIONS,
         "KFL Recording Options",
         {0, 0, 320, 236},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Adaptation Type", kStatic, {7, 9, 70, 19}),
             Combo(IDC_KR_ADAPTATION, {72, 7, 180, 70}),

@@ -14,7 +14,7 @@ inline const platform::DialogTemplate& AnalogOutputs() {
         217,
         "Analog Outputs",
         {0, 0, 236, 118},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("CO2 Analog Outputs", kStatic, {7, 7, 112, 82}),
             LText("&Low", kStatic, {14, 22, 54, 32}),
@@ -45,7 +45,7 @@ inline const platform::DialogTemplate& SystemSetup() {
         210,
         "System Setup",
         {0, 0, 236, 170},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("PROBE Type", 380, {7, 7, 228, 17}),
             GroupBox("LIGHTTYPE", 379, {7, 20, 228, 134}),
@@ -74,7 +74,7 @@ inline const platform::DialogTemplate& CuvetteEnvironment() {
         211,
         "Cuvette Environment",
         {0, 0, 250, 200},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Control Types", kStatic, {7, 7, 243, 50}),
             LText("CO2", kStatic, {14, 20, 40, 30}),
@@ -109,7 +109,7 @@ inline const platform::DialogTemplate& PelnoTime() {
         212,
         "Pelno Time",
         {0, 0, 220, 110},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("&Day", kStatic, {7, 9, 30, 19}),
             EditText(244, {32, 7, 52, 21}),
@@ -139,7 +139,7 @@ inline const platform::DialogTemplate& ChamberParameters() {
         215,
         "Chamber Parameters",
         {0, 0, 300, 252},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Chamber Base Type", kStatic, {7, 7, 145, 17}),
             LText("", 344, {7, 19, 145, 29}),
@@ -188,7 +188,7 @@ inline const platform::DialogTemplate& CustomCuvetteOptions() {
         233,
         "Custom Cuvette Options",
         {0, 0, 200, 120},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Custom Chamber Based on...", kStatic, {7, 7, 193, 17}),
             LText("", 347, {7, 19, 193, 29}),
@@ -216,7 +216,7 @@ inline const platform::DialogTemplate& ParametersEditor() {
         213,
         "v1_7 Settings",
         {0, 0, 400, 268},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("SET File Options", kStatic, {7, 4, 393, 58}),
             LText("SET Entry Name", kStatic, {14, 17, 76, 27}),
@@ -280,7 +280,7 @@ inline const platform::DialogTemplate& RenameDialog() {
         239,
         "Rename Dialog",
         {0, 0, 289, 88},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("", 403, {7, 12, 97, 22}),
             EditText(404, {101, 10, 281, 24}, ES_AUTOHSCROLL | ES_READONLY),

@@ -14,7 +14,7 @@ inline const platform::DialogTemplate& GraphPrefs() {
         201,
         "Graphing Preferences",
         {0, 0, 330, 232},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Plot Type", kStatic, {7, 9, 60, 19}),
             Combo(218, {64, 7, 150, 80}),
@@ -71,7 +71,7 @@ inline const platform::DialogTemplate& SettingsEditor() {
         224,
         "Settings Editor",
         {0, 0, 330, 262},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Setting", kStatic, {7, 9, 50, 19}),
             Combo(273, {54, 7, 200, 90}),

@@ -13,7 +13,7 @@ inline const platform::DialogTemplate& QuickInfo() {
         204,
         "PELNO 2 - Received Settings",
         {0, 0, 337, 226},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::Tab, "", 361, {2, 2, 335, 206}),
             EditText(213, {8, 16, 329, 202},
@@ -32,7 +32,7 @@ inline const platform::DialogTemplate& AboutPelno() {
     static const platform::DialogTemplate t{203,
                                             "About PELNO",
                                             {0, 0, 224, 117},
-                                            platform::WS_POPUP,
+                                            platform::WS_POPUP | platform::WS_SYSMENU,
                                             {
                                                 LText("", 208, {7, 7, 217, 17}),
                                                 LText("", 211, {7, 20, 217, 30}),
@@ -52,7 +52,7 @@ inline const platform::DialogTemplate& AboutProgram() {
         202,
         "About Pelno Program",
         {0, 0, 375, 132},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("", 205, {7, 7, 368, 17}),
             LText("", 206, {7, 20, 368, 30}),
@@ -79,7 +79,7 @@ inline const platform::DialogTemplate& AboutMendraControl() {
     static const platform::DialogTemplate t{1,
                                             "About Mendra Control",
                                             {0, 0, 217, 55},
-                                            platform::WS_POPUP,
+                                            platform::WS_POPUP | platform::WS_SYSMENU,
                                             {
                                                 LText("Mendra Control", kStatic, {40, 10, 160, 18}),
                                                 DefPushButton("OK", 1, {178, 7, 210, 21}),

@@ -15,7 +15,7 @@ inline const platform::DialogTemplate& Preferences() {
         205,
         "Preferences",
         {0, 0, 226, 118},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("PELNO Com Port:", kStatic, {7, 9, 80, 19}),
             EditText(426, {84, 7, 120, 21}, platform::ES_AUTOHSCROLL | platform::ES_NUMBER),
@@ -42,7 +42,7 @@ inline const platform::DialogTemplate& UserLogin() {
         218,
         "Select User, Login",
         {0, 0, 260, 170},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Combo(249, {7, 7, 180, 100}),
             LText("User Summery", 288, {7, 26, 180, 120}, platform::WS_BORDER),
@@ -66,7 +66,7 @@ inline const platform::DialogTemplate& NewUser() {
         219,
         "New User",
         {0, 0, 260, 100},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("User Name:", kStatic, {7, 9, 60, 19}),
             EditText(250, {64, 7, 253, 21}),
@@ -88,7 +88,7 @@ inline const platform::DialogTemplate& LoginSplash() {
         227,
         "",
         {0, 0, 330, 270},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             DefPushButton("&Login", 286, {12, 250, 72, 264}),
             PushButton("&Quit", platform::IDCANCEL, {134, 250, 194, 264}),

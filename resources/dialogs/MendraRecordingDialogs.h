@@ -14,7 +14,7 @@ inline const platform::DialogTemplate& InternalRecording() {
         235,
         "PELNO Internal Recording",
         {0, 0, 272, 111},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Pelno Recording ( 10 Second Intervals )", 334, {7, 7, 157, 79}),
             CheckBox("Enable Internal &Recording", 219, {14, 18, 121, 28}),

@@ -15,7 +15,7 @@ inline const platform::DialogTemplate& OrvaneMainDialog() {
         102,
         "Pelno QVT",
         {0, 0, 497, 278},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Hidden(Control(ControlKind::Custom, "", 1022, {40, 19, 412, 95})),
             Hidden(Control(ControlKind::Custom, "", 1026, {191, 7, 344, 84})),

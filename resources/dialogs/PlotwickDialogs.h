@@ -15,7 +15,7 @@ inline const platform::DialogTemplate& PlotwickLedTuneResults() {
         205,
         "LED Light Unit Tuning Results",
         {0, 0, 370, 241},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             DefPushButton("OK", 1, {7, 220, 57, 234}),
             PushButton("&Help", 229, {313, 220, 363, 234}),

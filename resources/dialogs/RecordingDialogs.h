@@ -57,7 +57,7 @@ inline const platform::DialogTemplate& RecordingHeaderInfo() {
         202,
         "File Header Information",
         {0, 0, 260, 130},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("&Additional Comments [Default Header information will be added automatically]",
                   platform::dlg::kStatic, {7, 7, 253, 25}),
@@ -79,7 +79,7 @@ inline const platform::DialogTemplate& RecordingInformation() {
         206,
         "Current Recording Information",
         {0, 0, 240, 180},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             EditText(226, {7, 7, 233, 152},
                      platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL),
@@ -99,7 +99,7 @@ inline const platform::DialogTemplate& RecordingTimedOptions() {
         211,
         "Timed Recording Options",
         {0, 0, 230, 210},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Settle Time (seconds)", kStatic, {7, 9, 110, 19}),
             EditText(321, {120, 7, 170, 19}),
@@ -133,7 +133,7 @@ inline const platform::DialogTemplate& RecordingCommentTreatment() {
         218,
         "Select Treatment or Edit Comment",
         {0, 0, 250, 176},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Edit Co&mment", kStatic, {7, 7, 120, 17}),
             EditText(210, {7, 19, 190, 79},

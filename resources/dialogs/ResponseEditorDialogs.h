@@ -17,7 +17,7 @@ inline const platform::DialogTemplate& ResponseEditor() {
         204,
         "Response Editor - Levels",
         {0, 0, 400, 226},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Response", kStatic, {7, 8, 55, 18}),
             Combo(227, {58, 6, 250, 120}),
@@ -79,7 +79,7 @@ inline const platform::DialogTemplate& ResponseEnterValue() {
         209,
         "Enter Value",
         {0, 0, 190, 112},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("&Start Value", 327, {7, 7, 110, 17}),
             EditText(303, {7, 19, 110, 31}),
@@ -104,7 +104,7 @@ inline const platform::DialogTemplate& ResponseEditEnable() {
         210,
         "Edit Enable",
         {0, 0, 150, 80},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             AutoRadio("&Enable", 238, {7, 7, 100, 17}, WS_GROUP | WS_TABSTOP),
             AutoRadio("&Disable", 239, {7, 23, 100, 33}),
@@ -126,7 +126,7 @@ inline const platform::DialogTemplate& ResponseControlSettings() {
         213,
         "Response Curve - Control Settings",
         {0, 0, 300, 214},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("&Repeat", kStatic, {7, 9, 80, 19}),
             EditText(252, {85, 7, 125, 19}),
@@ -166,7 +166,7 @@ inline const platform::DialogTemplate& ResponseSelection() {
         203,
         "Response Selection",
         {0, 0, 300, 236},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("", 240, {7, 7, 293, 17}),
             LText("", 250, {7, 20, 293, 30}),

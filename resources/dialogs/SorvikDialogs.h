@@ -85,7 +85,7 @@ inline const platform::DialogTemplate& UserFileError() {
         2000,
         "User File Error",
         {0, 0, 302, 148},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("File Name:\r\n\tHere", 2000, {7, 7, 295, 27}),
             LText("Error/Prompt\r\n\tHere\r\n\tHere\r\n\tHere\r\n\tEnough", 2003, {7, 30, 295, 82}),
@@ -112,7 +112,7 @@ inline const platform::DialogTemplate& RecreatePath() {
         2002,
         "Dialog",
         {0, 0, 302, 110},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             // The texts first, so that the two options form one group.
             LText("", 2016, {7, 7, 295, 27}),
@@ -133,7 +133,7 @@ inline const platform::DialogTemplate& MinorFileError() {
         2006,
         "Dialog",
         {0, 0, 302, 90},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Static", 2023, {7, 7, 295, 27}),
             Control(platform::ControlKind::Static,
@@ -155,7 +155,7 @@ inline const platform::DialogTemplate& FileDetails() {
         2007,
         "Dialog",
         {0, 0, 426, 263},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::TreeView, "", 2024, {7, 7, 419, 235},
                     platform::WS_TABSTOP | platform::WS_BORDER),

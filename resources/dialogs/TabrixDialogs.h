@@ -228,7 +228,7 @@ inline const platform::DialogTemplate& ExportData() {
         2011,
         "Export Data",
         {0, 0, 332, 246},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             EditText(2062, {7, 7, 160, 150},
                      platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL),
@@ -297,7 +297,7 @@ inline const platform::DialogTemplate& HeaderExportOptions() {
         1001,
         "Header Export Options",
         {0, 0, 200, 170},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             CheckBox("Include Session Time", 1043, {7, 7, 120, 17}),
             Combo(1050, {7, 21, 120, 90}),
@@ -325,7 +325,7 @@ inline const platform::DialogTemplate& BodyExportOptions() {
         1002,
         "Session 'Body' Export Options",
         {0, 0, 200, 120},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("Treatments", kStatic, {7, 7, 193, 46}),
             CheckBox("Include Treatments", 1037, {13, 18, 150, 28}),

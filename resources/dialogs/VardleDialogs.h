@@ -14,7 +14,7 @@ inline const platform::DialogTemplate& VardleBatteryStatus() {
         202,
         "Battery Status",
         {0, 0, 274, 151},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             EditText(202, {2, 2, 272, 130},
                      platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_VSCROLL |
@@ -34,7 +34,7 @@ inline const platform::DialogTemplate& VardleLastErrors() {
         232,
         "Last Errors",
         {0, 0, 338, 250},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::Tab, "", 209, {4, 4, 334, 226}),
             EditText(307, {10, 20, 328, 150},
@@ -58,7 +58,7 @@ inline const platform::DialogTemplate& AboutVardleControl() {
         1,
         "About Vardle Control",
         {0, 0, 217, 55},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Vardle Control, Version 1.0", kStatic, {40, 10, 170, 18}),
             DefPushButton("OK", 1, {178, 7, 210, 21}),

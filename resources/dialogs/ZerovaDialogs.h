@@ -15,7 +15,7 @@ inline const platform::DialogTemplate& ZerovaCalibrationType() {
         203,
         "Select Calibration Type",
         {0, 0, 155, 95},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             AutoRadio("CO2 [&ppm]", 204, {7, 8, 62, 18}, platform::WS_GROUP | platform::WS_TABSTOP),
             EditText(206, {70, 7, 130, 19}),
@@ -38,7 +38,7 @@ inline const platform::DialogTemplate& ZerovaCalibConfirm() {
         204,
         "Calibration Confirmation",
         {0, 0, 265, 86},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::ListView, "", 220, {7, 7, 258, 50},
                     platform::WS_TABSTOP | platform::WS_BORDER),
@@ -59,7 +59,7 @@ inline const platform::DialogTemplate& ZerovaCalibCheck() {
         206,
         "Calibration Checking",
         {0, 0, 255, 170},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("A Dravik Water Vapour Calibrator may be Connected\\Disconnected at any "
                   "time.\r\nInitially, only make the electrical connection.",
@@ -82,7 +82,7 @@ inline const platform::DialogTemplate& ZerovaCalibReset() {
     static const platform::DialogTemplate t{207,
                                             "Set Calibration to Factory Default",
                                             {0, 0, 186, 95},
-                                            platform::WS_POPUP,
+                                            platform::WS_POPUP | platform::WS_SYSMENU,
                                             {
                                                 LText("", 219, {7, 7, 179, 60}),
                                                 DefPushButton("OK", 1, {7, 74, 57, 88}),
@@ -100,7 +100,7 @@ inline const platform::DialogTemplate& ZerovaStoredDBEditor() {
         201,
         "Stored Diff Bal Ranges",
         {0, 0, 173, 137},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             GroupBox("CO2 [ppm]", kStatic, {7, 7, 166, 52}),
             LText("Max", kStatic, {17, 21, 45, 31}),
@@ -128,7 +128,7 @@ inline const platform::DialogTemplate& ZerovaSDBConfirmation() {
         202,
         "Stored Diff Bal Confirmation",
         {0, 0, 296, 137},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             Control(platform::ControlKind::ListView, "", 202, {7, 7, 289, 98},
                     platform::WS_TABSTOP | platform::WS_BORDER),
@@ -148,7 +148,7 @@ inline const platform::DialogTemplate& ZerovaMidpoint() {
         209,
         "CO2 Midpoint Functions",
         {0, 0, 186, 158},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("Dynamic (CO2 Midpoint Functions)", 243, {7, 7, 179, 17}, platform::SS_CENTER),
             Picture(212, 230, {43, 20, 143, 104}),
@@ -170,7 +170,7 @@ inline const platform::DialogTemplate& ZerovaMidpointResults() {
         210,
         "CO2 Midpoint Function Results",
         {0, 0, 254, 111},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             LText("", 227, {7, 7, 247, 82}),
             DefPushButton("Use &New", 229, {7, 90, 62, 104}),
@@ -190,7 +190,7 @@ inline const platform::DialogTemplate& ZerovaMaxCSettings() {
         215,
         "MaxC Settings",
         {0, 0, 294, 151},
-        platform::WS_POPUP,
+        platform::WS_POPUP | platform::WS_SYSMENU,
         {
             PushButton("&Set CO2 Valves to 50%", 240, {20, 30, 140, 60}),
             PushButton("Force PELNO &Zero", 237, {154, 30, 274, 60}),
