@@ -916,8 +916,10 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         auto* combo = dynamic_cast<ComboBox*>(w);
         if (combo && !combo->IsDropDownList()) {
             // The combo's edit has no selection to type over: rub the text
-            // out, then type.
-            if (!UserInput::Click(*w) || !w->GetUi()) {
+            // out, then type. Typing takes the focus without a click, which
+            // would open or close the list.
+            w->SetFocus();
+            if (!w->HasFocus() || !w->GetUi()) {
                 return false;
             }
             const std::string old = w->GetWindowText();
@@ -929,6 +931,26 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
             return true;
         }
         return UserInput::TypeOver(*w, text);
+    }
+    if (type == "focus") {
+        // The person puts the caret into a field (a tab or a click into a
+        // combo's edit, which must not open its list).
+        if (!UserInput::TakesFocusOnClick(*w)) {
+            error = "the window takes no focus";
+            return false;
+        }
+        w->SetFocus();
+        return true;
+    }
+    if (type == "closelist") {
+        // A click elsewhere closes a combo's open list without a choice.
+        auto* combo = dynamic_cast<ComboBox*>(w);
+        if (!combo) {
+            error = "no list to close";
+            return false;
+        }
+        combo->CloseList();
+        return true;
     }
     if (type == "menu") {
         int64_t id = 0;

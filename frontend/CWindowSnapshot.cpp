@@ -248,6 +248,7 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["items"] = std::move(items);
         out["sel"] = c->GetCurSel();
         out["droplist"] = c->IsDropDownList();
+        out["dropped"] = c->GetDroppedState();
         out["closed"] = ComboBox::kClosedHeight;
     } else if (auto* l = dynamic_cast<ListBox*>(&window)) {
         json items = json::array();

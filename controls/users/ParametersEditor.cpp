@@ -839,7 +839,10 @@ bool ParametersEditor::PreTranslateMessage(platform::Msg& msg) {
     }
     platform::Window* focus = GetFocus();
     const uint32_t focusId = focus != nullptr ? focus->GetDlgCtrlID() : 0;
-    const bool paramListOpen = focus == &m_ParamList && m_ParamList.GetDroppedState();
+    // A combo box whose list is open takes Enter and Escape for itself: they
+    // pick or close its list, never end the editor.
+    auto* combo = dynamic_cast<platform::ComboBox*>(focus);
+    const bool listOpen = combo != nullptr && combo->GetDroppedState();
     switch (msg.wParam) {
         case platform::VK_RETURN:
             switch (focusId) {
@@ -864,13 +867,13 @@ bool ParametersEditor::PreTranslateMessage(platform::Msg& msg) {
                 default:
                     break;
             }
-            if (paramListOpen) {
+            if (listOpen) {
                 return platform::Dialog::PreTranslateMessage(msg);
             }
             DoOK();
             return true;
         case platform::VK_ESCAPE:
-            if (paramListOpen) {
+            if (listOpen) {
                 return platform::Dialog::PreTranslateMessage(msg);
             }
             DoCancel();

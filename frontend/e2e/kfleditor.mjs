@@ -49,11 +49,36 @@ await runScenario('kfleditor', {}, async ({page, tools, home, step, analyserLog}
     await page.locator('.menubar .title', {hasText: 'Setup'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: /^Settings/}).click();
     settings = await windowNamed('Settings - ');
-    await ctl(settings, kAccessory).locator('input').evaluate((input) => {
-      input.value = 'KFL Corvane';
-      input.dispatchEvent(new InputEvent('input', {inputType: 'insertReplacementText', bubbles: true}));
-    });
+    // The accessory picked with the keys, as in a desktop combo box: the
+    // arrow opens the list, ArrowDown and ArrowUp move the selection without
+    // taking it, Enter takes it and closes the list, not the dialog.
+    const accessory = ctl(settings, kAccessory);
+    const combo = () => page.evaluate(([h, id]) => window.orvaneState.state.windows
+      .find((w) => w.h === h).children.find((c) => c.id === id), [settings, kAccessory]);
+    await accessory.locator('button.arrow').click();
+    await until('the list to open', ([h, id]) => window.orvaneState.state.windows
+      .find((w) => w.h === h)?.children.find((c) => c.id === id)?.dropped, [settings, kAccessory]);
+    await accessory.locator('.list .item').first().waitFor();
+    const {items, sel} = await combo();
+    const to = items.indexOf('KFL Corvane');
+    check(to >= 0, `the list holds the module (${items.length} items)`);
+    await accessory.locator('input').focus();
+    // One step past it (where there is room) and back; from no selection
+    // the first ArrowDown selects the first item.
+    const past = Math.min(to + 1, items.length - 1);
+    const from = sel < 0 ? -1 : sel;
+    const moves = past >= from ? Array(past - from).fill('ArrowDown') : Array(from - past).fill('ArrowUp');
+    if (past !== to) moves.push('ArrowUp');
+    for (const key of moves) await page.keyboard.press(key);
+    await until('the module selected in the open list', ([h, id, to]) => {
+      const c = window.orvaneState.state.windows.find((w) => w.h === h)?.children.find((x) => x.id === id);
+      return c && c.dropped && c.sel === to &&
+        document.querySelector(`.frame[data-h="${h}"] .ctl[data-id="${id}"] .list .item.sel`)?.textContent === 'KFL Corvane';
+    }, [settings, kAccessory, to]);
+    await page.keyboard.press('Enter');
     editor = await windowNamed('KFL Parameters Editor - Unnamed File');
+    check(await page.evaluate((h) => window.orvaneState.state.windows.some((w) => w.h === h), settings),
+      'Enter took the module and left the Settings dialog open');
   });
 
   await step('"+" saves the file and adds a second definition, which is renamed', async () => {

@@ -62,11 +62,10 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await page.locator('.menubar .title', {hasText: 'Setup'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: /^Settings/}).click();
     const settings = await windowNamed('Settings - ');
-    // A choice from the accessory list, as the browser makes it.
-    await ctl(settings, kAccessory).locator('input').evaluate((input) => {
-      input.value = 'GKQ-1 Soil Respiration Chamber';
-      input.dispatchEvent(new InputEvent('input', {inputType: 'insertReplacementText', bubbles: true}));
-    });
+    // The accessory picked with the mouse: the arrow opens its list, a
+    // click on the item picks it and closes the list, not the dialog.
+    await ctl(settings, kAccessory).locator('button.arrow').click();
+    await ctl(settings, kAccessory).locator('.list .item', {hasText: 'GKQ-1 Soil Respiration Chamber'}).click();
     await until('the chamber chosen', ([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h)?.children.find((c) => c.id === id)?.text ===
       'GKQ-1 Soil Respiration Chamber', [settings, kAccessory]);

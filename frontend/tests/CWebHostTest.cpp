@@ -438,6 +438,92 @@ TEST(CWebHostInput, TypingReplacesTheTextOfEditsAndEditableCombos) {
     }
 }
 
+// An editable drop-down in a dialog, as a person uses one on the desktop:
+// the arrow opens the list, the arrow keys move the selection, Enter and a
+// click pick without ending the dialog, typing edits without opening the
+// list, and a click elsewhere closes it.
+const DialogTemplate& AccessoryTemplate() {
+    static const DialogTemplate tmpl{
+        218,
+        "Settings",
+        {0, 0, 200, 120},
+        WS_POPUP,
+        {dlg::Combo(252, {45, 25, 100, 80}, CBS_DROPDOWN), dlg::EditText(251, {45, 5, 100, 15}),
+         dlg::DefPushButton("OK", IDOK, {10, 90, 60, 105}),
+         dlg::PushButton("Cancel", IDCANCEL, {70, 90, 120, 105})},
+        std::nullopt};
+    return tmpl;
+}
+
+TEST(CWebHostInput, AnEditableDropDownWorksAsOnTheDesktop) {
+    WebRig rig;
+    Window owner(rig.ui, "Main");
+    rig.host.AddWindow(owner);
+    std::vector<uint32_t> notes;
+    struct AccessoryDlg : Dialog {
+        explicit AccessoryDlg(Ui& ui, std::vector<uint32_t>& notes)
+            : Dialog(AccessoryTemplate(), ui) {
+            for (uint32_t code : {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK,
+                                  CBN_SELENDCANCEL, CBN_EDITCHANGE}) {
+                OnCommand(252, code, [&notes, code] { notes.push_back(code); });
+            }
+        }
+        bool OnInitDialog() override {
+            auto* combo = GetDlgItemAs<ComboBox>(252);
+            for (const char* item : {"None", "Soil", "Leaf", "Fluorescence"}) {
+                combo->AddString(item);
+            }
+            combo->SetCurSel(0);
+            return Dialog::OnInitDialog();
+        }
+    } dlg(rig.ui, notes);
+    const auto combo = [&] { return *WebRig::Find(rig.State()["windows"][1], 252); };
+    const auto key = [&](uint32_t vk) { return rig.Act({{"type", "key"}, {"vk", vk}}); };
+    rig.person.push_back([&] {
+        // The arrow opens the list; Down twice and Enter pick "Leaf".
+        EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", rig.Handle(252)}}));
+        EXPECT_TRUE(combo()["dropped"]);
+        EXPECT_TRUE(key(VK_DOWN));
+        EXPECT_TRUE(key(VK_DOWN));
+        EXPECT_EQ(combo()["sel"], 2);
+        EXPECT_TRUE(combo()["dropped"]);
+        EXPECT_TRUE(key(VK_RETURN));
+        EXPECT_FALSE(combo()["dropped"]);
+        EXPECT_EQ(combo()["text"], "Leaf");
+        EXPECT_EQ(notes,
+                  (std::vector<uint32_t>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+        // Up on the closed box moves the selection at once.
+        notes.clear();
+        EXPECT_TRUE(key(VK_UP));
+        EXPECT_EQ(combo()["text"], "Soil");
+        EXPECT_EQ(notes, std::vector<uint32_t>{CBN_SELCHANGE});
+        // A click on an item of the open list picks it.
+        EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", rig.Handle(252)}}));
+        EXPECT_TRUE(rig.Act({{"type", "choose"}, {"h", rig.Handle(252)}, {"index", 3}}));
+        EXPECT_EQ(combo()["text"], "Fluorescence");
+        EXPECT_FALSE(combo()["dropped"]);
+        // Typing edits and leaves the list closed.
+        EXPECT_TRUE(rig.Act({{"type", "typeover"}, {"h", rig.Handle(252)}, {"text", "Ground"}}));
+        EXPECT_EQ(combo()["text"], "Ground");
+        EXPECT_FALSE(combo()["dropped"]);
+        // A click elsewhere closes the open list without a choice.
+        EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", rig.Handle(252)}}));
+        EXPECT_TRUE(key(VK_DOWN));
+        EXPECT_TRUE(rig.Act({{"type", "closelist"}, {"h", rig.Handle(252)}}));
+        EXPECT_FALSE(combo()["dropped"]);
+        EXPECT_EQ(notes.back(), CBN_CLOSEUP);
+        // The focus goes to a field without opening anything.
+        EXPECT_TRUE(rig.Act({{"type", "focus"}, {"h", rig.Handle(251)}}));
+        EXPECT_TRUE(rig.Act({{"type", "focus"}, {"h", rig.Handle(252)}}));
+        EXPECT_FALSE(combo()["dropped"]);
+        EXPECT_TRUE(combo()["focus"]);
+        EXPECT_EQ(rig.State()["windows"].size(), 2u) << "the dialog is still open";
+        // With the list closed, Enter is the dialog's.
+        EXPECT_TRUE(key(VK_RETURN));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST(CWebHostInput, APersonSelectsCellsAndRowsOfAGrid) {
     WebRig rig;
     Window top(rig.ui, "Main");

@@ -37,7 +37,7 @@ const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 const KEYS = {
   Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
   ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20, Home: 0x24,
-  End: 0x23,
+  End: 0x23, F4: 0x73,
 };
 
 let state = null;
@@ -302,22 +302,50 @@ function edit(w) {
 function combo(w) {
   const wrap = el('div');
   if (!w.droplist) {
-    // Editable: a field with the items to pick from.
+    // Editable: a field and the arrow beside it, and under them the list
+    // while the program holds it open. The keys go to the program, which
+    // moves the selection and picks as a desktop combo box does.
+    const box = el('div', 'box');
     const input = el('input');
     input.type = 'text';
     input.value = w.text;
     input.dataset.key = 'c' + w.h;
-    const list = el('datalist');
-    list.id = 'items' + w.h;
-    w.items.forEach((text) => list.append(el('option', '', text)));
-    input.setAttribute('list', list.id);
     disable(input, w);
-    input.addEventListener('input', (e) => {
-      const index = w.items.indexOf(input.value);
-      if (e.inputType === 'insertReplacementText' && index >= 0) send({type: 'choose', h: w.h, index});
-      else send({type: 'typeover', h: w.h, text: input.value});
+    input.addEventListener('focus', () => {
+      if (!pageFocusing && (state.focus !== w.h || !caughtUp())) send({type: 'focus', h: w.h});
     });
-    wrap.append(input, list);
+    input.addEventListener('input', () => send({type: 'typeover', h: w.h, text: input.value}));
+    const arrow = el('button', 'arrow');
+    arrow.tabIndex = -1;
+    arrow.append(icon('down'));
+    disable(arrow, w);
+    // The caret stays in the field.
+    arrow.addEventListener('mousedown', (e) => e.preventDefault());
+    arrow.addEventListener('click', () => send({type: 'click', h: w.h}));
+    box.append(input, arrow);
+    wrap.append(box);
+    if (w.dropped) {
+      wrap.classList.add('dropped');
+      const list = el('div', 'list');
+      list.style.maxHeight = Math.max(w.rect[3] - (w.closed || 21), 16) + 'px';
+      w.items.forEach((text, i) => {
+        const row = el('div', 'item' + (i === w.sel ? ' sel' : ''), text);
+        row.dataset.i = i;
+        row.addEventListener('mousedown', (e) => e.preventDefault());
+        row.addEventListener('click', () => send({type: 'choose', h: w.h, index: i}));
+        list.append(row);
+      });
+      wrap.append(list);
+      // The selected item in view.
+      requestAnimationFrame(() => {
+        const sel = list.querySelector('.sel');
+        if (!sel) return;
+        if (sel.offsetTop < list.scrollTop) list.scrollTop = sel.offsetTop;
+        else if (sel.offsetTop + sel.offsetHeight > list.scrollTop + list.clientHeight) {
+          list.scrollTop = sel.offsetTop + sel.offsetHeight - list.clientHeight;
+        }
+      });
+    }
     return wrap;
   }
   const s = el('select');
@@ -1031,11 +1059,15 @@ document.addEventListener('keydown', (e) => {
   const t = e.target;
   const inText = t && (t.tagName === 'INPUT' && (t.type === 'text' || t.type === 'password') || t.tagName === 'TEXTAREA');
   const inList = t && t.tagName === 'SELECT';
+  // The field of an editable combo: the arrows and F4 work its list.
+  const inCombo = inText && t.closest('.ctl.combobox');
   let vk = 0;
   if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
     vk = e.code.charCodeAt(e.code.length - 1);
   } else if (['Enter', 'Escape', 'Tab', 'F1'].includes(e.key)) {
     if (e.key === 'Enter' && t && t.tagName === 'TEXTAREA') return;
+    vk = KEYS[e.key];
+  } else if (inCombo && ['ArrowUp', 'ArrowDown', 'F4'].includes(e.key)) {
     vk = KEYS[e.key];
   } else if (!inText && !inList && KEYS[e.key] !== undefined) {
     vk = KEYS[e.key];
@@ -1049,6 +1081,14 @@ document.addEventListener('keydown', (e) => {
 });
 
 document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
+
+// A press anywhere but on a combo's open list or its box closes the list
+// without a choice, as on the desktop.
+document.addEventListener('mousedown', (e) => {
+  for (const open of document.querySelectorAll('.ctl.combobox.dropped')) {
+    if (!open.contains(e.target)) send({type: 'closelist', h: Number(open.dataset.h)});
+  }
+}, true);
 
 // The program's state arrives through the stream (stream.js): shared with
 // the browser's other pages of this address where the browser can.

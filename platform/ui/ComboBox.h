@@ -53,6 +53,10 @@ public:
 
     // The person's choice of an item from the open list (opens it first).
     void ChooseItem(int index);
+    // The person closes the open list without choosing (a click elsewhere),
+    // as Escape does: the selection goes back to what it was when the list
+    // opened. Nothing happens when the list is closed.
+    void CloseList() { CloseUp(false); }
 
 protected:
     intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;

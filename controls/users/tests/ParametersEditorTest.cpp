@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,36 @@ TEST_F(ParametersEditorTest, Keys) {
     });
     f.host.ExpectHelp(f.ctrl.GetHelpPath(), 10100);
     f.host.ExpectDialog(217, [](Script& s) { s.Click(326); });
+    EXPECT_EQ(Modal(), IDCANCEL);
+}
+
+// Enter and Escape in a combo box whose list is open are the list's: Enter
+// takes the item the arrow key moved to, Escape closes the list without a
+// choice; neither ends the editor.
+TEST_F(ParametersEditorTest, EnterAndEscapeInAnOpenListStayInTheList) {
+    MakeFiles({0}, {0});
+    Open(0, 0);
+    auto shown = std::make_shared<int>(-1);
+    Expect([shown](Script& s) {
+        s.Do([shown](platform::Dialog& d) { *shown = Combo(d, PE::kIdAccessory).GetCurSel(); })
+            .Click(PE::kIdAccessory)
+            .Key(platform::VK_DOWN)
+            .Key(platform::VK_RETURN)
+            .Do([shown](platform::Dialog& d) {
+                auto& list = Combo(d, PE::kIdAccessory);
+                EXPECT_FALSE(list.GetDroppedState());
+                EXPECT_EQ(list.GetCurSel(), *shown + 1) << "Enter took the next accessory";
+            })
+            .Click(PE::kIdAccessory)
+            .Key(platform::VK_DOWN)
+            .Key(platform::VK_ESCAPE)
+            .Do([shown](platform::Dialog& d) {
+                auto& list = Combo(d, PE::kIdAccessory);
+                EXPECT_FALSE(list.GetDroppedState());
+                EXPECT_EQ(list.GetCurSel(), *shown + 1) << "Escape took nothing";
+            })
+            .Click(PE::kIdCancel);
+    });
     EXPECT_EQ(Modal(), IDCANCEL);
 }
 
