@@ -68,7 +68,9 @@ void CMainDlg::OnDiagnosticsSetD2Probe(const std::string& szProbe) {
 }
 
 void CMainDlg::OnDiagnosticsSetD3Flows(const std::string& szVar, const std::string& szVal) {
-    if (instrumentMode != kScreenThreeMode) {
+    // While the analyser has yet to ask for the last value, a new output
+    // number would be read as part of that value.
+    if (instrumentMode != kScreenThreeMode || !storedCommand.empty()) {
         return;
     }
     // The analyser asks for the value with an empty D line.
@@ -77,7 +79,7 @@ void CMainDlg::OnDiagnosticsSetD3Flows(const std::string& szVar, const std::stri
 }
 
 void CMainDlg::OnDiagnosticsSetD4Values(const std::string& szAction, const std::string& szVal) {
-    if (instrumentMode != kScreenFourMode) {
+    if (instrumentMode != kScreenFourMode || !storedCommand.empty()) {
         return;
     }
     storedCommand = szVal;

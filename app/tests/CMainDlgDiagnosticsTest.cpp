@@ -37,7 +37,9 @@ protected:
 
 // Each command of a page goes out only while the analyser shows that page's
 // screen; the screen request and the end only while diagnostics run, so the
-// end after a stored-zero reset sends no "Q".
+// end after a stored-zero reset sends no "Q". A flow or a value goes out only
+// once the analyser has asked for the last one: a page asks again with every
+// line, and an output number sent meanwhile would be read into that value.
 TEST_F(CMainDlgDiagnosticsTest, EachEventOnlyInItsMode) {
     Online();
     using Fire = std::function<void(_DDiagnosticsEvents&)>;
@@ -53,32 +55,35 @@ TEST_F(CMainDlgDiagnosticsTest, EachEventOnlyInItsMode) {
         Fire fire;
         int operation;
         int mode;
+        std::string before;  // a value the analyser has yet to ask for
         std::string sent;
-        std::string stored;  // "-": unchanged
+        std::string stored;
         int operationAfter;
     } cases[] = {
-        {"valves in 93", valves, 99, 93, "2", "-", 99},
-        {"valves in 94", valves, 99, 94, "", "-", 99},
-        {"valves in 95", valves, 99, 95, "", "-", 99},
-        {"probe in 95", probe, 99, 95, "5", "-", 99},
-        {"probe in 93", probe, 99, 93, "", "-", 99},
-        {"flows in 96", flows, 99, 96, "2", "123.00\n", 99},
-        {"flows in 97", flows, 99, 97, "", "-", 99},
-        {"values in 97", values, 99, 97, "4", "255\n", 99},
-        {"values in 96", values, 99, 96, "", "-", 99},
-        {"reset in 93", reset, 99, 93, "R", "-", -1},
-        {"reset in 94", reset, 99, 94, "R", "-", -1},
-        {"reset in 95", reset, 99, 95, "", "-", 99},
-        {"screen while pending", screen, 99, 40, "D", "3", 99},
-        {"screen otherwise", screen, -1, 93, "", "-", -1},
-        {"quit while pending", quit, 99, 93, "Q", "-", -1},
-        {"quit otherwise", quit, -1, 93, "", "-", -1},
+        {"valves in 93", valves, 99, 93, "", "2", "", 99},
+        {"valves in 94", valves, 99, 94, "", "", "", 99},
+        {"valves in 95", valves, 99, 95, "", "", "", 99},
+        {"probe in 95", probe, 99, 95, "", "5", "", 99},
+        {"probe in 93", probe, 99, 93, "", "", "", 99},
+        {"flows in 96", flows, 99, 96, "", "2", "123.00\n", 99},
+        {"flows in 97", flows, 99, 97, "", "", "", 99},
+        {"flows with a value pending", flows, 99, 96, "100\n", "", "100\n", 99},
+        {"values in 97", values, 99, 97, "", "4", "255\n", 99},
+        {"values in 96", values, 99, 96, "", "", "", 99},
+        {"values with a value pending", values, 99, 97, "100\n", "", "100\n", 99},
+        {"reset in 93", reset, 99, 93, "", "R", "", -1},
+        {"reset in 94", reset, 99, 94, "", "R", "", -1},
+        {"reset in 95", reset, 99, 95, "", "", "", 99},
+        {"screen while pending", screen, 99, 40, "", "D", "3", 99},
+        {"screen otherwise", screen, -1, 93, "", "", "", -1},
+        {"quit while pending", quit, 99, 93, "", "Q", "", -1},
+        {"quit otherwise", quit, -1, 93, "", "", "", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dlg->setupOperation = c.operation;
         dlg->instrumentMode = c.mode;
-        dlg->storedCommand = "-";
+        dlg->storedCommand = c.before;
         SentSoFar();
         c.fire(diagnostics->sink);
         EXPECT_EQ(SentSoFar(), c.sent);
