@@ -137,27 +137,6 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     return lowered > 0 && after.lastIndexOf('A', lowered) >= 0;
   });
 
-  // The results of the measurement that Ready started. An analyser that
-  // changes mode meanwhile (a zero comes due: on a loaded machine the
-  // measurement lasts longer) makes the program start it over from "Place on
-  // soil.", Ready enabled, as it would a person's: Ready is pressed again.
-  async function measured() {
-    for (let again = 0; ; ++again) {
-      const outcome = await until('the results, or "Place on soil." again', ([id, ready]) => {
-        const w = window.orvaneState.state.windows.find((x) => x.text.startsWith('Measurement Results'));
-        if (w) return w.h;
-        const main = window.orvaneState.state.windows[0];
-        const chamber = (main.children || []).find((c) => c.id === id);
-        return (chamber?.svg || '').includes('>Place on soil.') &&
-          (chamber.children || []).some((b) => b.id === ready && b.enabled) && 'again';
-      }, [kChamber, kReady]);
-      if (outcome !== 'again') return outcome;
-      if (again === 2) throw new Error('the measurement started over three times');
-      console.log('note: the program asked for Ready again (the analyser changed mode)');
-      await press(kReady, 'the equilibration or a later step', equilibrating);
-    }
-  }
-
   let started = 0;
   await step('Start: the flush raises the analyser\'s alarm line', async () => {
     const before = started = requests().length;
@@ -177,7 +156,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   });
 
   await step('the results show soil respiration above 0', async () => {
-    const results = await measured();
+    const results = await windowNamed('Measurement Results');
     const text = await page.evaluate(([h, id]) => window.orvaneState.state.windows
       .find((w) => w.h === h).children.find((c) => c.id === id).text, [results, kResultsText]);
     const sr = Number(/Soil Respiration\t= (-?[\d.]+)/.exec(text)?.[1]);
@@ -208,7 +187,7 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     await chamber('Ready', {enabled: kReady});
     await flushEnded(before);
     await press(kReady, 'the equilibration or a later step', equilibrating);
-    const results = await measured();
+    const results = await windowNamed('Measurement Results');
     await ctl(results, kResultsRecord).dispatchEvent('click');
     await afterRecord();
   }
