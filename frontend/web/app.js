@@ -37,7 +37,7 @@ const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 const KEYS = {
   Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
   ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20, Home: 0x24,
-  End: 0x23,
+  End: 0x23, F4: 0x73,
 };
 
 let state = null;
@@ -188,12 +188,27 @@ function control(w) {
   }
   const node = cached(key, sig, () => build(w));
   node.classList.toggle('focus', !!focus);
-  if (w.kind === 'edit') {
+  if (w.kind === 'edit' || (w.kind === 'combobox' && !w.droplist)) {
     const input = node.querySelector('input,textarea');
-    if (input && document.activeElement !== input && input.value !== w.text) input.value = w.text;
+    if (input) programText(input, w.text);
   }
   sync(node, stacked((children || []).map(control)), 'ctl');
   return node;
+}
+
+// The program's text of a field reaches it, also while it has the focus:
+// only what the person typed and the program has not seen yet stays.
+function programText(input, text) {
+  input.fromProgram = true;
+  if (document.activeElement === input && !caughtUp()) return;
+  // A text area holds its line breaks as line feeds.
+  const shown = input.tagName === 'TEXTAREA' ? text.replace(/\r\n?/g, '\n') : text;
+  if (input.value === shown) return;
+  const [start, end] = [input.selectionStart, input.selectionEnd];
+  input.value = shown;
+  if (document.activeElement === input) {
+    try { input.setSelectionRange(Math.min(start, shown.length), Math.min(end, shown.length)); } catch (e) { /* no caret */ }
+  }
 }
 
 // Siblings overlap as in a dialog: the first in the window's order lies on
@@ -273,7 +288,9 @@ function edit(w) {
   if (w.background) input.style.background = w.background;
   input.dataset.key = 'e' + w.h;
   disable(input, w);
-  input.addEventListener('focus', () => { if (state.focus !== w.h || !caughtUp()) send({type: 'click', h: w.h}); });
+  input.addEventListener('focus', () => {
+    if (!pageFocusing && (state.focus !== w.h || !caughtUp())) send({type: 'click', h: w.h});
+  });
   // A line break typed in the page is the Enter key for a multi-line edit,
   // which makes it a carriage return and line feed.
   input.addEventListener('input', () => send({type: 'typeover', h: w.h,
@@ -285,22 +302,50 @@ function edit(w) {
 function combo(w) {
   const wrap = el('div');
   if (!w.droplist) {
-    // Editable: a field with the items to pick from.
+    // Editable: a field and the arrow beside it, and under them the list
+    // while the program holds it open. The keys go to the program, which
+    // moves the selection and picks as a desktop combo box does.
+    const box = el('div', 'box');
     const input = el('input');
     input.type = 'text';
     input.value = w.text;
     input.dataset.key = 'c' + w.h;
-    const list = el('datalist');
-    list.id = 'items' + w.h;
-    w.items.forEach((text) => list.append(el('option', '', text)));
-    input.setAttribute('list', list.id);
     disable(input, w);
-    input.addEventListener('input', (e) => {
-      const index = w.items.indexOf(input.value);
-      if (e.inputType === 'insertReplacementText' && index >= 0) send({type: 'choose', h: w.h, index});
-      else send({type: 'typeover', h: w.h, text: input.value});
+    input.addEventListener('focus', () => {
+      if (!pageFocusing && (state.focus !== w.h || !caughtUp())) send({type: 'focus', h: w.h});
     });
-    wrap.append(input, list);
+    input.addEventListener('input', () => send({type: 'typeover', h: w.h, text: input.value}));
+    const arrow = el('button', 'arrow');
+    arrow.tabIndex = -1;
+    arrow.append(icon('down'));
+    disable(arrow, w);
+    // The caret stays in the field.
+    arrow.addEventListener('mousedown', (e) => e.preventDefault());
+    arrow.addEventListener('click', () => send({type: 'click', h: w.h}));
+    box.append(input, arrow);
+    wrap.append(box);
+    if (w.dropped) {
+      wrap.classList.add('dropped');
+      const list = el('div', 'list');
+      list.style.maxHeight = Math.max(w.rect[3] - (w.closed || 21), 16) + 'px';
+      w.items.forEach((text, i) => {
+        const row = el('div', 'item' + (i === w.sel ? ' sel' : ''), text);
+        row.dataset.i = i;
+        row.addEventListener('mousedown', (e) => e.preventDefault());
+        row.addEventListener('click', () => send({type: 'choose', h: w.h, index: i}));
+        list.append(row);
+      });
+      wrap.append(list);
+      // The selected item in view.
+      requestAnimationFrame(() => {
+        const sel = list.querySelector('.sel');
+        if (!sel) return;
+        if (sel.offsetTop < list.scrollTop) list.scrollTop = sel.offsetTop;
+        else if (sel.offsetTop + sel.offsetHeight > list.scrollTop + list.clientHeight) {
+          list.scrollTop = sel.offsetTop + sel.offsetHeight - list.clientHeight;
+        }
+      });
+    }
     return wrap;
   }
   const s = el('select');
@@ -622,17 +667,17 @@ function menuBar(w) {
   return bar;
 }
 
-function frame(w, closable) {
+function frame(w) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
   const key = 'f' + w.h;
-  const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable]);
+  const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable, w.sysmenu]);
   const old = cache.get(key);
   if (old && old.sig !== sig) {
     // The window changed (caption, menu, size, enabled as a dialog over it
     // comes and goes): it keeps its node and its client area, and takes the
     // new caption, menu and grip, so that its controls stay where they are
     // (a click on one that moved would be lost).
-    const fresh = frameOf(w, closable);
+    const fresh = frameOf(w);
     const client = old.node.querySelector(':scope > .client');
     const freshClient = fresh.querySelector(':scope > .client');
     client.style.width = freshClient.style.width;
@@ -648,7 +693,7 @@ function frame(w, closable) {
     }
     old.sig = sig;
   }
-  const f = cached(key, sig, () => frameOf(w, closable));
+  const f = cached(key, sig, () => frameOf(w));
   const client = f.querySelector('.client');
   painted(client, w.svg);
   sync(client, stacked(w.children.map(control)), 'ctl');
@@ -673,12 +718,13 @@ function fontOf(f) {
   return `${f.bold ? 'bold ' : ''}${f.size}px/${f.line}px ${family}`;
 }
 
-function frameOf(w, closable) {
+function frameOf(w) {
   const f = el('div', 'frame');
   f.dataset.h = w.h;
   const cap = el('div', 'caption');
   cap.append(el('span', '', w.text));
-  if (closable) {
+  // The close box belongs to the system menu: a window without one has none.
+  if (w.sysmenu) {
     const x = el('button', 'x');
     x.append(icon('close'));
     x.title = 'Close';
@@ -866,6 +912,18 @@ function remember() {
   return kept;
 }
 
+// The page puts the focus back where it was, or where the program moved it:
+// not the person's doing, so no action goes to the program.
+let pageFocusing = false;
+function quietFocus(node) {
+  pageFocusing = true;
+  try {
+    node.focus({preventScroll: true});
+  } finally {
+    pageFocusing = false;
+  }
+}
+
 function restore(kept) {
   for (const [key, top] of Object.entries(kept.scroll)) {
     const n = document.querySelector(`[data-key="${key}"]`);
@@ -876,10 +934,12 @@ function restore(kept) {
   if (!n) return false;
   if (document.activeElement === n) return true;
   if (kept.value !== undefined) {
-    n.value = kept.value;
+    // What the person typed, until the program has seen it; then the
+    // program's text, which the new field holds already.
+    if (!n.fromProgram || !caughtUp()) n.value = kept.value;
     try { n.setSelectionRange(kept.start, kept.end); } catch (e) { /* not a text field */ }
   }
-  n.focus({preventScroll: true});
+  quietFocus(n);
   return true;
 }
 
@@ -897,8 +957,8 @@ function render() {
   const desk = windows.getBoundingClientRect();
   const origin = {left: desk.left, top: desk.top};
   state.windows.forEach((w, i) => {
-    if (i === 0) main.push(position(frame(w, true), w, null));
-    else above.push(overlay(w.h, position(frame(w, true), w, origin)));
+    if (i === 0) main.push(position(frame(w), w, null));
+    else above.push(overlay(w.h, position(frame(w), w, origin)));
   });
   for (const file of state.files) {
     above.push(overlay('file' + file.id, cached('file' + file.id,
@@ -926,7 +986,7 @@ function render() {
       // The program moved the focus (Tab, a dialog opening): follow it.
       const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
       const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
-      if (target) { target.focus({preventScroll: true}); focused = true; }
+      if (target) { quietFocus(target); focused = true; }
     }
     lastFocus = state.focus;
   }
@@ -999,11 +1059,15 @@ document.addEventListener('keydown', (e) => {
   const t = e.target;
   const inText = t && (t.tagName === 'INPUT' && (t.type === 'text' || t.type === 'password') || t.tagName === 'TEXTAREA');
   const inList = t && t.tagName === 'SELECT';
+  // The field of an editable combo: the arrows and F4 work its list.
+  const inCombo = inText && t.closest('.ctl.combobox');
   let vk = 0;
   if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
     vk = e.code.charCodeAt(e.code.length - 1);
   } else if (['Enter', 'Escape', 'Tab', 'F1'].includes(e.key)) {
     if (e.key === 'Enter' && t && t.tagName === 'TEXTAREA') return;
+    vk = KEYS[e.key];
+  } else if (inCombo && ['ArrowUp', 'ArrowDown', 'F4'].includes(e.key)) {
     vk = KEYS[e.key];
   } else if (!inText && !inList && KEYS[e.key] !== undefined) {
     vk = KEYS[e.key];
@@ -1017,6 +1081,14 @@ document.addEventListener('keydown', (e) => {
 });
 
 document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
+
+// A press anywhere but on a combo's open list or its box closes the list
+// without a choice, as on the desktop.
+document.addEventListener('mousedown', (e) => {
+  for (const open of document.querySelectorAll('.ctl.combobox.dropped')) {
+    if (!open.contains(e.target)) send({type: 'closelist', h: Number(open.dataset.h)});
+  }
+}, true);
 
 // The program's state arrives through the stream (stream.js): shared with
 // the browser's other pages of this address where the browser can.
