@@ -287,6 +287,13 @@ std::string CAnalysisDlg::CauseLine(const CProcessingOptions& options) {
     return "\r\n" + CFileHelper::GetWriteFailureText(e);
 }
 
+std::string CAnalysisDlg::RefusalLine(int status) {
+    if (status != kStatusNotRegularFile && status != kStatusTooLarge) {
+        return {};
+    }
+    return "\r\n" + CFileHelper::GetStatusText(status);
+}
+
 void CAnalysisDlg::AskDeleteOutput(const std::string& reason, const std::string& outputFile) {
     if (outputFile.empty()) {
         return;

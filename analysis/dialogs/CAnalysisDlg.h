@@ -100,6 +100,9 @@ protected:
     // The cause of an options file's failed save or create, as a line of
     // its own after the message (nothing when no file error caused it).
     static std::string CauseLine(const CProcessingOptions& options);
+    // Why an options file was refused before it was read (no regular file,
+    // far too large), as a line of its own; nothing for any other status.
+    static std::string RefusalLine(int status);
     void DoDataExchange(platform::DataExchange& dx) override { (void)dx; }
     static int GraphIndex(int fileType) { return fileType == kClosedSystemFile ? 1 : 0; }
     static bool IsFileType(int fileType);

@@ -524,6 +524,8 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
                          : "File created with a newer version of the software.";
         } else if (status == CRecordFile::kMinorDiffers && minor > CRecordFile::kHeadMinor) {
             reason = "File created with a newer version of the software.";
+        } else if (reader.GetLastError().IsNotRegularFile()) {
+            reason = CFileHelper::GetExceptionText(reader.GetLastError());
         } else if (status != CRecordFile::kMinorDiffers) {
             reason = CFileHelper::GetStatusText(status);
         }
@@ -777,7 +779,8 @@ int CExportDataDlg::SaveOptionsFile() {
     }
     CProcessingOptions options;
     if (options.LoadFromFile(file, 1) != 1) {
-        MessageBox(platform::Format("Unable to open\r\n'%s'", file.c_str()));
+        MessageBox(platform::Format("Unable to open\r\n'%s'", file.c_str()) +
+                   RefusalLine(options.GetStatus()));
         return 0;
     }
     if (PutOptions(options) == 0) {

@@ -208,8 +208,10 @@ void CRecalculationDlg::OpenInputFile() {
     reader.SetForRecalculation(true);
     if (reader.Open(m_inputPath, kDataFile) != 1) {
         const int status = reader.GetStatusCode();
-        const std::string text =
-            CRecalRun::OpenFailureText(status, reader.GetHeadValue(0), reader.GetHeadValue(1));
+        const std::string text = reader.GetLastError().IsNotRegularFile()
+                                     ? CFileHelper::GetExceptionText(reader.GetLastError())
+                                     : CRecalRun::OpenFailureText(status, reader.GetHeadValue(0),
+                                                                  reader.GetHeadValue(1));
         if (!text.empty() || status != 3) {
             MessageBox(
                 platform::Format("Unable to open\r\n'%s'\r\n%s", m_inputPath.c_str(), text.c_str()),
@@ -322,7 +324,9 @@ void CRecalculationDlg::SaveOptions(int ask) {
     }
     CProcessingOptions options;
     if (options.LoadFromFile(name, 1) != 1) {
-        MessageBox(platform::Format("Unable to open\r\n'%s'", name.c_str()), "", platform::MB_OK);
+        MessageBox(platform::Format("Unable to open\r\n'%s'", name.c_str()) +
+                       RefusalLine(options.GetStatus()),
+                   "", platform::MB_OK);
         return;
     }
     options.m_recalcFlags[0] = m_run->GetOverrideFlags();

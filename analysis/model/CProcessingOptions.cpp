@@ -202,6 +202,10 @@ int CProcessingOptions::LoadFromFile(const std::string& fileName, int quiet) {
     }
     platform::Host* host = quiet == 0 ? m_host : nullptr;
     CFileHelper helper = host != nullptr ? CFileHelper(*host) : CFileHelper();
+    m_status = helper.CheckLoadable(fileName);
+    if (m_status != kStatusOk) {
+        return 0;
+    }
     platform::File file;
     platform::FileException openError(0, fileName);
     if (!file.Open(fileName, platform::File::modeReadWrite | platform::File::modeNoTruncate,

@@ -119,7 +119,10 @@ int CBatchResponseFile::CheckFile(File& file) {
 }
 
 int CBatchResponseFile::ReadFile(int quiet) {
-    status = kStatusOk;
+    status = quiet ? CFileHelper().CheckLoadable(path) : CFileHelper(host_).CheckLoadable(path);
+    if (status != kStatusOk) {
+        return status;
+    }
     if (!CIndexedFile::FileExists(path)) {
         status = kStatusFileMissing;
         if (!quiet) {

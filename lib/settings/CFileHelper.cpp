@@ -248,6 +248,10 @@ std::string CFileHelper::GetStatusText(int code) {
             return "File contains no data, but is valid [FILEHEAD].";
         case 41:
             return "File Error [Last Line Incomplete]";
+        case 42:
+            return "File Error [Not a Regular File]";
+        case 43:
+            return "File Error [File Too Large]";
         case 90:
             return "File Error [Requested Index Not Found]";
         case 91:
@@ -465,6 +469,25 @@ std::string CFileHelper::GetWriteFailureText(const platform::FileException& e) {
 bool CFileHelper::OpenForUpdate(platform::File& file, const std::string& path,
                                 platform::FileException& error) {
     return file.Open(path, kUpdateMode, &error);
+}
+
+int CFileHelper::CheckLoadable(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        return kStatusOk;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Show(GetExceptionText(platform::FileException::NotRegularFile(path)),
+             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return kStatusNotRegularFile;
+    }
+    if (st.st_size > kMaxSettingsFileBytes) {
+        Show(platform::Format("'%s' is too large to be a settings file (%lld bytes).", path.c_str(),
+                              static_cast<long long>(st.st_size)),
+             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return kStatusTooLarge;
+    }
+    return kStatusOk;
 }
 
 int CFileHelper::MakeFile(const std::string& path, int truncate) {

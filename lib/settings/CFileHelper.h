@@ -62,6 +62,10 @@ inline constexpr int kStatusNoMemory = 17;
 inline constexpr int kStatusIndexBlockNotWritten = 18;
 inline constexpr int kStatusInvalidValues = 19;
 inline constexpr int kStatusWriteError = 22;
+// A path that names a folder, FIFO, socket or device; a file far larger
+// than any settings file.
+inline constexpr int kStatusNotRegularFile = 42;
+inline constexpr int kStatusTooLarge = 43;
 inline constexpr int kStatusIndexItemError = 33;
 inline constexpr int kStatusIndexNotFound = 90;
 inline constexpr int kStatusIdDifferent = 91;
@@ -116,6 +120,17 @@ public:
     static std::string GetWriteFailureText(const platform::FileException& e);
 
     // Files and folders.
+    // No settings file of the program comes near this size (the largest
+    // hold a few hundred KiB): a larger one is a runaway or sparse file,
+    // refused before anything of it is read.
+    static constexpr int64_t kMaxSettingsFileBytes = 16LL << 20;
+    // Whether a loader may go on to open path: kStatusOk when nothing is
+    // there (the loader's own case of a missing file) or a regular file of
+    // at most kMaxSettingsFileBytes; else kStatusNotRegularFile or
+    // kStatusTooLarge, with one message naming the file and the cause
+    // (shown when the helper has a host). Opening itself stays the final
+    // guard: File::Open refuses whatever is no regular file by then.
+    int CheckLoadable(const std::string& path);
     int MakeFile(const std::string& path, int truncate);
     // Reading and writing, made when missing and never truncated.
     static constexpr unsigned kUpdateMode =

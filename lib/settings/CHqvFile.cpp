@@ -516,6 +516,10 @@ int CHqvFile::SelectProbe(int probeType, int chamberType) {
 }
 
 int CHqvFile::Load() {
+    m_Status = Helper().CheckLoadable(m_Path);
+    if (m_Status != kStatusOk) {
+        return 0;
+    }
     if (m_Path.empty() || !platform::File::Exists(m_Path)) {
         m_Status = kStatusFileMissing;
         return 0;

@@ -22,7 +22,10 @@ public:
     void ClearIndexTable() { CIndexedFile::ClearTable(indexTable); }
 
     int Load(int32_t index, int32_t id, int useStoredIndex) {
-        status = kStatusOk;
+        status = CFileHelper(host_).CheckLoadable(path);
+        if (status != kStatusOk) {
+            return 0;
+        }
         if (!CIndexedFile::FileExists(path)) {
             status = kStatusFileMissing;
             return 0;

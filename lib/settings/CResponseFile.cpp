@@ -147,6 +147,10 @@ int CResponseFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet
                              CFileHelper::kCaption, platform::MB_OK);
         }
     };
+    status = quiet ? CFileHelper().CheckLoadable(path) : CFileHelper(host_).CheckLoadable(path);
+    if (status != kStatusOk) {
+        return 0;
+    }
     File file;
     FileException error(FileException::none, path);
     if (!file.Open(path, File::modeRead, &error)) {

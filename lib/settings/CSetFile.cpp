@@ -160,6 +160,10 @@ int CSetFile::GetDetails(const std::string& path, int index, int id, int useStor
         m_Status = kStatusNoFileName;
         return 0;
     }
+    m_Status = helper.CheckLoadable(path);
+    if (m_Status != kStatusOk) {
+        return 0;
+    }
     if (!platform::File::Exists(path)) {
         m_Status = kStatusFileMissing;
         return 0;

@@ -134,6 +134,10 @@ int CTreatmentFile::ReplaceWith(const std::string& content, int quiet) {
 int CTreatmentFile::Load(int32_t index, int32_t id, int useStoredIndex, int quiet) {
     status = kStatusOk;
     ClearIndexTable();
+    status = quiet ? CFileHelper().CheckLoadable(path) : CFileHelper(host_).CheckLoadable(path);
+    if (status != kStatusOk) {
+        return 0;
+    }
     File file;
     FileException error(FileException::none, path);
     if (!file.Open(path, File::modeRead, &error)) {
@@ -181,7 +185,9 @@ int CTreatmentFile::LoadOrReport(int32_t index, int32_t id, int useStoredIndex, 
         currentId = current.Id;
         return 1;
     }
-    if (!quiet) {
+    // What the load told already is not told again.
+    const bool told = status == kStatusNotRegularFile || status == kStatusTooLarge;
+    if (!quiet && !told) {
         host_.MessageBox("Treatment File\r\n" + CFileHelper::GetStatusText(status),
                          CFileHelper::kCaption, platform::MB_OK);
     }

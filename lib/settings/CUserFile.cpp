@@ -70,6 +70,10 @@ int CUserFile::Load(const std::string& path, int quiet) {
         m_Status = kStatusNoFileName;
         return 0;
     }
+    m_Status = helper.CheckLoadable(path);
+    if (m_Status != kStatusOk) {
+        return 0;
+    }
     platform::File file;
     platform::FileException error(platform::FileException::none, path);
     if (!file.Open(path, platform::File::modeRead, &error)) {

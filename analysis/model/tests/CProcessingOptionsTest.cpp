@@ -158,14 +158,14 @@ TEST_F(CProcessingOptionsTest, MissingNamesAndFiles) {
 }
 
 TEST_F(CProcessingOptionsTest, OpenFailureIsShownOnlyWhenNotQuiet) {
-    // A folder of that name exists but cannot be opened as a file.
+    // A folder of that name exists but is no file: refused before any open.
     const std::string path = Path("folder.opt");
     fs::create_directories(path);
     {
         platform::ScriptedHost host;
         CProcessingOptions options(host);
         EXPECT_EQ(options.LoadFromFile(path, 1), 0);
-        EXPECT_EQ(options.GetStatus(), 13);
+        EXPECT_EQ(options.GetStatus(), kStatusNotRegularFile);
         EXPECT_TRUE(host.Log().empty());
     }
     {
@@ -174,7 +174,7 @@ TEST_F(CProcessingOptionsTest, OpenFailureIsShownOnlyWhenNotQuiet) {
                               platform::ScriptedHost::Match::Contains);
         CProcessingOptions options(host);
         EXPECT_EQ(options.LoadFromFile(path, 0), 0);
-        EXPECT_EQ(options.GetStatus(), 13);
+        EXPECT_EQ(options.GetStatus(), kStatusNotRegularFile);
         host.Verify();
     }
 }
