@@ -153,3 +153,57 @@ TEST_F(ErrorLogTest, SaveLogAndCloseConnectionFromTheLastErrorsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every step of writing the log fails in turn (the open of the new file, its
+// write, flush, close and the rename over the older log), with a full disk,
+// a failing disk and a refused access: the older log keeps its bytes, no
+// other file is left in the folder, and the person reads the log's path and
+// the cause.
+TEST_F(ErrorLogTest, EveryStepOfTheWriteFailsAndKeepsTheOlderLog) {
+    using platform::FileOp;
+    struct Step {
+        const char* name;
+        FileOp op;
+    };
+    const Step steps[] = {
+        {"open", FileOp::openForWriting}, {"write", FileOp::write},   {"flush", FileOp::flush},
+        {"close", FileOp::close},         {"rename", FileOp::rename},
+    };
+    struct Error {
+        int number;
+        const char* cause;
+    };
+    const Error errors[] = {
+        {ENOSPC, "File Error [Disk is Full]"},
+        {EIO, "File Error [Hardware Error]"},
+        {EACCES, "File Error [Access Denied]"},
+    };
+    const std::string path = dir + "/old_Log.txt";
+    const std::string older = "an older log\r\n";
+    for (const Step& step : steps) {
+        for (const Error& error : errors) {
+            SCOPED_TRACE(std::string(step.name) + ", errno " + std::to_string(error.number));
+            platform::WriteFileAtomically(path, older);
+            VardleRig rig;
+            rig.ctrl->SetUserDetails(dir, "smith", "");
+            platform::FileFaults faults;
+            faults.Fail(step.op, 1, error.number, "old_Log.txt");
+            rig.host.ExpectFileDialog(path);
+            rig.host.ExpectMessageBox("The error log could not be written to\r\n" + path +
+                                          "\r\nThe log is incomplete.\r\n" + error.cause,
+                                      platform::MB_OK | platform::MB_ICONWARNING, platform::IDOK);
+            EXPECT_FALSE(rig.ctrl->WriteErrorLog());
+            rig.host.Verify();
+            EXPECT_EQ(faults.Injected(), 1);
+            EXPECT_TRUE(rig.events.fired.empty());
+            EXPECT_EQ(platform::File::ReadAll(path), older);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
+}
+
+}  // namespace
