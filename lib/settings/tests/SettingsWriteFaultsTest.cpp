@@ -1,8 +1,8 @@
 // The settings files a person keeps records in (parameters, fluorescence
-// settings, responses, batch responses, the probe and chamber file), each
-// saved while the disk fails at one step of the writing: the open, the
-// first, a middle and the last write, the flush, the close and the rename,
-// with a full disk, a failing disk and a refused access. After each, the
+// settings, responses, batch responses, custom cuvettes), each saved while
+// the disk fails at one step of the writing: the open, the first, a middle
+// and the last write, the flush, the close and the rename, with a full
+// disk, a failing disk and a refused access. After each, the
 // older file keeps its bytes, no temporary file is left beside it, and the
 // person is told the file and the cause.
 
@@ -143,6 +143,17 @@ std::vector<Writer> Writers() {
              }
              batch.levels[1].Enabled = 1;
              return batch.DoSave(0) == 1;
+         }},
+        {"probe and chamber file", CHqvFile::kFileName,
+         [](Rig& r, const std::string&) {
+             CHqvFile hqv(r.host, r.folder.Path());
+             hqv.m_Definition.ChamberType = CHqvFile::kFirstCustomId;
+             ASSERT_EQ(hqv.DoSave(), 1);
+         },
+         [](Rig& r, const std::string&) {
+             CHqvFile hqv(r.host, r.folder.Path());
+             hqv.m_Definition.ChamberType = CHqvFile::kFirstCustomId + 1;
+             return hqv.DoSave() == 1;
          }},
     };
 }
