@@ -47,7 +47,12 @@ int CMainApp::InitInstance(const Options& options) {
     const res::StringTable strings = res::OrvaneStringTable();
     CMainDlg dlg(loop_, host_, registry_, strings);
     dlg.appFolder = AppFolder(options);
+    dlg.idleTimeOuts = options.idleTimeOuts;
+    if (options.powerEvents) {
+        dlg.HearPowerEvents(*options.powerEvents);
+    }
     lastResult_ = RunMainDialog(dlg);
+    dlg.StopPowerEvents();
     if (lastResult_ != platform::IDOK && lastResult_ != platform::IDCANCEL) {
         host_.MessageBox("Failed to initialise PELNO QVT Application", kAppCaption,
                          platform::MB_OK);

@@ -4,6 +4,8 @@
 
 #include "app/CControlRegistry.h"
 #include "platform/core/EventLoop.h"
+#include "platform/device/IdleTimeOuts.h"
+#include "platform/device/PowerEvents.h"
 #include "platform/ui/Host.h"
 
 class CMainDlg;
@@ -21,6 +23,10 @@ public:
         std::string homeFolder;
         // Where the single-instance lock lives; empty for the user's runtime folder.
         std::string lockFolder;
+        // What keeps the PC awake while connected (the idle key press keeps it
+        // alive), and where the PC's power events come from; null: none.
+        platform::IdleTimeOuts* idleTimeOuts = nullptr;
+        platform::PowerEventSource* powerEvents = nullptr;
     };
 
     CMainApp(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry);

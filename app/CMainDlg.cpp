@@ -45,6 +45,7 @@ CMainDlg::CMainDlg(platform::EventLoop& loop, platform::Host& host,
 }
 
 CMainDlg::~CMainDlg() {
+    StopPowerEvents();
     // The port's threads post to this dialog: they end before anything goes.
     port.reset();
     loop_.KillTimers(this);

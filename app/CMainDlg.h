@@ -35,6 +35,8 @@
 #include "lib/records/CValueParser.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
+#include "platform/device/IdleTimeOuts.h"
+#include "platform/device/PowerEvents.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Ui.h"
@@ -175,6 +177,13 @@ public:
     int CheckPCBattery();
     int IdlePressInterval();
     intptr_t OnPowerBroadcast(uintptr_t event, intptr_t data);
+    // Hands the PC's power events to the dialog's own thread as
+    // WM_POWERBROADCAST, until StopPowerEvents (before the dialog goes).
+    bool HearPowerEvents(platform::PowerEventSource& source);
+    void StopPowerEvents();
+    // What keeps the PC awake while connected (the status strip replaces the
+    // idle time-outs through it); the idle key press keeps it alive. Null: none.
+    platform::IdleTimeOuts* idleTimeOuts = nullptr;
     void OnRecordingCompleted(int kind, int type);
     void OnConnectionError(int code, int addOn);
     void OnStopRecording(int reason);
@@ -658,6 +667,7 @@ private:
     CZerovaEventSink zerovaSink_{*this};
     CRecordingEventSink recordingSink_{*this};
     CGlimmetEventSink glimmetSink_{*this};
+    platform::PowerEventSource* powerEvents_ = nullptr;
     SelfTarget selfTarget_{*this};
 
     bool controlsCreated_ = false;

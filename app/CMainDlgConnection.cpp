@@ -44,6 +44,7 @@ int CMainDlg::ConnectInstrument() {
         SendCommand("Q");
         vardleCtrl.StatusMode(1);
         vardleCtrl.StartBatteryTimeOutDisable();
+        host_.KeepScreenOn(true);
         return 1;
     }
     int code = 1;
@@ -80,6 +81,7 @@ int CMainDlg::DisconnectInstrument(int noAsk) {
     vardleCtrl.ToOff(0);
     vardleCtrl.SetPelnoConnected(0);
     vardleCtrl.EndBatteryTimeOutDisable();
+    host_.KeepScreenOn(false);
 
     PostToSelf(UM_ADDON_CONNECT, 0, 0);
     vardleCtrl.DisplayUserName(mendraCtrl.GetSzUserName());
@@ -364,6 +366,23 @@ intptr_t CMainDlg::OnPowerBroadcast(uintptr_t event, intptr_t /*data*/) {
             break;
     }
     return 1;
+}
+
+bool CMainDlg::HearPowerEvents(platform::PowerEventSource& source) {
+    StopPowerEvents();
+    powerEvents_ = &source;
+    platform::EventLoop& loop = loop_;
+    const platform::MessageTarget& target = MessageWindow();
+    return source.Start([&loop, &target](int event) {
+        loop.PostMessage(target, WM_POWERBROADCAST, static_cast<uintptr_t>(event), 0);
+    });
+}
+
+void CMainDlg::StopPowerEvents() {
+    if (powerEvents_) {
+        powerEvents_->Stop();
+        powerEvents_ = nullptr;
+    }
 }
 
 void CMainDlg::OnPowerCritical() {

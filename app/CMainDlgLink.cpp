@@ -32,9 +32,13 @@ public:
     bool PcBatteryKnown() const override { return d_.pcBatteryKnown == 1; }
     unsigned PressInterval() const override { return d_.pressInterval; }
     void PressIdleKey() override {
-        // No key is synthesised on this platform: the status display keeps
-        // the idle time-outs suspended while connected. The battery check
-        // stays at the same moments.
+        // No key is synthesised on this platform: what keeps the PC awake
+        // while connected (the power manager's lock) is kept alive instead,
+        // taken again when it was lost. The battery check stays at the same
+        // moments.
+        if (d_.idleTimeOuts) {
+            d_.idleTimeOuts->KeepAlive();
+        }
         d_.CheckPCBattery();
     }
     void OnLinkLost() override { d_.OnNoData(); }

@@ -32,6 +32,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Paths.h"
+#include "platform/device/IdleTimeOuts.h"
+#include "platform/device/PowerEvents.h"
+#include "platform/device/PowerStatus.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 #include "tools/module-sim/CModuleSim.h"
 #include "tools/module-sim/CModuleSimTerminal.h"
@@ -167,6 +170,15 @@ int main(int argc, char** argv) {
     CControlRegistry registry;
     BuiltInControlOptions controls;
     controls.realControls = true;
+    // While connected the session's power manager (systemd-logind on the
+    // system bus) keeps the PC awake, and tells of sleep and resume; the
+    // battery's readings tell when it turns low.
+    platform::LogindIdleTimeOuts idleTimeOuts;
+    platform::SystemPowerSource batteryReadings;
+    platform::LogindPowerEvents powerEvents("", &batteryReadings);
+    controls.idleTimeOuts = &idleTimeOuts;
+    options.idleTimeOuts = &idleTimeOuts;
+    options.powerEvents = &powerEvents;
     RegisterBuiltInControls(registry, controls);
     // The person uses the program in a browser on this machine.
     const int result = RunWithWebHost(loop, CMainApp::AppFolder(options), web, std::cout,

@@ -496,9 +496,15 @@ json CWebHost::BuildState() {
                          {"command", note.command},
                          {"context", note.context}});
     }
+    json tones = json::array();
+    for (const Tone& tone : tones_) {
+        tones.push_back({{"id", tone.id}, {"hz", tone.hz}, {"ms", tone.ms}});
+    }
     Ui* ui = AnyUi();
     Window* focus = ui ? ui->GetFocus() : nullptr;
     return {{"run", runId_},
+            {"tones", std::move(tones)},
+            {"awake", awake_},
             {"title", ui ? ui->AppTitle() : std::string("Orvane")},
             {"windows", std::move(windows)},
             {"focus", focus ? snapshot_.HandleOf(*focus) : 0},
@@ -554,6 +560,15 @@ void CWebHost::StopRefreshing() {
         loop_.SetWorkDoneHandler(nullptr);
         loop_.KillTimer(this, kRefreshTimerId);
         refreshing_ = false;
+    }
+}
+
+void CWebHost::Beep(int frequencyHz, int durationMs) {
+    // Each tone has its number: a page plays those newer than the last it
+    // played.
+    tones_.push_back({nextId_++, frequencyHz, durationMs});
+    if (tones_.size() > kMaxTones) {
+        tones_.erase(tones_.begin());
     }
 }
 

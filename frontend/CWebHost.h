@@ -61,6 +61,12 @@ public:
     void DialogClosed(platform::Window& dialog) override;
     uint32_t TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
     void RedrawNow() override;
+    // The page plays the tone and keeps the screen on (state "tones" and
+    // "awake").
+    void Beep(int frequencyHz, int durationMs) override;
+    void KeepScreenOn(bool on) override { awake_ = on; }
+    // Tones kept on the state for pages that catch up late.
+    static constexpr size_t kMaxTones = 4;
     void BeginWaitCursor() override { ++waitCursor_; }
     void EndWaitCursor() override {
         if (waitCursor_ > 0) {
@@ -204,6 +210,13 @@ private:
     std::vector<std::shared_ptr<PendingFile>> files_;
     std::vector<std::shared_ptr<PendingPopup>> popups_;
     std::vector<Note> notes_;
+    struct Tone {
+        uint64_t id = 0;
+        int hz = 0;
+        int ms = 0;
+    };
+    std::vector<Tone> tones_;
+    bool awake_ = false;
     nlohmann::json acted_ = nlohmann::json::object();  // page: its last action's number
     uint64_t nextId_ = 1;
     int waitCursor_ = 0;

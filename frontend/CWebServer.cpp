@@ -447,6 +447,7 @@ bool CWebServer::LoadPage(std::string* error) {
         {"/app.js", "app.js", "text/javascript; charset=utf-8"},
         {"/style.css", "style.css", "text/css; charset=utf-8"},
         {"/stream.js", "stream.js", "text/javascript; charset=utf-8"},
+        {"/power.js", "power.js", "text/javascript; charset=utf-8"},
         {"/favicon.svg", "favicon.svg", "image/svg+xml"},
     };
     for (const auto& f : kFiles) {

@@ -740,6 +740,13 @@ int CVardleCtrl::StartBatteryTimeOutDisable() {
     if (read && ReplaceTimeOuts()) {
         return 1;
     }
+    if (read) {
+        // Said at each connection: the log is emptied when one begins.
+        const std::string why = m_services.idle.FailureText();
+        m_warnings.AddText(
+            ("The PC cannot be kept awake while connected" + (why.empty() ? "" : ": " + why) + ".")
+                .c_str());
+    }
     Redraw();
     return 0;
 }

@@ -148,6 +148,32 @@ TEST(CWebHostHelp, ShowsANoteNamingFileAndTopicUntilDismissed) {
     EXPECT_EQ(notes.back()["context"], 7);
 }
 
+// Tones go onto the state with rising numbers, the latest few kept, for the
+// page to play each once; "awake" asks the page to keep the screen on.
+TEST(CWebHostPower, TonesAndTheScreenKeptOn) {
+    WebRig rig;
+    EXPECT_TRUE(rig.State()["tones"].empty());
+    EXPECT_EQ(rig.State()["awake"], false);
+    rig.host.Beep(350, 150);
+    json tones = rig.State()["tones"];
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones[0]["hz"], 350);
+    EXPECT_EQ(tones[0]["ms"], 150);
+    for (int i = 0; i < 6; ++i) {
+        rig.host.Beep(1000 + i, 200);
+    }
+    tones = rig.State()["tones"];
+    ASSERT_EQ(tones.size(), CWebHost::kMaxTones);
+    EXPECT_EQ(tones.back()["hz"], 1005);
+    for (size_t i = 1; i < tones.size(); ++i) {
+        EXPECT_GT(tones[i]["id"].get<uint64_t>(), tones[i - 1]["id"].get<uint64_t>());
+    }
+    rig.host.KeepScreenOn(true);
+    EXPECT_EQ(rig.State()["awake"], true);
+    rig.host.KeepScreenOn(false);
+    EXPECT_EQ(rig.State()["awake"], false);
+}
+
 // A control that paints itself, as the hosted controls do.
 class PaintedCtrl : public Window {
 public:

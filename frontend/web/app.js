@@ -974,6 +974,7 @@ function render() {
   sync(layers, above);
   cache = nextCache;
   notes();
+  if (window.orvanePower) window.orvanePower(state);
   let focused = restore(kept);
   for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) {
     if (list.afterRender) list.afterRender();

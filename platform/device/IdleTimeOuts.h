@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -23,6 +25,13 @@ public:
     // Writes the parameter of a write action; flag is what the caller points
     // the system at (0 when replacing, 1 when restoring). False on failure.
     virtual bool Write(int action, int value, int flag) = 0;
+    // While the time-outs are replaced, called every so many lines from the
+    // analyser (where the PC's idle timer would be reset): takes again what
+    // keeps the PC awake when it was lost. Returns whether it is held.
+    virtual bool KeepAlive() { return true; }
+    // Why the PC cannot be kept awake, after a failed read or write; empty
+    // when nothing failed.
+    virtual std::string FailureText() const { return {}; }
 };
 
 // Linux has no such system-wide idle time-out parameters (screen blanking
@@ -41,6 +50,41 @@ private:
     std::map<int, int> values_;  // by read action
 };
 
+class SystemBus;
+
+// The session's power manager (systemd-logind over the system bus) keeps the
+// PC awake: replacing the time-outs takes an "idle:sleep" inhibitor lock in
+// block mode, restoring them closes it. The values themselves are kept here,
+// as above, except the third, which is the manager's own idle time-out
+// (IdleActionUSec): reading it fails when no manager answers (a container,
+// another init system), and so does every replacing write.
+class LogindIdleTimeOuts final : public SystemIdleTimeOuts {
+public:
+    static constexpr const char* kWhat = "idle:sleep";
+    static constexpr const char* kWho = "Orvane";
+    static constexpr const char* kWhy = "Recording from the analyser";
+    static constexpr const char* kMode = "block";
+
+    // busAddress: empty for the system bus.
+    explicit LogindIdleTimeOuts(std::string busAddress = "", int battery = 0, int external = 0);
+    ~LogindIdleTimeOuts() override;
+    bool Read(int action, int& value) override;
+    bool Write(int action, int value, int flag) override;
+    bool KeepAlive() override;
+    std::string FailureText() const override { return failure_; }
+
+    bool Holding() const { return lockFd_ >= 0; }
+
+private:
+    bool TakeLock();
+    void ReleaseLock();
+
+    std::unique_ptr<SystemBus> bus_;
+    int lockFd_ = -1;
+    bool wanted_ = false;  // between a replacing and a restoring write
+    std::string failure_;
+};
+
 // For tests: the recording adapter, with a log of every call and actions
 // that fail on demand.
 class FakeIdleTimeOuts final : public SystemIdleTimeOuts {
@@ -57,8 +101,14 @@ public:
     bool Read(int action, int& value) override;
     bool Write(int action, int value, int flag) override;
 
+    bool KeepAlive() override {
+        ++keepAlives;
+        return true;
+    }
+
     std::set<int> failing;  // actions that fail
     std::vector<Call> calls;
+    int keepAlives = 0;
 };
 
 }  // namespace platform

@@ -122,6 +122,9 @@ public:
         (void)frequencyHz;
         (void)durationMs;
     }
+    // While on, the screen the person watches is kept from blanking (a
+    // recording runs); the PC itself is kept awake elsewhere.
+    virtual void KeepScreenOn(bool on) { (void)on; }
     // Brings the program's main window in front of other programs.
     virtual void BringToFront() {}
     // The width in pixels of the desktop's work area (the screen without the

@@ -1,0 +1,184 @@
+// The main window with the real status strip on the session's power manager:
+// a small logind of the test's own on a private bus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/tests/SimDlgFixture.h"
+#include "controls/status/BatteryStatusDlg.h"
+#include "controls/status/CVardleCtrl.h"
+#include "platform/device/IdleTimeOuts.h"
+#include "platform/device/PowerEvents.h"
+#include "platform/device/PowerStatus.h"
+#include "platform/testing/FakeLogin1.h"
+#include "platform/testing/PrivateBus.h"
+#include "platform/testing/PumpUntil.h"
+
+namespace {
+
+constexpr const char* kCriticalBox =
+    "PC Power has gone Critical.\r\nConnection to PELNO has been closed.\r\nCharge batteries "
+    "before continuing.";
+
+constexpr uint32_t kBatteryStatusOk = 210;
+
+class PowerManagerTest : public SimDlgFixture<> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser());
+        AttachDoubles();
+        power.status = {0, 1, 80, 3600, 7200};  // a laptop on its battery
+    }
+    void TearDown() override {
+        dlg.StopPowerEvents();
+        SimDlgFixture<>::TearDown();
+        // The strip goes before what it reads.
+        dlg.vardleCtrl.Attach(nullptr);
+    }
+
+    // The real status strip, its idle time-outs on the power manager at
+    // address, in place of the double.
+    void UseRealStrip(const std::string& address) {
+        idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900);
+        auto control = std::make_unique<CVardleCtrl>(
+            vardleEvents, CVardleCtrl::Services{ui, power, *idle, platform::OsVersionInfo{}});
+        strip = control.get();
+        dlg.vardleCtrl.Attach(std::move(control));
+        vardle = nullptr;
+        dlg.idleTimeOuts = idle.get();
+        dlg.SetPortDefaults();
+        dlg.port->comPort = 1;
+    }
+
+    // The Battery Status dialog's time-out text says ON or OFF.
+    std::string TimeOutsShown() {
+        std::string shown;
+        host.ExpectDialog(BatteryStatusDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+            s.Do([&](platform::Dialog& d) {
+                 shown = d.GetDlgItemText(BatteryStatusDlg::IDC_TEXT);
+             }).Click(kBatteryStatusOk);
+        });
+        strip->DoShowBatteryStatus();
+        const bool on = shown.find("[ ON]") != std::string::npos;
+        const bool off = shown.find("[OFF]") != std::string::npos;
+        return on == off ? "?" + shown : (on ? "ON" : "OFF");
+    }
+
+    platform::PrivateBus bus;
+    platform::Ui ui{loop, host};
+    platform::FakePowerSource power;
+    std::unique_ptr<platform::LogindIdleTimeOuts> idle;
+    CVardleCtrl* strip = nullptr;
+};
+
+TEST_F(PowerManagerTest, ConnectTakesTheLockAndDisconnectClosesIt) {
+    platform::FakeLogin1 login1(bus.Address());
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    UseRealStrip(bus.Address());
+
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    ASSERT_TRUE(dlg.port->IsOpen());
+    const std::vector<platform::FakeLogin1::Inhibit> calls = login1.Inhibits();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "idle:sleep");
+    EXPECT_EQ(calls[0].who, "Orvane");
+    EXPECT_EQ(calls[0].why, "Recording from the analyser");
+    EXPECT_EQ(calls[0].mode, "block");
+    EXPECT_FALSE(login1.LockClosed(0, 0));
+    EXPECT_EQ(TimeOutsShown(), "ON");
+
+    ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+    EXPECT_EQ(strip->GetWarningsList().GetEntryCount(), 0);
+}
+
+TEST_F(PowerManagerTest, ACriticalBatteryClosesTheLock) {
+    platform::FakeLogin1 login1(bus.Address());
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    UseRealStrip(bus.Address());
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    ASSERT_EQ(login1.Inhibits().size(), 1u);
+
+    // The power-supply reading turns critical: the broadcast arrives posted.
+    power.status = {0, 4, 3, 60, 7200};
+    host.ExpectMessageBox(kCriticalBox, platform::IDOK);
+    loop.PostMessage(dlg.MessageWindow(), WM_POWERBROADCAST, platform::PBT_APMBATTERYLOW, 0);
+    loop.RunUntilIdle();
+    EXPECT_FALSE(dlg.port->IsOpen());
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+}
+
+TEST_F(PowerManagerTest, ResumeWhileConnectedEndsInConnectionError3) {
+    platform::FakeLogin1 login1(bus.Address());
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    UseRealStrip(bus.Address());
+    platform::LogindPowerEvents events(bus.Address());
+    ASSERT_TRUE(dlg.HearPowerEvents(events)) << events.FailureText();
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    journal.clear();
+
+    // Going to sleep changes nothing; waking up ends the connection.
+    ASSERT_TRUE(login1.EmitPrepareForSleep(true));
+    ASSERT_TRUE(login1.EmitPrepareForSleep(false));
+    ASSERT_TRUE(platform::PumpUntil(loop, [&] { return !dlg.port->IsOpen(); }));
+    loop.RunUntilIdle();
+    EXPECT_NE(
+        std::find(journal.begin(), journal.end(), "Mendra.DoConnectionConfirmation(1,3,0,0,0)"),
+        journal.end())
+        << ::testing::PrintToString(journal);
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+    dlg.StopPowerEvents();
+}
+
+// Where the original pressed a key every so many lines, the lock is kept
+// alive, at the same count: after the 41st line at 40 lines a press.
+TEST_F(PowerManagerTest, TheIdleKeyPressKeepsTheLockAlive) {
+    UseRealStrip(bus.NoBusAddress());
+    platform::FakeIdleTimeOuts counted;
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    dlg.idleTimeOuts = &counted;
+    ASSERT_EQ(dlg.pcBatteryKnown, 1);
+    ASSERT_EQ(dlg.pressInterval, 40u);  // a laptop on a good battery
+    // Lines the connected dialog drops, one a chunk.
+    dlg.connecting = 0;
+    dlg.clockChecked = 1;
+    dlg.rateConfirmed = 1;
+    const std::string line = " H" + std::string(77, ' ') + "\r";
+    for (int n = 1; n <= 41; ++n) {
+        dlg.ReceiveChunk(line.data(), line.size());
+        ASSERT_EQ(counted.keepAlives, n == 41 ? 1 : 0)
+            << "after line " << n << " count " << dlg.lineCount << " interval " << dlg.pressInterval
+            << " known " << dlg.pcBatteryKnown << " open " << dlg.port->IsOpen();
+    }
+    dlg.idleTimeOuts = idle.get();
+}
+
+// Without the power manager the recording goes on; the dialog says the
+// time-outs are not disabled and the strip's log says why, once for each
+// connection (the log starts empty at each).
+TEST_F(PowerManagerTest, WithoutAPowerManagerTheDialogSaysOffAndTheLogSaysWhy) {
+    UseRealStrip(bus.NoBusAddress());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(dlg.ConnectInstrument(), 1);
+        ASSERT_TRUE(dlg.port->IsOpen());
+        EXPECT_FALSE(idle->Holding());
+        EXPECT_EQ(TimeOutsShown(), "OFF");
+        // Lines keep coming: no further message.
+        dlg.pcBatteryKnown = 1;
+        dlg.CheckPCBattery();
+        EXPECT_EQ(strip->GetWarningsList().GetEntryCount(), 1);
+        EXPECT_NE(strip->GetWarningsList().GetListText().find(
+                      "The PC cannot be kept awake while connected: the system bus cannot be "
+                      "reached"),
+                  std::string::npos)
+            << strip->GetWarningsList().GetListText();
+        ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+        loop.RunUntilIdle();
+    }
+}
+
+}  // namespace

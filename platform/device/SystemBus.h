@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+struct sd_bus;
+
+namespace platform {
+
+// One connection to the system's message bus (D-Bus), where the session's
+// power manager (systemd-logind) answers. It connects when first asked and
+// again after the connection broke. The address is the system bus's unless
+// one is given (tests run a bus of their own); the system bus itself honours
+// DBUS_SYSTEM_BUS_ADDRESS.
+class SystemBus {
+public:
+    // Calls to the bus give up after this long: the user-interface thread
+    // waits for them.
+    static constexpr unsigned long long kCallTimeoutUs = 3'000'000;
+
+    explicit SystemBus(std::string address = "");
+    ~SystemBus();
+    SystemBus(const SystemBus&) = delete;
+    SystemBus& operator=(const SystemBus&) = delete;
+
+    // The open connection, or null when the bus cannot be reached
+    // (LastError says why).
+    sd_bus* Get();
+    // Drops the connection (the next Get connects again).
+    void Close();
+    const std::string& LastError() const { return lastError_; }
+    void SetError(const std::string& what, int negativeErrno);
+
+private:
+    std::string address_;
+    sd_bus* bus_ = nullptr;
+    std::string lastError_;
+};
+
+}  // namespace platform

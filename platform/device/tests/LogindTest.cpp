@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "platform/device/IdleTimeOuts.h"
+#include "platform/device/PowerEvents.h"
+#include "platform/testing/FakeLogin1.h"
+#include "platform/testing/PrivateBus.h"
+#include "platform/testing/PumpUntil.h"
+
+namespace platform {
+namespace {
+
+// The power manager on a bus of the test's own.
+class LogindTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+        login1 = std::make_unique<FakeLogin1>(bus.Address());
+        ASSERT_TRUE(login1->Ready()) << login1->Error();
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<FakeLogin1> login1;
+};
+
+TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900);
+    int value = 0;
+    ASSERT_TRUE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value)) << idle.FailureText();
+    EXPECT_EQ(value, 1800);  // the manager's own idle time-out, in seconds
+    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+    EXPECT_EQ(value, 600);
+
+    // The three replacing writes take one lock.
+    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+    EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+    EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
+    std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "idle:sleep");
+    EXPECT_EQ(calls[0].who, "Orvane");
+    EXPECT_EQ(calls[0].why, "Recording from the analyser");
+    EXPECT_EQ(calls[0].mode, "block");
+    EXPECT_TRUE(idle.Holding());
+    EXPECT_FALSE(login1->LockClosed(0, 0));
+    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+    EXPECT_EQ(value, 140);
+    // Kept alive while held: no second lock.
+    EXPECT_TRUE(idle.KeepAlive());
+    EXPECT_EQ(login1->Inhibits().size(), 1u);
+
+    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+    EXPECT_FALSE(idle.Holding());
+    EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
+    EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 900, 1));
+    EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 1800, 1));
+    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+    EXPECT_EQ(value, 600);
+    // Restored: nothing to keep alive, nothing taken.
+    EXPECT_TRUE(idle.KeepAlive());
+    EXPECT_EQ(login1->Inhibits().size(), 1u);
+}
+
+TEST_F(LogindTest, GoingAwayReleasesTheLock) {
+    {
+        LogindIdleTimeOuts idle(bus.Address());
+        ASSERT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+    }
+    EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
+}
+
+TEST_F(LogindTest, SleepAndResumeAreHeard) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<int> events;
+    LogindPowerEvents source(bus.Address());
+    ASSERT_TRUE(source.Start([&](int event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+        cv.notify_all();
+    })) << source.FailureText();
+    ASSERT_TRUE(login1->EmitPrepareForSleep(true));
+    ASSERT_TRUE(login1->EmitPrepareForSleep(false));
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(cv.wait_for(lock, std::chrono::milliseconds(kRealTimeBoundMs),
+                            [&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<int>{PBT_APMSUSPEND, PBT_APMRESUMESUSPEND}));
+    lock.unlock();
+    source.Stop();
+}
+
+// Where no manager answers, reads of the manager's time-out and every
+// replacing write fail, with the reason; the kept values still read.
+TEST(LogindIdleTimeOuts, WithoutAPowerManagerNothingIsReplaced) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+    struct Case {
+        const char* name;
+        std::string address;
+    };
+    const Case cases[] = {{"no bus", bus.NoBusAddress()}, {"a bus without logind", bus.Address()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogindIdleTimeOuts idle(c.address, 600, 900);
+        int value = 0;
+        EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
+        EXPECT_FALSE(idle.FailureText().empty());
+        EXPECT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+        EXPECT_EQ(value, 600);
+        EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+        EXPECT_FALSE(idle.Holding());
+        // A failed replacement is not read back as one.
+        EXPECT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+        EXPECT_EQ(value, 600);
+        EXPECT_FALSE(idle.KeepAlive());
+        EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+    }
+    LogindPowerEvents source(bus.NoBusAddress());
+    EXPECT_FALSE(source.Start([](int) {}));
+    EXPECT_FALSE(source.FailureText().empty());
+}
+
+TEST(PowerBroadcastsFor, BatteryLowOnlyWhenItRunsThePC) {
+    struct Case {
+        const char* name;
+        PowerStatus before;
+        PowerStatus now;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"no change", {0, 1, 80, -1, -1}, {0, 1, 80, -1, -1}, {}},
+        {"charge drops a little", {0, 1, 80, -1, -1}, {0, 1, 79, -1, -1}, {10}},
+        {"turns low on battery", {0, 1, 34, -1, -1}, {0, 2, 32, -1, -1}, {9}},
+        {"low turns critical", {0, 2, 6, -1, -1}, {0, 4, 4, -1, -1}, {9}},
+        {"stays low", {0, 2, 20, -1, -1}, {0, 2, 19, -1, -1}, {10}},
+        {"turns low while charging", {1, 9, 34, -1, -1}, {1, 10, 32, -1, -1}, {10}},
+        {"unplugged while low", {1, 10, 20, -1, -1}, {0, 2, 20, -1, -1}, {9}},
+        {"plugged in", {0, 2, 20, -1, -1}, {1, 10, 20, -1, -1}, {10}},
+        {"desktop", {1, 128, 255, -1, -1}, {1, 128, 255, -1, -1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PowerBroadcastsFor(c.before, c.now), c.expected);
+    }
+}
+
+// The battery readings are taken on the source's thread; a reading that
+// turns low is broadcast once.
+TEST(LogindPowerEvents, BatteryReadingsBecomeBroadcasts) {
+    struct SteppedSource final : PowerSource {
+        bool GetPowerStatus(PowerStatus& out) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            out = readings[std::min(next, readings.size() - 1)];
+            ++next;
+            read.notify_all();
+            return true;
+        }
+        std::mutex mutex;
+        std::condition_variable read;
+        std::vector<PowerStatus> readings{{0, 1, 40, -1, -1}, {0, 2, 30, -1, -1}};
+        size_t next = 0;
+    } power;
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<int> events;
+    LogindPowerEvents source("unix:path=/nonexistent/orvane-no-bus", &power, 10);
+    source.Start([&](int event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+        cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(cv.wait_for(lock, std::chrono::milliseconds(kRealTimeBoundMs),
+                            [&] { return !events.empty(); }));
+    lock.unlock();
+    // Let it read on: the reading stays low, nothing more is broadcast.
+    {
+        std::unique_lock<std::mutex> readLock(power.mutex);
+        EXPECT_TRUE(power.read.wait_for(readLock, std::chrono::milliseconds(kRealTimeBoundMs),
+                                        [&] { return power.next >= 5; }));
+    }
+    source.Stop();
+    EXPECT_EQ(events, (std::vector<int>{PBT_APMBATTERYLOW}));
+}
+
+}  // namespace
+}  // namespace platform
