@@ -28,7 +28,8 @@ platform::Font FontForSize(int index) {
         default:
             break;
     }
-    return platform::Font{"Arial", height, platform::FW_BOLD, false, false};
+    // The height is the font's cell, as the control asks the framework for it.
+    return platform::Font::FromCellHeight("Arial", height, platform::FW_BOLD);
 }
 
 bool IsButtonId(int id) {

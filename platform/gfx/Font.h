@@ -52,6 +52,22 @@ struct Font {
         return {std::move(face), PointsToPixels(points), weight, false, false};
     }
 
+    // A font asked for by its cell height (a positive height to the
+    // framework's CreateFont: the line, ascent and descent together): the
+    // largest character height whose line is no taller. A cell of 16 gives
+    // h = 13, as the framework's Arial of height 16 is drawn at 13 to 14.
+    static Font FromCellHeight(std::string face, int cell, int weight = FW_NORMAL) {
+        int h = 1;
+        while ((h + 1) + (h + 3) / 5 <= cell) {
+            ++h;
+        }
+        return {std::move(face), h, weight, false, false};
+    }
+
+    // The font a new device context holds until another is selected (the
+    // framework's System font): bold, a cell of 16 pixels.
+    static Font System() { return FromCellHeight("System", 16, FW_BOLD); }
+
     bool IsFixedPitch() const;
     TextMetrics Metrics() const;
     // Width and height of one line of text (UTF-8).

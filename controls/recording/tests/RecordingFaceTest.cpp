@@ -150,9 +150,12 @@ protected:
 };
 
 TEST_F(RecordingFaceTest, FormsFollowTheFontAndOnlyTheButtonFiresOnMaxMin) {
-    // Bold Arial 16: a 19-pixel text gives the 23-pixel row.
-    EXPECT_EQ(control.GetDrawFont().height, 16);
+    // Bold Arial of a 16-pixel cell: a 16-pixel text gives the 23-pixel row,
+    // and the widest instruction fits its line.
+    EXPECT_EQ(control.GetDrawFont().Metrics().height, 16);
     EXPECT_EQ(control.GetLayout().H, 23);
+    EXPECT_LE(control.GetDrawFont().Width("Press HQV Record Button or \"Single\""),
+              control.GetLayout().lines[1].Width());
     EXPECT_EQ(control.GetMaxMinState(), 1);
     const Rect large = control.GetLayout().Form(true);
     EXPECT_EQ(control.GetDimension(1), large.Height());
@@ -173,13 +176,13 @@ TEST_F(RecordingFaceTest, FormsFollowTheFontAndOnlyTheButtonFiresOnMaxMin) {
     EXPECT_EQ(control.GetButtonWindow(1000)->GetWindowText(), "&-");
     EXPECT_EQ(FocusId(), 1000);
 
-    // Size 3 is 26 pixels: a 31-pixel row with the widest margin.
+    // Size 3 is a 26-pixel cell: a 26-pixel row with a margin of 6.
     control.NewFontSize(3);
-    EXPECT_EQ(control.GetDrawFont().height, 26);
-    EXPECT_EQ(control.GetLayout().H, 31);
-    EXPECT_EQ(control.GetLayout().M, 7);
+    EXPECT_EQ(control.GetDrawFont().Metrics().height, 26);
+    EXPECT_EQ(control.GetLayout().H, 26);
+    EXPECT_EQ(control.GetLayout().M, 6);
     EXPECT_EQ(control.GetDimension(0), control.GetLayout().Form(true).Width());
-    EXPECT_EQ(control.GetButtonWindow(1003)->GetWindowRect().Width(), 77);
+    EXPECT_EQ(control.GetButtonWindow(1003)->GetWindowRect().Width(), 65);
 }
 
 TEST_F(RecordingFaceTest, AltKeysPressEnabledButtonsAndChangeTheForm) {

@@ -53,5 +53,20 @@ TEST(Font, PointsAndMetrics) {
     EXPECT_FALSE((Font{"Sans Serif", 10}.IsFixedPitch()));
 }
 
+// A font asked for by its cell is no taller than the cell, and no smaller
+// than it need be: the recording control's bold Arial sizes.
+TEST(Font, FromCellHeightFillsTheCell) {
+    const struct {
+        int cell;
+        int height;
+    } cases[] = {{16, 13}, {18, 15}, {22, 18}, {26, 22}, {13, 11}};
+    for (const auto& c : cases) {
+        const Font font = Font::FromCellHeight("Arial", c.cell, FW_BOLD);
+        EXPECT_EQ(font.height, c.height) << c.cell;
+        EXPECT_EQ(font.weight, FW_BOLD);
+        EXPECT_EQ(font.Metrics().height, c.cell) << c.cell;
+    }
+}
+
 }  // namespace
 }  // namespace platform
