@@ -34,6 +34,8 @@ void CGlimmetCtrl::ApplyGraphOptions(const KflDefinition& definition) {
     m_trace.Init(definition.GraphSpan, definition.FlMax, definition.FlMin,
                  definition.AverageFluorescence);
     m_pnPlot.SetOptions(definition);
+    // The axis may have changed: the title button says which it is.
+    PlacePlotTitle();
 }
 
 int16_t CGlimmetCtrl::LoadKFLFile(std::string& szKFLFile, int16_t& idx, int32_t& id, int16_t bEdit,
@@ -172,6 +174,7 @@ int16_t CGlimmetCtrl::EditGraphOptions(CKflFile& file, int32_t index, int32_t id
     const KflDefinition& d = m_definition;
     m_trace.SetDisplay(d.GraphSpan, d.FlMax, d.FlMin, d.AverageFluorescence);
     m_pnPlot.SetOptions(d);
+    PlacePlotTitle();
     m_bFullRepaint = 1;
     RepaintControl();
     return kEditApplied;

@@ -18,6 +18,8 @@ constexpr int kMinHeight = 10;
 constexpr int kLayoutMinWidth = 50;
 constexpr int kLayoutMinHeight = 25;
 constexpr int kButton = 25;
+// A push button's edges and focus frame around its caption.
+constexpr int kButtonTextMargin = 10;
 constexpr int kRowTop = 3;
 constexpr int kRowBottom = 28;
 constexpr int kMessageMargin = 10;
@@ -155,9 +157,13 @@ void CGlimmetCtrl::LayoutExpanded(const platform::Rect& b, int w, int t) {
     GetButton(IDC_KFL)->SetWindowText("KFL");
     GetButton(IDC_RECORD)->SetWindowText("Recd.");
     GetButton(IDC_PANEL)->SetWindowText(m_bStatusPanelShown ? "<" : ">");
-    // The "Plot" button shows with the Pn plot; its title places it.
-    PlaceButton(IDC_PLOT, {small, 3, small + kButton, 3 + kButton}, m_bDataPlotShown != 0,
-                m_bDataPlotShown != 0);
+    // The "Plot" button shows with the Pn plot; its title places it. It is
+    // as wide as its longer title needs in the buttons' font.
+    const platform::Font buttonFont = platform::Font::FromPoints("MS Sans Serif", 8);
+    const int plotWidth = std::max({kButton, buttonFont.Width("Pn/PSII") + kButtonTextMargin,
+                                    buttonFont.Width("Pn/ETR") + kButtonTextMargin});
+    PlaceButton(IDC_PLOT, {small + kButton - plotWidth, 3, small + kButton, 3 + kButton},
+                m_bDataPlotShown != 0, m_bDataPlotShown != 0);
 
     m_rectSettings = {};
     m_rectName = {3, 93, w, 96 + t};

@@ -341,6 +341,10 @@ TEST_F(GlimmetFace, DataViewShowsThePnPlotAndItsAxisButton) {
     CGlimmetButton* title = ctrl->GetButton(CGlimmetCtrl::IDC_PLOT);
     EXPECT_TRUE(title->IsWindowVisible());
     EXPECT_EQ(title->GetWindowText(), "Pn/PSII");
+    // Wide enough for either title in the buttons' font, edges included.
+    const platform::Font buttonFont = platform::Font::FromPoints("MS Sans Serif", 8);
+    EXPECT_GE(title->GetWindowRect().Width(), buttonFont.Width("Pn/PSII") + 8);
+    EXPECT_EQ(title->GetWindowRect().Height(), 25);
     const std::vector<std::string> texts = Paint()->Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "0.85"), texts.end())
         << ::testing::PrintToString(texts);

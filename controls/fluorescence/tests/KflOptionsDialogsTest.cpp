@@ -15,6 +15,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/UserInput.h"
 #include "resources/dialogs/GlimmetCalcDialogs.h"
 #include "resources/dialogs/KflEditorDialogs.h"
 
@@ -324,6 +325,13 @@ TEST_F(KflEditOptionsTest, NewGraphOptionsApplyWhetherSavedOrNot) {
         SCOPED_TRACE(c.answer);
         std::string file = WriteDefinition();
         int32_t index = 0;
+        // The Pn plot is shown: its title button follows the new axis.
+        if (ctrl->IsDataPlotShown() == 0) {
+            platform::UserInput::Click(*ctrl->GetButton(CGlimmetCtrl::IDC_TRACE_PLOT));
+            loop.RunUntilIdle();
+        }
+        ctrl->SetDefinition(Defaults());
+        ctrl->PnPlot().SetOptions(Defaults());
         host.ExpectDialog(IDD_KFL_GRAPH_OPTIONS,
                           [](Script& s) { s.Click(IDC_KG_ETR).Click(IDC_KG_OK); });
         host.ExpectMessageBox("Save changes to KFL Graph Options?", c.answer);
@@ -332,6 +340,7 @@ TEST_F(KflEditOptionsTest, NewGraphOptionsApplyWhetherSavedOrNot) {
         EXPECT_EQ(Stored(file).DataPlotType, c.storedType);
         EXPECT_EQ(ctrl->GetDefinition().DataPlotType, 1);
         EXPECT_EQ(ctrl->PnPlot().GetAxisChoice(), CPnPlot::kAxisEtr);
+        EXPECT_EQ(ctrl->GetButton(CGlimmetCtrl::IDC_PLOT)->GetWindowText(), "Pn/ETR");
         host.Verify();
     }
 }
