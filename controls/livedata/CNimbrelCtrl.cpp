@@ -252,6 +252,19 @@ std::string CNimbrelCtrl::GetBLine2() {
     return m_szBLine2;
 }
 
+bool CNimbrelCtrl::EndedRunNamed(const std::string& status) const {
+    // The dump's progress, the diagnostics' and the tunings' names.
+    static constexpr int kRuns[] = {
+        30, 90, 91, 92, 93, 94, 95, 96, 97, 98, kModeLedTuning, kModeAddOnTuning};
+    const CModeTexts modes;
+    for (const int mode : kRuns) {
+        if (status == modes.GetModeText(mode)) {
+            return true;
+        }
+    }
+    return !m_szDumpProgress.empty() && status == m_szDumpProgress;
+}
+
 void CNimbrelCtrl::NimbrelMode(int16_t iMode) {
     if (iMode == m_iMode) {
         return;
@@ -264,11 +277,12 @@ void CNimbrelCtrl::NimbrelMode(int16_t iMode) {
         if (iMode != 100) {
             m_szStatusText = modes.GetModeText(iMode);
         }
-    } else if (iMode == kDataMode && (m_szStatusText == modes.GetModeText(kModeLedTuning) ||
-                                      m_szStatusText == modes.GetModeText(kModeAddOnTuning))) {
-        // Data mode keeps the name of the mode before it, but a tuning's
-        // name would say the tuning still runs once it has ended.
+    } else if (iMode == kDataMode && EndedRunNamed(m_szStatusText)) {
+        // Data mode keeps the name of the mode before it, but a run's name
+        // (a tuning, diagnostics, a dump's "2 of 2") would say it still runs
+        // once it has ended.
         m_szStatusText = modes.GetModeText(iMode);
+        m_bRedrawAll = true;
     }
     UpdateButtonEnabling();
     Redraw();

@@ -143,6 +143,9 @@ public:
     std::string FormatDumpRecord(int iCount) const;
 
 private:
+    // Whether a status text names a run (diagnostics, a tuning, a dump) that
+    // data mode has ended.
+    bool EndedRunNamed(const std::string& status) const;
     struct ControlSettings {
         float leafArea = 0, flow = 0, co2 = 0, h2o = 0, temperature = 0, par = 0;
         int16_t co2Type = 0, h2oType = 0;
@@ -225,6 +228,7 @@ private:
 
     // Panel.
     std::string m_szStatusText;
+    std::string m_szDumpProgress;  // the last "%d of %d" of a dump
     bool m_bMaximized = false;
     int m_iFontIndex = 0;
     platform::Font m_font;

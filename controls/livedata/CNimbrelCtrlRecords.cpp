@@ -197,6 +197,7 @@ int CNimbrelCtrl::DataDumpExpected(int16_t iExpected) {
 
 int CNimbrelCtrl::DataDumpProgress(int16_t iCount, int16_t iTotal) {
     m_szStatusText = platform::Format(Str(278).c_str(), iCount, iTotal);
+    m_szDumpProgress = m_szStatusText;
     m_bRedrawAll = true;
     Redraw();
     if (!m_dumpFile.IsOpen()) {

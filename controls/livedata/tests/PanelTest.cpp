@@ -211,6 +211,40 @@ TEST_F(Panel, InstrumentModeAndConnection) {
     EXPECT_EQ(ctrl->GetStatusText(), "OFFLINE");
 }
 
+// Data mode keeps "ON LINE" and a mode's name ("Zero"); the name of a run
+// that has ended (diagnostics, a tuning, a dump's progress) gives way to
+// "Data Mode", as the status strip says.
+TEST_F(Panel, DataModeEndsTheNameOfARunBeforeIt) {
+    ctrl->SetPelnoConnected(1);
+    ctrl->NimbrelMode(40);
+    EXPECT_EQ(ctrl->GetStatusText(), "ON LINE");
+    ctrl->NimbrelMode(5);
+    ctrl->NimbrelMode(40);
+    EXPECT_EQ(ctrl->GetStatusText(), "Zero");
+    const struct {
+        const char* name;
+        void (*before)(CNimbrelCtrl&);
+    } cases[] = {
+        {"diagnostics", [](CNimbrelCtrl& c) { c.NimbrelMode(95); }},
+        {"LED tuning", [](CNimbrelCtrl& c) { c.NimbrelMode(101); }},
+        {"data dump",
+         [](CNimbrelCtrl& c) {
+             c.NimbrelMode(30);
+             c.DataDumpProgress(2, 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(*ctrl);
+        EXPECT_NE(ctrl->GetStatusText(), "Data Mode");
+        ctrl->NimbrelMode(40);
+        EXPECT_EQ(ctrl->GetStatusText(), "Data Mode");
+        platform::RecordingCanvas dc;
+        ctrl->OnDraw(dc);
+        EXPECT_NE(dc.FindText("Data Mode"), nullptr) << "the panel draws it";
+    }
+}
+
 TEST_F(Panel, ParameterValuesAndRealTimeValues) {
     struct Case {
         int16_t id;
