@@ -309,6 +309,8 @@ void CBrevikCtrl::DrawChamberRows(Canvas& dc) {
     const int left = 4 + m_font.Width("Area") + 4;
     for (const int row : {kRowVolume, kRowArea}) {
         Rect cell = ValueCell(row);
+        // The text starts left of the value cell: its old text goes from there.
+        cell.left = std::min(cell.left, left);
         dc.FillSolidRect(cell, kWhite);
         cell.left = left;
         const bool volume = row == kRowVolume;

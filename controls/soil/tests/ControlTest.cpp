@@ -249,6 +249,8 @@ TEST(BrevikControl, TheTreatmentDialogSetsTheNextRecordsTreatmentAndComment) {
 TEST(BrevikControl, ASetGivesTheCriteriaChamberAndRangesAndEqualEndsKeepTheDefaults) {
     BrevikRig rig;
     rig.Activate();
+    const std::vector<std::string> before = rig.ctrl->GetPicture()->Texts();
+    ASSERT_NE(std::find(before.begin(), before.end(), "1171.0 cm\xc2\xb3"), before.end());
     SoilSet soil;
     soil.units = 1;
     soil.maxTime = 90;
@@ -268,6 +270,9 @@ TEST(BrevikControl, ASetGivesTheCriteriaChamberAndRangesAndEqualEndsKeepTheDefau
     const std::vector<std::string> texts = c.GetPicture()->Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "950.0 cm\xc2\xb3"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "80.0 cm\xc2\xb2"), texts.end());
+    // Their old texts are gone from the picture, not drawn under the new ones.
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "1171.0 cm\xc2\xb3"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "78.5 cm\xc2\xb2"), texts.end());
 
     // Plotting Sr on the defaulted range divides by nothing: a value lands
     // within the plot.
