@@ -11,6 +11,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/TextFit.h"
 #include "platform/ui/Edit.h"
 #include "resources/dialogs/DiagnosticsDialogs.h"
 
@@ -197,6 +198,14 @@ void CDiagnosticsReport::Save() {
         return;
     }
     m_szSavedPath = path;
-    m_szStatus = platform::Format(Str(254).c_str(), path.c_str());
+    // A long path would run out of the status line: its middle gives way.
+    std::string shown = path;
+    if (const platform::Window* status = GetDlgItem(IDC_STATUS)) {
+        const platform::Font& font = Template().font;
+        const int room =
+            status->GetClientRect().Width() - font.Width(platform::Format(Str(254).c_str(), ""));
+        shown = platform::CompactPath(path, font, room);
+    }
+    m_szStatus = platform::Format(Str(254).c_str(), shown.c_str());
     UpdateData(false);
 }

@@ -109,8 +109,16 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
       const bytes = await untilHere(`the report in ${file}`, () =>
         fs.existsSync(file) && fs.readFileSync(file, 'latin1'));
       check(bytes === ';[FILEHEAD]=1\t7\t1\t0\r\n' + report, 'the file is the head line and the report');
-      await textBecomes('Saved as ' + file, dlg, 201, 208, 269);
-      check(true, 'the page says where');
+      // The status line holds the path's start and its file name, its
+      // middle shortened to fit.
+      const said = await until('the status to say where', ({dlg, ids}) => {
+        let w = window.orvaneState.state.windows.find((x) => x.h === dlg);
+        for (const id of ids) w = w && (w.children || []).find((c) => c.id === id);
+        return w && w.text.startsWith('Saved as ') ? w.text : '';
+      }, {dlg, ids: [201, 208, 269]});
+      const [start, end] = said.slice('Saved as '.length).split('...');
+      check(end === undefined ? said === 'Saved as ' + file : file.startsWith(start) && file.endsWith(end) &&
+        end.endsWith('/quick1.txt'), `the page says where (${said})`);
     });
 
     await step('Exit Diagnostics returns the analyser to data mode', async () => {

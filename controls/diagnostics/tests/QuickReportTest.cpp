@@ -27,6 +27,25 @@ protected:
         ClickOn(page, CDiagnosticsReport::IDC_QUICK);
         return page;
     }
+    // The status says where the report went and fits its line: a path too
+    // long keeps its start and its file name, "..." between.
+    static void ExpectSavedAs(CDiagnosticsReport& page, const std::string& path) {
+        const std::string status = page.GetStatus();
+        ASSERT_EQ(status.rfind("Saved as ", 0), 0u) << status;
+        const platform::Font& font = page.Template().font;
+        const platform::Window* line = page.GetDlgItem(CDiagnosticsReport::IDC_STATUS);
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(font.Width(status), line->GetClientRect().Width()) << status;
+        const std::string shown = status.substr(9);
+        const size_t dots = shown.find("...");
+        if (dots == std::string::npos) {
+            EXPECT_EQ(shown, path);
+            return;
+        }
+        EXPECT_EQ(path.rfind(shown.substr(0, dots), 0), 0u) << shown;
+        const std::string name = path.substr(path.find_last_of('/'));
+        EXPECT_EQ(shown.substr(dots + 3), name);
+    }
     // The analyser through the report: the stored zeros, forty D1 lines in
     // each valve position, then one line of each screen.
     void PlayReport(CDiagnosticsReport& page, std::vector<std::string>* progress = nullptr) {
@@ -127,7 +146,7 @@ TEST_F(QuickReportTest, TheReportAndItsFileAreExact) {
             ClickOn(page, CDiagnosticsReport::IDC_SAVE);
             const std::string saved = folder.File("leaf7.txt");
             EXPECT_TRUE(testfiles::SameBytes(kHead + golden, testfiles::ReadBytes(saved)));
-            EXPECT_EQ(page.GetStatus(), "Saved as " + saved);
+            ExpectSavedAs(page, saved);
             EXPECT_FALSE(std::filesystem::exists(folder.File("leaf7")));
         });
         s.Click(platform::IDOK);
@@ -166,7 +185,7 @@ TEST_F(QuickReportTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
             host.ExpectFileDialog(old);
             ClickOn(page, CDiagnosticsReport::IDC_SAVE);
             EXPECT_EQ(testfiles::ReadBytes(old), kHead + page.GetReportText());
-            EXPECT_EQ(page.GetStatus(), "Saved as " + old);
+            ExpectSavedAs(page, old);
         });
         s.Click(platform::IDOK);
     });
