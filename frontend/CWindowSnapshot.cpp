@@ -317,10 +317,16 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["checkboxes"] = checks;
     } else if (auto* t = dynamic_cast<TabCtrl*>(&window)) {
         json tabs = json::array();
+        json headers = json::array();
         for (int i = 0; i < t->GetItemCount(); ++i) {
             tabs.push_back(t->GetItemText(i));
+            // Each tab as wide as the control makes it for its text.
+            Rect header;
+            t->GetItemRect(i, header);
+            headers.push_back({header.left, header.top, header.Width(), header.Height()});
         }
         out["tabs"] = std::move(tabs);
+        out["tabRects"] = std::move(headers);
         out["sel"] = t->GetCurSel();
     } else if (auto* s = dynamic_cast<SpinButton*>(&window)) {
         int lower = 0;

@@ -148,7 +148,9 @@ void CInfoGraphsPage::Layout(int cx, int cy) {
         return;
     }
     const int height = IsFluorescenceShown() ? static_cast<int>(cy * 0.33333334f * 2) : cy;
-    const platform::Font& font = Template().font;
+    // Measured in the page's client device context: it holds the System
+    // font, not the dialog's, so the columns have room for their images.
+    const platform::Font font = platform::Font::System();
     const int w1 = font.Width("PAR ") + 19;
     const int w2 = font.Width("9999.99 ") + 19;
     const int column = w1 + w2 + 6;

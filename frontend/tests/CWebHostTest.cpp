@@ -14,6 +14,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/TabCtrl.h"
 
 using nlohmann::json;
 using namespace platform;
@@ -220,6 +221,10 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
         *reinterpret_cast<CtlColors*>(w) = {Rgb(255, 0, 0), Rgb(175, 0, 0)};
         return 1;
     });
+    TabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(top, 12, {300, 0, 400, 100}));
+    tabs.InsertItem(0, "&Analyser A/D Reads");
+    tabs.InsertItem(1, "Flow");
     rig.host.AddWindow(top);
 
     const json state = rig.State();
@@ -248,6 +253,17 @@ TEST(CWebHostState, DescribesTheWindowTreeWithItsStatesAndPaintedControls) {
     EXPECT_EQ((*WebRig::Find(main, 10))["color"], "#ff0000");
     EXPECT_EQ((*WebRig::Find(main, 10))["background"], "#af0000");
     EXPECT_FALSE(WebRig::Find(main, 11)->contains("color"));
+    // Each tab where the control places it, as wide as it makes it.
+    const json* t = WebRig::Find(main, 12);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ((*t)["tabs"], json::array({"&Analyser A/D Reads", "Flow"}));
+    for (int i = 0; i < 2; ++i) {
+        Rect header;
+        ASSERT_TRUE(tabs.GetItemRect(i, header));
+        EXPECT_EQ((*t)["tabRects"][i],
+                  json::array({header.left, header.top, header.Width(), header.Height()}));
+    }
+    EXPECT_GT((*t)["tabRects"][0][2].get<int>(), (*t)["tabRects"][1][2].get<int>());
 }
 
 TEST(CWebHostState, PublishesOnlyWhenSomethingChangedAndShowsWindowsText) {

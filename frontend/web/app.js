@@ -447,6 +447,12 @@ function listview(w) {
   wrap.dataset.key = 'v' + w.h;
   const table = el('table');
   const head = el('tr', 'head');
+  // Columns as wide as the program made them: a cell too narrow for its
+  // text ends in "...", as the window's list draws it.
+  if (w.columns.length && w.columns.every((c) => c.width > 0)) {
+    table.classList.add('columns');
+    table.style.width = w.columns.reduce((sum, c) => sum + c.width, 0) + 'px';
+  }
   w.columns.forEach((c, i) => {
     const th = el('th', '', c.text);
     if (c.width > 0) th.style.width = c.width + 'px';
@@ -492,6 +498,14 @@ function tabs(w) {
   w.tabs.forEach((text, i) => {
     const b = el('button', i === w.sel ? 'sel' : '');
     b.append(label(text));
+    // At the place and width the control gives the tab for its text.
+    const r = (w.tabRects || [])[i];
+    if (r) {
+      b.style.left = r[0] + 'px';
+      b.style.top = r[1] + 'px';
+      b.style.width = r[2] + 'px';
+      b.style.height = r[3] + 'px';
+    }
     disable(b, w);
     b.addEventListener('click', () => send({type: 'choose', h: w.h, index: i}));
     b.addEventListener('dblclick', () => send({type: 'choose', h: w.h, index: i, double: true}));

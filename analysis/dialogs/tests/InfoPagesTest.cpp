@@ -409,6 +409,10 @@ TEST(InfoGraphsPage, GraphAndValueListFillThePage) {
              EXPECT_EQ(page.Graph().GetWindowRect(),
                        (platform::Rect{0, 0, values.left, client.bottom}));
              EXPECT_EQ(page.Values().GetColumnText(0), "Rec");
+             // A value of four digits and two decimals fits its column in the
+             // list's font beside its colour square (16 pixels) and margins.
+             EXPECT_GE(page.Values().GetColumnWidth(1),
+                       d.Template().font.Width("9999.99") + 16 + 8);
              const int current = page.Graph().GetCurrentTrace();
              int row = 0;
              while (row < page.Values().GetItemCount() &&
