@@ -20,7 +20,12 @@ export const waitMs = Number(process.env.ORVANE_E2E_WAIT_MS || 60000);
 
 const homes = [];
 const programs = new Set();
-process.on('exit', () => {
+process.on('exit', (code) => {
+  // A cut that no step looked at since still fails the test.
+  if (textCuts.length > textCutsTaken) {
+    console.log(`FAIL texts cut on the page:\n  ${textCuts.slice(textCutsTaken).join('\n  ')}`);
+    if (!code) process.exitCode = 1;
+  }
   // Whatever happened, no program outlives its test.
   for (const proc of programs) {
     if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
@@ -116,6 +121,14 @@ export async function openBrowser() {
     await close(...args);
     if (reportPageFaults()) throw new Error('failed: the page drew what the program hid');
   };
+  // Every page of every scenario has its texts checked as it goes (browser.newPage
+  // makes its context through newContext).
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await watchTextFit(context);
+    return context;
+  };
   return browser;
 }
 
@@ -179,6 +192,188 @@ export async function checkPage(page, where) {
   await checkHiddenControls(page, where);
 }
 
+// Text fit: every text the page shows must fit its box, as the window
+// holds it. The page looks after every change it draws (at most every 200 ms,
+// once the program's font is loaded) and reports each text cut, once, by
+// window caption, control id and text. check() and textsFit() fail on any
+// cut reported since. A box is measured as the window clips it: its client
+// box plus one pixel (the browser rounds the text's fractional width up).
+// Where the window itself cuts, the page does too and nothing is reported:
+// - an edit scrolls its text, and a drop-down list or list box shows what
+//   its width holds;
+// - a list view's or grid's cell ends in "..." where its column is narrower;
+// - a push button's line may pass into its edges (it is centred over them);
+// - a static shows the lines of its own (CR LF) that its height holds: only
+//   those are measured.
+// Painted pictures are checked from their SVG: a text must lie inside the
+// picture and inside the clip it was drawn with (a clip less than 2 pixels
+// wide shows nothing of it, as in the window, and is not counted).
+const textCuts = [];
+let textCutsTaken = 0;
+
+function textFitInPage() {
+  const faults = [];
+  const cut = (frame, node, what, text, detail) => {
+    const caption = frame.querySelector(':scope > .caption > span')?.textContent || '';
+    const path = [];
+    for (let n = node.closest('.ctl'); n && frame.contains(n); n = n.parentElement.closest('.ctl')) {
+      path.push(n.dataset.id);
+    }
+    faults.push({key: `${caption}|${path.join('/')}|${what}|${text}`,
+      text: `window "${caption}", control ${path.join(' in ') || '?'} (${what}) ` +
+        `${JSON.stringify(text)}: ${detail}`});
+  };
+  const shown = (node) => node.getClientRects().length > 0 && !node.closest('.hidden') &&
+    (!node.checkVisibility || node.checkVisibility({visibilityProperty: true}));
+  // The whole lines of its own (CR LF) that a static's height holds, alone:
+  // measured outside the page's windows, so that the look changes nothing.
+  const firstLines = (node) => {
+    const style = getComputedStyle(node);
+    const line = parseFloat(style.lineHeight) || node.clientHeight;
+    const lines = node.textContent.split(/\r?\n/);
+    const keep = Math.max(1, Math.floor((node.clientHeight + 1) / line));
+    if (lines.length <= keep) return node;
+    const probe = document.createElement('div');
+    probe.textContent = lines.slice(0, keep).join('\n');
+    Object.assign(probe.style, {position: 'absolute', visibility: 'hidden', left: '0', top: '0',
+      font: style.font, whiteSpace: style.whiteSpace, boxSizing: 'content-box', overflow: 'hidden',
+      width: node.clientWidth + 'px', height: node.clientHeight + 'px', fontKerning: 'none'});
+    document.documentElement.append(probe);
+    const measured = {scrollWidth: probe.scrollWidth, scrollHeight: probe.scrollHeight,
+      clientWidth: probe.clientWidth, clientHeight: probe.clientHeight, textContent: node.textContent};
+    probe.remove();
+    return measured;
+  };
+  const overflows = (frame, node, holder, what) => {
+    if (what === 'static') holder = firstLines(node);
+    const wide = holder.scrollWidth > holder.clientWidth + 1;
+    // A push button centres its one line over its whole height, edges
+    // included, as the window draws it: a small button's line may pass
+    // into its edges.
+    const room = what === 'button' ? node.offsetHeight : holder.clientHeight;
+    const tall = holder.scrollHeight > room + 1;
+    if (wide || tall) {
+      cut(frame, node, what, holder.textContent, `text ${holder.scrollWidth} x ${holder.scrollHeight} ` +
+        `in ${holder.clientWidth} x ${holder.clientHeight}`);
+    }
+  };
+  for (const frame of document.querySelectorAll('.frame')) {
+    for (const node of frame.querySelectorAll('.ctl')) {
+      if (!shown(node)) continue;
+      if (node.matches('.static, button.ctl, label.check, label.radio')) {
+        overflows(frame, node, node, node.matches('.static') ? 'static' : node.tagName === 'BUTTON' ? 'button' :
+          node.classList.contains('check') ? 'check box' : 'radio button');
+      } else if (node.matches('fieldset.ctl')) {
+        const legend = node.querySelector(':scope > legend');
+        if (!legend) continue;
+        overflows(frame, node, legend, 'group');
+        const l = legend.getBoundingClientRect();
+        const b = node.getBoundingClientRect();
+        if (l.right > b.right + 1 || l.left < b.left - 1) {
+          cut(frame, node, 'group', legend.textContent, 'caption beyond its box');
+        }
+      } else if (node.matches('.tab')) {
+        const box = node.getBoundingClientRect();
+        for (const b of node.querySelectorAll(':scope > .tabs > button')) {
+          const r = b.getBoundingClientRect();
+          if (b.scrollWidth > b.clientWidth + 1 || b.scrollHeight > b.clientHeight + 1) {
+            cut(frame, node, 'tab', b.textContent, `text ${b.scrollWidth} x ${b.scrollHeight} in ` +
+              `${b.clientWidth} x ${b.clientHeight}`);
+          } else if (r.left < box.right - 1 && r.right > box.right + 1) {
+            cut(frame, node, 'tab', b.textContent, 'the tab runs past its control');
+          }
+        }
+      } else if (node.matches('.custom')) {
+        const img = node.querySelector(':scope > img');
+        const src = img?.getAttribute('src') || '';
+        const at = src.indexOf(',');
+        if (at < 0 || !src.startsWith('data:image/svg+xml')) continue;
+        const svg = new DOMParser().parseFromString(decodeURIComponent(src.slice(at + 1)), 'image/svg+xml');
+        const root = svg.documentElement;
+        const width = Number(root.getAttribute('width'));
+        const clips = new Map();
+        for (const c of svg.querySelectorAll('clipPath')) {
+          const r = c.querySelector('rect');
+          if (r) clips.set(c.id, ['x', 'y', 'width', 'height'].map((k) => Number(r.getAttribute(k))));
+        }
+        for (const t of svg.querySelectorAll('text[textLength]')) {
+          const text = t.textContent;
+          if (!text.trim()) continue;
+          const x = Number(t.getAttribute('x'));
+          const right = x + Number(t.getAttribute('textLength'));
+          let [left, end] = [0, width];
+          const g = t.parentElement?.getAttribute('clip-path')?.match(/#([^)]+)\)/);
+          const clip = g && clips.get(g[1]);
+          if (clip) [left, end] = [Math.max(left, clip[0]), Math.min(end, clip[0] + clip[2])];
+          // A cell with no room (a chart's step beyond its right edge) shows nothing.
+          if (end - left < 2) continue;
+          // The text's ink, not its advance, must stay inside: half a pixel either way.
+          if (x < left - 1 || right > end + 1) {
+            cut(frame, node, 'painted', text, `drawn ${Math.round(x)}..${Math.round(right)} ` +
+              `in ${Math.round(left)}..${Math.round(end)}`);
+          }
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+// The page's part: looks after each change it draws.
+function watchInPage(check) {
+  let pending = false;
+  let last = 0;
+  const seen = new Set();
+  const run = () => {
+    pending = false;
+    if (document.fonts.status !== 'loaded') { later(); return; }
+    last = Date.now();
+    for (const f of check()) {
+      if (seen.has(f.key)) continue;
+      seen.add(f.key);
+      window.orvaneTextCut?.(f.text);
+    }
+  };
+  const later = () => {
+    if (pending) return;
+    pending = true;
+    setTimeout(() => requestAnimationFrame(run), Math.max(0, 200 - (Date.now() - last)));
+  };
+  const start = () => {
+    new MutationObserver(later).observe(document.body, {subtree: true, childList: true,
+      characterData: true, attributes: true, attributeFilter: ['class', 'style', 'src']});
+    later();
+  };
+  if (document.body) start();
+  else document.addEventListener('DOMContentLoaded', start);
+}
+
+async function watchTextFit(context) {
+  await context.exposeBinding('orvaneTextCut', (source, text) => {
+    if (!textCuts.includes(text)) textCuts.push(text);
+  });
+  await context.addInitScript(`window.orvaneTextFit = ${textFitInPage.toString()};
+    (${watchInPage.toString()})(window.orvaneTextFit);`);
+}
+
+// Throws on the texts cut since the last look; with a page, looks at it now
+// first (after it has drawn its last change).
+export async function textsFit(page) {
+  if (page && !page.isClosed()) {
+    const now = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+      resolve(!window.orvaneTextFit ? null : document.fonts.status === 'loaded' ? window.orvaneTextFit() : []))))
+      .catch(() => []);
+    // A page of the program without the check would pass unseen.
+    if (now === null && page.url().startsWith('http')) {
+      throw new Error('failed: the text-fit check is not installed on ' + page.url());
+    }
+    for (const f of now || []) if (!textCuts.includes(f.text)) textCuts.push(f.text);
+  }
+  const cuts = textCuts.slice(textCutsTaken);
+  textCutsTaken = textCuts.length;
+  if (cuts.length) throw new Error(`failed: texts cut on the page:\n  ${cuts.join('\n  ')}`);
+}
+
 export async function screenshot(page, name) {
   fs.mkdirSync(shots, {recursive: true});
   const file = path.join(shots, name);
@@ -195,6 +390,11 @@ export async function screenshot(page, name) {
 
 export function check(condition, what) {
   if (!condition) throw new Error('failed: ' + what);
+  if (textCuts.length > textCutsTaken) {
+    const cuts = textCuts.slice(textCutsTaken);
+    textCutsTaken = textCuts.length;
+    throw new Error(`failed: texts cut on the page:\n  ${cuts.join('\n  ')}`);
+  }
   console.log('ok: ' + what);
   // The pages as they are now: what is found is reported when the browser
   // closes (a page that is closing or loading is not a fault).

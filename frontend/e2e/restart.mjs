@@ -8,7 +8,8 @@
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
+import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome, textsFit,
+  waitMs} from './harness.mjs';
 import {analyserLog, connected, newUserLogsIn, pageTools} from './session.mjs';
 
 const name = 'restart';
@@ -61,6 +62,7 @@ const step = async (stepName, fn) => {
   current = stepName;
   const t0 = Date.now();
   await fn();
+  await textsFit(page);
   console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
 };
 try {

@@ -4,7 +4,8 @@
 // new user on the simulated analyser.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, checkPage, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
+import {build, check, checkPage, exited, openBrowser, screenshot, shots, startProgram, tempHome,
+  textsFit, waitMs} from './harness.mjs';
 
 // What the simulated analyser received ("in") and sent ("out"), in order.
 export function analyserLog(simLog) {
@@ -258,6 +259,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
       const t0 = Date.now();
       await fn();
       await checkPage(page, stepName);
+      await textsFit(page);
       console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
     };
     await body({page, tools: pageTools(page), home, scratch, simLog, step,
