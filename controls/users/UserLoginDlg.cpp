@@ -1,5 +1,7 @@
 #include "controls/users/UserLoginDlg.h"
 
+#include <sys/stat.h>
+
 #include "controls/users/CMendraCtrl.h"
 #include "controls/users/NewUserDlg.h"
 #include "controls/users/Preferences.h"
@@ -554,6 +556,14 @@ bool UserLoginDlg::OnInitDialog() {
     }
     const std::string unableToCreate =
         platform::Format("Unable to create %s\r\nExiting.", m_szListPath.c_str());
+    // A list path that names no file (a FIFO, a device, a folder) is neither
+    // read nor replaced by a new list: the person is told what it is.
+    struct stat listStat {};
+    if (::stat(m_szListPath.c_str(), &listStat) == 0 && !S_ISREG(listStat.st_mode)) {
+        CFileHelper(host).CheckLoadable(m_szListPath);
+        EndDialog(platform::IDCANCEL);
+        return true;
+    }
     if (!platform::File::Exists(m_szListPath) && CreateUserList(m_szListPath) != 1) {
         host.MessageBox(unableToCreate, CFileHelper::kCaption, platform::MB_OK);
         EndDialog(platform::IDCANCEL);

@@ -1,6 +1,9 @@
 #include "controls/users/UserLoginDlg.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "controls/users/NewUserDlg.h"
 #include "controls/users/tests/LoginTestSupport.h"
@@ -156,6 +159,23 @@ TEST(UserLogin, AListFromAnotherPlatformIsKeptAsACopyAndStartedAgain) {
     f.host.Verify();
     EXPECT_EQ(recordtest::ReadBytes(list), ListHead(1, 0));
     EXPECT_EQ(recordtest::ReadBytes(list + ".bad"), old);
+}
+
+// A list that is a FIFO, a device or a folder is neither read (a FIFO would
+// wait for a writer) nor replaced: the person is told, the node stays.
+TEST(UserLogin, AListThatIsNoFileIsRefusedAndLeftAlone) {
+    logintest::TempFolder app;
+    MendraFixture f;
+    const std::string list = app / "PelnoUsers.lst";
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    f.host.ExpectMessageBox("'" + list + "' is not a regular file.", platform::IDOK,
+                            ScriptedHost::Match::Contains);
+    EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 0);
+    f.host.Verify();
+    struct stat st {};
+    ASSERT_EQ(::stat(list.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(list + ".bad"));
 }
 
 TEST(UserLogin, OkOnNewUserThatIsCancelledEndsTheLogin) {
