@@ -156,6 +156,9 @@ public:
     int ClosePort();
     void ResetPortBuffers(int reset);
     int SendCommand(const std::string& text);
+    bool AnswerAwaited() const;
+    // Sends the chamber's next held alarm-line value when the link is free.
+    bool SendHeldAlarmLine();
     // The reader's chunk: framed, dispatched, and the reader released.
     intptr_t OnSerialData(uintptr_t wParam, intptr_t lParam);
     // One framed analyser line, routed by its letter.
@@ -550,6 +553,10 @@ public:
     // sent before them, and when the last "A" for one was sent.
     std::deque<std::string> heldAlarmLines;
     int64_t alarmAskedAtMs = 0;
+    // An "S" or "B" sent whose S or B line has not come: the analyser wants
+    // the line that follows it next, and an "A" would take its place.
+    char awaitedAnswer = 0;
+    int64_t answerAwaitedSinceMs = 0;
     std::unique_ptr<CommPortInfo> port;
     CNimbrel nimbrelCtrl;
     CPlotwick plotwickCtrl;

@@ -24,6 +24,7 @@ int TemperatureClass(int32_t setPoint) {
 int CMainDlg::OnBLine(std::string_view body) {
     if (body.empty()) {
         // The analyser asks for the line it should take.
+        awaitedAnswer = 0;
         if (!storedCommand.empty()) {
             SendCommand(storedCommand);
         }

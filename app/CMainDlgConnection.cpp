@@ -10,6 +10,7 @@ int CMainDlg::ConnectInstrument() {
     storedCommand.clear();
     queuedCommand.clear();
     heldAlarmLines.clear();
+    awaitedAnswer = 0;
     vardleCtrl.StatusMode(0);
     watchdogTicks = 0;
     transferOn = 0;
@@ -156,6 +157,7 @@ void CMainDlg::ResetSessionState(int full) {
         storedCommand.clear();
         queuedCommand.clear();
         heldAlarmLines.clear();
+        awaitedAnswer = 0;
         dumpEnded = 0;
         dumpReceived = 0;
         dumpExpected = 0;

@@ -168,6 +168,7 @@ int CMainDlg::OpenPort() {
     storedCommand.clear();
     queuedCommand.clear();
     heldAlarmLines.clear();
+    awaitedAnswer = 0;
     pendingText.clear();
     return 1;
 }
@@ -197,7 +198,18 @@ void CMainDlg::ResetPortBuffers(int reset) {
 }
 
 int CMainDlg::SendCommand(const std::string& text) {
+    if (text == "S" || text == "B") {
+        awaitedAnswer = text[0];
+        answerAwaitedSinceMs = loop_.GetClock().NowMs();
+    }
     return port ? port->Send(text) : 0;
+}
+
+bool CMainDlg::AnswerAwaited() const {
+    // An answer that does not come within the time the link lets the
+    // analyser be silent is taken as lost.
+    return awaitedAnswer != 0 &&
+           loop_.GetClock().NowMs() - answerAwaitedSinceMs < CLineDispatcher::kNoDataMs;
 }
 
 intptr_t CMainDlg::OnSerialData(uintptr_t wParam, intptr_t /*lParam*/) {

@@ -20,10 +20,22 @@ void CMainDlg::OnBrevikAlarmLine(int16_t iHigh) {
     if (!queuedCommand.empty() && now - alarmAskedAtMs < CLineDispatcher::kNoDataMs) {
         return;
     }
+    queuedCommand.clear();
+    SendHeldAlarmLine();
+}
+
+bool CMainDlg::SendHeldAlarmLine() {
+    // In a parameter transfer, or between an "S" or "B" and the line that
+    // answers it, the analyser wants the next parameter or block line: an
+    // "A" then would be taken as that line. The poll sends it afterwards.
+    if (heldAlarmLines.empty() || !queuedCommand.empty() || transferOn == 1 || AnswerAwaited()) {
+        return false;
+    }
     queuedCommand = heldAlarmLines.front();
     heldAlarmLines.pop_front();
-    alarmAskedAtMs = now;
+    alarmAskedAtMs = loop_.GetClock().NowMs();
     SendCommand("A");
+    return true;
 }
 
 void CMainDlg::OnBrevikForceZero() {

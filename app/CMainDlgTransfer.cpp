@@ -53,6 +53,7 @@ void CMainDlg::OnSLine() {
     }
     sendBlock2Wanted = 0;
     sendBlock4Wanted = 0;
+    awaitedAnswer = 0;
     SendCommand(storedCommand);
     storedCommand.clear();
     if (rateConfirmed == 0) {
@@ -97,6 +98,9 @@ void CMainDlg::SendNextRequest() {
         SendCommand("B");
         transferOn = 0;
         transferStep = kNoTransfer;
+        return;
+    }
+    if (instrumentMode == kModeData && SendHeldAlarmLine()) {
         return;
     }
     if (blockRequestWaiting == 1 && requestedBlock != kNoBlockRequested) {

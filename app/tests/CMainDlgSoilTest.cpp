@@ -305,6 +305,47 @@ TEST_F(CMainDlgSoilCycleTest, AFlushThatEndsBeforeTheALineStillRaisesTheAlarmLin
     EXPECT_TRUE(dlg->queuedCommand.empty());
 }
 
+// Start pressed while the new parameters go to the analyser: the "A" waits
+// until the transfer is over and the analyser has taken its last line, as
+// an "A" after an "S" or "B" would stand where the analyser wants the
+// parameter or block line.
+TEST_F(CMainDlgSoilCycleTest, AnAlarmLineAskedForInAParameterTransferWaitsForItsEnd) {
+    MakeWindow();
+    ConnectedToTheSoilChamber();
+    ASSERT_NE(chamber, nullptr);
+    const std::string measurement = sim::FrameLine('M', sim::MeasurementBody({}));
+    const std::string sLine = sim::FrameLine('S', "");
+    const std::string bLine = sim::FrameLine('B', "");
+    const std::string aLine = sim::FrameLine('A', "");
+    auto receive = [&](const std::string& line) {
+        dlg->ReceiveChunk(line.data(), line.size());
+        return SentSoFar();
+    };
+    receive(measurement);
+    ASSERT_EQ(chamber->GetInstrumentMode(), 40);
+
+    dlg->transferOn = 1;
+    dlg->transferStep = 2;
+    EXPECT_EQ(receive(measurement), "S");
+    // Pressed after the "S", before its S line came.
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
+    EXPECT_EQ(SentSoFar(), "");
+    std::string sent;
+    for (int line = 0; line < 40 && dlg->transferOn == 1; ++line) {
+        sent += receive(line % 2 == 0 ? sLine : measurement);
+    }
+    ASSERT_EQ(dlg->transferOn, 0);
+    EXPECT_EQ(sent.find('A'), std::string::npos) << sent;
+    ASSERT_EQ(sent.back(), 'B');
+    // Data lines the analyser sent before it took the "B" ask for nothing.
+    EXPECT_EQ(receive(measurement), "");
+    EXPECT_EQ(receive(bLine), "0");
+    EXPECT_EQ(receive(measurement), "A");
+    EXPECT_EQ(receive(aLine), "1");
+    EXPECT_TRUE(dlg->heldAlarmLines.empty());
+    EXPECT_TRUE(chamber->IsFlushing());
+}
+
 // Two recorded measurements go into a new closed-system file, which the
 // data-file reader loads back as one session with both records.
 TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {

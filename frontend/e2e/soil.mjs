@@ -32,12 +32,15 @@ function cscFiles(folder) {
 // In the page: the chamber control shows a text starting with `shows`, or
 // with one of them when it is a list (when given), and its button `enabled`
 // is enabled (when given); with `dataMode`, the status strip says "Data
-// Mode"; with `after`, in a state newer than that version.
-function chamberIs({id, shows, enabled, dataMode, after}) {
+// Mode"; with `clockAfter` (MMDDhhmmss), its clock shows a later time.
+function chamberIs({id, shows, enabled, dataMode, clockAfter}) {
   const main = window.orvaneState?.state.windows[0];
   const chamber = main && (main.children || []).find((c) => c.id === id);
   if (!chamber || !chamber.visible) return false;
-  if (after !== undefined && !(window.orvaneState.version > after)) return false;
+  if (clockAfter) {
+    const clock = />(\d\d)\/(\d\d) (\d\d):(\d\d):(\d\d)</.exec(chamber.svg || '');
+    if (!clock || !(clock.slice(1).join('') > clockAfter)) return false;
+  }
   const strip = (main.children || []).find((c) => c.id === 1021);
   if (dataMode && !(strip?.svg || '').includes('>Data Mode<')) return false;
   const showing = !shows || [shows].flat().some((s) => (chamber.svg || '').includes('>' + s));
@@ -106,23 +109,24 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   // line's "A") it leaves data mode until the analyser's answer has passed.
   // So before a press: the analyser has answered the program's last command
   // and is back to its measurements, and then the page shows a state the
-  // program built after that, in data mode with the button enabled. Then one
-  // press, which the chamber's next step shows.
-  const stateVersion = () => page.evaluate(async () => {
-    const token = new URLSearchParams(location.search).get('token');
-    const r = await fetch('/api/state?after=0&token=' + encodeURIComponent(token));
-    return Number(r.headers.get('X-State-Version'));
-  });
+  // program built after it took those lines, in data mode with the button
+  // enabled. A program behind the analyser on a loaded machine takes lines
+  // the analyser sent long before: what tells that it took them is the
+  // chamber's clock, which shows the time of the last measurement taken.
+  // Then one press, which the chamber's next step shows.
   async function readyFor(id, what) {
-    await untilHere(`the analyser to answer the program's last command before ${what}`, () => {
+    const line = await untilHere(`the analyser to answer the program's last command before ${what}`, () => {
       const log = analyserLog();
       let last = log.length - 1;
       while (last >= 0 && !log[last].in) --last;
-      return log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 3;
+      const measured = log.slice(last + 1).filter((e) => e.out && e.out.startsWith(' M'));
+      return measured.length >= 3 && measured[measured.length - 1].out;
     });
-    const after = await stateVersion();
-    await chamber(`the program in data mode with its button for ${what} enabled`,
-      {enabled: id, dataMode: true, after});
+    // The measurement's body starts DDMMhhmmss; the chamber shows MM/DD hh:mm:ss.
+    const body = line.slice(2);
+    const clockAfter = body.slice(2, 4) + body.slice(0, 2) + body.slice(4, 10);
+    await chamber(`the program past the analyser's ${clockAfter} in data mode with its button for ${what} enabled`,
+      {enabled: id, dataMode: true, clockAfter});
   }
   async function press(id, what, state) {
     await readyFor(id, what);
