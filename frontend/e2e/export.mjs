@@ -25,7 +25,12 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
   const program = path.join(home, 'viewer');
   const state = (caption) => page.evaluate((c) =>
     window.orvaneState.state.windows.find((w) => w.text.startsWith(c)), caption);
+  // A window under a dialog or message box is disabled: its menu takes
+  // nothing then, and the page redraws its menu bar as it is enabled again
+  // (a click on a title redrawn under it is lost).
   const menu = async (h, title, item) => {
+    await until('the window enabled', (w) =>
+      window.orvaneState.state.windows.find((x) => x.h === w)?.enabled === true, h);
     await page.locator(`.frame[data-h="${h}"] .menubar .title`, {hasText: title}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: item}).click();
   };
@@ -82,8 +87,14 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
     check(await page.evaluate(() => window.orvaneState.state.files[0].filter) === shown,
       `filter ${shown} is shown first`);
     await chooser.locator('select').selectOption({label});
-    await until(`the filter "${label}" picked`, (i) => window.orvaneState.state.files[0]?.filter === i,
-      index);
+    // The folder's listing for the filter follows; the chooser is drawn anew
+    // with it, which would take the name typed before and a click across it.
+    const ext = /\(\*(\.\w+)\)/.exec(label)[1];
+    await until(`the filter "${label}" picked and the folder listed for it`, ([i, ext]) => {
+      const f = window.orvaneState.state.files[0];
+      const files = (f?.entries || []).filter((e) => !e.dir);
+      return f?.filter === i && files.length > 0 && files.every((e) => e.name.endsWith(ext));
+    }, [index, ext]);
     await chooser.locator('input[type=text]').fill(name);
     await chooser.locator('button', {hasText: 'Open'}).click();
     await until(`the sessions of ${file}`, ([h, file, title]) => {

@@ -47,6 +47,15 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
   });
 
   await step('File > Recalculate Data... opens the recalculation', async () => {
+    // The box's answer and the going offline reach the window in steps: it
+    // is enabled again and its menu changes, and the page redraws the menu
+    // bar each time (a click on a title redrawn under it is lost). The item
+    // is taken once the window shows it enabled.
+    await until('the main window enabled, with Recalculate Data... in its File menu', () => {
+      const main = window.orvaneState.state.windows[0];
+      const file = main.enabled && (main.menu || []).find((m) => m.text === '&File');
+      return !!file && file.popup.some((i) => i.text === '&Recalculate Data...' && !i.grayed);
+    });
     await page.locator('.menubar .title', {hasText: 'File'}).first().click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Recalculate Data...'}).click();
     dlg = await windowNamed(caption);
