@@ -102,13 +102,17 @@ TEST(CAnalyserSimTest, CalibrationRunsOnTheBlock5ItWasGiven) {
     CAnalyserSim analyser(config);
     ASSERT_TRUE(analyser.Start());
     Peer peer(analyser.DevicePath());
-    // The next line that begins so, skipping others.
+    // The next line that begins so, skipping others; the lines that came
+    // with it stay queued for the next read (a loaded machine reads several
+    // at once).
     auto next = [&peer](const std::string& start) {
-        for (int i = 0; i < 50; ++i) {
-            for (const auto& l : peer.ReadLines(1)) {
-                if (l.rfind(start, 0) == 0) {
-                    return Trimmed(l);
-                }
+        for (int i = 0; i < 500; ++i) {
+            const std::string l = peer.NextLine();
+            if (l.empty()) {
+                break;
+            }
+            if (l.rfind(start, 0) == 0) {
+                return l;
             }
         }
         return std::string("none");
@@ -125,10 +129,12 @@ TEST(CAnalyserSimTest, CalibrationRunsOnTheBlock5ItWasGiven) {
     // Measurements sent before it took "C" may still come; then nothing but
     // the calibration's lines.
     std::vector<std::string> lines = {next(" C")};
-    for (int i = 0; i < 50 && lines.size() < 6; ++i) {
-        for (const auto& l : peer.ReadLines(1)) {
-            lines.push_back(Trimmed(l));
+    while (lines.size() < 6) {
+        const std::string l = peer.NextLine();
+        if (l.empty()) {
+            break;
         }
+        lines.push_back(l);
     }
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].substr(0, 9), " C,1.0210");
