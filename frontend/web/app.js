@@ -853,7 +853,13 @@ function chooser(file) {
   }
   body.append(list);
   const nameRow = el('label', '', 'File name: ');
-  name.addEventListener('input', () => { chosenEntry[file.id] = name.value; });
+  name.addEventListener('input', () => {
+    chosenEntry[file.id] = name.value;
+    // The field shows what was typed already: the chooser is not drawn anew
+    // for it, as a click on its button across that redraw would be lost.
+    const drawn = cache.get('file' + file.id);
+    if (drawn && drawn.node === f) drawn.sig = JSON.stringify([file, chosenEntry[file.id]]);
+  });
   nameRow.append(name);
   body.append(nameRow);
   const filter = el('select');
