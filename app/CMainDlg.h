@@ -508,6 +508,10 @@ public:
     void OnZerovaStartDebug();
     void OnDiagnosticsSetD1Valves(const std::string& szValve);
     void OnDiagnosticsGetDiagScreen(const std::string& szScreen);
+    // A line of the analyser's diagnostics screen: asks for a lost screen
+    // again and notes when the requested one shows.
+    void OnDiagnosticsScreenLine(int screen);
+    bool DiagScreenSettled() const;
     void OnDiagnosticsSetD3Flows(const std::string& szVar, const std::string& szVal);
     void OnDiagnosticsSetD4Values(const std::string& szAction, const std::string& szVal);
     void OnDiagnosticsQuitDiagnostics();
@@ -557,6 +561,12 @@ public:
     // the line that follows it next, and an "A" would take its place.
     char awaitedAnswer = 0;
     int64_t answerAwaitedSinceMs = 0;
+    // A diagnostics screen request: the analyser's empty D line that asks for
+    // the screen is due (its "D" went out at diagScreenAskedMs), and the
+    // screen (1 to 5) whose first line is awaited; 0 when none.
+    int diagScreenAnswerDue = 0;
+    int64_t diagScreenAskedMs = 0;
+    int diagScreenWanted = 0;
     std::unique_ptr<CommPortInfo> port;
     CNimbrel nimbrelCtrl;
     CPlotwick plotwickCtrl;
@@ -597,6 +607,9 @@ public:
     // The module's firmware was refused and the person told so.
     int addOnRefusalShown = 0;
     int probePresent = 0;
+    // 1 while the analyser's report of its blocks is asked for and its block
+    // 2 not yet read: until then probePresent may be stale.
+    int block2Awaited = 0;
     int addOnInfoRequest = 0;
     int addOnInfoCount = -1;
     int initialiseRequested = 0;

@@ -79,6 +79,7 @@ int CMainDlg::OnBlock2(std::string_view body) {
     Block2Values& b = block2;
     b.probeType = Short(v[0]);
     probePresent = static_cast<int32_t>(v[1]);
+    block2Awaited = 0;
     b.calibration = Short(v[2]);
     b.transmission = v[3];
     b.resistance = v[4];

@@ -138,6 +138,7 @@ void CMainDlg::ResetSessionState(int full) {
     firmwareSupportsTuning = 0;
     handshakeRetries = 0;
     probePresent = 0;
+    block2Awaited = 1;
     setupActive = 0;
     addOnInfoRequest = 0;
     addOnInfoCount = -1;

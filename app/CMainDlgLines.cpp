@@ -260,6 +260,7 @@ int CMainDlg::OnZeroCount(int count) {
 
 int CMainDlg::OnDLine(std::string_view body) {
     if (body.empty()) {
+        diagScreenAnswerDue = 0;
         SendCommand(storedCommand);
         storedCommand.clear();
         vardleCtrl.StatusMode(91);
@@ -278,6 +279,7 @@ int CMainDlg::OnDLine(std::string_view body) {
     if (!page) {
         return 0;
     }
+    OnDiagnosticsScreenLine(page->number);
     switch (page->number) {
         case 1:
             return OnDiagnostics1(page->values);

@@ -96,6 +96,9 @@ void CMainDlg::SendNextRequest() {
         // exchange.
         storedCommand = "0";
         SendCommand("B");
+        // The analyser reports its blocks now; block 2 says whether a
+        // cuvette is present.
+        block2Awaited = 1;
         transferOn = 0;
         transferStep = kNoTransfer;
         return;
@@ -140,6 +143,12 @@ void CMainDlg::SendNextRequest() {
         return;
     }
     if (ledTuneState == kTuneRequested) {
+        // Whether a cuvette is present is known only from this connection's
+        // block 2: deciding before it arrives would refuse a tuning that can
+        // be done.
+        if (block2Awaited == 1) {
+            return;
+        }
         const bool refused = probePresent != 1 || statusCode == 73 || statusCode == 76;
         plotwickCtrl.LEDTuning(144, 0, block2.lightType, 0, 0, 0, 0, 0, 0);
         if (refused) {

@@ -403,6 +403,7 @@ void CMainDlg::OnUpdateParameters() {
     if (instrumentMode == kDataMode || instrumentMode == kWarmUpMode) {
         storedCommand = "0";
         SendCommand("B");
+        block2Awaited = 1;
         return;
     }
     MessageBox("Cannot update parameters in Data Mode", platform::MB_OK);

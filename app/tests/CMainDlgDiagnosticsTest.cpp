@@ -16,6 +16,7 @@
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/UserInput.h"
 #include "resources/dialogs/OrvaneMenus.h"
+#include "tools/analyser-sim/SimLines.h"
 
 namespace {
 
@@ -98,6 +99,61 @@ TEST_F(CMainDlgDiagnosticsTest, EachEventOnlyInItsMode) {
     diagnostics->sink.ResetStoredZeros("R");
     diagnostics->sink.QuitDiagnostics();
     EXPECT_EQ(SentSoFar(), "R");
+}
+
+// The analyser sends 25 lines a second; a program that has fallen behind
+// reads many lines of the old screen between its "D" and the analyser's
+// empty D line, and the page asks again with each of them. None of that may
+// be taken for the screen; an answer lost on the line is asked for again.
+TEST_F(CMainDlgDiagnosticsTest, AScreenRequestCompletesWhenTheProgramFallsBehind) {
+    Online();
+    MarkOnline();
+    const auto line = [&](const std::string& body) {
+        std::string text = sim::FrameLine('D', body);
+        text.pop_back();
+        return dlg->DispatchLine(text);
+    };
+    // A line of the old screen, its page asking for the probe again.
+    const auto oldScreenLines = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(40);
+            ASSERT_EQ(line("2,235,240,245,250,512,0,1"), 1);
+            diagnostics->sink.SetD2Probe("5");
+        }
+    };
+    const struct {
+        const char* name;
+        int linesBeforeAnswer;
+        int answers;  // empty D lines that reach the program
+        std::string sent;
+    } cases[] = {
+        {"answer late", 45, 1, "D3"},
+        {"answer lost and asked for again", 120, 1, "DDD3"},
+        {"lost, then both answers come", 60, 2, "DD3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->setupOperation = 99;
+        dlg->instrumentMode = 95;
+        dlg->storedCommand.clear();
+        SentSoFar();
+        diagnostics->sink.GetDiagScreen("3");
+        ASSERT_NO_FATAL_FAILURE(oldScreenLines(c.linesBeforeAnswer));
+        for (int i = 0; i < c.answers; ++i) {
+            ASSERT_EQ(line(""), 1);
+        }
+        // Lines the analyser sent before it took the screen.
+        ASSERT_NO_FATAL_FAILURE(oldScreenLines(5));
+        diagnostics->sink.SetD3Flows("2", "450.00\n");
+        EXPECT_EQ(SentSoFar(), c.sent);
+
+        // The new screen: its page's commands go out again.
+        ASSERT_EQ(line("3,100,99,50,60,70,300,150,1,2,3"), 1);
+        EXPECT_EQ(dlg->instrumentMode, 96);
+        diagnostics->sink.SetD3Flows("2", "450.00\n");
+        EXPECT_EQ(SentSoFar(), "2");
+        EXPECT_EQ(dlg->storedCommand, "450.00\n");
+    }
 }
 
 TEST_F(CMainDlgDiagnosticsTest, TheDiagnosticsCommandStartsThemOnPageTwo) {

@@ -276,6 +276,19 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
              EXPECT_EQ(d.ledTuneState, 70);
              EXPECT_EQ(d.ledTuneRefusedShown, 1);
          }},
+        {"LED tuning waits for the analyser's block 2",
+         [](CMainDlg& d) {
+             d.ledTuneState = 50;
+             d.ledTuneCount = -1;
+             d.probePresent = 0;
+             d.block2Awaited = 1;
+         },
+         {},
+         [](const CMainDlg& d) {
+             EXPECT_EQ(d.ledTuneState, 50);
+             EXPECT_EQ(d.ledTuneCount, -1);
+             EXPECT_EQ(d.ledTuneRefusedShown, 0);
+         }},
         {"module tuning after the LED tuning",
          [](CMainDlg& d) {
              d.ledTuneState = 60;
@@ -296,6 +309,7 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
         dlg.blockRequestWaiting = 0;
         dlg.requestedBlock = 100;
         dlg.sendBlock2Wanted = dlg.sendBlock4Wanted = 0;
+        dlg.block2Awaited = 0;
         dlg.recordTimer.Init();
         dlg.recordTimer.willAutoZero = 0;
         dlg.ledTuneState = 70;
@@ -593,6 +607,72 @@ TEST_F(CMainDlgTransferTest, PendingLineGoesOutOnAnEmptyDLine) {
         return analyser->Received().find("4,1.5,300\r") != std::string::npos;
     })) << analyser->Received();
     EXPECT_EQ(analyser->Received().find("4,1.5,300\r"), 0u);
+}
+
+// After login the tuning is decided on the analyser's own block 2, which it
+// reports only after the transfer's closing "0": a data line that comes
+// first must not refuse the tuning for want of a cuvette.
+TEST_F(CMainDlgTransferTest, LoginTuningWaitsForThisConnectionsBlock2) {
+    const auto dispatch = [&](char letter, const std::string& body) {
+        std::string line = sim::FrameLine(letter, body);
+        line.pop_back();
+        return dlg.DispatchLine(line);
+    };
+    const std::string dataLine = sim::MeasurementBody(sim::Measurement{});
+    vardle->Answer("GetBatteryStatus", 1);  // the analyser's batteries are good
+    const struct {
+        const char* name;
+        const char* block2;
+        bool tunes;
+    } cases[] = {
+        // Refused first: a tuning once started goes on with the analyser.
+        {"no cuvette", "2,3,0,0,0.70,1.00,0,1,0.50", false},
+        {"a cuvette is present", "2,3,1,0,0.70,1.00,0,1,0.50", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connected();
+        dlg.probePresent = 0;  // as at connect
+        plotwick->ClearCalls();
+        analyser->ClearReceived();
+        FillSet(*mendra);
+        dlg.firmwareSupportsTuning = 1;
+        mendra->Answer("CanLEDTune", 2);
+        mendra->sink.StartParameterBlockTransfer(2);
+        ASSERT_EQ(dlg.ledTuneState, 50);
+        dlg.SendNextRequest();
+        ASSERT_TRUE(PumpUntil([&] {
+            return CommandsEndWith({"B", "0"});
+        })) << ::testing::PrintToString(analyser->Commands());
+        analyser->ClearReceived();
+
+        // Data lines before the analyser's blocks: nothing is decided.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(dispatch('M', dataLine), 1);
+        }
+        EXPECT_EQ(dlg.ledTuneState, 50);
+        EXPECT_EQ(dlg.ledTuneCount, -1);
+        EXPECT_EQ(plotwick->Count("LEDTuning"), 0);
+        EXPECT_EQ(SentSoFar(), "");
+
+        ASSERT_EQ(dispatch('B', c.block2), 1);
+        EXPECT_EQ(dlg.probePresent, c.tunes ? 1 : 0);
+        ASSERT_EQ(dispatch('M', dataLine), 1);
+        if (c.tunes) {
+            EXPECT_EQ(dlg.ledTuneCount, 0);
+            EXPECT_EQ(dlg.queuedCommand, "4");
+            for (const std::string& call : plotwick->Calls()) {
+                EXPECT_NE(call.rfind("LEDTuning(102,", 0), 0u) << "refused: " << call;
+            }
+        } else {
+            EXPECT_EQ(dlg.ledTuneState, 70);
+            int refusals = 0;
+            for (const std::string& call : plotwick->Calls()) {
+                refusals += call.rfind("LEDTuning(102,0,0,0,0,0,0,0,", 0) == 0 ? 1 : 0;
+            }
+            EXPECT_EQ(refusals, 1);
+        }
+    }
 }
 
 TEST_F(CMainDlgTransferTest, LedTuningRunsFromTheALineToItsLastStep) {
