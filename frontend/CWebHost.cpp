@@ -498,7 +498,7 @@ json CWebHost::BuildState() {
     }
     json tones = json::array();
     for (const Tone& tone : tones_) {
-        tones.push_back({{"id", tone.id}, {"hz", tone.hz}, {"ms", tone.ms}});
+        tones.push_back({{"id", tone.id}, {"hz", tone.hz}, {"ms", tone.ms}, {"at", tone.atMs}});
     }
     Ui* ui = AnyUi();
     Window* focus = ui ? ui->GetFocus() : nullptr;
@@ -565,8 +565,9 @@ void CWebHost::StopRefreshing() {
 
 void CWebHost::Beep(int frequencyHz, int durationMs) {
     // Each tone has its number: a page plays those newer than the last it
-    // played.
-    tones_.push_back({nextId_++, frequencyHz, durationMs});
+    // played. Its time lets a page (or a test) see the spacing the program
+    // gave the tones, whatever the delay of the states that carry them.
+    tones_.push_back({nextId_++, frequencyHz, durationMs, loop_.GetClock().NowMs()});
     if (tones_.size() > kMaxTones) {
         tones_.erase(tones_.begin());
     }

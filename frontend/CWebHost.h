@@ -214,6 +214,7 @@ private:
         uint64_t id = 0;
         int hz = 0;
         int ms = 0;
+        int64_t atMs = 0;  // the program's clock when it sounded
     };
     std::vector<Tone> tones_;
     bool awake_ = false;

@@ -28,8 +28,6 @@ constexpr uint32_t ID_VALUES = 1001;
 constexpr uint32_t ID_LOGGING = 1002;
 constexpr uint32_t ID_DISCONNECT = 1003;
 constexpr uint32_t ID_EXIT = 1004;
-constexpr uint32_t ID_REMIND = 1005;
-constexpr uint32_t kRemindTimer = 2;
 constexpr uint32_t IDC_ANSWER = 1100;
 constexpr uint32_t IDC_ASK = 1101;
 constexpr uint32_t IDC_COUNT = 1102;
@@ -59,7 +57,6 @@ const DialogTemplate& MainTemplate() {
                                                     {{ID_VALUES, "&Values...", 0, {}},
                                                      {ID_LOGGING, "&Logging", MF_CHECKED, {}},
                                                      {ID_DISCONNECT, "&Disconnect", MF_GRAYED, {}},
-                                                     {ID_REMIND, "&Remind", 0, {}},
                                                      {0, "", MF_SEPARATOR, {}},
                                                      {ID_EXIT, "E&xit", 0, {}}}}}}};
     return tmpl;
@@ -193,18 +190,6 @@ public:
             menu->CheckMenuItem(ID_LOGGING, on ? MF_UNCHECKED : MF_CHECKED);
         });
         OnCommand(ID_EXIT, 0, [this] { EndDialog(IDOK); });
-        // A reminder as a prompt waiting for the person sounds it: a short
-        // tone every 5 s until it is turned off again.
-        OnCommand(ID_REMIND, 0, [this] {
-            Menu* menu = GetMenu();
-            const bool on = (menu->GetMenuState(ID_REMIND, MF_BYCOMMAND) & MF_CHECKED) != 0;
-            menu->CheckMenuItem(ID_REMIND, on ? MF_UNCHECKED : MF_CHECKED);
-            if (on) {
-                KillTimer(kRemindTimer);
-            } else {
-                SetTimer(kRemindTimer, 5000);
-            }
-        });
     }
 
 protected:
@@ -220,8 +205,6 @@ protected:
     void OnTimer(uint32_t id) override {
         if (id == 1) {
             panel_.co2 = panel_.co2 >= 420.0 ? 400.0 : panel_.co2 + 0.5;
-        } else if (id == kRemindTimer) {
-            GetUi()->GetHost().Beep(350, 150);
         }
     }
 

@@ -160,12 +160,15 @@ TEST(CWebHostPower, TonesAndTheScreenKeptOn) {
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0]["hz"], 350);
     EXPECT_EQ(tones[0]["ms"], 150);
+    const int64_t first = tones[0]["at"].get<int64_t>();
     for (int i = 0; i < 6; ++i) {
+        rig.clock.Advance(5000);
         rig.host.Beep(1000 + i, 200);
     }
     tones = rig.State()["tones"];
     ASSERT_EQ(tones.size(), CWebHost::kMaxTones);
     EXPECT_EQ(tones.back()["hz"], 1005);
+    EXPECT_EQ(tones.back()["at"].get<int64_t>() - first, 30000) << "the program's clock";
     for (size_t i = 1; i < tones.size(); ++i) {
         EXPECT_GT(tones[i]["id"].get<uint64_t>(), tones[i - 1]["id"].get<uint64_t>());
     }
