@@ -31,6 +31,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/FileFaults.h"
 #include "platform/testing/FakeLauncher.h"
+#include "platform/testing/FaultTable.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/Ui.h"
@@ -74,20 +75,6 @@ struct Writer {
     // tells the person goes to the host, or is handed back in told.
     std::function<bool(Rig&, const std::string& out, std::string& told)> write;
 };
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::set<std::string> Entries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // A diagnostics file with many rows of the first screen, so that its export
 // is written in many steps.
@@ -238,28 +225,6 @@ std::vector<Writer> Writers() {
 }
 
 TEST(OutputFaults, EveryWriterFailsAtEveryStepAndKeepsTheOlderFile) {
-    struct Step {
-        const char* name;
-        FileOp op;
-        // 1 the first, 0 the middle, -1 the last of the writer's operations.
-        int which;
-    };
-    const Step steps[] = {
-        {"open", FileOp::openForWriting, 1}, {"first write", FileOp::write, 1},
-        {"middle write", FileOp::write, 0},  {"last write", FileOp::write, -1},
-        {"flush", FileOp::flush, -1},        {"close", FileOp::close, -1},
-        {"rename", FileOp::rename, -1},
-    };
-    struct Error {
-        int number;
-        // What the person is told of it, in any case.
-        const char* words;
-    };
-    const Error errors[] = {
-        {ENOSPC, "disk is full"},
-        {EIO, "hardware error"},
-        {EACCES, "access"},
-    };
     for (const Writer& writer : Writers()) {
         SCOPED_TRACE(writer.name);
         // Once as it should go: how many operations of each kind it makes,
@@ -274,39 +239,27 @@ TEST(OutputFaults, EveryWriterFailsAtEveryStepAndKeepsTheOlderFile) {
             platform::FileFaults faults;
             ASSERT_TRUE(writer.write(r, out, told)) << r.host.told << told;
             EXPECT_NE(testfiles::ReadBytes(out), before) << "the writer changes the file";
-            for (const Step& step : steps) {
-                counts[step.op] = faults.Count(step.op, writer.file);
-            }
+            counts = faulttable::Counts(faults, writer.file);
         }
-        std::set<std::pair<FileOp, int>> done;
-        for (const Step& step : steps) {
-            const int count = counts[step.op];
-            if (count == 0) {
-                continue;
-            }
-            const int nth = step.which == 1 ? 1 : step.which == 0 ? (count + 1) / 2 : count;
-            if (!done.insert({step.op, nth}).second) {
-                continue;
-            }
-            for (const Error& error : errors) {
-                SCOPED_TRACE(std::string(step.name) + " (" + std::to_string(nth) + " of " +
-                             std::to_string(count) + "), errno " + std::to_string(error.number));
+        for (const faulttable::Point& point : faulttable::Points(counts)) {
+            for (const faulttable::Error& error : faulttable::kErrors) {
+                SCOPED_TRACE(point.Trace(error.number));
                 Rig r;
                 const std::string out = r.folder.File(writer.file);
                 writer.prepare(r, out);
                 const bool existed = std::filesystem::exists(out);
                 const std::string before = existed ? testfiles::ReadBytes(out) : "";
-                const std::set<std::string> entries = Entries(r.folder.Path());
+                const std::set<std::string> entries = faulttable::Entries(r.folder.Path());
                 std::string told;
                 platform::FileFaults faults;
-                faults.Fail(step.op, nth, error.number, writer.file);
+                faults.Fail(point.step->op, point.nth, error.number, writer.file);
                 EXPECT_FALSE(writer.write(r, out, told)) << "a failure reported as success";
                 EXPECT_EQ(faults.Injected(), 1);
                 EXPECT_EQ(std::filesystem::exists(out), existed);
                 EXPECT_TRUE(testfiles::SameBytes(before, testfiles::ReadBytes(out)));
-                EXPECT_EQ(Entries(r.folder.Path()), entries) << "a file left beside it";
-                const std::string said = Lower(r.host.told + told);
-                EXPECT_NE(said.find(Lower(out)), std::string::npos) << said;
+                EXPECT_EQ(faulttable::Entries(r.folder.Path()), entries) << "a file left beside it";
+                const std::string said = faulttable::Lower(r.host.told + told);
+                EXPECT_NE(said.find(faulttable::Lower(out)), std::string::npos) << said;
                 EXPECT_NE(said.find(error.words), std::string::npos) << said;
             }
         }

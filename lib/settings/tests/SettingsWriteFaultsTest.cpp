@@ -25,6 +25,7 @@
 #include "lib/settings/CResponseFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileFaults.h"
+#include "platform/testing/FaultTable.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
 
@@ -58,20 +59,6 @@ struct Writer {
     // Changes it as a person's save does; true when the writer says it saved.
     std::function<bool(Rig&, const std::string& out)> write;
 };
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::set<std::string> Entries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // A file of one record set saved again with a second record.
 template <class File>
@@ -159,27 +146,6 @@ std::vector<Writer> Writers() {
 }
 
 TEST(SettingsWriteFaults, EverySaveFailsAtEveryStepAndKeepsTheOlderFile) {
-    struct Step {
-        const char* name;
-        FileOp op;
-        // 1 the first, 0 the middle, -1 the last of the writer's operations.
-        int which;
-    };
-    const Step steps[] = {
-        {"open", FileOp::openForWriting, 1}, {"first write", FileOp::write, 1},
-        {"middle write", FileOp::write, 0},  {"last write", FileOp::write, -1},
-        {"flush", FileOp::flush, -1},        {"close", FileOp::close, -1},
-        {"rename", FileOp::rename, -1},
-    };
-    struct Error {
-        int number;
-        const char* words;
-    };
-    const Error errors[] = {
-        {ENOSPC, "disk is full"},
-        {EIO, "hardware error"},
-        {EACCES, "access"},
-    };
     for (const Writer& writer : Writers()) {
         SCOPED_TRACE(writer.name);
         std::map<FileOp, int> counts;
@@ -192,36 +158,24 @@ TEST(SettingsWriteFaults, EverySaveFailsAtEveryStepAndKeepsTheOlderFile) {
             platform::FileFaults faults;
             ASSERT_TRUE(writer.write(r, out)) << r.host.told;
             EXPECT_NE(testfiles::ReadBytes(out), before) << "the writer changes the file";
-            for (const Step& step : steps) {
-                counts[step.op] = faults.Count(step.op, writer.file);
-            }
+            counts = faulttable::Counts(faults, writer.file);
         }
-        std::set<std::pair<FileOp, int>> done;
-        for (const Step& step : steps) {
-            const int count = counts[step.op];
-            if (count == 0) {
-                continue;
-            }
-            const int nth = step.which == 1 ? 1 : step.which == 0 ? (count + 1) / 2 : count;
-            if (!done.insert({step.op, nth}).second) {
-                continue;
-            }
-            for (const Error& error : errors) {
-                SCOPED_TRACE(std::string(step.name) + " (" + std::to_string(nth) + " of " +
-                             std::to_string(count) + "), errno " + std::to_string(error.number));
+        for (const faulttable::Point& point : faulttable::Points(counts)) {
+            for (const faulttable::Error& error : faulttable::kErrors) {
+                SCOPED_TRACE(point.Trace(error.number));
                 Rig r;
                 const std::string out = r.folder.File(writer.file);
                 writer.prepare(r, out);
                 const std::string before = testfiles::ReadBytes(out);
-                const std::set<std::string> entries = Entries(r.folder.Path());
+                const std::set<std::string> entries = faulttable::Entries(r.folder.Path());
                 platform::FileFaults faults;
-                faults.Fail(step.op, nth, error.number, writer.file);
+                faults.Fail(point.step->op, point.nth, error.number, writer.file);
                 EXPECT_FALSE(writer.write(r, out)) << "a failure reported as success";
                 EXPECT_EQ(faults.Injected(), 1);
                 EXPECT_TRUE(testfiles::SameBytes(before, testfiles::ReadBytes(out)));
-                EXPECT_EQ(Entries(r.folder.Path()), entries) << "a file left beside it";
-                const std::string said = Lower(r.host.told);
-                EXPECT_NE(said.find(Lower(out)), std::string::npos) << said;
+                EXPECT_EQ(faulttable::Entries(r.folder.Path()), entries) << "a file left beside it";
+                const std::string said = faulttable::Lower(r.host.told);
+                EXPECT_NE(said.find(faulttable::Lower(out)), std::string::npos) << said;
                 EXPECT_NE(said.find(error.words), std::string::npos) << said;
             }
         }
