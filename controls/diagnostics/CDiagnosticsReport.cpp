@@ -202,8 +202,11 @@ void CDiagnosticsReport::Save() {
     std::string shown = path;
     if (const platform::Window* status = GetDlgItem(IDC_STATUS)) {
         const platform::Font& font = Template().font;
-        const int room =
-            status->GetClientRect().Width() - font.Width(platform::Format(Str(254).c_str(), ""));
+        // The page's measure of a line can come out a few pixels longer than
+        // ours: the width of "..." is kept free for it, or the file name
+        // would wrap out of sight.
+        const int room = status->GetClientRect().Width() -
+                         font.Width(platform::Format(Str(254).c_str(), "")) - font.Width("...");
         shown = platform::CompactPath(path, font, room);
     }
     m_szStatus = platform::Format(Str(254).c_str(), shown.c_str());
