@@ -57,15 +57,17 @@ inline const platform::DialogTemplate& AboutProgram() {
             LText("", 205, {7, 7, 368, 17}),
             LText("", 206, {7, 20, 368, 30}),
             LText("", 207, {7, 33, 368, 43}),
+            // One sentence in two statics: the first is as tall as its two
+            // lines (8 units each), so that the second goes on at the next line.
             LText("Dravik is continuously updating our print and on-line documentation to "
                   "reflect hardware and software changes.  Due to this some images and "
                   "information contained in the compiled Windows Help files may be out of",
-                  kStatic, {7, 50, 368, 72}),
+                  kStatic, {7, 50, 368, 66}),
             LText("date and may not reflect exactly the current version of QVT software.  Always "
                   "consult the print version of the Operator's Manual first before using the "
                   "on-line resource.  Note: On-line Help is not available with the UI version "
                   "of QVT.",
-                  kStatic, {7, 72, 368, 104}),
+                  kStatic, {7, 66, 368, 104}),
             DefPushButton("&OK", 326, {7, 111, 57, 125}),
             PushButton("&Help", 352, {318, 111, 368, 125}),
         },
