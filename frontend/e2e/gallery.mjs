@@ -4,8 +4,9 @@
 // button, check box, radio button, group caption and edit: its text fits its
 // box (scrollWidth and scrollHeight within the client box plus one pixel);
 // no two controls overlap unless the template overlaps them (group boxes, tab
-// pages); no control the template hides has a box on the page. Failures are
-// listed by dialog and control id; a screenshot of each dialog goes to
+// pages); a sentence split over two statics has no blank between its parts;
+// no control the template hides has a box on the page. Failures are listed by
+// dialog and control id; a screenshot of each dialog goes to
 // BUILD_DIR/e2e/gallery.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -86,7 +87,30 @@ try {
               `in ${holder.clientWidth} x ${holder.clientHeight}`);
           }
         }
-        placed.push({c, box: node.getBoundingClientRect()});
+        placed.push({c, node, box: node.getBoundingClientRect()});
+      }
+      // A sentence split over two statics, one under the other, goes on at
+      // the line after the first's last line: no blank part of a line between.
+      const statics = placed.filter((p) => p.c.kind === 'static' && p.c.text);
+      for (const A of statics) {
+        if (/[.:!?)]\s*$/.test(A.c.text)) continue;
+        for (const B of statics) {
+          if (A === B || !/^[a-z]/.test(B.c.text) ||
+              Math.abs(A.box.left - B.box.left) > 1 || Math.abs(A.box.right - B.box.right) > 1) continue;
+          const node = A.node;
+          const line = parseFloat(getComputedStyle(node).lineHeight);
+          // Only a static placed right under the other goes on with its text.
+          if (B.box.top < A.box.bottom - 1 || B.box.top >= A.box.bottom + line) continue;
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          const lines = [...range.getClientRects()];
+          const end = A.box.top + lines[lines.length - 1].top - lines[0].top + line;
+          const blank = Math.round(B.box.top - end);
+          if (blank > 1 || blank < 0) {
+            out.push(`controls ${A.c.id} and ${B.c.id}: ${JSON.stringify(B.c.text.slice(0, 20))} ` +
+              `starts ${blank} px below the end of ${JSON.stringify(A.c.text.slice(-20))} (lines of ${line} px)`);
+          }
+        }
       }
       const meet = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
       const asArray = (r) => [r.left, r.top, r.width, r.height].map((v, k) => (k < 2 ? v + 0.5 : v - 1));
