@@ -588,6 +588,14 @@ public:
     int setupOperation = -1;
     int watchdogTicks = 0;
     int handshakeRetries = 0;
+    // Where in the port's stream the line being dispatched ends, and how far
+    // the stream had come when the last command went out: a program behind
+    // the analyser takes lines that were sent before its command.
+    uint64_t lineEndAt = UINT64_MAX;
+    uint64_t arrivedAtLastCommand = 0;
+    bool LineSentBeforeLastCommand() const {
+        return lineEndAt != UINT64_MAX && lineEndAt <= arrivedAtLastCommand;
+    }
     int connecting = 0;
     int rateConfirmed = 0;
     int rateChangeSent = 0;

@@ -38,6 +38,11 @@ int CMainDlg::HandshakeConnecting(char letter, std::string_view body) {
     if (letter == 'B' && StartsWith(body, "8,")) {
         return OnBlock8(body.substr(2));
     }
+    // Sent before the analyser had the request: it says nothing of the
+    // answer, and asking again would put a second request in its way.
+    if (IsDataLine(letter) && LineSentBeforeLastCommand()) {
+        return 1;
+    }
     if (!IsDataLine(letter)) {
         // Ends whatever the analyser is doing.
         SendCommand("Q");
@@ -67,6 +72,9 @@ int CMainDlg::HandshakeClock(char letter, std::string_view body) {
     }
     if (letter == 'B' && StartsWith(body, "6,")) {
         return OnBlock6(body.substr(2));
+    }
+    if (IsDataLine(letter) && LineSentBeforeLastCommand()) {
+        return 1;
     }
     if (letter == 'S') {
         vardleCtrl.StatusMode(40);

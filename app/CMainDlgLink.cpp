@@ -25,7 +25,12 @@ public:
     // ---- line reader ----
     void ReleaseReader() override { d_.port->ReleaseReader(); }
     bool HandshakeComplete() const override { return d_.connecting != 1 && d_.clockChecked != 0; }
-    int DispatchLine(std::string_view line) override { return d_.DispatchLine(line); }
+    void LineEndsAt(uint64_t position) override { d_.lineEndAt = position; }
+    int DispatchLine(std::string_view line) override {
+        const int result = d_.DispatchLine(line);
+        d_.lineEndAt = kUnknownEnd;
+        return result;
+    }
     bool NoDataWatchdogRunning() const override { return d_.noDataTimerId != 0; }
     void StartNoDataWatchdog() override { d_.StartTimer(kNoDataTimer, CLineDispatcher::kNoDataMs); }
     void StopNoDataWatchdog() override { d_.StopTimer(kNoDataTimer); }
@@ -202,7 +207,13 @@ int CMainDlg::SendCommand(const std::string& text) {
         awaitedAnswer = text[0];
         answerAwaitedSinceMs = loop_.GetClock().NowMs();
     }
-    return port ? port->Send(text) : 0;
+    if (!port) {
+        return 0;
+    }
+    if (!text.empty()) {
+        arrivedAtLastCommand = port->BytesArrived();
+    }
+    return port->Send(text);
 }
 
 bool CMainDlg::AnswerAwaited() const {

@@ -24,10 +24,10 @@ int CLineReader::OnSerialData(CommPortInfo& port, uintptr_t wParam) {
     if (count < 0) {
         return 1;
     }
-    return OnChunk(port.receiveBuffer, static_cast<size_t>(count));
+    return OnChunk(port.receiveBuffer, static_cast<size_t>(count), port.BytesTaken());
 }
 
-int CLineReader::OnChunk(const char* data, size_t count) {
+int CLineReader::OnChunk(const char* data, size_t count, uint64_t streamEnd) {
     if (!host_.IsPortOpen()) {
         return 1;
     }
@@ -69,6 +69,13 @@ int CLineReader::OnChunk(const char* data, size_t count) {
         const size_t length = std::min(cr, sizeof line);
         std::copy_n(pendingText_.data(), length, line);
         if (length > 0) {
+            // What follows the line's CR came with this chunk, unless a
+            // rejected character rewrote the pending text.
+            const size_t after = pendingText_.size() - cr - 1;
+            host_.LineEndsAt(streamEnd != ILineReaderHost::kUnknownEnd && after <= count &&
+                                     after <= streamEnd
+                                 ? streamEnd - after
+                                 : ILineReaderHost::kUnknownEnd);
             host_.DispatchLine(std::string_view(line, length));
         }
         if (!host_.IsPortOpen()) {

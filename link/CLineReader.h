@@ -23,8 +23,9 @@ public:
     // The data message of port with its wParam: the chunk waiting in the
     // record, or the lost link. Always 1.
     int OnSerialData(CommPortInfo& port, uintptr_t wParam);
-    // One chunk of received bytes. Always 1.
-    int OnChunk(const char* data, size_t count);
+    // One chunk of received bytes, the port's stream having reached
+    // streamEnd with it (when known). Always 1.
+    int OnChunk(const char* data, size_t count, uint64_t streamEnd = ILineReaderHost::kUnknownEnd);
 
     // Digits, capitals, LF, CR, space and "*+,-.".
     static bool IsLineCharacter(unsigned char c);

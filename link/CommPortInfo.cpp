@@ -31,6 +31,8 @@ int CommPortInfo::Open(platform::EventLoop& eventLoop, const platform::MessageTa
     loop = &eventLoop;
     window = &target;
     chunkPending_ = 0;
+    // A chunk read but never taken before the last close is not in the stream.
+    bytesRead_ = bytesTaken_.load();
     linkLost_ = 0;
     readerRelease.Reset();
     writeRequest.Reset();
@@ -116,6 +118,19 @@ int CommPortInfo::TakeChunk() {
     return count;
 }
 
+uint64_t CommPortInfo::BytesArrived() const {
+    // The reader may read between the two looks: the count holds once the
+    // bytes read are the same before and after the queue was looked at.
+    for (int tries = 0; tries < 8; ++tries) {
+        const uint64_t read = bytesRead_.load();
+        const int queued = handle.QueuedInput();
+        if (bytesRead_.load() == read) {
+            return read + static_cast<uint64_t>(std::max(queued, 0));
+        }
+    }
+    return bytesRead_.load();
+}
+
 void CommPortInfo::ReportLinkLost() {
     if (linkLost_.exchange(1) == 0 && loop != nullptr && window != nullptr) {
         loop->PostMessage(*window, kDataMessage, kLinkLost, 0);
@@ -142,6 +157,7 @@ void CommPortInfo::ReaderProc() {
             break;
         }
         receivedCount = n;
+        bytesRead_ += static_cast<uint64_t>(n);
         chunkPending_ = 1;
         loop->PostMessage(*window, kDataMessage, kChunkReady, 0);
         while (IsOpen() && !readerRelease.Wait(kWaitSliceMs)) {

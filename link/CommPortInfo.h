@@ -70,6 +70,10 @@ public:
     // user-interface thread, over the record's life.
     uint64_t BytesSent() const { return bytesSent_.load(); }
     uint64_t BytesTaken() const { return bytesTaken_.load(); }
+    // Every byte the analyser had sent up to now that has reached the port:
+    // those read and those still queued. A line that ends within them was on
+    // its way before anything sent now can have reached the analyser.
+    uint64_t BytesArrived() const;
 
     // The record's fields.
     platform::SerialPort handle;
@@ -98,6 +102,7 @@ private:
     std::atomic<int> chunkPending_{0};
     std::atomic<uint64_t> bytesSent_{0};
     std::atomic<uint64_t> bytesTaken_{0};
+    std::atomic<uint64_t> bytesRead_{0};
     std::atomic<int> linkLost_{0};
 
     std::mutex writeMutex_;

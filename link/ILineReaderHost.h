@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // What the line reader needs of the main dialog.
@@ -14,6 +15,10 @@ public:
     // connecting is not 1 and clockChecked is not 0.
     virtual bool HandshakeComplete() const = 0;
     virtual int DispatchLine(std::string_view line) = 0;
+    // Before DispatchLine: where in the port's stream of received bytes the
+    // line ends (kUnknownEnd for bytes handed over without the port).
+    static constexpr uint64_t kUnknownEnd = UINT64_MAX;
+    virtual void LineEndsAt(uint64_t /*position*/) {}
 
     // The no-data watchdog (timer 101, 5,000 ms).
     virtual bool NoDataWatchdogRunning() const = 0;

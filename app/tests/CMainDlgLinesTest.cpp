@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CMainDlg.h"
@@ -729,6 +730,37 @@ TEST_F(CMainDlgHandshakeSessionTest, BlockEightThenTheClockTwoHoursBehindIsSet) 
     ASSERT_TRUE(PumpUntil([&] { return dlg.clockChecked == 1; })) << analyser->Received();
     EXPECT_EQ(analyser->Received(), "B8B6S" + clockLine + "B6");
     EXPECT_TRUE(Journaled("Vardle.StatusMode(41)"));
+}
+
+// A program behind the analyser takes, after its request for block 8, the
+// data lines that were on their way before it: they are no unanswered
+// request. Asking again for each would put requests in the way of the
+// answer and end the handshake with error 4 on a slow machine.
+TEST_F(CMainDlgHandshakeSessionTest, LinesSentBeforeTheRequestDoNotAskAgain) {
+    dlg.ClosePort();
+    AnalyserConfig config;
+    config.sendMeasurements = false;
+    analyser = std::make_unique<CAnalyserSim>(config);
+    ASSERT_TRUE(analyser->Start());
+    ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
+    ASSERT_EQ(dlg.OpenPort(), 1);
+    dlg.ResetSessionState(1);
+    dlg.handshakeRetries = 0;
+    // Six lines wait at the port before the program takes the first.
+    for (int i = 0; i < 6; ++i) {
+        analyser->SendLine('M', Record().Body());
+    }
+    // Nothing is handled until all six are there (the terminal hands them on
+    // on a thread of its own).
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kRealTimeBoundMs);
+    while (dlg.port->BytesArrived() < 6 * 80 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(dlg.port->BytesArrived(), 6u * 80);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.online == 1; })) << analyser->Received();
+    EXPECT_EQ(analyser->Received(), "B8");
+    EXPECT_TRUE(dlg.port->IsOpen());
 }
 
 // ---- power events ----
