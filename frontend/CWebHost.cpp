@@ -603,7 +603,10 @@ void CWebHost::PostAction(json action) {
             return;
         }
         NoteActed(action);
-        ApplyAction(action);
+        std::string error;
+        if (!ApplyAction(action, &error) && refusalLog_) {
+            refusalLog_(DescribeRefusal(action, error));
+        }
         Refresh();
     });
 }
@@ -621,6 +624,29 @@ void CWebHost::NoteActed(const json& action) {
     }
     // Before the action: one that opens a dialog runs until the dialog ends.
     acted_[page] = seq;
+}
+
+std::string CWebHost::DescribeRefusal(const json& action, const std::string& reason) {
+    std::string type;
+    if (!action.is_object() || !StringOf(action, "type", type) || type.size() > 16) {
+        type = "?";
+    }
+    std::string line = "the page's " + type;
+    for (const char* key : {"h", "id", "index", "vk"}) {
+        int64_t value = 0;
+        if (action.is_object() && IntOf(action, key, value)) {
+            line += std::string(" ") + key + "=" + std::to_string(value);
+        }
+    }
+    std::string page;
+    int64_t seq = 0;
+    if (action.is_object() && StringOf(action, "page", page) && page.size() <= kMaxPageName &&
+        std::all_of(page.begin(), page.end(),
+                    [](unsigned char c) { return std::isalnum(c) != 0; }) &&
+        IntOf(action, "seq", seq)) {
+        line += " (page " + page + " #" + std::to_string(seq) + ")";
+    }
+    return line + " was refused: " + (reason.empty() ? "the window did not take it" : reason);
 }
 
 std::pair<uint64_t, std::string> CWebHost::WaitForState(uint64_t after,

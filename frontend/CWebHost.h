@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -112,6 +113,15 @@ public:
     void PostAction(nlohmann::json action);
     // Pages whose last action is kept for "acted".
     static constexpr size_t kMaxActingPages = 16;
+    // Where a posted action that was refused is told, one line each: a page
+    // that acted on a state the program had already left loses a press, and
+    // the line says why.
+    void SetRefusalLog(std::function<void(const std::string&)> log) {
+        refusalLog_ = std::move(log);
+    }
+    // The line for a refused action: what it was and why, without any text
+    // it carried (typed text stays on the page).
+    static std::string DescribeRefusal(const nlohmann::json& action, const std::string& reason);
     // Any thread: the published state once its version is newer than
     // `after`, or the current one after the time-out; version 0: none yet.
     std::pair<uint64_t, std::string> WaitForState(uint64_t after,
@@ -233,6 +243,7 @@ private:
     uint64_t refreshedAtWork_ = 0;  // the loop's work count at the last refresh
     int64_t refreshedAtMs_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    std::function<void(const std::string&)> refusalLog_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -23,6 +23,9 @@ int RunWithWebHost(platform::EventLoop& loop, const std::string& appFolder,
                    const WebHostOptions& options, std::ostream& out,
                    const std::function<int(platform::Host&)>& run) {
     CWebHost host(loop, appFolder);
+    host.SetRefusalLog([&out](const std::string& line) {
+        out << "orvane: " << line << '\n' << std::flush;
+    });
     std::vector<std::string> notes;
     CPageAddress address(appFolder);
     if (options.keepAddress) {

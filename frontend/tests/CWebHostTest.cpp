@@ -712,6 +712,32 @@ TEST(CWebHostInput, TellsEachPageTheNumberOfItsLastActionBegun) {
     EXPECT_EQ(acted["p39"], 39) << "an action the program refuses is counted too";
 }
 
+// A press the program refuses (the page acted on a state it had left) is
+// told with why, so that a lost press can be found; typed text is not.
+TEST(CWebHostInput, APostedActionRefusedIsLoggedWithWhy) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    Button button;
+    ASSERT_TRUE(button.Create(top, 7, {}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+    int clicks = 0;
+    top.OnCommand(7, BN_CLICKED, [&] { ++clicks; });
+    rig.host.AddWindow(top);
+    std::vector<std::string> log;
+    rig.host.SetRefusalLog([&](const std::string& line) { log.push_back(line); });
+    const int64_t h = static_cast<int64_t>(rig.Handle(7));
+    rig.host.PostAction({{"type", "click"}, {"h", h}, {"page", "a1"}, {"seq", 3}});
+    rig.loop.RunUntilIdle();
+    button.EnableWindow(false);
+    rig.host.PostAction({{"type", "click"}, {"h", h}, {"page", "a1"}, {"seq", 4}});
+    rig.host.PostAction({{"type", "type"}, {"text", std::string(5000, 's')}, {"page", "a\n"}});
+    rig.loop.RunUntilIdle();
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "the page's click h=" + std::to_string(h) +
+                          " (page a1 #4) was refused: the window is hidden or disabled");
+    EXPECT_EQ(log[1], "the page's type was refused: nothing to type");
+}
+
 TEST(CWebHostRefresh, FollowsTheLoopsWorkWhileAPageWatchesAndSleepsOtherwise) {
     WebRig rig;
     Window top(rig.ui, "A");
