@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
 
 const userFolderName = 'DaraNolan';
 
@@ -24,8 +24,12 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
   const {until, windowNamed, ctl, answerBox} = tools;
   await step('a new user is created and logged in', () =>
     newUserLogsIn(tools, home, 'Dara Nolan', userFolderName));
-  await step('the program is online with the simulated analyser', () =>
-    connected(tools, analyserLog));
+  await step('the program is online with the simulated analyser', async () => {
+    await connected(tools, analyserLog);
+    // The utility opens only in data mode: not while the program still
+    // takes the login's parameter transfer.
+    await settled(tools, analyserLog);
+  });
 
   let dialog = 0;
   await step('Utilities > PELNO Recording opens the internal recording dialog', async () => {

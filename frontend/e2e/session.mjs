@@ -203,6 +203,41 @@ export async function connected(tools, analyserLog) {
   check(true, 'no dialog opened by itself');
 }
 
+// The program has taken the analyser's answer to its last request and is in
+// data mode with nothing asked: the analyser has sent three measurements
+// since the program's last request, and the page shows the live panel's
+// clock (control 1022, the time of the last measurement the program took)
+// past the last measurement before that request, with "Data Mode". A
+// program behind the analyser on a loaded machine may still be taking the
+// lines of an exchange (a parameter transfer after the login) that the
+// analyser finished long before; until then it is not in data mode.
+export async function settled(tools, analyserLog) {
+  const lastRequest = () => {
+    const log = analyserLog();
+    let last = log.length - 1;
+    while (last >= 0 && !log[last].in) --last;
+    return {log, last};
+  };
+  for (;;) {
+    const {log, last} = await untilHere('the analyser to send three measurements with no request between', () => {
+      const r = lastRequest();
+      return r.log.slice(r.last + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 3 && r;
+    });
+    // The measurement's body starts DDMMhhmmss; the panel shows MM/DD hh:mm:ss.
+    const before = log.slice(0, last).reverse().find((e) => e.out && e.out.startsWith(' M'));
+    const body = before ? before.out.slice(2) : '0000000000';
+    const after = body.slice(2, 4) + body.slice(0, 2) + body.slice(4, 10);
+    await tools.until(`the program past the analyser's ${after} in data mode`, (after) => {
+      const main = window.orvaneState?.state.windows[0];
+      const find = (id) => (main?.children || []).find((c) => c.id === id);
+      const clock = />(\d\d)\/(\d\d) (\d\d):(\d\d):(\d\d)</.exec(find(1022)?.svg || '');
+      return !!clock && clock.slice(1).join('') > after && (find(1021)?.svg || '').includes('>Data Mode<');
+    }, after);
+    // A request the program made while it took those lines starts again.
+    if (lastRequest().last === last) return;
+  }
+}
+
 // Runs a browser scenario of orvane on a new application folder with the
 // simulated analyser: starts the program (args added to its own), opens the
 // page and hands body the page's tools. Every step is timed and named; a
@@ -284,8 +319,13 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   }
   if (failed) {
     // Playwright's call logs are long; the first lines say what was waited for.
-    const message = failed.message.split('\n').filter((l) => !/^\s*(- |\d+ ×|\x1b)/.test(l));
+    const lines = failed.message.split('\n');
+    const message = lines.filter((l) => !/^\s*(- |\d+ ×|\x1b)/.test(l));
     console.log(`FAIL ${name} browser test at step "${current}": ${message.slice(0, 4).join('\n')}`);
+    // Its last lines say what held a click or a wait back (a box over the
+    // element, the element disabled or moving).
+    const calls = lines.filter((l) => /^\s*(- |\d+ ×)/.test(l));
+    if (calls.length) console.log('  the last steps:\n' + calls.slice(-6).join('\n'));
     console.log('--- orvane said:\n' + started.output().slice(-4000));
     process.exit(1);
   }
