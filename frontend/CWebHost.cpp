@@ -520,6 +520,7 @@ void CWebHost::Refresh() {
     refreshedAtWork_ = loop_.WorkCount();
     refreshedAtMs_ = loop_.GetClock().NowMs();
     json built = BuildState();
+    refreshCostMs_ = loop_.GetClock().NowMs() - refreshedAtMs_;
     ToDisplayTexts(built);
     std::string state = built.dump(-1, ' ', false, json::error_handler_t::replace);
     // Only this thread writes what is published: it reads it unlocked.
@@ -586,7 +587,8 @@ void CWebHost::OnWorkDone() {
     if (watchers_.load() == 0 || refreshedAtWork_ == loop_.WorkCount()) {
         return;
     }
-    const int64_t wait = refreshedAtMs_ + kRefreshPeriodMs - loop_.GetClock().NowMs();
+    const int64_t period = std::max(kRefreshPeriodMs, kRefreshCostShare * refreshCostMs_);
+    const int64_t wait = refreshedAtMs_ + period - loop_.GetClock().NowMs();
     if (wait <= 0) {
         Refresh();
     } else if (!loop_.HasTimer(this, kRefreshTimerId)) {

@@ -30,8 +30,12 @@
 // state and post.
 class CWebHost : public platform::Host {
 public:
-    // The page's state is rebuilt at most this often while work goes on.
+    // The page's state is rebuilt at most this often while work goes on,
+    // and never takes more than a third of the loop's time: on a loaded
+    // machine a rebuild after every analyser line would leave the program
+    // ever further behind the analyser.
     static constexpr int64_t kRefreshPeriodMs = 40;
+    static constexpr int64_t kRefreshCostShare = 3;
     // While code keeps the thread (RedrawNow), at most this often.
     static constexpr int64_t kRedrawNowPeriodMs = 100;
     // Help notes kept on the page.
@@ -242,6 +246,7 @@ private:
     bool refreshing_ = false;
     uint64_t refreshedAtWork_ = 0;  // the loop's work count at the last refresh
     int64_t refreshedAtMs_ = 0;
+    int64_t refreshCostMs_ = 0;  // what the last rebuild took
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     std::function<void(const std::string&)> refusalLog_;
 

@@ -774,6 +774,42 @@ TEST(CWebHostRefresh, FollowsTheLoopsWorkWhileAPageWatchesAndSleepsOtherwise) {
     rig.host.StopRefreshing();
 }
 
+// A rebuild that takes long (a loaded machine) is made less often, so that
+// the loop keeps most of its time for the analyser's lines.
+TEST(CWebHostRefresh, ASlowRebuildTakesAThirdOfTheTimeAtMost) {
+    WebRig rig;
+    Window top(rig.ui, "A");
+    rig.host.AddWindow(top);
+    PaintedCtrl slow;
+    ASSERT_TRUE(slow.Create(top, 9, {0, 0, 80, 20}));
+    int64_t paintMs = 0;
+    slow.On(CWindowSnapshot::kPaintMessage, [&](uintptr_t, intptr_t) {
+        rig.clock.Advance(paintMs);
+        return intptr_t{0};
+    });
+    rig.host.StartRefreshing();
+    rig.host.AddWatcher();
+    paintMs = 100;
+    rig.loop.RunUntilIdle();
+    const auto published = [&] { return rig.host.WaitForState(0, std::chrono::milliseconds(0)); };
+    rig.loop.Post([&] { top.SetWindowText("B"); });
+    rig.loop.RunUntilIdle();
+    rig.loop.AdvanceBy(2 * 100 - CWebHost::kRefreshPeriodMs);
+    EXPECT_EQ(published().second.find("\"B\""), std::string::npos) << "not yet";
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    EXPECT_NE(published().second.find("\"B\""), std::string::npos) << "three times its cost after";
+    // Quick again, the usual period.
+    paintMs = 0;
+    rig.loop.AdvanceBy(1000);
+    rig.loop.Post([&] { top.SetWindowText("C"); });
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    rig.loop.Post([&] { top.SetWindowText("D"); });
+    rig.loop.AdvanceBy(CWebHost::kRefreshPeriodMs);
+    EXPECT_NE(published().second.find("\"D\""), std::string::npos);
+    rig.host.RemoveWatcher();
+    rig.host.StopRefreshing();
+}
+
 TEST(CWebHostRefresh, SeesWhatATaskChangesAfterItsQuestionWasAnswered) {
     WebRig rig;
     Window top(rig.ui, "Main");
