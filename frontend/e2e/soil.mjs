@@ -221,9 +221,11 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
   await step('a second record adds only its lines', async () => {
     const before = lines(csc);
     await recordedCycle(async () => {});
+    // The record's lines are written one after another: all of them, ended.
     const after = await untilHere('the second record', () => {
       const l = lines(csc);
-      return l.length > before.length && l;
+      return l.length > before.length && /^\d/.test(l[l.length - 1]) &&
+        fs.readFileSync(csc, 'latin1').endsWith('\r\n') && l;
     });
     const added = after.slice(before.length);
     check(after.slice(0, before.length).join() === before.join() && added.length === 3 &&
