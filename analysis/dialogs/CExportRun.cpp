@@ -167,7 +167,7 @@ struct CExportRun::Batch {
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
                    int& record) {
         CRecordFileReader::RunLineFailure failure;
-        const bool taken = reader.CheckRun(
+        const bool taken = reader.CheckRun<false>(
             runs[item.begin], tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
                 if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
                     failedRecord = record;

@@ -421,7 +421,7 @@ private:
                     }
                     return true;
                 };
-                if (!m_reader.CheckRun(run, tokenizer, failure, take)) {
+                if (!m_reader.CheckRun<false>(run, tokenizer, failure, take)) {
                     break;
                 }
                 batch->facts.push_back(facts);
@@ -1981,7 +1981,7 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
 }
 
 int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
-                                 FluorSystemTime& time) const {
+                                 FluorSystemTime* time) const {
     if (tokenizer.TokenizeInPlace(body, m_fileType) != 1) {
         const int code = tokenizer.GetStatusCode();
         return code == 1 ? kStatusInvalidRange : code;
@@ -1989,14 +1989,16 @@ int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
     // A month lower than the last record's starts the session's next year,
     // whether or not the date is one of that year (29 February) or of any.
     tokenizer.CheckMonth(tokenizer.GetMonth());
-    time = tokenizer.GetDateTime();
+    if (time != nullptr) {
+        *time = tokenizer.GetDateTime();
+    }
     return 1;
 }
 
 int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,
                                   CDataSession& session, int mode, int prevType,
                                   FluorSystemTime& time, CDataStatus& status) const {
-    const int cut = CutRecord(tokenizer, body, time);
+    const int cut = CutRecord(tokenizer, body, &time);
     if (cut != 1) {
         status.CopyStatus(tokenizer);
         return cut;
@@ -2289,7 +2291,14 @@ int CRecordFileReader::CheckRunLine(CDataLine& tokenizer, std::string_view line,
     if (line.find(';') != std::string_view::npos) {
         return kRunLineInvalid;
     }
-    return CutRecord(tokenizer, line, time);
+    return CutRecord(tokenizer, line, &time);
+}
+
+int CRecordFileReader::CheckRunLineNoDate(CDataLine& tokenizer, std::string_view line) const {
+    if (line.find(';') != std::string_view::npos) {
+        return kRunLineInvalid;
+    }
+    return CutRecord(tokenizer, line, nullptr);
 }
 
 void CRecordFileReader::MarkRecalculable() {

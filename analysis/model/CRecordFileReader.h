@@ -146,6 +146,9 @@ public:
     // caller's, set up with the run's year state before its first line and
     // given the run's lines in order.
     int CheckRunLine(CDataLine& tokenizer, std::string_view line, FluorSystemTime& time) const;
+    // The same without reading the date (time is left as it is): for a
+    // walk that takes no record's date.
+    int CheckRunLineNoDate(CDataLine& tokenizer, std::string_view line) const;
     // The first line of a run that CheckRunLine refused: its status, its
     // text (a view of the run's bytes) and its number.
     struct RunLineFailure {
@@ -157,8 +160,10 @@ public:
     // year state first, and hands each line that passes, cut in the
     // tokenizer, to take(line, time), which returns false to stop there.
     // True when every line passed and was taken; false when a line failed
-    // its check (failure says which) or take stopped.
-    template <typename Take>
+    // its check (failure says which) or take stopped. Without kDates the
+    // dates are not read (time is a zero date): the load and the export
+    // take none.
+    template <bool kDates = true, typename Take>
     bool CheckRun(const DataRun& run, CDataLine& tokenizer, RunLineFailure& failure,
                   Take&& take) const {
         tokenizer.SetYearState(run.year, run.lastMonth);
@@ -166,7 +171,8 @@ public:
         FluorSystemTime time{};
         for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
             const std::string_view line = NextRunLine(rest);
-            const int checked = CheckRunLine(tokenizer, line, time);
+            const int checked =
+                kDates ? CheckRunLine(tokenizer, line, time) : CheckRunLineNoDate(tokenizer, line);
             if (checked != 1) {
                 failure = RunLineFailure{checked, line, number};
                 return false;
@@ -330,7 +336,8 @@ private:
                    int prevType, FluorSystemTime& time, CDataStatus& status) const;
     // The cut and the date of TakeRecord: 1, or the status (the
     // tokenizer's own status tells the line type).
-    int CutRecord(CDataLine& tokenizer, std::string_view body, FluorSystemTime& time) const;
+    // time: nullptr for no date.
+    int CutRecord(CDataLine& tokenizer, std::string_view body, FluorSystemTime* time) const;
     static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                             int offset, const FluorSystemTime& time, CDataStatus& status);
 
