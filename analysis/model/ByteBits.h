@@ -143,6 +143,65 @@ inline size_t CountBits(uint64_t x) {
     return static_cast<size_t>((x * kEveryByte) >> 56);
 }
 
+// The TABs of text[0, size) (size at most 64) as MatchBits gives them, how
+// many, and whether a NUL is among the bytes: each 16 bytes loaded once,
+// counted in byte lanes and looked at for NULs all together. The bytes from
+// `readable` up to text + size may be read, as MatchBitsPair reads them.
+inline void TabBits(const char* readable, const char* text, size_t size, uint64_t& tabs,
+                    unsigned& count, bool& nul) {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lanes = zero;  // each lane one lower for each TAB in it
+    __m128i nuls = zero;
+    tabs = 0;
+    unsigned extra = 0;
+    bool extraNul = false;
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i isTab = _mm_cmpeq_epi8(bytes, tab);
+        tabs |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isTab))) << i;
+        lanes = _mm_add_epi8(lanes, isTab);
+        nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(bytes, zero));
+    }
+    if (i < size && static_cast<size_t>(text + size - readable) >= 16) {
+        // The last bytes as the end of the 16 that end where they end, the
+        // bytes before them (already looked at) left out.
+        alignas(16) static constexpr unsigned char kLast[32] = {
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        const size_t left = size - i;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLast + left));
+        const __m128i isTab = _mm_and_si128(_mm_cmpeq_epi8(bytes, tab), kept);
+        tabs |=
+            (static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isTab))) >> (16 - left))
+            << i;
+        lanes = _mm_add_epi8(lanes, isTab);
+        nuls = _mm_or_si128(nuls, _mm_and_si128(_mm_cmpeq_epi8(bytes, zero), kept));
+        i = size;
+    }
+    for (; i < size; ++i) {
+        if (text[i] == '\t') {
+            tabs |= uint64_t{1} << i;
+            ++extra;
+        }
+        extraNul = extraNul || text[i] == '\0';
+    }
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, lanes), zero);
+    count = static_cast<unsigned>(_mm_cvtsi128_si32(sums)) +
+            static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8))) + extra;
+    nul = extraNul || _mm_movemask_epi8(nuls) != 0;
+#else
+    (void)readable;
+    tabs = MatchBits(text, size, '\t');
+    count = static_cast<unsigned>(CountBits(tabs));
+    nul = MatchBits(text, size, '\0') != 0;
+#endif
+}
+
 // The TABs of one line, found with its line end 64 bytes at a time: how
 // many, and which of the line's first 64 bytes are TABs (a record's first
 // fields, which the walks look at for every line, lie there).

@@ -163,30 +163,28 @@ int CDataLine::Split(std::string_view line) {
     m_hasNul = false;
     const char* const text = line.data();
     const size_t size = line.size();
-    // The fields' places are found in the pass that counts them, the TABs
-    // (and NULs) of 64 bytes at a time: a row needs most of them.
+    // The fields' ends are found in the pass that counts them, the TABs of
+    // 64 bytes at a time: a row needs most of them. Where a field starts
+    // follows from the end before it.
     unsigned tabs = 0;
-    uint64_t nuls = 0;
-    m_starts[0] = 0;
+    bool nuls = false;
     for (size_t block = 0; block < size; block += 64) {
-        const size_t length = std::min<size_t>(64, size - block);
         uint64_t found = 0;
-        uint64_t nulBits = 0;
-        bytebits::MatchBitsPair(text, text + block, length, '\t', '\0', found, nulBits);
-        nuls |= nulBits;
+        unsigned count = 0;
+        bool nul = false;
+        bytebits::TabBits(text, text + block, std::min<size_t>(64, size - block), found, count,
+                          nul);
+        nuls = nuls || nul;
         // Four places a turn, whether or not there are four TABs left: the
         // places have room for a block's TABs and a turn's beyond the
         // fields, so that too many are found once a block, and the turns
         // end after a count that a line's blocks repeat, not TAB by TAB.
-        const unsigned end = tabs + static_cast<unsigned>(bytebits::CountBits(found));
+        const unsigned end = tabs + count;
         const auto base = static_cast<unsigned>(block);
         const auto place = [&](unsigned i) {
             // The top bit set too: a place past the TABs is any place, with
             // no test for none left.
-            const unsigned at =
-                base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
-            m_ends[i] = at;
-            m_starts[i + 1] = at + 1;
+            m_ends[i] = base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
             found &= found - 1;
         };
         for (; tabs < end; tabs += 4) {
@@ -205,13 +203,17 @@ int CDataLine::Split(std::string_view line) {
     }
     m_ends[tabs] = static_cast<unsigned>(size);
     m_fieldCount = static_cast<int>(tabs) + 1;
-    m_hasNul = nuls != 0;
+    m_hasNul = nuls;
     if (m_hasNul) {
-        // A field read as a C string ends at its first NUL.
+        // A field read as a C string ends at its first NUL: its start is
+        // then kept apart.
+        unsigned start = 0;
         for (size_t f = 0; f <= tabs; ++f) {
-            const std::string_view field = line.substr(m_starts[f], m_ends[f] - m_starts[f]);
-            m_ends[f] =
-                m_starts[f] + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+            const unsigned tab = m_ends[f];
+            const std::string_view field = line.substr(start, tab - start);
+            m_nulStarts[f] = start;
+            m_ends[f] = start + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+            start = tab + 1;
         }
     }
     return m_fieldCount;
@@ -354,9 +356,10 @@ int CDataLine::GetMonth() const {
 }
 
 int CDataLine::ShortIntField(size_t index) const {
-    const char* const at = Text().data() + m_starts[index];
+    const unsigned start = Start(index);
+    const char* const at = Text().data() + start;
     const auto digit = [at](size_t i) { return static_cast<unsigned char>(at[i]) - unsigned{'0'}; };
-    switch (m_ends[index] - m_starts[index]) {
+    switch (m_ends[index] - start) {
         case 1:
             if (const unsigned first = digit(0); first <= 9) {
                 return static_cast<int>(first);
@@ -384,8 +387,8 @@ FluorSystemTime CDataLine::GetDateTime() const {
     // seconds are read. The text's bytes are compared as two words, read
     // where the line has them.
     const std::string_view text = Text();
-    const size_t from = m_starts[slot];
-    const size_t length = m_starts[slot + 4] - from;
+    const size_t from = Start(slot);
+    const size_t length = Start(slot + 4) - from;
     bool same = false;
     uint64_t low = 0;
     uint64_t high = 0;
@@ -612,7 +615,7 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
     int slot = l.firstColumn;
     if ((columnFlags & kColAll) != 0 && out.size() > rowStart && !m_hasNul && slot < end) {
         // Every column, each after a TAB: the line's own run of them.
-        const size_t from = m_starts[static_cast<size_t>(slot)];
+        const size_t from = Start(static_cast<size_t>(slot));
         out += '\t';
         out += Text().substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
         slot = end;

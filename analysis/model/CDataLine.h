@@ -131,7 +131,13 @@ private:
     int Split(std::string_view line);
     // Field i of the line cut last; i below the field count.
     std::string_view Field(size_t i) const {
-        return Text().substr(m_starts[i], m_ends[i] - m_starts[i]);
+        const unsigned start = Start(i);
+        return Text().substr(start, m_ends[i] - start);
+    }
+    // Where field i starts: after the TAB that ends the field before, unless
+    // a NUL ended that field earlier.
+    unsigned Start(size_t i) const {
+        return m_hasNul ? m_nulStarts[i] : i == 0 ? 0 : m_ends[i - 1] + 1;
     }
     int Cut(std::string_view line, int fileType);
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
@@ -189,8 +195,9 @@ private:
     // Split finds the TABs of 64 bytes at once and places four a turn: room
     // for them beyond the fields a line may have.
     static constexpr size_t kPlaces = kMaxFields + 64 + 4;
-    std::array<unsigned, kPlaces> m_starts{};
     std::array<unsigned, kPlaces> m_ends{};
+    // Where each field starts, kept only for a line with a NUL.
+    std::array<unsigned, kMaxFields> m_nulStarts{};
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;
