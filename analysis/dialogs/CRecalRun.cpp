@@ -767,13 +767,15 @@ int CRecalRun::OnDataLine(std::string_view body, std::string_view fullLine) {
         if (FinishWork() == 0) {
             return 0;
         }
-        if (m_line.Parse(body, kNoLineType, nullptr) != 1) {
+        if (m_line.ParseRecord(body, m_reader.GetRecordFieldEnds(body)) != 1) {
             SetRunStatus(m_line.GetStatus());
             return 0;
         }
         return 1;
     };
-    if (m_line.PeekColumns(body, kDecidingColumns, m_peeked) != 1) {
+    // The reader's cut of the record says where its fields end.
+    const std::span<const unsigned> fieldEnds = m_reader.GetRecordFieldEnds(body);
+    if (m_line.PeekColumns(body, kDecidingColumns, m_peeked, fieldEnds) != 1) {
         parseHere();  // refused, with the parse's status
         return 0;
     }
@@ -816,7 +818,7 @@ int CRecalRun::OnDataLine(std::string_view body, std::string_view fullLine) {
     const bool pause =
         HasProcessingOption(kStepByStep) == 1 || m_pausePending == 1 || update == kPause;
     if (!pause && m_valuesChecked) {
-        return AcceptLater(body) == 1 ? TakeRuns() : 0;
+        return AcceptLater(body, fieldEnds) == 1 ? TakeRuns() : 0;
     }
     // A pause, or values to check (which may show a message): here, after
     // everything before is written. The record is worked out with the values
@@ -840,7 +842,7 @@ int CRecalRun::OnDataLine(std::string_view body, std::string_view fullLine) {
     return 1;
 }
 
-int CRecalRun::AcceptLater(std::string_view body) {
+int CRecalRun::AcceptLater(std::string_view body, std::span<const unsigned> fieldEnds) {
     // The values checked for an earlier record hold; the file's own leaf
     // area, PAR and flow are this record's.
     for (const ValueRule& rule : Values()) {
@@ -855,7 +857,7 @@ int CRecalRun::AcceptLater(std::string_view body) {
     if (!m_batch) {
         OpenBatch();
     }
-    m_batch->work.AddRecord(body, m_walkPosition);
+    m_batch->work.AddRecord(body, m_walkPosition, fieldEnds);
     // Only the file's own values, which the overridden ones and the
     // record's columns stand in for, differ from those handed over before.
     HandValues(false);

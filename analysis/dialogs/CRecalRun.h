@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,7 +162,8 @@ private:
     int OnCommentLine(std::string_view text, bool comment);
     int OnRecordingLine(std::string_view text);
     int OnDataLine(std::string_view body, std::string_view fullLine);
-    int AcceptLater(std::string_view body);
+    // fieldEnds: where the reader's cut found the record's fields to end.
+    int AcceptLater(std::string_view body, std::span<const unsigned> fieldEnds);
     // The records after one accepted without a pause, up to the first that
     // could pause, taken as runs into the batch.
     int TakeRuns();

@@ -120,6 +120,8 @@ public:
                    ? std::span<const unsigned>{}
                    : std::span<const unsigned>(m_ends.data(), static_cast<size_t>(m_fieldCount));
     }
+    // The text of the line cut last, as the field ends count in it.
+    std::string_view GetText() const { return Text(); }
     int GetYear() const { return m_year; }
     int GetLastMonth() const { return m_lastMonth; }
 

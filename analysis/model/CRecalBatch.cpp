@@ -28,6 +28,7 @@ CRecalBatch::CRecalBatch(const CRecalLine& settings, int fileType, Choices choic
 
 void CRecalBatch::Clear() {
     m_input.clear();
+    m_fieldEnds.clear();
     m_runs.clear();
     m_runBytes = 0;
     m_lines.clear();
@@ -53,9 +54,14 @@ bool CRecalBatch::Full(size_t lines) const {
     return m_lineCount >= lines || GetInputBytes() >= kBatchBytes;
 }
 
-void CRecalBatch::AddRecord(std::string_view body, const FluorSystemTime& time) {
-    m_lines.push_back(Line{static_cast<uint32_t>(m_input.size()),
-                           static_cast<uint32_t>(body.size()), Kind::kRecord, time});
+void CRecalBatch::AddRecord(std::string_view body, const FluorSystemTime& time,
+                            std::span<const unsigned> fieldEnds) {
+    Line& line =
+        m_lines.emplace_back(Line{static_cast<uint32_t>(m_input.size()),
+                                  static_cast<uint32_t>(body.size()), Kind::kRecord, time});
+    line.endsAt = static_cast<uint32_t>(m_fieldEnds.size());
+    line.ends = static_cast<uint32_t>(fieldEnds.size());
+    m_fieldEnds.insert(m_fieldEnds.end(), fieldEnds.begin(), fieldEnds.end());
     m_input.append(body);
     ++m_lineCount;
 }
@@ -157,7 +163,9 @@ void CRecalBatch::RunLines() {
                 m_output.append(text);
                 break;
             case Kind::kRecord:
-                if (!Record(text, line.time)) {
+                if (!Record(
+                        text, line.time,
+                        std::span<const uint32_t>(m_fieldEnds.data() + line.endsAt, line.ends))) {
                     return;
                 }
                 break;
@@ -271,7 +279,7 @@ int RecalculateAllRecords(CRecordFileReader& reader, CRecordFile& out, const CRe
             if (type != DataLineType::kDataLine) {
                 batch->AddText(line.full, true);
             } else {
-                batch->AddRecord(line.body, when);
+                batch->AddRecord(line.body, when, reader.GetRecordFieldEnds(line.body));
                 // The records after it, as many as come, without the reader's
                 // line-by-line work.
                 while (runBytes > 0 && written && !failed &&

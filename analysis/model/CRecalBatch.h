@@ -40,8 +40,11 @@ public:
     // The settings in force and the file type the points are filled for.
     CRecalBatch(const CRecalLine& settings, int fileType, Choices choices);
 
-    // A record, without its line end, and the date read with it.
-    void AddRecord(std::string_view body, const FluorSystemTime& time);
+    // A record, without its line end, and the date read with it; fieldEnds
+    // where the reader's cut of it found its fields to end (kept with it, so
+    // that the line is not cut again).
+    void AddRecord(std::string_view body, const FluorSystemTime& time,
+                   std::span<const unsigned> fieldEnds = {});
     // A line written as it stands, with a line end added when asked.
     void AddText(std::string_view text, bool addCrLf);
     // A run of records taken from the reader, which checks each of them on
@@ -119,6 +122,9 @@ private:
         // of a leaf cuvette and whether every record's date fields were
         // written as read.
         uint32_t outputStart = 0;
+        // A record's field ends in m_fieldEnds: where, and how many.
+        uint32_t endsAt = 0;
+        uint32_t ends = 0;
         bool cuvette = false;
         bool sameDates = false;
         // A run's output: its records, where its last line starts (from
@@ -139,6 +145,7 @@ private:
     const CRecordFileReader* m_reader = nullptr;
     CDataLine m_tokenizer;
     std::string m_input;
+    std::vector<uint32_t> m_fieldEnds;
     // The runs hold the read chunks they are in until the batch has run.
     std::vector<CRecordFileReader::DataRun> m_runs;
     size_t m_runBytes = 0;

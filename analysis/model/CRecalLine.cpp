@@ -296,8 +296,17 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
     if (pLineNumber != nullptr) {
         m_lineNumber = *pLineNumber;
     }
+    return ReadRecorded(line, {});
+}
+
+int CRecalLine::ParseRecord(std::string_view line, std::span<const uint32_t> fieldEnds) {
+    Reset(0);
+    return ReadRecorded(line, fieldEnds);
+}
+
+int CRecalLine::ReadRecorded(std::string_view line, std::span<const uint32_t> fieldEnds) {
     m_recordedText.assign(line);
-    if (ReadValues(m_recordedText) != 1) {
+    if (ReadValues(m_recordedText, fieldEnds) != 1) {
         m_recordedText.clear();
         return 0;
     }
@@ -414,11 +423,20 @@ int CRecalLine::RecalculateInto(std::string_view line, std::string& out,
 }
 
 int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
-                            std::array<float, kValueCount>& values) {
+                            std::array<float, kValueCount>& values,
+                            std::span<const uint32_t> fieldEnds) {
     line = WithoutLineEnd(line);
     const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
-    std::array<uint32_t, kValueCount> tabs{};
-    const size_t fields = FindTabs(line, static_cast<size_t>(last + 1), tabs.data()) + 1;
+    std::array<uint32_t, kValueCount> found{};
+    const uint32_t* tabs = found.data();
+    size_t fields = 0;
+    // The ends a check found are the TABs where the last is the line's end.
+    if (!fieldEnds.empty() && fieldEnds.back() == line.size()) {
+        fields = fieldEnds.size();
+        tabs = fieldEnds.data();
+    } else {
+        fields = FindTabs(line, static_cast<size_t>(last + 1), found.data()) + 1;
+    }
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         return 0;
     }

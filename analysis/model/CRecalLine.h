@@ -60,6 +60,9 @@ public:
     ~CRecalLine() override = default;
 
     int Parse(std::string_view line, int lineType, const int* pLineNumber) override;
+    // The same for a record whose fields' ends were found before, as for
+    // RecalculateInto.
+    int ParseRecord(std::string_view line, std::span<const uint32_t> fieldEnds);
     int IsIndexValid(int /*index*/) const override { return 1; }
 
     int IsRecalculable() const;
@@ -97,8 +100,9 @@ public:
     // columns named by `columns` (bit n for column n) read from a line as
     // Parse reads them, without keeping the line: 0 when Parse would refuse
     // its field count.
-    int PeekColumns(std::string_view line, uint32_t columns,
-                    std::array<float, kValueCount>& values);
+    // fieldEnds as for RecalculateInto.
+    int PeekColumns(std::string_view line, uint32_t columns, std::array<float, kValueCount>& values,
+                    std::span<const uint32_t> fieldEnds = {});
     // For a walk that takes leaf-cuvette records as runs: whether Parse
     // takes the line's field count, its probe type is 4 or 5 and, where lar
     // is given, its leaf area is *lar, each read as PeekColumns reads it.
@@ -130,6 +134,8 @@ private:
                                                   kColGs,  kColTl,   kColCi,  kColLtc};
     bool Compute();
     int ReadValues(std::string_view line, std::span<const uint32_t> fieldEnds = {});
+    // Parse's reading of the line, kept as the recorded text.
+    int ReadRecorded(std::string_view line, std::span<const uint32_t> fieldEnds);
     // The row of the working values; line is the text ReadValues read last.
     void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);

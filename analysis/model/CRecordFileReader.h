@@ -274,6 +274,14 @@ public:
     // it): the session's, one more from each record whose month is lower
     // than the one before.
     int GetRecordYear() const { return m_tokenizer.GetYear(); }
+    // Where the fields of the record read last end (CDataLine::GetFieldEnds)
+    // when body is the text they were cut from (a data line's body as
+    // ProcessNextLine gave it, until the next line is read); none otherwise.
+    std::span<const unsigned> GetRecordFieldEnds(std::string_view body) const {
+        const std::string_view cut = m_tokenizer.GetText();
+        return cut.data() == body.data() && cut.size() == body.size() ? m_tokenizer.GetFieldEnds()
+                                                                      : std::span<const unsigned>{};
+    }
     int GetAddOnFlag() const { return m_addOnFlag; }
     int GetSingleSessionWalk() const { return m_singleSessionWalk; }
     int GetPreviousLineType() const { return m_previousLineType; }

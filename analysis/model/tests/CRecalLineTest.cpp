@@ -572,6 +572,19 @@ TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
             EXPECT_EQ(parsing.Parse(text, 1000, nullptr), parsedAlone.Parse(text, 1000, nullptr));
             EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
             EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
+            // The same with the ends the check cut, as the walk reads a
+            // record the reader has cut: kept, and peeked at.
+            EXPECT_EQ(parsing.ParseRecord(text, check.GetFieldEnds()), result);
+            EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
+            EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
+            EXPECT_EQ(parsing.GetStatusCode(), parsedAlone.GetStatusCode());
+            const uint32_t columns = 1U << L::kColPt | 1U << L::kColPar | 1U << L::kColLar |
+                                     1U << L::kColFlow | 1U << L::kColSc;
+            std::array<float, L::kValueCount> peeked{};
+            std::array<float, L::kValueCount> peekedCut{};
+            EXPECT_EQ(walking.PeekColumns(text, columns, peekedCut, check.GetFieldEnds()),
+                      alone.PeekColumns(text, columns, peeked));
+            EXPECT_EQ(peekedCut, peeked);
         }
     }
 }
