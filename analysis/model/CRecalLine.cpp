@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "analysis/model/ByteBits.h"
 #include "analysis/model/GasExchange.h"
 #include "analysis/model/ItemFields.h"
+#include "analysis/model/RowDigits.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -22,33 +24,6 @@ constexpr float kFieldLimit = 1e7f;
 
 int Trunc(float value) {
     return itemfields::TruncToInt32(value);
-}
-
-// "%.2f" of a float. A float times 100 is exact in double (24 + 7 bits), so
-// rounding that to a whole number, ties to even, gives printf's digits
-// without its cost; very large values and no-numbers go the long way.
-char* AppendTwoDecimals(char* first, char* last, float value) {
-    const double magnitude = std::fabs(static_cast<double>(value) * 100.0);
-    if (!(magnitude < 1e15)) {
-        return std::to_chars(first, last, static_cast<double>(value), std::chars_format::fixed, 2)
-            .ptr;
-    }
-    // Added to 2^52 the magnitude keeps no fraction: the sum is rounded to
-    // the nearest whole number, ties to even, as nearbyint rounds, without
-    // the library call and its saving of the floating-point state.
-    constexpr double kWholeOnly = 4503599627370496.0;
-    const auto cents = static_cast<uint64_t>((magnitude + kWholeOnly) - kWholeOnly);
-    char* p = first;
-    if (std::signbit(value)) {
-        *p++ = '-';
-    }
-    // The whole part mostly fits 32 bits, whose digits come cheaper.
-    p = cents < (uint64_t{1} << 32) ? std::to_chars(p, last, static_cast<uint32_t>(cents) / 100).ptr
-                                    : std::to_chars(p, last, cents / 100).ptr;
-    *p++ = '.';
-    *p++ = static_cast<char>('0' + cents % 100 / 10);
-    *p++ = static_cast<char>('0' + cents % 10);
-    return p;
 }
 
 // A number of up to 15 digits with or without a fraction and no exponent,
@@ -638,16 +613,19 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // The columns the calculation writes may hold other values than were
     // read; every other one holds the value read (they are compared one by
     // one: the calculation has only just stored them).
-    uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1);
-    for (const Column column : kComputedColumns) {
-        const auto i = static_cast<size_t>(column);
-        if (std::bit_cast<uint32_t>(m_working[i]) != std::bit_cast<uint32_t>(m_recorded[i])) {
-            copied &= ~(uint32_t{1} << i);
-        }
+    const auto differs = [this](size_t i) {
+        return static_cast<uint32_t>(std::bit_cast<uint32_t>(m_working[i]) !=
+                                     std::bit_cast<uint32_t>(m_recorded[i]))
+               << i;
+    };
+    // Unrolled: a loop's own steps cost as much as the comparisons.
+    const uint32_t changed = [&]<size_t... k>(std::index_sequence<k...>) {
+        return (differs(static_cast<size_t>(kComputedColumns[k])) | ...);
     }
-    char buffer[kColumns * 48 + 16];
+    (std::make_index_sequence<std::size(kComputedColumns)>());
+    const uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1) & ~changed;
+    char buffer[kColumns * rowdigits::kMaxBytes + 16];
     char* p = buffer;
-    char* const last = buffer + sizeof buffer;
     size_t start = 0;
     for (size_t i = 0; i < kColumns;) {
         if (i > 0) {
@@ -663,14 +641,15 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
             continue;
         }
         const float value = m_working[i];
-        p = kWholeColumn[i] ? std::to_chars(p, last, Trunc(value)).ptr
-                            : AppendTwoDecimals(p, last, value);
+        p = kWholeColumn[i] ? rowdigits::PutInt(p, Trunc(value))
+                            : rowdigits::PutTwoDecimals(p, value);
         start = m_fieldEnds[i] + 1;
         ++i;
     }
     // The add-on columns are left empty.
     static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
-    out.append(buffer, p).append(kEnd);
+    std::memcpy(p, kEnd.data(), kEnd.size());
+    out.append(buffer, p + kEnd.size());
 }
 
 bool CRecalLine::Compute() {
