@@ -593,6 +593,10 @@ public:
     // the analyser takes lines that were sent before its command.
     uint64_t lineEndAt = UINT64_MAX;
     uint64_t arrivedAtLastCommand = 0;
+    // The same for the last line taken, and for the last "A": while the
+    // program takes lines sent before its "A", the A line is still to come.
+    uint64_t lastLineEnd = UINT64_MAX;
+    uint64_t arrivedAtLastA = 0;
     bool LineSentBeforeLastCommand() const {
         return lineEndAt != UINT64_MAX && lineEndAt <= arrivedAtLastCommand;
     }

@@ -27,6 +27,7 @@ public:
     bool HandshakeComplete() const override { return d_.connecting != 1 && d_.clockChecked != 0; }
     void LineEndsAt(uint64_t position) override { d_.lineEndAt = position; }
     int DispatchLine(std::string_view line) override {
+        d_.lastLineEnd = d_.lineEndAt;
         const int result = d_.DispatchLine(line);
         d_.lineEndAt = kUnknownEnd;
         return result;
@@ -212,6 +213,9 @@ int CMainDlg::SendCommand(const std::string& text) {
     }
     if (!text.empty()) {
         arrivedAtLastCommand = port->BytesArrived();
+    }
+    if (text == "A") {
+        arrivedAtLastA = arrivedAtLastCommand;
     }
     return port->Send(text);
 }

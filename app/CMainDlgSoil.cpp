@@ -17,7 +17,11 @@ void CMainDlg::OnBrevikAlarmLine(int16_t iHigh) {
     // the line is taken as lost and a new "A" goes out.
     heldAlarmLines.push_back(platform::Format("%d", static_cast<int>(iHigh)));
     const int64_t now = loop_.GetClock().NowMs();
-    if (!queuedCommand.empty() && now - alarmAskedAtMs < CLineDispatcher::kNoDataMs) {
+    // A program behind the analyser may take longer than that to reach the
+    // A line: it is not lost while the lines taken were sent before the "A".
+    const bool answerToCome = lastLineEnd != UINT64_MAX && lastLineEnd <= arrivedAtLastA;
+    if (!queuedCommand.empty() &&
+        (now - alarmAskedAtMs < CLineDispatcher::kNoDataMs || answerToCome)) {
         return;
     }
     queuedCommand.clear();

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,41 @@ TEST_F(CMainDlgSoilCycleTest, AFlushThatEndsBeforeTheALineStillRaisesTheAlarmLin
     receive(aLine);
     EXPECT_EQ(SentSoFar(), "");
     EXPECT_TRUE(dlg->queuedCommand.empty());
+}
+
+// A program behind the analyser (a loaded PC) takes the flush's lines, sent
+// before the analyser had the "A", more than the link's silence after it:
+// the A line is still to come, and the "1" waits for it rather than being
+// taken as lost behind the flush's "2".
+TEST_F(CMainDlgSoilCycleTest, AProgramBehindTheAnalyserRaisesTheAlarmLineBeforeLoweringIt) {
+    MakeWindow();
+    ConnectedToTheSoilChamber();
+    ASSERT_NE(chamber, nullptr);
+    const std::string body = sim::MeasurementBody({});
+    sim->SendLine('M', body);
+    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    // The flush's lines wait at the port before the program takes the first.
+    const uint64_t before = dlg->port->BytesArrived();
+    for (int n = 0; n < 16; ++n) {
+        sim->SendLine('M', body);
+    }
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kRealTimeBoundMs);
+    while (dlg->port->BytesArrived() < before + 16 * 80 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(dlg->port->BytesArrived(), before + 16 * 80);
+    ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
+    // Each line is taken 400 ms after the one before: the flush ends some
+    // 6 s after the "A".
+    ASSERT_TRUE(Pump([&] {
+        clock.Advance(400);
+        return chamber->IsWaitingForReady();
+    }));
+    ASSERT_GT(clock.NowMs() - dlg->alarmAskedAtMs, CLineDispatcher::kNoDataMs);
+    ASSERT_TRUE(Pump([&] {
+        return Requested({"A", "1", "A", "2"});
+    })) << ::testing::PrintToString(sim->Commands());
 }
 
 // Start pressed while the new parameters go to the analyser: the "A" waits
