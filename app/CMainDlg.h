@@ -561,6 +561,10 @@ public:
     // the line that follows it next, and an "A" would take its place.
     char awaitedAnswer = 0;
     int64_t answerAwaitedSinceMs = 0;
+    // Lines dispatched over the window's life, and their count when the
+    // awaited request went out.
+    uint64_t linesDispatched = 0;
+    uint64_t answerAwaitedAtLine = 0;
     // A diagnostics screen request: the analyser's empty D line that asks for
     // the screen is due (its "D" went out at diagScreenAskedMs), and the
     // screen (1 to 5) whose first line is awaited; 0 when none.

@@ -207,6 +207,7 @@ int CMainDlg::SendCommand(const std::string& text) {
     if (text == "S" || text == "B") {
         awaitedAnswer = text[0];
         answerAwaitedSinceMs = loop_.GetClock().NowMs();
+        answerAwaitedAtLine = linesDispatched;
     }
     if (!port) {
         return 0;
@@ -222,9 +223,14 @@ int CMainDlg::SendCommand(const std::string& text) {
 
 bool CMainDlg::AnswerAwaited() const {
     // An answer that does not come within the time the link lets the
-    // analyser be silent is taken as lost.
+    // analyser be silent, nor within the few lines that may have been on
+    // their way before the request, is taken as lost. Both must pass: a
+    // program behind on a loaded machine reads the answer seconds late, and
+    // one catching up reads many lines in a moment.
+    constexpr uint64_t kLinesBeforeAnswerLost = 3;
     return awaitedAnswer != 0 &&
-           loop_.GetClock().NowMs() - answerAwaitedSinceMs < CLineDispatcher::kNoDataMs;
+           (loop_.GetClock().NowMs() - answerAwaitedSinceMs < CLineDispatcher::kNoDataMs ||
+            linesDispatched - answerAwaitedAtLine < kLinesBeforeAnswerLost);
 }
 
 intptr_t CMainDlg::OnSerialData(uintptr_t wParam, intptr_t /*lParam*/) {
@@ -241,6 +247,14 @@ int CMainDlg::ReceiveChunk(const char* data, size_t count) {
 }
 
 int CMainDlg::DispatchLine(std::string_view line) {
+    ++linesDispatched;
+    // An S line or an empty B line answers the request awaited, also in the
+    // handshake, whose handlers send their lines themselves.
+    if (line.size() > 1 && line[0] == ' ' &&
+        (line[1] == 'S' ||
+         (line[1] == 'B' && line.find_first_not_of(' ', 2) == std::string_view::npos))) {
+        awaitedAnswer = 0;
+    }
     CMainDlgLineSink sink(*this);
     return CLineDispatcher::DispatchLine(line, sink);
 }

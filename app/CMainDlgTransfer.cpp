@@ -84,6 +84,12 @@ void CMainDlg::SendNextRequest() {
     if (rateConfirmed != 1 || !port || !port->IsOpen() || !queuedCommand.empty()) {
         return;
     }
+    // Between an "S" or "B" and its answer the analyser wants the line that
+    // follows the answer: a request now would cancel that wait, and the
+    // answers then coming would be paired with the wrong lines.
+    if (AnswerAwaited()) {
+        return;
+    }
     // During a response curve the S exchange carries the levels' block 4 and
     // does not move the transfer on: announcing the transfer's blocks would
     // repeat for ever. The curve's end starts the transfer again.

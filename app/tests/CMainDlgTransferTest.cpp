@@ -118,6 +118,83 @@ TEST_F(CMainDlgTransferTest, AnEmptyBlockLineIsSkippedAndTheTransferMovesOn) {
     EXPECT_EQ(analyser->Commands(), want);
 }
 
+// The analyser answers each "S" with one S line and then takes one line; a
+// request that reaches it while it waits for that line cancels the wait. A
+// program behind on a loaded machine reads its data lines late and several
+// at a time, the answers among them: each S line must still get the block its
+// own "S" announced, and no request may go out while an answer is awaited.
+TEST_F(CMainDlgTransferTest, TransferKeepsOneRequestOnTheLineWhenLinesArriveLateOrTogether) {
+    FillSet(*mendra);
+    // The analyser's batteries are good enough to go on.
+    vardle->Answer("GetBatteryStatus", 1);
+    mendra->sink.StartParameterBlockTransfer(0);
+    const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
+    const std::string s = sim::FrameLine('S', "");
+    const std::string b = sim::FrameLine('B', "");
+    struct Step {
+        const char* name;
+        int64_t lateMs;  // how long the program was away before the chunk
+        std::vector<std::string> lines;
+        std::string sent;
+    };
+    const Step steps[] = {
+        {"a data line runs the poll", 0, {m}, "S"},
+        {"data lines sent before the answer, together", 0, {m, m}, ""},
+        {"the answer with a data line", 0, {s, m}, "2,1,0,0\rS"},
+        {"a data line read seconds late", 6000, {m}, ""},
+        {"the late answer", 0, {s}, "1,3,2\rS"},
+        {"the answer among data lines", 0, {m, s, m, m}, "3,4,5\rS"},
+        {"answer, data line", 0, {s, m}, "4,6,7\rS"},
+        {"the last block, then the blocks asked for", 0, {s, m}, "5,8,9\rB"},
+        {"the empty B line", 0, {m, b}, "0"},
+    };
+    std::string all;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        analyser->ClearReceived();
+        clock.Advance(step.lateMs);
+        std::string chunk;
+        for (const std::string& line : step.lines) {
+            chunk += line;
+        }
+        dlg.ReceiveChunk(chunk.data(), chunk.size());
+        const std::string sent = SentSoFar();
+        EXPECT_EQ(sent, step.sent);
+        all += sent;
+    }
+    EXPECT_EQ(all, "S2,1,0,0\rS1,3,2\rS3,4,5\rS4,6,7\rS5,8,9\rB0");
+    EXPECT_EQ(dlg.transferOn, 0);
+}
+
+// An "S" the analyser never answered (lost on the line) is asked again once
+// the link would have gone quiet and lines have come since, so the transfer
+// does not stop.
+TEST_F(CMainDlgTransferTest, AnUnansweredRequestIsAskedAgain) {
+    FillSet(*mendra);
+    // The analyser's batteries are good enough to go on.
+    vardle->Answer("GetBatteryStatus", 1);
+    mendra->sink.StartParameterBlockTransfer(0);
+    const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
+    struct Step {
+        const char* name;
+        int64_t lateMs;
+        std::string sent;
+    };
+    const Step steps[] = {
+        {"asked", 0, "S"},
+        {"a line at once", 0, ""},
+        {"a line past the quiet time: the answer may be right behind it", 6000, ""},
+        {"a third line", 0, "S"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        analyser->ClearReceived();
+        clock.Advance(step.lateMs);
+        dlg.ReceiveChunk(m.data(), m.size());
+        EXPECT_EQ(SentSoFar(), step.sent);
+    }
+}
+
 TEST_F(CMainDlgTransferTest, SLineDuringAResponseCurveDoesNotAdvanceTheTransfer) {
     FillSet(*mendra);
     dlg.transferOn = 1;
@@ -179,6 +256,18 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
              EXPECT_EQ(d.transferOn, 0);
              EXPECT_EQ(d.transferStep, 100);
          }},
+        {"nothing while the answer to an S is awaited",
+         [](CMainDlg& d) {
+             d.transferOn = 1;
+             d.transferStep = 3;
+             d.sendBlock4Wanted = 1;
+             // Its "S" has just gone out.
+             d.awaitedAnswer = 'S';
+             d.answerAwaitedSinceMs = 0;
+             d.answerAwaitedAtLine = d.linesDispatched;
+         },
+         {},
+         [](const CMainDlg& d) { EXPECT_EQ(d.transferStep, 3); }},
         {"a queued command waits for its A line",
          [](CMainDlg& d) {
              d.queuedCommand = "4";
@@ -310,6 +399,7 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
         dlg.requestedBlock = 100;
         dlg.sendBlock2Wanted = dlg.sendBlock4Wanted = 0;
         dlg.block2Awaited = 0;
+        dlg.awaitedAnswer = 0;
         dlg.recordTimer.Init();
         dlg.recordTimer.willAutoZero = 0;
         dlg.ledTuneState = 70;
