@@ -330,13 +330,12 @@ TEST_F(CMainDlgSoilCycleTest, AProgramBehindTheAnalyserRaisesTheAlarmLineBeforeL
     }
     ASSERT_EQ(dlg->port->BytesArrived(), before + 16 * 80);
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
-    // Each line is taken 400 ms after the one before: the flush ends some
-    // 6 s after the "A".
-    ASSERT_TRUE(Pump([&] {
-        clock.Advance(400);
-        return chamber->IsWaitingForReady();
-    }));
-    ASSERT_GT(clock.NowMs() - dlg->alarmAskedAtMs, CLineDispatcher::kNoDataMs);
+    // The PC is held up for longer than the link lets the analyser be
+    // silent before it takes the flush's lines (the link's watchdog, which
+    // each line restarts, is left out of this).
+    dlg->StopTimer(kNoDataTimer);
+    clock.Advance(CLineDispatcher::kNoDataMs + 1000);
+    ASSERT_TRUE(Pump([&] { return chamber->IsWaitingForReady(); }));
     ASSERT_TRUE(Pump([&] {
         return Requested({"A", "1", "A", "2"});
     })) << ::testing::PrintToString(sim->Commands());

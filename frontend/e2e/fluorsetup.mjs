@@ -3,7 +3,7 @@
 // that has the module as its add-on with that file.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, exited, openBrowser, screenshot, startProgram, tempHome, waitMs} from './harness.mjs';
+import {build, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
 import {newUserLogsIn, pageTools} from './session.mjs';
 
 // One scenario's runs of orvane --simulate on one application folder (home)
@@ -29,7 +29,8 @@ export async function moduleScenario(name, title) {
   }
   const browser = await openBrowser();
   run.start = async (args = [], onPage = async () => {}) => {
-    const started = await startProgram(program, ['--home', run.home, '--simulate', ...args],
+    const log = args.includes('--sim-log') ? [] : ['--sim-log', path.join(run.scratch, 'analyser.log')];
+    const started = await startProgram(program, ['--home', run.home, '--simulate', ...log, ...args],
       {env: {XDG_RUNTIME_DIR: run.scratch}});
     run.proc = started.proc;
     run.output = started.output;
@@ -55,7 +56,15 @@ export async function moduleScenario(name, title) {
     await run.end();
   };
   run.finish = async (failed) => {
-    if (failed && run.page) await screenshot(run.page, `${name}-failed.png`).catch(() => {});
+    if (failed && run.page) {
+      await screenshot(run.page, `${name}-failed.png`).catch(() => {});
+      // The program's windows as the page last had them, and what the
+      // analyser heard and said, for the post-mortem.
+      const state = await run.page.evaluate(() => window.orvaneState?.state).catch(() => null);
+      if (state) fs.writeFileSync(path.join(shots, `${name}-failed.json`), JSON.stringify(state, null, 1));
+      const log = path.join(run.scratch, 'analyser.log');
+      if (fs.existsSync(log)) fs.copyFileSync(log, path.join(shots, `${name}-failed.analyser.log`));
+    }
     await browser.close();
     if (run.proc && run.proc.exitCode === null) run.proc.kill('SIGKILL');
     if (failed) {
