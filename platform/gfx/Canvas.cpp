@@ -119,6 +119,9 @@ int Canvas::SetBkMode(int mode) {
 unsigned Canvas::SetTextAlign(unsigned align) {
     return std::exchange(state_.textAlign, align);
 }
+bool Canvas::SetOverlay(bool overlay) {
+    return std::exchange(state_.overlay, overlay);
+}
 
 int Canvas::Save() {
     saved_.push_back(state_);
@@ -167,6 +170,7 @@ std::optional<Rect> Canvas::GetClipBox() const {
 }
 
 void Canvas::Send(Primitive p) {
+    p.overlay = p.overlay || state_.overlay;
     if (state_.clip) {
         p.clip = p.clip ? p.clip->Intersect(*state_.clip) : *state_.clip;
     }

@@ -87,6 +87,9 @@ public:
     Color GetTextColor() const { return state_.textColor; }
     Color GetBkColor() const { return state_.bkColor; }
     int GetBkMode() const { return state_.bkMode; }
+    // What is drawn from now on belongs to the picture's overlay (see
+    // Primitive::overlay); returns the previous setting.
+    bool SetOverlay(bool overlay);
 
     // Saves the whole state; Restore(id) returns to it (and drops later saves).
     int Save();
@@ -157,6 +160,7 @@ private:
         Point position;
         Point viewport;
         std::optional<Rect> clip;  // device coordinates
+        bool overlay = false;
     };
 
     Point ToDevice(Point p) const { return p + state_.viewport; }

@@ -35,6 +35,11 @@ struct Primitive {
     Color bkColor = 0xFFFFFF;
     bool opaque = false;  // text drawn on its background colour
     std::optional<Rect> clip;
+    // Drawn for a state that changes often (a cursor): the page lays it over
+    // the rest of the picture, which then stays the same.
+    bool overlay = false;
+
+    bool operator==(const Primitive&) const = default;
 
     // A rectangle filled with one colour and no outline (FillRect and friends).
     bool IsFill() const { return kind == Kind::Rectangle && pen.IsNull() && !brush.hollow; }

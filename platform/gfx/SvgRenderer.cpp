@@ -1,5 +1,6 @@
 #include "platform/gfx/SvgRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -108,6 +109,11 @@ double ShiftFor(const Pen& pen) {
 struct Joined {
     Primitive primitive;
     bool joined = false;
+    // Where a dashed line's pattern starts: a piece of a longer line goes on
+    // with the pattern of the whole.
+    double dashOffset = 0.0;
+    // An ellipse of a run of one look, drawn as a marker on a line.
+    bool marker = false;
 };
 std::vector<Joined> JoinLines(std::span<const Primitive> primitives) {
     std::vector<Joined> out;
@@ -117,7 +123,7 @@ std::vector<Joined> JoinLines(std::span<const Primitive> primitives) {
             Primitive& last = out.back().primitive;
             if (p.kind == Primitive::Kind::Polyline && last.kind == Primitive::Kind::Polyline &&
                 p.pen.style == PS_SOLID && p.pen == last.pen && p.clip == last.clip &&
-                !p.points.empty() && !last.points.empty() &&
+                p.overlay == last.overlay && !p.points.empty() && !last.points.empty() &&
                 p.points.front() == last.points.back()) {
                 last.points.insert(last.points.end(), p.points.begin() + 1, p.points.end());
                 out.back().joined = true;
@@ -129,12 +135,14 @@ std::vector<Joined> JoinLines(std::span<const Primitive> primitives) {
     return out;
 }
 
-std::string Shape(const Primitive& p, bool joined) {
+std::string Shape(const Primitive& p, bool joined, double dashOffset) {
     switch (p.kind) {
         case Primitive::Kind::Polyline:
             return "<polyline points=\"" + PointList(p.points, ShiftFor(p.pen)) +
                    "\" fill=\"none\"" + Stroke(p.pen) +
-                   (joined ? " stroke-linejoin=\"round\"" : "") + "/>";
+                   (joined ? " stroke-linejoin=\"round\"" : "") +
+                   (dashOffset != 0.0 ? Format(" stroke-dashoffset=\"%.4f\"", dashOffset) : "") +
+                   "/>";
         case Primitive::Kind::Polygon:
             return "<polygon points=\"" + PointList(p.points, ShiftFor(p.pen)) + "\"" +
                    Fill(p.brush) + Stroke(p.pen) + " fill-rule=\"" +
@@ -210,6 +218,23 @@ bool SameFill(const Primitive& a, const Primitive& b) {
     return a.IsFill() && b.IsFill() && a.brush == b.brush && a.clip == b.clip;
 }
 
+// Ellipses of one look one after another (a trace's points) are drawn as
+// the markers of one line; decided on the whole picture, so that an overlay
+// draws each as the picture does.
+std::vector<Joined> MarkRuns(std::vector<Joined> joined) {
+    for (size_t i = 0; i < joined.size();) {
+        size_t end = i + 1;
+        while (end < joined.size() && SameMarker(joined[i].primitive, joined[end].primitive)) {
+            ++end;
+        }
+        for (size_t k = i; end - i >= 2 && k < end; ++k) {
+            joined[k].marker = true;
+        }
+        i = end;
+    }
+    return joined;
+}
+
 // A name that stays while the look stays, so that a picture that changes
 // elsewhere keeps it.
 std::string MarkerId(const std::string& look) {
@@ -220,25 +245,44 @@ std::string MarkerId(const std::string& look) {
     return Format("m%08x", h);
 }
 
-}  // namespace
+// Writes the elements of one picture, with the clips and marker looks they
+// use, each defined once.
+class Writer {
+public:
+    std::string out;
 
-std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size) {
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(size.cx) + "\" height=\"" + std::to_string(size.cy) +
-                      "\" viewBox=\"0 0 " + std::to_string(size.cx) + " " +
-                      std::to_string(size.cy) + "\">\n";
-    std::map<std::tuple<int, int, int, int>, int> clips;
-    std::set<std::string> markers;
-    const std::vector<Joined> joined = JoinLines(primitives);
+    // The name of a clip to the rectangle, defined the first time.
+    std::string Clip(const Rect& r) {
+        const auto key = std::make_tuple(r.left, r.top, r.right, r.bottom);
+        auto it = clips_.find(key);
+        if (it == clips_.end()) {
+            const int id = static_cast<int>(clips_.size()) + 1;
+            it = clips_.emplace(key, id).first;
+            out += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" + Num(r.left) +
+                   "\" y=\"" + Num(r.top) + "\" width=\"" + Num(r.Width()) + "\" height=\"" +
+                   Num(r.Height()) + "\"/></clipPath>\n";
+        }
+        return "c" + std::to_string(it->second);
+    }
+    void Elements(const std::vector<Joined>& joined);
+
+private:
+    std::map<std::tuple<int, int, int, int>, int> clips_;
+    std::set<std::string> markers_;
+};
+
+void Writer::Elements(const std::vector<Joined>& joined) {
+    std::set<std::string>& markers = markers_;
     for (size_t i = 0; i < joined.size();) {
         const Primitive& p = joined[i].primitive;
         size_t end = i + 1;
         while (end < joined.size() &&
-               (SameMarker(p, joined[end].primitive) || SameFill(p, joined[end].primitive))) {
+               ((joined[i].marker && joined[end].marker && SameMarker(p, joined[end].primitive)) ||
+                SameFill(p, joined[end].primitive))) {
             ++end;
         }
         std::string shape;
-        if (end - i >= 2 && p.kind == Primitive::Kind::Ellipse) {
+        if (joined[i].marker) {
             const std::string look =
                 "<ellipse cx=\"0\" cy=\"0\" rx=\"" + Num(p.rect.Width() / 2.0) + "\" ry=\"" +
                 Num(p.rect.Height() / 2.0) + "\"" + Fill(p.brush) + Stroke(p.pen) + "/>";
@@ -249,14 +293,23 @@ std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size
                        "overflow=\"visible\">" +
                        look + "</marker>\n";
             }
-            shape = "<polyline fill=\"none\" stroke=\"none\" marker-start=\"url(#" + id +
-                    ")\" marker-mid=\"url(#" + id + ")\" marker-end=\"url(#" + id + ")\" points=\"";
+            std::string points;
             for (size_t k = i; k < end; ++k) {
                 const Rect& r = joined[k].primitive.rect;
-                shape += (k == i ? "" : " ") + Num((r.left + r.right) / 2.0) + "," +
-                         Num((r.top + r.bottom) / 2.0);
+                points += (k == i ? "" : " ") + Num((r.left + r.right) / 2.0) + "," +
+                          Num((r.top + r.bottom) / 2.0);
             }
-            shape += "\"/>";
+            if (end - i == 1) {
+                // One marker of a run cut out (an overlay): drawn as the run
+                // draws it, not as an ellipse, whose edge the browser smooths
+                // a little differently.
+                shape = "<polyline fill=\"none\" stroke=\"none\" marker-start=\"url(#" + id +
+                        ")\" points=\"" + points + " " + points + "\"/>";
+            } else {
+                shape = "<polyline fill=\"none\" stroke=\"none\" marker-start=\"url(#" + id +
+                        ")\" marker-mid=\"url(#" + id + ")\" marker-end=\"url(#" + id +
+                        ")\" points=\"" + points + "\"/>";
+            }
         } else if (end - i >= 2) {
             shape = "<path d=\"";
             for (size_t k = i; k < end; ++k) {
@@ -266,28 +319,211 @@ std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size
             }
             shape += "\"" + Fill(p.brush) + "/>";
         } else {
-            shape = Shape(p, joined[i].joined);
+            shape = Shape(p, joined[i].joined, joined[i].dashOffset);
             end = i + 1;
         }
         if (p.clip) {
-            const auto key =
-                std::make_tuple(p.clip->left, p.clip->top, p.clip->right, p.clip->bottom);
-            auto it = clips.find(key);
-            if (it == clips.end()) {
-                const int id = static_cast<int>(clips.size()) + 1;
-                it = clips.emplace(key, id).first;
-                out += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" +
-                       Num(p.clip->left) + "\" y=\"" + Num(p.clip->top) + "\" width=\"" +
-                       Num(p.clip->Width()) + "\" height=\"" + Num(p.clip->Height()) +
-                       "\"/></clipPath>\n";
-            }
-            shape = "<g clip-path=\"url(#c" + std::to_string(it->second) + ")\">" + shape + "</g>";
+            shape = "<g clip-path=\"url(#" + Clip(*p.clip) + ")\">" + shape + "</g>";
         }
         out += shape + "\n";
         i = end;
     }
-    out += "</svg>\n";
-    return out;
+}
+
+std::string Elements(const std::vector<Joined>& joined) {
+    Writer writer;
+    writer.Elements(joined);
+    return std::move(writer.out);
+}
+
+std::string Document(Rect view, const std::string& elements) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(view.Width()) +
+           "\" height=\"" + std::to_string(view.Height()) + "\" viewBox=\"" +
+           std::to_string(view.left) + " " + std::to_string(view.top) + " " +
+           std::to_string(view.Width()) + " " + std::to_string(view.Height()) + "\">\n" + elements +
+           "</svg>\n";
+}
+
+// Length of one round of a pen's dash pattern; 0 for a solid pen.
+double DashPeriod(const Pen& pen) {
+    return pen.style == PS_DASH ? 8.0 : pen.style == PS_DOT ? 2.0 : 0.0;
+}
+
+// How far the pixels of a line may lie from the line's points: half the pen
+// either way, a mitred corner up to twice the width (the limit of 4), and
+// the half-pixel shift.
+int LineReach(const Pen& pen) {
+    return pen.IsNull() ? 0 : 2 * pen.EffectiveWidth() + 1;
+}
+
+Rect BoundsOfPoints(std::span<const Point> points, int reach) {
+    Rect b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (Point pt : points) {
+        b.left = std::min(b.left, pt.x);
+        b.top = std::min(b.top, pt.y);
+        b.right = std::max(b.right, pt.x);
+        b.bottom = std::max(b.bottom, pt.y);
+    }
+    return b.Inflate(reach, reach, reach + 1, reach + 1);
+}
+
+// The parts of `piece` that may set pixels in `area`, clipped to it: whole
+// shapes, and of a line the segments that reach the area with one more on
+// either side, so that its corners there are drawn as in the whole line.
+void AddCut(const Joined& piece, const Rect& area, std::vector<Joined>& out) {
+    const Primitive& p = piece.primitive;
+    const Rect clip = p.clip ? p.clip->Intersect(area) : area;
+    if (clip.IsEmpty() || SvgRenderer::Bounds(p).Intersect(clip).IsEmpty()) {
+        return;
+    }
+    if (p.kind != Primitive::Kind::Polyline || p.points.size() <= 3) {
+        out.push_back(piece);
+        return;
+    }
+    const Joined& cut = piece;
+    const int reach = LineReach(p.pen);
+    const size_t segments = p.points.size() - 1;
+    const auto reaches = [&](size_t k) {
+        return !BoundsOfPoints(std::span(p.points).subspan(k, 2), reach).Intersect(clip).IsEmpty();
+    };
+    const double period = DashPeriod(p.pen);
+    double travelled = piece.dashOffset;
+    size_t walked = 0;  // segments measured into travelled
+    for (size_t k = 0; k < segments;) {
+        if (!reaches(k)) {
+            ++k;
+            continue;
+        }
+        size_t last = k;
+        while (last + 1 < segments && reaches(last + 1)) {
+            ++last;
+        }
+        const size_t first = k > 0 ? k - 1 : 0;
+        last = std::min(last + 1, segments - 1);
+        Joined run = cut;
+        run.primitive.points.assign(p.points.begin() + static_cast<std::ptrdiff_t>(first),
+                                    p.points.begin() + static_cast<std::ptrdiff_t>(last) + 2);
+        if (period > 0.0) {
+            for (; walked < first; ++walked) {
+                travelled += std::hypot(p.points[walked + 1].x - p.points[walked].x,
+                                        p.points[walked + 1].y - p.points[walked].y);
+            }
+            run.dashOffset = std::fmod(travelled, period);
+        }
+        out.push_back(std::move(run));
+        k = last + 1;
+    }
+}
+
+}  // namespace
+
+Rect SvgRenderer::Bounds(const Primitive& p) {
+    Rect b;
+    switch (p.kind) {
+        case Primitive::Kind::Polyline:
+        case Primitive::Kind::Polygon:
+            if (p.points.empty()) {
+                return {};
+            }
+            if (p.kind == Primitive::Kind::Polyline && p.points.size() == 2 && !p.pen.IsNull()) {
+                // No corner: half the pen either way of the shifted line.
+                const double half = p.pen.EffectiveWidth() / 2.0;
+                const double shift = ShiftFor(p.pen);
+                const auto [x0, x1] = std::minmax(p.points[0].x, p.points[1].x);
+                const auto [y0, y1] = std::minmax(p.points[0].y, p.points[1].y);
+                b = {static_cast<int>(std::floor(x0 + shift - half)),
+                     static_cast<int>(std::floor(y0 + shift - half)),
+                     static_cast<int>(std::ceil(x1 + shift + half)),
+                     static_cast<int>(std::ceil(y1 + shift + half))};
+                break;
+            }
+            b = BoundsOfPoints(p.points, LineReach(p.pen));
+            break;
+        case Primitive::Kind::Rectangle:
+        case Primitive::Kind::FocusRect:
+            // The outline lies inside.
+            b = p.rect.Normalized();
+            break;
+        case Primitive::Kind::Ellipse: {
+            const int reach = p.pen.IsNull() ? 1 : p.pen.EffectiveWidth() / 2 + 1;
+            b = p.rect.Normalized().Inflate(reach, reach);
+            break;
+        }
+        case Primitive::Kind::Text:
+            // The browser's glyphs may stand out of the cell the model gave.
+            b = p.rect.Normalized().Inflate(p.font.height, p.font.height);
+            break;
+    }
+    return p.clip ? b.Intersect(*p.clip) : b;
+}
+
+std::string SvgRenderer::Render(std::span<const Primitive> primitives, Size size) {
+    return Document({0, 0, size.cx, size.cy}, Elements(MarkRuns(JoinLines(primitives))));
+}
+
+SvgRenderer::Layers SvgRenderer::RenderLayers(std::span<const Primitive> primitives, Size size,
+                                              bool withPicture) {
+    Layers layers;
+    const std::vector<Joined> all = MarkRuns(JoinLines(primitives));
+    // The overlay's areas, apart from one another: where two met, a pixel on
+    // both would be drawn twice.
+    std::vector<Rect> areas;
+    const Rect whole{0, 0, size.cx, size.cy};
+    for (const Joined& j : all) {
+        if (!j.primitive.overlay) {
+            continue;
+        }
+        Rect area = Bounds(j.primitive).Intersect(whole);
+        if (area.IsEmpty()) {
+            continue;
+        }
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = areas.begin(); it != areas.end(); ++it) {
+                if (!it->Intersect(area).IsEmpty()) {
+                    area = {std::min(area.left, it->left), std::min(area.top, it->top),
+                            std::max(area.right, it->right), std::max(area.bottom, it->bottom)};
+                    areas.erase(it);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        areas.push_back(area);
+    }
+    if (withPicture) {
+        std::vector<Joined> picture;
+        picture.reserve(all.size());
+        for (const Joined& j : all) {
+            if (!j.primitive.overlay) {
+                picture.push_back(j);
+            }
+        }
+        layers.picture = Document(whole, Elements(picture));
+    }
+    if (areas.empty()) {
+        return layers;
+    }
+    // Each area drawn again whole, the overlay among the rest in its order:
+    // as the picture fills its background, the area's pixels are those of
+    // the whole picture, whatever lies under them.
+    Writer overlay;
+    Rect box = areas.front();
+    for (const Rect& area : areas) {
+        box = {std::min(box.left, area.left), std::min(box.top, area.top),
+               std::max(box.right, area.right), std::max(box.bottom, area.bottom)};
+        std::vector<Joined> pieces;
+        for (const Joined& j : all) {
+            AddCut(j, area, pieces);
+        }
+        const std::string clip = overlay.Clip(area);
+        overlay.out += "<g clip-path=\"url(#" + clip + ")\">\n";
+        overlay.Elements(pieces);
+        overlay.out += "</g>\n";
+    }
+    layers.overlay = Document(box, overlay.out);
+    layers.overlayBox = box;
+    return layers;
 }
 
 void SvgRenderer::Save(const std::string& path, std::span<const Primitive> primitives, Size size) {

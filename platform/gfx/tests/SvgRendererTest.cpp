@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Text.h"
 #include "platform/gfx/RecordingCanvas.h"
 
 namespace platform {
@@ -134,6 +139,139 @@ TEST(SvgRenderer, MarkersOfOneLookAreOneLineAndFillsOfOneColourOnePath) {
     draw(other);
     const auto id = [](const std::string& s) { return s.substr(s.find("<marker id="), 20); };
     EXPECT_EQ(id(svg), id(SvgRenderer::Render(other.Primitives(), {40, 40})));
+}
+
+// A cursor over a picture that stays: the picture without it, and a small
+// overlay that draws again, in the same order, everything in the cursor's
+// reach, clipped to it; of a long line only the segments near it.
+TEST(SvgRenderer, TheOverlayDrawsAgainWhatLiesInItsReach) {
+    const auto draw = [](RecordingCanvas& canvas, bool cursor) {
+        canvas.FillSolidRect({0, 0, 200, 50}, Rgb(255, 255, 255));
+        std::vector<Point> trace;
+        for (int x = 0; x < 200; x += 2) {
+            trace.push_back({x, 20 + (x / 2) % 7});
+        }
+        canvas.SelectPen(Pen::Solid(1, Rgb(0, 0, 255)));
+        canvas.Polyline(trace);
+        if (cursor) {
+            canvas.SetOverlay(true);
+            canvas.SelectPen(Pen::Solid(1, Rgb(255, 0, 0)));
+            canvas.MoveTo(40, 5);
+            canvas.LineTo(40, 45);
+            canvas.SetOverlay(false);
+        }
+        canvas.FrameRect({30, 0, 200, 50}, Brush::Solid(0));
+        canvas.FillSolidRect({150, 0, 160, 50}, Rgb(0, 255, 0));  // out of reach
+    };
+    RecordingCanvas with;
+    draw(with, true);
+    RecordingCanvas without;
+    draw(without, false);
+    const Size size{200, 50};
+    const SvgRenderer::Layers layers = SvgRenderer::RenderLayers(with.Primitives(), size);
+    EXPECT_EQ(layers.picture, SvgRenderer::Render(without.Primitives(), size));
+    EXPECT_EQ(layers.overlayBox, (Rect{40, 5, 41, 46}));
+
+    const char* expected[] = {
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"41\" "
+        "viewBox=\"40 5 1 41\">\n",
+        "<clipPath id=\"c1\"><rect x=\"40\" y=\"5\" width=\"1\" height=\"41\"/></clipPath>\n",
+        "<g clip-path=\"url(#c1)\">\n",
+        "<rect x=\"0\" y=\"0\" width=\"200\" height=\"50\" fill=\"#ffffff\"/>\n",
+        "<polyline points=\"34.5,",
+        " 46.5,",
+        "\" fill=\"none\" stroke=\"#0000ff\"",
+        "<polyline points=\"40.5,5.5 40.5,45.5\" fill=\"none\" stroke=\"#ff0000\"",
+        "<rect x=\"30.5\" y=\"0.5\" width=\"169\" height=\"49\" fill=\"none\" "
+        "stroke=\"#000000\"",
+        "</g>\n</svg>\n",
+    };
+    size_t at = 0;
+    for (const char* part : expected) {
+        SCOPED_TRACE(part);
+        const size_t found = layers.overlay.find(part, at);
+        ASSERT_NE(found, std::string::npos) << layers.overlay;
+        at = found;
+    }
+    EXPECT_EQ(layers.overlay.find(" 32.5,"), std::string::npos) << "segments out of reach";
+    EXPECT_EQ(layers.overlay.find(" 48.5,"), std::string::npos) << "segments out of reach";
+    EXPECT_EQ(layers.overlay.find("#00ff00"), std::string::npos) << "a fill out of reach";
+
+    // Nothing drawn as overlay: one picture, as ever.
+    const SvgRenderer::Layers plain = SvgRenderer::RenderLayers(without.Primitives(), size);
+    EXPECT_EQ(plain.picture, SvgRenderer::Render(without.Primitives(), size));
+    EXPECT_TRUE(plain.overlay.empty());
+}
+
+// A piece of a dotted or dashed line goes on with the pattern of the whole
+// line where it starts.
+TEST(SvgRenderer, APieceOfADottedLineKeepsThePatternsPlace) {
+    struct Case {
+        Pen pen;
+        double period;
+    };
+    for (const Case& c : {Case{Pen{PS_DOT, 1, 0}, 2.0}, Case{Pen::Dashed(0), 8.0}}) {
+        SCOPED_TRACE(c.period);
+        RecordingCanvas canvas;
+        canvas.FillSolidRect({0, 0, 300, 50}, Rgb(255, 255, 255));
+        std::vector<Point> line;
+        for (int i = 0; i <= 40; ++i) {
+            line.push_back({7 * i, 10 + (i % 2) * 3});
+        }
+        canvas.SelectPen(c.pen);
+        canvas.Polyline(line);
+        canvas.SetOverlay(true);
+        canvas.SelectPen(Pen::Solid(1, 0));
+        canvas.MoveTo(150, 0);
+        canvas.LineTo(150, 40);
+        const SvgRenderer::Layers layers =
+            SvgRenderer::RenderLayers(canvas.Primitives(), {300, 50});
+        const size_t piece = layers.overlay.find("<polyline points=\"");
+        ASSERT_NE(piece, std::string::npos) << layers.overlay;
+        const int first = std::stoi(layers.overlay.substr(piece + 18)) / 7;
+        ASSERT_GT(first, 0);
+        ASSERT_LT(first, 20);
+        double length = 0;
+        for (int i = 0; i < first; ++i) {
+            length += std::hypot(7.0, 3.0);
+        }
+        const std::string offset =
+            Format("stroke-dashoffset=\"%.4f\"", std::fmod(length, c.period));
+        EXPECT_NE(layers.overlay.find(offset, piece), std::string::npos) << layers.overlay;
+    }
+}
+
+// Areas of the overlay that meet become one, so that no pixel is drawn twice;
+// areas apart stay apart, and the overlay's box holds them all.
+TEST(SvgRenderer, OverlayAreasThatMeetBecomeOne) {
+    struct Case {
+        Point second;
+        int clips;
+        Rect box;
+    };
+    const Case cases[] = {
+        {{30, 20}, 2, {5, 5, 37, 27}},
+        {{18, 12}, 1, {5, 5, 25, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clips);
+        RecordingCanvas canvas;
+        canvas.FillSolidRect({0, 0, 60, 60}, Rgb(255, 255, 255));
+        canvas.SetOverlay(true);
+        canvas.SelectPen(Pen::Solid(3, Rgb(255, 0, 0)));
+        canvas.SelectBrush(Brush::Hollow());
+        for (const Point p : {Point{12, 12}, c.second}) {
+            canvas.Ellipse({p.x - 5, p.y - 5, p.x + 5, p.y + 5});
+        }
+        const SvgRenderer::Layers layers = SvgRenderer::RenderLayers(canvas.Primitives(), {60, 60});
+        EXPECT_EQ(layers.overlayBox, c.box);
+        int clips = 0;
+        for (size_t at = 0; (at = layers.overlay.find("<clipPath", at)) != std::string::npos;
+             ++at) {
+            ++clips;
+        }
+        EXPECT_EQ(clips, c.clips) << layers.overlay;
+    }
 }
 
 }  // namespace
