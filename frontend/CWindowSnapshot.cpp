@@ -1,6 +1,7 @@
 #include "frontend/CWindowSnapshot.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/gfx/RecordingCanvas.h"
@@ -94,6 +95,7 @@ void CWindowSnapshot::Prune() {
                 byWindow_.erase(w);
             }
             shownRows_.erase(it->first);
+            painted_.erase(it->first);
             it = byHandle_.erase(it);
         } else {
             ++it;
@@ -392,7 +394,40 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         window.SendMessage(kPaintMessage, reinterpret_cast<uintptr_t>(&canvas), 0);
         if (!canvas.Primitives().empty()) {
             const Rect r = window.GetWindowRect();
-            out["svg"] = SvgRenderer::Render(canvas.Primitives(), {r.Width(), r.Height()});
+            if (dialog) {
+                out["svg"] = SvgRenderer::Render(canvas.Primitives(), {r.Width(), r.Height()});
+                return;
+            }
+            // What changes often (a graph's cursor) goes apart, so that the
+            // page need not decode the whole picture again for it.
+            const Size size{r.Width(), r.Height()};
+            const std::vector<Primitive>& drawn = canvas.Primitives();
+            const bool overlay = std::any_of(drawn.begin(), drawn.end(),
+                                             [](const Primitive& p) { return p.overlay; });
+            const uint64_t handle = out["h"].get<uint64_t>();
+            std::vector<Primitive> rest;
+            bool same = false;
+            if (overlay) {
+                std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(rest),
+                             [](const Primitive& p) { return !p.overlay; });
+                auto kept = painted_.find(handle);
+                same = kept != painted_.end() && kept->second.size == size &&
+                       kept->second.primitives == rest;
+            } else {
+                painted_.erase(handle);
+            }
+            SvgRenderer::Layers layers = SvgRenderer::RenderLayers(drawn, size, !same);
+            if (same) {
+                layers.picture = painted_[handle].picture;
+            } else if (overlay) {
+                painted_[handle] = {size, std::move(rest), layers.picture};
+            }
+            out["svg"] = std::move(layers.picture);
+            if (!layers.overlay.empty()) {
+                const Rect& box = layers.overlayBox;
+                out["overlay"] = std::move(layers.overlay);
+                out["overlayRect"] = {box.left, box.top, box.Width(), box.Height()};
+            }
         }
     }
 }

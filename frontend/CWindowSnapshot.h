@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/Primitive.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -59,6 +60,14 @@ private:
     std::vector<std::pair<int, int>> RowsToSend(uint64_t handle, int count, int around) const;
 
     std::map<uint64_t, std::vector<Shown>> shownRows_;  // latest last
+    // The picture of a control with an overlay, kept while what it is drawn
+    // from stays: a cursor move writes only the overlay.
+    struct Painted {
+        platform::Size size;
+        std::vector<platform::Primitive> primitives;  // without the overlay
+        std::string picture;
+    };
+    std::map<uint64_t, Painted> painted_;
     // Line height of the dialog being described (its font), for list rows.
     int lineHeight_ = 13;
 

@@ -197,8 +197,11 @@ void CDataSessionGraphWnd::DrawTrace(Canvas& dc, int trace, bool selected, int o
     const float xStep = static_cast<float>(m_plot.Width()) / static_cast<float>(m);
     const Pen oldPen = dc.SelectPen(pen);
     const int cursorX = m_plot.left + Pixels(static_cast<float>(m_cursor) * xStep);
+    // The cursor moves with every click: the page keeps the rest.
+    const bool wasOverlay = dc.SetOverlay(true);
     dc.MoveTo(cursorX, m_plot.top);
     dc.LineTo(cursorX, m_plot.bottom + 40);
+    dc.SetOverlay(wasOverlay);
     dc.Polyline(shape->vertices);
     const Brush brush = Brush::Solid(selected && overlay == 0 ? colour : kWhite);
     for (const Rect& band : shape->bands) {
@@ -263,7 +266,9 @@ void CDataSessionGraphWnd::DrawScatter(Canvas& dc, int kind,
         previous = p;
     }
     if (cursorPoint) {
+        const bool wasOverlay = dc.SetOverlay(true);
         DrawMarker(dc, cursorPoint->x, cursorPoint->y, kind, true, true);
+        dc.SetOverlay(wasOverlay);
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);

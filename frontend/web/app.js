@@ -172,21 +172,25 @@ function sync(parent, nodes, cls) {
 function control(w) {
   const {children, focus, ...own} = w;
   if (w.kind === 'edit') delete own.text;
+  // A painted control's pictures are set in place (paint), not with a new node.
+  if (w.kind === 'custom') { delete own.svg; delete own.overlay; delete own.overlayRect; }
   const key = 'w' + w.h;
   const sig = JSON.stringify(own);
   const old = cache.get(key);
   if (old && old.sig !== sig && w.kind === 'custom' && old.node.classList.contains('custom')) {
-    // A painted control redraws with every sample: it keeps its node and
-    // takes the new picture, so that the controls it hosts stay where they
-    // are (a click on one that moved would be lost).
+    // A painted control keeps its node, its pictures and the controls it
+    // hosts, so that these stay where they are (a click on one that moved
+    // would be lost); paint() gives it the new pictures.
     const fresh = build(w);
     old.node.className = fresh.className;
     old.node.style.cssText = fresh.style.cssText;
-    for (const c of [...old.node.childNodes]) if (!c.classList || !c.classList.contains('ctl')) c.remove();
+    const kept = (c) => c.classList && ['ctl', 'picture', 'overlay'].some((k) => c.classList.contains(k));
+    for (const c of [...old.node.childNodes]) if (!kept(c)) c.remove();
     old.node.prepend(...fresh.childNodes);
     old.sig = sig;
   }
   const node = cached(key, sig, () => build(w));
+  if (w.kind === 'custom') paint(node, w);
   node.classList.toggle('focus', !!focus);
   if (w.kind === 'edit' || (w.kind === 'combobox' && !w.droplist)) {
     const input = node.querySelector('input,textarea');
@@ -611,15 +615,6 @@ function custom(w) {
   // A hosted control that draws nothing is invisible at run time: clicks go
   // to what lies under it.
   if (!w.svg) wrap.classList.add('blank');
-  if (w.svg) {
-    // As an image: the picture cannot run anything, whatever its texts say.
-    const img = el('img');
-    img.alt = w.text;
-    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(w.svg);
-    img.width = w.rect[2];
-    img.height = w.rect[3];
-    wrap.append(img);
-  }
   wrap.addEventListener('click', (e) => {
     if (e.target !== wrap && e.target.tagName !== 'IMG') return;
     // Where in the control, for controls that care (a graph's cursor).
@@ -627,6 +622,44 @@ function custom(w) {
     send({type: 'click', h: w.h, x: Math.round(e.clientX - r.left), y: Math.round(e.clientY - r.top)});
   });
   return wrap;
+}
+
+// A painted control's picture, and over it the part that changes often (a
+// graph's cursor) as a small picture of its own: a click that moves the
+// cursor has the page decode only that. As images: a picture cannot run
+// anything, whatever its texts say.
+function paint(wrap, w) {
+  wrap.classList.toggle('blank', !w.svg);
+  const image = (img, svg, width, height, alt) => {
+    if (img.alt !== alt) img.alt = alt;
+    if (img.width !== width) img.width = width;
+    if (img.height !== height) img.height = height;
+    if (img.svg !== svg) {
+      img.svg = svg;
+      img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    }
+  };
+  let picture = wrap.querySelector(':scope > img.picture');
+  let over = wrap.querySelector(':scope > div.overlay');
+  if (!w.svg) {
+    if (picture) picture.remove();
+    if (over) over.remove();
+    return;
+  }
+  if (!picture) { picture = el('img', 'picture'); wrap.prepend(picture); }
+  image(picture, w.svg, w.rect[2], w.rect[3], w.text);
+  if (!w.overlay) { if (over) over.remove(); return; }
+  if (!over) { over = el('div', 'overlay'); over.append(el('img')); }
+  // Right over the picture, under the controls the window hosts.
+  if (picture.nextSibling !== over) picture.after(over);
+  const [x, y, width, height] = w.overlayRect;
+  const where = [x, y, width, height].join();
+  if (over.dataset.place !== where) {
+    over.dataset.place = where;
+    over.style.cssText = `position:absolute;left:${x}px;top:${y}px;width:${width}px;` +
+      `height:${height}px;z-index:0;pointer-events:none`;
+  }
+  image(over.firstChild, w.overlay, width, height, '');
 }
 
 function menuList(items, onChoose) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "analysis/dialogs/tests/SessionGraphFixture.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/gfx/SvgRenderer.h"
 #include "platform/ui/UserInput.h"
@@ -340,6 +342,33 @@ TEST(SessionGraphDrawing, ACursorMoveRedrawsOnlyTheCursorLines) {
         }
     }
     EXPECT_EQ(changed, moved);
+
+    // As the page gets it: the cursor lines lie apart over a picture that a
+    // click leaves as it was; the overlay is a thin strip around them.
+    const platform::Size size{480, 320};
+    const auto layersBefore = platform::SvgRenderer::RenderLayers(before->Primitives(), size);
+    const auto layersAfter = platform::SvgRenderer::RenderLayers(after->Primitives(), size);
+    EXPECT_EQ(layersBefore.picture, layersAfter.picture);
+    for (const auto* layers : {&layersBefore, &layersAfter}) {
+        EXPECT_EQ(layers->overlayBox.Width(), 1);
+        EXPECT_EQ(layers->overlayBox.top, plot.top);
+        EXPECT_EQ(layers->overlayBox.bottom, plot.bottom + 41);
+        EXPECT_LT(layers->overlay.size(), 20000u);
+        EXPECT_LT(layers->overlay.size() * 20, layers->picture.size());
+    }
+    EXPECT_NE(layersBefore.overlayBox, layersAfter.overlayBox);
+    for (const Primitive& p : after->Primitives()) {
+        if (p.kind == Kind::Polyline && p.points.size() == 2 && p.points[1].y == plot.bottom + 40) {
+            EXPECT_TRUE(p.overlay);
+            const std::string line =
+                platform::Format("<polyline points=\"%d.5,%d.5 %d.5,%d.5\"", p.points[0].x,
+                                 p.points[0].y, p.points[1].x, p.points[1].y);
+            EXPECT_NE(layersAfter.overlay.find(line), std::string::npos) << line;
+            EXPECT_EQ(layersAfter.picture.find(line), std::string::npos) << line;
+        } else {
+            EXPECT_FALSE(p.overlay);
+        }
+    }
 }
 
 TEST(SessionGraphDrawing, TheXYViewHasItsTitleAndACursorRing) {
@@ -388,6 +417,10 @@ TEST(SessionGraphDrawing, TheXYViewHasItsTitleAndACursorRing) {
         if (c.greenRing) {
             EXPECT_EQ(rings[1]->pen.color, platform::Rgb(0, 255, 0));
             EXPECT_EQ(rings[1]->rect.Width(), 8);
+        }
+        // The rings move with the cursor: the page lays them over the points.
+        for (const Primitive& p : canvas.Primitives()) {
+            EXPECT_EQ(p.overlay, p.kind == Kind::Ellipse && p.pen.width == 3);
         }
     }
 }
@@ -460,7 +493,12 @@ TEST(SessionGraphDrawing, PicturesOfBothViews) {
     rig.graph.SelectTrace(9);
     rig.graph.GetSlider().Drag(12);
     const platform::Size size{560, 360};
-    platform::SvgRenderer::Save("session-graph-time-view.svg", Paint(rig)->Primitives(), size);
+    const auto time = Paint(rig);
+    platform::SvgRenderer::Save("session-graph-time-view.svg", time->Primitives(), size);
+    // And as the page gets it: the picture and the cursor's overlay.
+    const auto layers = platform::SvgRenderer::RenderLayers(time->Primitives(), size);
+    platform::WriteFileAtomically("session-graph-time-view.picture.svg", layers.picture);
+    platform::WriteFileAtomically("session-graph-time-view.overlay.svg", layers.overlay);
     rig.Press(Wnd::kModeButtonId);
     rig.Press(Wnd::kFirstColumnId + 4);  // Pn against PAR
     rig.Press(Wnd::kSecondColumnId + 9);
