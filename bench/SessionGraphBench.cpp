@@ -1,17 +1,21 @@
 // Painting the session graph's time view of a long session: every trace of
 // up to a million records with its markers, the goal a paint within 200 ms;
 // a paint after a cursor move (the traces kept), goal a few milliseconds;
-// the size of the picture the page is sent.
+// the size of the picture the page is sent, and of the cursor's overlay,
+// which is all a click changes.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "analysis/dialogs/CDataSessionGraphWnd.h"
 #include "analysis/model/CDataLine.h"
 #include "bench/NoPersonHost.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
@@ -112,9 +116,21 @@ void BM_SessionGraphCursorMove(benchmark::State& state) {
         shown.graph.MoveCursorTo({plot.left + x, plot.top + 5});
         const auto canvas = shown.Paint();
         benchmark::DoNotOptimize(
-            platform::SvgRenderer::Render(canvas->Primitives(), {700, 400}).size());
+            platform::SvgRenderer::RenderLayers(canvas->Primitives(), {700, 400}).overlay.size());
     }
-    Count(state, *shown.Paint());
+    const auto canvas = shown.Paint();
+    Count(state, *canvas);
+    const auto layers = platform::SvgRenderer::RenderLayers(canvas->Primitives(), {700, 400});
+    state.counters["picture_bytes"] = static_cast<double>(layers.picture.size());
+    state.counters["overlay_bytes"] = static_cast<double>(layers.overlay.size());
+    // ORVANE_GRAPH_LAYERS=DIR: the whole picture and its two layers, to set
+    // side by side.
+    if (const char* dir = std::getenv("ORVANE_GRAPH_LAYERS")) {
+        const std::string d = dir;
+        platform::SvgRenderer::Save(d + "/whole.svg", canvas->Primitives(), {700, 400});
+        platform::WriteFileAtomically(d + "/picture.svg", layers.picture);
+        platform::WriteFileAtomically(d + "/overlay.svg", layers.overlay);
+    }
 }
 BENCHMARK(BM_SessionGraphCursorMove)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@
 // spread places. For
 // each click: the characters the page receives for it (state and changes) and
 // the time from the press to the picture drawn with the new cursor (the value
-// list names the new point, the picture is decoded and a frame has passed).
+// list names the new point, the pictures are decoded and a frame has passed).
 // Goal: a click shows within 100 ms. Driven by bench/graph;
 // ORVANE_GRAPH_SHOT=FILE keeps a picture of the page after the clicks.
 import path from 'node:path';
@@ -38,10 +38,12 @@ try {
     const find = (w) => w.id === 1070 ? w : (w.children || []).map(find).find(Boolean);
     const graph = find(window.orvaneState.state.windows[0]);
     const records = (graph.svg.match(/>(\d+ records[^<]*)</) || [])[1];
-    return {received: window.orvaneState.received, svg: graph.svg.length, records};
+    return {received: window.orvaneState.received, svg: graph.svg.length, records,
+      overlay: (graph.overlay || '').length};
   });
   console.log(`shown in ${((performance.now() - t0) / 1000).toFixed(1)} s: ${shown.records}; ` +
-    `picture ${(shown.svg / 1024).toFixed(0)} KB, page received ${(shown.received / 1024).toFixed(0)} KB`);
+    `picture ${(shown.svg / 1024).toFixed(0)} KB, cursor overlay ${(shown.overlay / 1024).toFixed(1)} KB, ` +
+    `page received ${(shown.received / 1024).toFixed(0)} KB`);
 
   // Waits in the page for a change of the state that test() sees, then for
   // the graph's picture to be decoded and drawn; the milliseconds since the
@@ -53,8 +55,11 @@ try {
       if (performance.now() > until) throw new Error('no change within the limit');
       await new Promise((r) => requestAnimationFrame(r));
     }
-    const img = document.querySelector('.ctl[data-id="1070"] > img');
-    await img.decode().catch(() => {});
+    // The picture, and the cursor's overlay over it.
+    for (const img of document.querySelectorAll('.ctl[data-id="1070"] > img, ' +
+      '.ctl[data-id="1070"] > .overlay > img')) {
+      await img.decode().catch(() => {});
+    }
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     return {ms: performance.now() - window.benchPressed, received: window.orvaneState.received,
       arrived: window.orvaneState.receivedAt - window.benchPressed};
@@ -76,6 +81,11 @@ try {
       `${((after - before) / 1024).toFixed(1)} KB received`);
   }
 
+  const pictureNow = () => page.evaluate(() => {
+    const find = (w) => w.id === 1070 ? w : (w.children || []).map(find).find(Boolean);
+    return find(window.orvaneState.state.windows[0]).svg;
+  });
+  const pictureBefore = await pictureNow();
   const box = await picture.boundingBox();
   const times = [];
   const sizes = [];
@@ -98,6 +108,7 @@ try {
       `${r.arrived.toFixed(0)} ms), ` +
       `${((after - before) / 1024).toFixed(1)} KB received`);
   }
+  console.log(`the picture under the cursor ${pictureBefore === await pictureNow() ? 'stayed' : 'changed'}`);
   const sorted = [...times].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
   const bytes = sizes.reduce((a, b) => a + b, 0) / sizes.length;
