@@ -68,7 +68,9 @@ struct CExportRun::RowFormat {
             out.resize(mark);
             return 0;
         }
-        out += closedSystemColumns;
+        if (!closedSystemColumns.empty()) {
+            out += closedSystemColumns;
+        }
         if (dataFormat != kTabDot) {
             ToDataFormat(out, rowStart, true, dataFormat);
         }

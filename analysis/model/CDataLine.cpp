@@ -13,6 +13,7 @@
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/GasExchange.h"
 #include "analysis/model/ItemFields.h"
+#include "analysis/model/RowDigits.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
@@ -452,6 +453,10 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
     const bool afterColumn = out.size() > rowStart;
     // A row is made only of a line with its date fields.
     const auto slot = static_cast<size_t>(l.monthSlot);
+    if (isValues == 1 && !m_hasNul &&
+        AppendDateOfFields(out, afterColumn, slot, dateLayout, year)) {
+        return;
+    }
     const std::string_view mth = Field(slot);
     const std::string_view day = Field(slot + 1);
     const std::string_view hr = Field(slot + 2);
@@ -524,6 +529,56 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
         put(sec, '\0');
     }
     out.append(begin, length);
+}
+
+bool CDataLine::AppendDateOfFields(std::string& out, bool afterColumn, size_t slot, int dateLayout,
+                                   int year) const {
+    const bool columns = dateLayout == kDateColumns;
+    if (!columns &&
+        (year < 0 || year > 9999 || (dateLayout != kDateDmy && dateLayout != kDateMdy))) {
+        return false;
+    }
+    // The five fields stand one after another with a TAB between them: the
+    // hour, minute and second go at once, their TABs made colons where the
+    // layout writes a time.
+    const unsigned mthStart = Start(slot);
+    const unsigned mthEnd = m_ends[slot];
+    const unsigned dayEnd = m_ends[slot + 1];
+    const unsigned timeStart = dayEnd + 1;
+    const unsigned secEnd = m_ends[slot + 4];
+    constexpr size_t kRoom = 64;
+    // The fields' text with its four TABs; a time adds "/YYYY " and a TAB
+    // less.
+    const size_t length = (afterColumn ? 1 : 0) + (secEnd - mthStart) + (columns ? 0 : 5);
+    if (length > kRoom || secEnd > Text().size()) {
+        return false;
+    }
+    const char* const text = Text().data();
+    const std::string_view mth(text + mthStart, mthEnd - mthStart);
+    const std::string_view day(text + mthEnd + 1, dayEnd - mthEnd - 1);
+    char part[kRoom];
+    char* to = part;
+    if (afterColumn) {
+        *to++ = '\t';
+    }
+    const bool dayFirst = columns || dateLayout == kDateDmy;
+    to = PutText(to, dayFirst ? day : mth);
+    *to++ = columns ? '\t' : '/';
+    to = PutText(to, dayFirst ? mth : day);
+    if (columns) {
+        *to++ = '\t';
+        to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
+    } else {
+        *to++ = '/';
+        to = rowdigits::PutFourDigits(to, static_cast<uint32_t>(year));
+        *to++ = ' ';
+        char* const time = to;
+        to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
+        time[m_ends[slot + 2] - timeStart] = ':';
+        time[m_ends[slot + 3] - timeStart] = ':';
+    }
+    out.append(part, to);
+    return true;
 }
 
 int CDataLine::FormatExportLineWithDate(std::string& line, int fileType, int dateLayout,
@@ -613,10 +668,11 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
     }
     const int end = std::min(l.endColumn, m_fieldCount);
     int slot = l.firstColumn;
-    if ((columnFlags & kColAll) != 0 && out.size() > rowStart && !m_hasNul && slot < end) {
-        // Every column, each after a TAB: the line's own run of them.
-        const size_t from = Start(static_cast<size_t>(slot));
-        out += '\t';
+    if ((columnFlags & kColAll) != 0 && out.size() > rowStart && !m_hasNul && slot > 0 &&
+        slot < end) {
+        // Every column, each after a TAB: the line's own run of them, from
+        // the TAB that ends the field before.
+        const size_t from = m_ends[static_cast<size_t>(slot - 1)];
         out += Text().substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
         slot = end;
     }

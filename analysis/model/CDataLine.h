@@ -177,6 +177,11 @@ private:
     // The date column(s) after a TAB (none at the row's start).
     void AppendDatePart(std::string& out, size_t rowStart, const Layout& layout, int dateLayout,
                         int isValues, int year) const;
+    // The same for a record's values on a line without a NUL, in a date
+    // layout of a four-digit year or in columns: false, with nothing
+    // appended, for any other.
+    bool AppendDateOfFields(std::string& out, bool afterColumn, size_t slot, int dateLayout,
+                            int year) const;
     // The row of a cut line after its month was checked, appended to out:
     // kRowMade, or kRowNoDateLayout for a date layout there is none of.
     static constexpr int kRowMade = 1;

@@ -58,6 +58,11 @@ inline char* PutUnsigned(char* p, uint32_t value) {
     return std::to_chars(p, p + 10, value).ptr;
 }
 
+// "%04d" of a value below 10000.
+inline char* PutFourDigits(char* p, uint32_t value) {
+    return detail::PutPair(detail::PutPair(p, value / 100), value % 100);
+}
+
 // "%d" of value.
 inline char* PutInt(char* p, int32_t value) {
     if (value < 0) {
