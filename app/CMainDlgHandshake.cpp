@@ -144,11 +144,15 @@ int CMainDlg::OnBlock8(std::string_view body) {
                                 b.dataFrequency, userName, userEmail);
 
     if (b.dataFrequency != 0) {
-        // Ask for the fast rate; the analyser reports block 8 again.
+        // Ask for the fast rate; the analyser reports block 8 again. An "S"
+        // whose S line is still to come carries the line already: another
+        // would cancel it.
         rateConfirmed = 0;
         transferStep = 100;
         storedCommand = platform::Format("8,%d\r", 0);
-        SendCommand("S");
+        if (!AnswerAwaited()) {
+            SendCommand("S");
+        }
         rateChangeSent = 1;
         return 1;
     }

@@ -71,6 +71,7 @@ public:
     int GetSoilChamberMode() const override { return d_.soilChamberMode; }
     int GetAddOnType() const override { return d_.addOnType; }
     int GetRecordingType() const override { return d_.recordTimer.recordingType; }
+    bool AnswerAwaited() const override { return d_.AnswerAwaited(); }
 
     // ---- dispatcher: timers, port, controls, workflows ----
     void StartTimer(unsigned id, int ms) override { d_.StartTimer(id, ms); }

@@ -42,10 +42,16 @@ int CLineDispatcher::DispatchLine(std::string_view line, ILineSink& sink) {
     }
 
     // Until the analyser runs at the fast data rate, every line but the
-    // answers to the rate change asks for it again.
+    // answers to the rate change asks for it again, unless the answer to a
+    // request is still to come: a second request would cancel the line the
+    // analyser waits for, and the answers then coming would be paired with
+    // the wrong lines (a late S line taking a block number, a late empty B
+    // line taking a block of the transfer that follows).
     if (sink.GetRateConfirmed() == 0 && letter != 'S' && letter != 'B') {
-        sink.SetStoredCommand("8,0\r");
-        sink.SendCommand("S");
+        if (!sink.AnswerAwaited()) {
+            sink.SetStoredCommand("8,0\r");
+            sink.SendCommand("S");
+        }
         sink.StartTimer(kNoDataTimer, kNoDataMs);
         return 1;
     }

@@ -35,6 +35,9 @@ public:
     virtual int GetAddOnType() const = 0;
     // The record timer's recording type.
     virtual int GetRecordingType() const = 0;
+    // An "S" or "B" has gone out and its S or B line has not come (nor been
+    // given up as lost).
+    virtual bool AnswerAwaited() const = 0;
 
     // Timers 100 (connection watchdog) and 101 (no data); sending.
     virtual void StartTimer(unsigned id, int ms) = 0;

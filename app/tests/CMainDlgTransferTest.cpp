@@ -195,6 +195,117 @@ TEST_F(CMainDlgTransferTest, AnUnansweredRequestIsAskedAgain) {
     }
 }
 
+// One chunk the program reads at once, after being away lateMs, and what it
+// sends for it.
+struct TranscriptStep {
+    const char* name;
+    int64_t lateMs;
+    std::vector<std::string> lines;
+    std::string sent;
+};
+
+// The handshake is over and the analyser still sends at the slow rate: the
+// rate line waits in the exchange "S", S line, "8,0" and "B", empty B line,
+// "8", block 8.
+class CMainDlgDataRateTest : public CMainDlgTransferTest {
+public:
+    void SetUp() override {
+        CMainDlgTransferTest::SetUp();
+        FillSet(*mendra);
+        // The analyser's batteries are good enough to go on.
+        vardle->Answer("GetBatteryStatus", 1);
+        dlg.rateConfirmed = 0;
+        dlg.rateChangeSent = 1;
+        dlg.transferOn = 0;
+        dlg.transferStep = 100;
+        dlg.storedCommand.clear();
+    }
+
+    const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
+    const std::string s = sim::FrameLine('S', "");
+    const std::string b = sim::FrameLine('B', "");
+    const std::string block8Fast = sim::FrameLine('B', "8,123456,544,1006,1.81,212,2,0");
+    const std::string block8Slow = sim::FrameLine('B', "8,123456,544,1006,1.81,212,2,1");
+
+    // Feeds the steps one chunk each; returns all that was sent.
+    std::string Play(const std::vector<TranscriptStep>& steps) {
+        std::string all;
+        for (const TranscriptStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            analyser->ClearReceived();
+            clock.Advance(step.lateMs);
+            std::string chunk;
+            for (const std::string& line : step.lines) {
+                chunk += line;
+            }
+            dlg.ReceiveChunk(chunk.data(), chunk.size());
+            const std::string sent = SentSoFar();
+            EXPECT_EQ(sent, step.sent);
+            all += sent;
+        }
+        return all;
+    }
+};
+
+// A program behind on a loaded machine reads the analyser's lines late and
+// several at a time. Each line read before the answer to the rate request
+// must not ask again: the analyser would give up the line it waits for, a
+// late S line would then send a block number as its line, a late empty B
+// line a block of the transfer, and that block would never reach the
+// analyser.
+TEST_F(CMainDlgDataRateTest, DataRateStepKeepsOneRequestOnTheLineWhenLinesArriveLateOrTogether) {
+    const std::string all = Play({
+        {"a data line at the slow rate asks for the fast one", 0, {m}, "S"},
+        {"data lines sent before the answer, read together", 0, {m, m}, ""},
+        {"the answer takes the rate line and asks for block 8", 0, {s, m}, "8,0\rB"},
+        {"a data line read seconds late, then the empty B line", 6000, {m, b}, "8"},
+        // The data line went out before the analyser had the "8": it asks
+        // again, and the S line that answers carries the transfer's first
+        // block once the fast rate is confirmed.
+        {"a data line, then block 8 at the fast rate", 0, {m, block8Fast}, "S"},
+        {"the S line takes block 2", 0, {s, m}, "2,1,0,0\rS"},
+        {"block 1", 0, {m, s}, "1,3,2\rS"},
+        {"block 3", 0, {s, m, m}, "3,4,5\rS"},
+        {"block 4", 0, {s}, "4,6,7\rS"},
+        {"block 5, then the blocks asked for", 0, {s, m}, "5,8,9\rB"},
+        {"the empty B line", 0, {m, b}, "0"},
+    });
+    EXPECT_EQ(all, "S8,0\rB8S2,1,0,0\rS1,3,2\rS3,4,5\rS4,6,7\rS5,8,9\rB0");
+    EXPECT_EQ(dlg.rateConfirmed, 1);
+    EXPECT_EQ(dlg.transferOn, 0);
+}
+
+// The analyser reports the slow rate once more (its rate line lost) while the
+// S line of a request already sent is to come: that S line carries the rate
+// line, and no second "S" cancels it.
+TEST_F(CMainDlgDataRateTest, BlockEightStillSlowWhileAnSLineIsAwaitedAsksNoMore) {
+    const std::string all = Play({
+        {"asked", 0, {m}, "S"},
+        {"the answer", 0, {s}, "8,0\rB"},
+        {"the empty B line", 0, {b}, "8"},
+        {"a data line sent before the \"8\", then block 8 still slow", 0, {m, block8Slow}, "S"},
+        {"the answer", 0, {s, m}, "8,0\rB"},
+        {"the empty B line", 0, {b}, "8"},
+        {"block 8 at the fast rate starts the transfer", 0, {block8Fast}, "S"},
+        {"the S line takes block 2", 0, {s}, "2,1,0,0\rS"},
+    });
+    EXPECT_EQ(all, "S8,0\rB8S8,0\rB8S2,1,0,0\rS");
+    EXPECT_EQ(dlg.rateConfirmed, 1);
+}
+
+// A rate request the analyser never answered is asked again once the link
+// would have gone quiet and lines have come since, so connecting does not
+// stop at the slow rate.
+TEST_F(CMainDlgDataRateTest, AnUnansweredRateRequestIsAskedAgain) {
+    Play({
+        {"asked", 0, {m}, "S"},
+        {"a line at once", 0, {m}, ""},
+        {"a line past the quiet time: the answer may be right behind it", 6000, {m}, ""},
+        {"a third line", 0, {m}, "S"},
+    });
+    EXPECT_EQ(dlg.storedCommand, "8,0\r");
+}
+
 TEST_F(CMainDlgTransferTest, SLineDuringAResponseCurveDoesNotAdvanceTheTransfer) {
     FillSet(*mendra);
     dlg.transferOn = 1;

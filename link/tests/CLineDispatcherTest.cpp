@@ -36,6 +36,7 @@ public:
     int GetSoilChamberMode() const override { return soilChamberMode; }
     int GetAddOnType() const override { return addOnType; }
     int GetRecordingType() const override { return recordingType; }
+    bool AnswerAwaited() const override { return answerAwaited; }
 
     void StartTimer(unsigned id, int ms) override { Log("StartTimer", id, ms); }
     void StopTimer(unsigned id) override { Log("StopTimer", id); }
@@ -106,6 +107,7 @@ public:
     int setupOperation = -1, setupActive = 0, initialiseRequested = 0, handshakeRetries = 3;
     std::string storedCommand = "2,1\r";
     int soilChamberMode = 0, addOnType = 0, recordingType = -1;
+    bool answerAwaited = false;
     // What the handlers do.
     std::map<std::string, int> results;  // default 1
     int handlerMode = 10;                // the mode a C, D, G or X handler leaves
@@ -368,6 +370,15 @@ TEST(CLineDispatcherTest, HandshakeLinesGoToTheHandshakeSteps) {
          1,
          40,
          {"Send(S)", "StartTimer(101,5000)"}},
+        {"data rate not confirmed, the answer to a request still to come",
+         Line('M', "1506"),
+         [](FakeSink& s) {
+             s.rateConfirmed = 0;
+             s.answerAwaited = true;
+         },
+         1,
+         40,
+         {"StartTimer(101,5000)"}},
         {"data rate not confirmed, S line", Line('S', ""), [](FakeSink& s) { s.rateConfirmed = 0; },
          1, 16, Join({"OnSLine()", "Vardle.StatusMode(5)"}, Tail(16))},
     };
@@ -385,6 +396,11 @@ TEST(CLineDispatcherTest, HandshakeLinesGoToTheHandshakeSteps) {
     rate.rateConfirmed = 0;
     CLineDispatcher::DispatchLine(Line('W', ",1"), rate);
     EXPECT_EQ(rate.storedCommand, "8,0\r");
+    // The line the awaited answer will take is left as it is.
+    rate.storedCommand = "8";
+    rate.answerAwaited = true;
+    CLineDispatcher::DispatchLine(Line('W', ",1"), rate);
+    EXPECT_EQ(rate.storedCommand, "8");
 }
 
 TEST(CLineDispatcherTest, DropsMalformedLinesUntouched) {
