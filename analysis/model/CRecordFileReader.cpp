@@ -2279,28 +2279,6 @@ void CRecordFileReader::TakeMarkedRuns(int64_t start, const char* data, size_t& 
     }
 }
 
-std::string_view CRecordFileReader::NextRunLine(std::string_view& rest) {
-    const size_t cr = rest.find('\r');
-    const std::string_view line = rest.substr(0, cr);
-    rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 2);
-    return line;
-}
-
-int CRecordFileReader::CheckRunLine(CDataLine& tokenizer, std::string_view line,
-                                    FluorSystemTime& time) const {
-    if (line.find(';') != std::string_view::npos) {
-        return kRunLineInvalid;
-    }
-    return CutRecord(tokenizer, line, &time);
-}
-
-int CRecordFileReader::CheckRunLineNoDate(CDataLine& tokenizer, std::string_view line) const {
-    if (line.find(';') != std::string_view::npos) {
-        return kRunLineInvalid;
-    }
-    return CutRecord(tokenizer, line, nullptr);
-}
-
 void CRecordFileReader::MarkRecalculable() {
     if (CDataSession* session = GetSessionCount() > 0 ? Current() : nullptr) {
         if (session->IsRecalculable() == 0) {

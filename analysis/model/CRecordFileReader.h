@@ -139,16 +139,28 @@ public:
     // (also once the file is closed).
     size_t GetMarkedRunsTaken() const { return m_marks.Taken(); }
     // The next line of a run's bytes, without its CR LF; rest moves past it.
-    static std::string_view NextRunLine(std::string_view& rest);
+    // (In line: the walks take every record this way.)
+    static std::string_view NextRunLine(std::string_view& rest) {
+        const size_t cr = rest.find('\r');
+        const std::string_view line = rest.substr(0, cr);
+        rest.remove_prefix(cr == std::string_view::npos ? rest.size() : cr + 2);
+        return line;
+    }
     // Cuts and checks one line of a run as ProcessNextLine does (the fields
     // cut in place, the date with the year the tokenizer tracks): 1, or the
     // status the walk fails with. Thread-safe: the tokenizer is the
     // caller's, set up with the run's year state before its first line and
     // given the run's lines in order.
-    int CheckRunLine(CDataLine& tokenizer, std::string_view line, FluorSystemTime& time) const;
+    int CheckRunLine(CDataLine& tokenizer, std::string_view line, FluorSystemTime& time) const {
+        return line.find(';') != std::string_view::npos ? kRunLineInvalid
+                                                        : CutRecord(tokenizer, line, &time);
+    }
     // The same without reading the date (time is left as it is): for a
     // walk that takes no record's date.
-    int CheckRunLineNoDate(CDataLine& tokenizer, std::string_view line) const;
+    int CheckRunLineNoDate(CDataLine& tokenizer, std::string_view line) const {
+        return line.find(';') != std::string_view::npos ? kRunLineInvalid
+                                                        : CutRecord(tokenizer, line, nullptr);
+    }
     // The first line of a run that CheckRunLine refused: its status, its
     // text (a view of the run's bytes) and its number.
     struct RunLineFailure {
