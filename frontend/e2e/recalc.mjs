@@ -131,6 +131,13 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
     check(lines.filter((l) => !l.startsWith(';') && l.split('\t').length === 32).length === 4,
       'the four leaf-cuvette records recalculated');
     check(fs.readFileSync(dataFile, 'latin1') === dataBytes, 'the data file as it was');
+    // The export's end enables the recalculation again, and the page redraws
+    // its menu bar for it: a click on the title redrawn under it is lost.
+    await until('the recalculation enabled, with Close in its File menu', (caption) => {
+      const w = window.orvaneState.state.windows.find((x) => x.text === caption);
+      const file = w && w.enabled && (w.menu || []).find((m) => m.text === '&File');
+      return !!file && file.popup.some((i) => i.text === '&Close' && !i.grayed);
+    }, caption);
     await frame.locator('.menubar .title', {hasText: 'File'}).click();
     await page.locator('.menu .item:not(.grayed)', {hasText: 'Close'}).first().click();
     await answerBox('Save changes to Options?', 'No');

@@ -319,7 +319,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   }
   if (failed) {
     // Playwright's call logs are long; the first lines say what was waited for.
-    const lines = failed.message.split('\n');
+    const lines = failed.message.replace(/\x1b\[[0-9;]*m/g, '').split('\n');
     const message = lines.filter((l) => !/^\s*(- |\d+ ×|\x1b)/.test(l));
     console.log(`FAIL ${name} browser test at step "${current}": ${message.slice(0, 4).join('\n')}`);
     // Its last lines say what held a click or a wait back (a box over the
