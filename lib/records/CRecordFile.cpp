@@ -225,6 +225,8 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_writeBuffer.clear();
     m_writeStart = 0;
     m_writeFailed = 0;
+    m_writebackEarly = false;
+    m_writebackFrom = 0;
     m_readError = 0;
     m_partialStart = -1;
     m_partialSize = 0;
@@ -264,6 +266,7 @@ int CRecordFile::OpenAside(const std::string& fileName) {
     std::swap(m_file, m_aside->Out());
     m_readAheadAllowed = false;
     m_noFlush = 0;
+    m_writebackEarly = true;
     return 1;
 }
 
@@ -581,6 +584,7 @@ int CRecordFile::WriteLine(const std::string& text, int bAddLineEnd) {
             m_position += 2;
         }
         m_position += static_cast<int64_t>(text.size());
+        WrittenUpTo(m_position);
         return kOk;
     } catch (const platform::FileException&) {
     } catch (const std::bad_alloc&) {
@@ -650,6 +654,7 @@ int CRecordFile::WriteBlock(const std::string& text) {
         m_file.Write(text);
         m_writeStart = start + static_cast<int64_t>(text.size());
         m_position = m_writeStart;
+        WrittenUpTo(m_writeStart);
         return kOk;
     } catch (const platform::FileException&) {
     }
@@ -657,6 +662,19 @@ int CRecordFile::WriteBlock(const std::string& text) {
     m_writeFailed = 1;
     CutBackTo(start);
     return kWriteFailed;
+}
+
+void CRecordFile::WrittenUpTo(int64_t end) {
+    // Whole pages only, a few megabytes at a time: the sync at the end then
+    // waits for the last stretch instead of the whole file, and the disk
+    // works while the file is made.
+    constexpr int64_t kStretch = int64_t{4} << 20;
+    constexpr int64_t kPage = 4096;
+    const int64_t upTo = end & ~(kPage - 1);
+    if (m_writebackEarly && upTo - m_writebackFrom >= kStretch) {
+        m_file.StartWriteback(m_writebackFrom, upTo - m_writebackFrom);
+        m_writebackFrom = upTo;
+    }
 }
 
 int CRecordFile::FlushWrites() {
@@ -669,6 +687,7 @@ int CRecordFile::FlushWrites() {
         m_file.Write(m_writeBuffer);
         m_writeStart += static_cast<int64_t>(m_writeBuffer.size());
         m_writeBuffer.clear();
+        WrittenUpTo(m_writeStart);
         return kOk;
     } catch (const platform::FileException&) {
     }

@@ -243,6 +243,9 @@ private:
     int AppendToWriteBuffer(const std::string& text, int bAddLineEnd);
     // A block of the buffered writes sent as it stands, after the buffer.
     int WriteBlock(const std::string& text);
+    // The bytes before end were written: sent on to the disk, a stretch at
+    // a time, when the file is made durable at its end.
+    void WrittenUpTo(int64_t end);
     void DropReadBuffer();
     // ReadLine without a copy: the line stays in the read buffer and the
     // view is good until the next read, seek, write or Close.
@@ -303,4 +306,8 @@ private:
     std::string m_writeBuffer;
     int64_t m_writeStart = 0;
     int m_writeFailed = 0;
+    // A file put in place when done is made durable first: its bytes go to
+    // the disk as they are written, from m_writebackFrom on.
+    bool m_writebackEarly = false;
+    int64_t m_writebackFrom = 0;
 };

@@ -305,6 +305,13 @@ void File::Flush() {
     }
 }
 
+void File::StartWriteback(int64_t offset, int64_t length) noexcept {
+    if (fd_ >= 0 && length > 0) {
+        ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                          SYNC_FILE_RANGE_WRITE);
+    }
+}
+
 size_t File::CopyFrom(File& source, size_t count) {
     if (fd_ < 0 || source.fd_ < 0) {
         throw FileException(FileException::invalidFile, fd_ < 0 ? path_ : source.path_);

@@ -84,6 +84,10 @@ public:
     static Identity GetIdentity(const std::string& path);
     // Makes what was written durable.
     void Flush();
+    // Has the system start sending the bytes [offset, offset + length) to
+    // the disk without waiting for them: a Flush later waits only for what
+    // has not gone yet. A hint: a failure is told by the Flush.
+    void StartWriteback(int64_t offset, int64_t length) noexcept;
     // Copies up to count bytes from source's position to this file's, inside
     // the system where it can; the bytes copied, 0 at the end of source.
     size_t CopyFrom(File& source, size_t count);
