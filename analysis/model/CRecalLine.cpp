@@ -626,26 +626,32 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     const uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1) & ~changed;
     char buffer[kColumns * rowdigits::kMaxBytes + 16];
     char* p = buffer;
-    size_t start = 0;
-    for (size_t i = 0; i < kColumns;) {
+    // Columns before `next` are written. The columns copied between two
+    // made ones go at once, with the TABs between them as the line has them.
+    size_t next = 0;
+    const auto copyUpTo = [&](size_t end) {
+        if (end > next) {
+            if (next > 0) {
+                *p++ = '\t';
+            }
+            const size_t from = next == 0 ? 0 : m_fieldEnds[next - 1] + 1;
+            const size_t to = m_fieldEnds[end - 1];
+            std::memcpy(p, line.data() + from, to - from);
+            p += to - from;
+        }
+    };
+    for (uint32_t made = ~copied & ((uint32_t{1} << kColumns) - 1); made != 0; made &= made - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(made));
+        copyUpTo(i);
         if (i > 0) {
             *p++ = '\t';
-        }
-        if (((copied >> i) & 1U) != 0) {
-            const auto next = i + static_cast<size_t>(std::countr_one(copied >> i));
-            const size_t end = m_fieldEnds[next - 1];
-            std::memcpy(p, line.data() + start, end - start);
-            p += end - start;
-            start = end + 1;
-            i = next;
-            continue;
         }
         const float value = m_working[i];
         p = kWholeColumn[i] ? rowdigits::PutInt(p, Trunc(value))
                             : rowdigits::PutTwoDecimals(p, value);
-        start = m_fieldEnds[i] + 1;
-        ++i;
+        next = i + 1;
     }
+    copyUpTo(kColumns);
     // The add-on columns are left empty.
     static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
     std::memcpy(p, kEnd.data(), kEnd.size());
