@@ -718,6 +718,8 @@ function frame(w) {
   const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
   const key = 'f' + w.h;
   const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable, w.sysmenu]);
+  const captionSig = JSON.stringify([w.text, w.sysmenu]);
+  const menuSig = JSON.stringify([w.menu, open]);
   const old = cache.get(key);
   if (old && old.sig !== sig) {
     // The window changed (caption, menu, size, enabled as a dialog over it
@@ -730,17 +732,27 @@ function frame(w) {
     client.style.width = freshClient.style.width;
     client.style.height = freshClient.style.height;
     client.style.font = freshClient.style.font;
-    for (const c of [...old.node.children]) if (c !== client) c.remove();
-    let before = true;
+    // A caption or menu bar that says the same stays too: a window enabled
+    // again as a dialog over it ends redraws nothing of them, so a click on
+    // a menu title or the close box at that moment is not lost.
+    const keep = (part, same) => same && old.node.querySelector(`:scope > .${part}`);
+    const kept = {caption: keep('caption', old.node.captionSig === captionSig),
+      menubar: keep('menubar', old.node.menuSig === menuSig)};
+    for (const c of [...old.node.children]) if (c !== client && !Object.values(kept).includes(c)) c.remove();
+    let prev = null;
     for (const c of [...fresh.children]) {
-      if (c === freshClient) before = false;
-      else if (before) client.before(c);
+      if (c === freshClient) { prev = client; continue; }
+      const stays = kept[c.classList[0]];
       // The grip sizes the client that stays.
-      else old.node.append(c.classList.contains('grip') ? grip(w, client) : c);
+      const node = stays || (c.classList.contains('grip') ? grip(w, client) : c);
+      if (!stays) { if (prev) prev.after(node); else old.node.prepend(node); }
+      prev = node;
     }
     old.sig = sig;
   }
   const f = cached(key, sig, () => frameOf(w));
+  f.captionSig = captionSig;
+  f.menuSig = menuSig;
   const client = f.querySelector('.client');
   painted(client, w.svg);
   sync(client, stacked(w.children.map(control)), 'ctl');
