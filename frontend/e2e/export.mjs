@@ -18,7 +18,7 @@ const golden = path.join(source, 'analysis', 'dialogs', 'tests', 'fixtures', 'ex
 const childText = (w, id) => w.children.find((c) => c.id === id)?.text;
 
 await runScenario('export', {}, async ({page, tools, home, step}) => {
-  const {until, windowNamed, ctl, answerBox} = tools;
+  const {until, windowNamed, ctl, answerBox, sent, untilActed} = tools;
   const folder = path.join(home, 'Users', 'AnnaSmith', 'Tabrixs');
   const dataFile = path.join(folder, 'every-line.dat');
   const received = path.join(home, 'received.tab');
@@ -28,10 +28,14 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
   // A window under a dialog or message box is disabled: its menu takes
   // nothing then, and the page redraws its menu bar as it is enabled again
   // (a click on a title redrawn under it is lost).
+  // The program sets the menu's items as it opens (the page redraws the open
+  // menu with them): an item is taken once the page has that menu.
   const menu = async (h, title, item) => {
     await until('the window enabled', (w) =>
       window.orvaneState.state.windows.find((x) => x.h === w)?.enabled === true, h);
+    const mark = sent();
     await page.locator(`.frame[data-h="${h}"] .menubar .title`, {hasText: title}).click();
+    await untilActed(`the menu ${title} opened`, mark);
     await page.locator('.menu .item:not(.grayed)', {hasText: item}).click();
   };
 
