@@ -34,6 +34,15 @@ public:
 // The main dialog on the simulated analyser's line with doubles for every
 // control: the poll, the transfer, the dump and the tuning lines travel the
 // whole way through the pseudo-terminal, the reader and the dispatcher.
+// One chunk the program reads at once, after being away lateMs, and what it
+// sends for it.
+struct TranscriptStep {
+    const char* name;
+    int64_t lateMs;
+    std::vector<std::string> lines;
+    std::string sent;
+};
+
 class CMainDlgTransferTest : public SimDlgFixture<CMendraSetDouble> {
 public:
     void SetUp() override {
@@ -76,6 +85,25 @@ public:
     bool CommandsEndWith(const std::vector<std::string>& tail) const {
         const std::vector<std::string> all = analyser->Commands();
         return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
+    }
+
+    // Feeds the steps one chunk each; returns all that was sent.
+    std::string Play(const std::vector<TranscriptStep>& steps) {
+        std::string all;
+        for (const TranscriptStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            analyser->ClearReceived();
+            clock.Advance(step.lateMs);
+            std::string chunk;
+            for (const std::string& line : step.lines) {
+                chunk += line;
+            }
+            dlg.ReceiveChunk(chunk.data(), chunk.size());
+            const std::string sent = SentSoFar();
+            EXPECT_EQ(sent, step.sent);
+            all += sent;
+        }
+        return all;
     }
 };
 
@@ -131,13 +159,7 @@ TEST_F(CMainDlgTransferTest, TransferKeepsOneRequestOnTheLineWhenLinesArriveLate
     const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
     const std::string s = sim::FrameLine('S', "");
     const std::string b = sim::FrameLine('B', "");
-    struct Step {
-        const char* name;
-        int64_t lateMs;  // how long the program was away before the chunk
-        std::vector<std::string> lines;
-        std::string sent;
-    };
-    const Step steps[] = {
+    const std::vector<TranscriptStep> steps = {
         {"a data line runs the poll", 0, {m}, "S"},
         {"data lines sent before the answer, together", 0, {m, m}, ""},
         {"the answer with a data line", 0, {s, m}, "2,1,0,0\rS"},
@@ -148,21 +170,7 @@ TEST_F(CMainDlgTransferTest, TransferKeepsOneRequestOnTheLineWhenLinesArriveLate
         {"the last block, then the blocks asked for", 0, {s, m}, "5,8,9\rB"},
         {"the empty B line", 0, {m, b}, "0"},
     };
-    std::string all;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        analyser->ClearReceived();
-        clock.Advance(step.lateMs);
-        std::string chunk;
-        for (const std::string& line : step.lines) {
-            chunk += line;
-        }
-        dlg.ReceiveChunk(chunk.data(), chunk.size());
-        const std::string sent = SentSoFar();
-        EXPECT_EQ(sent, step.sent);
-        all += sent;
-    }
-    EXPECT_EQ(all, "S2,1,0,0\rS1,3,2\rS3,4,5\rS4,6,7\rS5,8,9\rB0");
+    EXPECT_EQ(Play(steps), "S2,1,0,0\rS1,3,2\rS3,4,5\rS4,6,7\rS5,8,9\rB0");
     EXPECT_EQ(dlg.transferOn, 0);
 }
 
@@ -195,15 +203,6 @@ TEST_F(CMainDlgTransferTest, AnUnansweredRequestIsAskedAgain) {
     }
 }
 
-// One chunk the program reads at once, after being away lateMs, and what it
-// sends for it.
-struct TranscriptStep {
-    const char* name;
-    int64_t lateMs;
-    std::vector<std::string> lines;
-    std::string sent;
-};
-
 // The handshake is over and the analyser still sends at the slow rate: the
 // rate line waits in the exchange "S", S line, "8,0" and "B", empty B line,
 // "8", block 8.
@@ -226,25 +225,6 @@ public:
     const std::string b = sim::FrameLine('B', "");
     const std::string block8Fast = sim::FrameLine('B', "8,123456,544,1006,1.81,212,2,0");
     const std::string block8Slow = sim::FrameLine('B', "8,123456,544,1006,1.81,212,2,1");
-
-    // Feeds the steps one chunk each; returns all that was sent.
-    std::string Play(const std::vector<TranscriptStep>& steps) {
-        std::string all;
-        for (const TranscriptStep& step : steps) {
-            SCOPED_TRACE(step.name);
-            analyser->ClearReceived();
-            clock.Advance(step.lateMs);
-            std::string chunk;
-            for (const std::string& line : step.lines) {
-                chunk += line;
-            }
-            dlg.ReceiveChunk(chunk.data(), chunk.size());
-            const std::string sent = SentSoFar();
-            EXPECT_EQ(sent, step.sent);
-            all += sent;
-        }
-        return all;
-    }
 };
 
 // A program behind on a loaded machine reads the analyser's lines late and
