@@ -34,7 +34,14 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
   let dialog = 0;
   await step('Utilities > PELNO Recording opens the internal recording dialog', async () => {
     await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'PELNO Recording'}).click();
+    // The page draws everything anew between the press and the release, as
+    // a state of the program can: the item is still chosen on the release.
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'PELNO Recording'}).hover();
+    await page.mouse.down();
+    await page.evaluate(() => { cache.clear(); render(); });
+    check(await page.locator('.menu .item:not(.grayed)', {hasText: 'PELNO Recording'}).isVisible(),
+      'the menu is drawn anew, open, under the pressed button');
+    await page.mouse.up();
     dialog = await windowNamed('PELNO Internal Recording');
     await until('the memory of the connected analyser', (h) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);

@@ -681,8 +681,16 @@ function menuList(items, onChoose) {
       row.addEventListener('mouseenter', () => { sub.hidden = false; });
       row.addEventListener('mouseleave', () => { sub.hidden = true; });
     } else if (!item.grayed && !item.disabled) {
-      row.addEventListener('click', (e) => { e.stopPropagation(); onChoose(item.id); });
+      // Chosen on release, as on the desktop: an item the program redraws
+      // between press and release (it sets a menu's items as it opens) is
+      // still chosen, where a click would be lost.
+      row.addEventListener('mouseup', (e) => {
+        if (e.button !== 0) return;
+        e.stopPropagation();
+        onChoose(item.id);
+      });
     }
+    row.addEventListener('click', (e) => e.stopPropagation());
     m.append(row);
   }
   return m;
@@ -695,13 +703,18 @@ function menuBar(w) {
     const open = openMenu && openMenu.h === w.h && openMenu.index === index;
     const title = el('div', 'title' + (open ? ' open' : ''));
     title.append(label(item.text));
-    title.addEventListener('click', (e) => {
-      e.stopPropagation();
+    // Opened on the press, as on the desktop: a menu bar redrawn before the
+    // release (a window enabled again, an item grayed) does not lose it.
+    title.addEventListener('mousedown', (e) => {
+      // The open menu's list lies inside its title: a press on it is not one
+      // on the title.
+      if (e.button !== 0 || e.target.closest('.menu')) return;
       if (open) { openMenu = null; render(); return; }
       openMenu = {h: w.h, index};
       send({type: 'initmenu', h: w.h, index});
       render();
     });
+    title.addEventListener('click', (e) => e.stopPropagation());
     if (open && item.popup) {
       const list = menuList(item.popup, (id) => { openMenu = null; send({type: 'menu', h: w.h, id}); render(); });
       list.style.left = '0';
@@ -1146,7 +1159,10 @@ document.addEventListener('keydown', (e) => {
   send({type: 'key', vk, mods: modifiers(e)});
 });
 
-document.addEventListener('click', () => { if (openMenu) { openMenu = null; render(); } });
+// A press anywhere but on the menu bar or an open menu closes the menu.
+document.addEventListener('mousedown', (e) => {
+  if (openMenu && !e.target.closest('.menubar, .menu')) { openMenu = null; render(); }
+});
 
 // A press anywhere but on a combo's open list or its box closes the list
 // without a choice, as on the desktop.
