@@ -8,6 +8,7 @@
 
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/tests/SessionOfYear.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
@@ -38,13 +39,6 @@ const std::string kDumpHeader =
 // EVAP ETIME ATMP SC.
 const std::string kClosedLine =
     "3\t14\t9\t30\t5\t6\t400.00\t12.50\t0\t15.00\t1.20\t20.00\t0.85\t0.12\t120\t1010\t0";
-
-CSessionTimeItem SessionOf(int year) {
-    CSessionTimeItem item;
-    EXPECT_EQ(item.Parse(";[NEWSESSION]=11\t1\t" + std::to_string(year) + "\t0\t0", -1, nullptr),
-              1);
-    return item;
-}
 
 std::string Fields(int first, int last) {
     std::string out;
@@ -216,7 +210,7 @@ TEST(CDataLineTest, WholeNumberFieldsAsTheValueTruncated) {
         EXPECT_EQ(d.IsCuvetteLine(), c.cuvette);
     }
     CDataLine d;
-    d.SetStartYear(SessionOf(2024));
+    d.SetStartYear(SessionOfYear(2024));
     ASSERT_EQ(d.Tokenize("03.0\t14.7\t9\t1e1\t5" + DataLine(3, 4).substr(11), 8000), 1);
     EXPECT_EQ(d.GetDateTime(), (FluorSystemTime{2024, 3, 4, 14, 9, 10, 5, 0}));
 }
@@ -226,7 +220,7 @@ TEST(CDataLineTest, CuvetteLinesAndDateTime) {
     CDataLine d(clock);
     EXPECT_EQ(d.GetYear(), platform::LocalNow(clock).year);
     EXPECT_EQ(d.GetDateTime(), FluorSystemTime{});  // no line yet
-    d.SetStartYear(SessionOf(2024));
+    d.SetStartYear(SessionOfYear(2024));
     struct Case {
         std::string line;
         int fileType;
@@ -352,13 +346,13 @@ TEST(CDataLineTest, ExportLinesOfADataFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDataLine d;
-        d.SetStartYear(SessionOf(2024));
+        d.SetStartYear(SessionOfYear(2024));
         std::string line = c.line;
         EXPECT_EQ(d.FormatExportLineWithDate(line, 8000, c.layout, c.flags, c.isValues), c.result);
         EXPECT_EQ(line, c.expected);
         // A recalculated file exports as a data file.
         CDataLine r;
-        r.SetStartYear(SessionOf(2024));
+        r.SetStartYear(SessionOfYear(2024));
         std::string again = c.line;
         EXPECT_EQ(r.FormatExportLineWithDate(again, 10000, c.layout, c.flags, c.isValues),
                   c.result);
@@ -386,7 +380,7 @@ TEST(CDataLineTest, ExportRowKeepsTheRecordedFields) {
     std::string expected = "14/3/0099 9:30:5\t" + Fields(5, 21);
     expected.replace(expected.find("-12.40"), 6, "-12");
     CDataLine d;
-    d.SetStartYear(SessionOf(99));
+    d.SetStartYear(SessionOfYear(99));
     std::string line = withNul;
     ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x1, 1), 1);
     EXPECT_EQ(line, expected);
@@ -430,7 +424,7 @@ TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDataLine d;
-        d.SetStartYear(SessionOf(2024));
+        d.SetStartYear(SessionOfYear(2024));
         std::string line = c.line;
         EXPECT_EQ(d.FormatExportLineWithDate(line, c.fileType, c.layout, c.flags, c.isValues), 1);
         EXPECT_EQ(line, c.expected);
@@ -440,7 +434,7 @@ TEST(CDataLineTest, ExportLinesOfDumpsAndClosedSystemFiles) {
 
 TEST(CDataLineTest, YearRollsOverWithTheMonths) {
     CDataLine d;
-    d.SetStartYear(SessionOf(2003));
+    d.SetStartYear(SessionOfYear(2003));
     const struct {
         int month;
         const char* date;
@@ -453,7 +447,7 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
     }
     // A year past four digits is written whole, in both date orders.
     CDataLine late;
-    late.SetStartYear(SessionOf(9999));
+    late.SetStartYear(SessionOfYear(9999));
     for (const auto& [month, layout, date] :
          {std::tuple{12, 1, "14/12/9999"}, {1, 2, "1/14/10000"}, {2, 1, "14/2/10000"}}) {
         std::string line = DataLine(month, 4);
@@ -461,7 +455,7 @@ TEST(CDataLineTest, YearRollsOverWithTheMonths) {
         EXPECT_EQ(line, std::string(date) + " 9:30:5");
     }
     // A new session starts from its own year.
-    d.SetStartYear(SessionOf(2010));
+    d.SetStartYear(SessionOfYear(2010));
     std::string line = DataLine(1, 4);
     ASSERT_EQ(d.FormatExportLineWithDate(line, 8000, 1, 0x2, 1), 1);
     EXPECT_EQ(line, "14/1/2010 9:30:5");

@@ -5,19 +5,13 @@
 
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CSessionTimeItem.h"
+#include "analysis/model/tests/SessionOfYear.h"
 
 namespace {
 
 const std::string kValues =
     "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50\t1\t26.40\t9.80"
     "\t250.10\t1013\t0";
-
-CSessionTimeItem SessionOf(int year) {
-    CSessionTimeItem item;
-    EXPECT_EQ(item.Parse(";[NEWSESSION]=11\t1\t" + std::to_string(year) + "\t0\t0", -1, nullptr),
-              1);
-    return item;
-}
 
 // A row's date is the record's own date texts, whatever their widths (one
 // byte to more than the row's date is usually given), in each layout, with
@@ -68,7 +62,7 @@ TEST(ExportRowDateTest, DateTextsOfEveryWidthAsTheyStand) {
             }
             const std::string expected = date + kValues;
             CDataLine whole;
-            whole.SetStartYear(SessionOf(l.year));
+            whole.SetStartYear(SessionOfYear(l.year));
             std::string row = line;
             ASSERT_EQ(whole.FormatExportLineWithDate(row, 8000, l.layout, 0x1, 1), 1);
             EXPECT_EQ(row, expected);
