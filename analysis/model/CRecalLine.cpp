@@ -86,7 +86,8 @@ enum TextForm : uint32_t { kNotShort, kOtherText, kWholeText, kTwoDecimalText };
 // it: a minus, then up to eight digits with at most one point that is not
 // the last byte. The bytes are checked and the digits gathered all at once
 // rather than one by one. kNotShort for anything else.
-TextForm ReadShortWord(uint64_t word, size_t length, float& value) {
+__attribute__((always_inline)) inline TextForm ReadShortWord(uint64_t word, size_t length,
+                                                             float& value) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     static constexpr double kInversePowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     const bool negative = (word & 0xFF) == '-';
@@ -241,6 +242,37 @@ size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     return tabs;
 }
 
+// Which of the first size bytes of a and b differ, bit i for byte i (size
+// from 16 to 128; both may be read that far).
+std::array<uint64_t, 2> ChangedBytes(const char* a, const char* b, size_t size) {
+    std::array<uint64_t, 2> changed{};
+    const auto put = [&changed](uint64_t bits, size_t at) {
+        // at is a multiple of 16: the bits never cross a word.
+        changed[at / 64] |= bits << (at % 64);
+    };
+#if defined(__SSE2__)
+    const auto differing = [a, b](size_t from) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
+        return static_cast<uint64_t>(
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU);
+    };
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        put(differing(i), i);
+    }
+    if (i < size) {
+        // The last bytes as the end of the 16 that end where they end.
+        put(differing(size - 16) >> (16 - (size - i)), i);
+    }
+#else
+    for (size_t i = 0; i < size; ++i) {
+        changed[i / 64] |= static_cast<uint64_t>(a[i] != b[i] ? 1 : 0) << (i % 64);
+    }
+#endif
+    return changed;
+}
+
 }  // namespace
 
 CRecalLine::CRecalLine() {
@@ -307,19 +339,15 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     }
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         SetStatus(kItemFieldCount);
+        m_keptSize = 0;
         return 0;
     }
-    // The fields read each where it stands in the line, apart from one
-    // another; a short one from its (at most) eight bytes at once, or as
+    // A short field is read from its (at most) eight bytes at once, or as
     // the record before left it where its text is the same.
-    size_t start = 0;
     uint32_t asWritten = 0;
-    for (size_t i = 0; i < fields; ++i) {
-        const size_t end = ends[i];
+    const auto readField = [&](size_t i, size_t start, size_t end) __attribute__((always_inline)) {
         const size_t length = end - start;
         const uint32_t bit = uint32_t{1} << i;
-        float value = 0.0f;
-        bool read = false;
         if (length <= sizeof(uint64_t)) {
             const uint64_t inField =
                 length == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
@@ -335,30 +363,87 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 std::memcpy(&word, text + start, length);
             }
             if (length == m_shortLengths[i] && word == m_shortWords[i]) {
-                value = m_shortValues[i];
                 asWritten |= m_shortAsWritten & bit;
-                read = true;
-            } else if (const TextForm form = ReadShortWord(word, length, value);
-                       form != kNotShort) {
+                return m_shortValues[i];
+            }
+            float value = 0.0f;
+            if (const TextForm form = ReadShortWord(word, length, value); form != kNotShort) {
                 const uint32_t rowForm = form == kRowForm[i] ? bit : 0;
                 asWritten |= rowForm;
                 m_shortWords[i] = word;
                 m_shortLengths[i] = static_cast<uint8_t>(length);
                 m_shortValues[i] = value;
                 m_shortAsWritten = (m_shortAsWritten & ~bit) | rowForm;
-                read = true;
+                return value;
             }
         }
-        // Both kept as they are read: a copy of the whole set would read
-        // the values back before they are stored.
-        m_working[i] = m_recorded[i] = read ? value : FieldValue(values.substr(start, length));
-        m_fieldEnds[i] = static_cast<uint32_t>(end);
-        start = end + 1;
-    }
-    for (size_t i = fields; i < size_t{kValueCount}; ++i) {
-        m_working[i] = m_recorded[i] = 0.0f;
+        return FieldValue(values.substr(start, length));
+    };
+    const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
+    if (fits && size == m_keptSize && fields == m_keptFields &&
+        std::memcmp(ends, m_fieldEnds.data(), fields * sizeof(uint32_t)) == 0) {
+        m_layoutMisses = 0;
+        // The fields stand where those of the line read last stood: only
+        // those whose bytes changed are read, the others hold what they
+        // held.
+        std::array<uint64_t, 2> changed = ChangedBytes(text, m_keptLine.data(), size);
+        m_working = m_keptValues;
+        m_recorded = m_keptValues;
+        asWritten = m_keptAsWritten;
+        size_t i = 0;
+        for (;;) {
+            size_t at = 0;
+            if (changed[0] != 0) {
+                at = static_cast<size_t>(std::countr_zero(changed[0]));
+            } else if (changed[1] != 0) {
+                at = 64 + static_cast<size_t>(std::countr_zero(changed[1]));
+            } else {
+                break;
+            }
+            // A TAB stands where it stood: a changed byte is inside a field.
+            while (ends[i] < at) {
+                ++i;
+            }
+            const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+            const size_t end = ends[i];
+            asWritten &= ~(uint32_t{1} << i);
+            const float value = readField(i, start, end);
+            m_working[i] = m_recorded[i] = value;
+            // The field's bytes are done with.
+            const size_t past = end + 1;
+            changed[0] = past >= 64 ? 0 : changed[0] & (~uint64_t{0} << past);
+            if (past > 64) {
+                changed[1] = past >= 128 ? 0 : changed[1] & (~uint64_t{0} << (past - 64));
+            }
+        }
+    } else {
+        m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
+        // The fields read each where it stands in the line, apart from one
+        // another.
+        size_t start = 0;
+        for (size_t i = 0; i < fields; ++i) {
+            const size_t end = ends[i];
+            // Both kept as they are read: a copy of the whole set would read
+            // the values back before they are stored.
+            m_working[i] = m_recorded[i] = readField(i, start, end);
+            m_fieldEnds[i] = static_cast<uint32_t>(end);
+            start = end + 1;
+        }
+        for (size_t i = fields; i < size_t{kValueCount}; ++i) {
+            m_working[i] = m_recorded[i] = 0.0f;
+        }
     }
     m_asWritten = asWritten;
+    m_keptAsWritten = asWritten;
+    m_keptFields = fields;
+    // Where records seldom have the TABs of the one before, the line is
+    // kept only now and then, to find out whether that changed.
+    const bool kept = fits && (m_layoutMisses < kLayoutMissesKept || (++m_keepTurn & 15) == 0);
+    m_keptSize = kept ? size : 0;
+    if (kept) {
+        std::memcpy(m_keptLine.data(), text, size);
+        m_keptValues = m_recorded;
+    }
     MarkParsed();  // a good line clears the failure of the one before
     return 1;
 }

@@ -175,6 +175,23 @@ private:
     std::array<uint8_t, kValueCount> m_shortLengths{};
     uint32_t m_shortAsWritten = 0;
     float m_fieldValue = 0.0f;
+    // The line read last (without its line end, when it is of a size kept),
+    // its field count and the values and row forms read from it: a walk's
+    // record mostly has its TABs where the one before had them, and then
+    // only the fields whose bytes changed are read again. Its fields' ends
+    // are m_fieldEnds. m_keptSize 0: none kept.
+    static constexpr size_t kMinKeptLine = 16;
+    static constexpr size_t kKeptLineBytes = 128;
+    std::array<char, kKeptLineBytes> m_keptLine{};
+    size_t m_keptSize = 0;
+    size_t m_keptFields = 0;
+    std::array<float, kValueCount> m_keptValues{};
+    uint32_t m_keptAsWritten = 0;
+    // Records in a row (up to kLayoutMissesKept) whose TABs stood elsewhere
+    // than in the line kept, and a count that picks the lines kept then.
+    static constexpr uint32_t kLayoutMissesKept = 4;
+    uint32_t m_layoutMisses = 0;
+    uint32_t m_keepTurn = 0;
     // The leaf-area text IsRunRecord read last, and its value.
     std::string m_runLarText;
     float m_runLarValue = 0.0f;

@@ -589,6 +589,92 @@ TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
     }
 }
 
+// Records that mostly have their TABs where the record before had them,
+// some of their bytes changed in place (digits, points, signs and bytes no
+// number has), now and then a field longer or shorter, lines from short to
+// beyond a hundred and fifty bytes: each reads, and is written, as it does
+// on its own, whether or not it is given its fields' ends.
+TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
+    static constexpr char kBytes[] = "0123456789012345678901234567890123456789.-.-+e \x89";
+    std::mt19937 random(11);
+    const auto byte = [&] { return kBytes[random() % (sizeof kBytes - 1)]; };
+    const auto digits = [&](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    // A field as records hold them: a whole number or two decimals, a sign
+    // now and then.
+    const auto field = [&](size_t column) {
+        std::string text = random() % 8 == 0 ? "-" : "";
+        text += digits(1 + random() % (column < 6 ? 2 : 3));
+        if (column >= 6 && random() % 3 != 0) {
+            text += "." + digits(2);
+        }
+        return text;
+    };
+    const int flags = CRecalLine::kLar | CRecalLine::kPar | CRecalLine::kLeafTempByBalance;
+    CRecalLine walking;
+    CRecalLine checked;
+    walking.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+    checked.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+    CDataLine check;
+    std::vector<std::string> fields;
+    for (size_t column = 0; column < 22; ++column) {
+        fields.push_back(field(column));
+    }
+    fields[CRecalLine::kColPt] = "4";
+    for (int n = 0; n < 6000; ++n) {
+        const auto column = static_cast<size_t>(random() % 22);
+        std::string& text = fields[column];
+        switch (random() % 8) {
+            case 0:  // another length
+                text = random() % 6 == 0 ? std::string(9 + random() % 6, '7') : field(column);
+                break;
+            case 1:  // the add-on columns
+                break;
+            default:  // bytes changed in place
+                for (int k = 0, changes = 1 + static_cast<int>(random() % 3); k < changes; ++k) {
+                    if (!text.empty()) {
+                        text[random() % text.size()] = random() % 4 == 0 ? byte() : digits(1)[0];
+                    }
+                }
+                break;
+        }
+        std::string line;
+        for (const std::string& f : fields) {
+            line += (line.empty() ? "" : "\t") + f;
+        }
+        if (n % 97 == 0) {
+            line += kAddOns;
+        }
+        SCOPED_TRACE(line);
+        CRecalLine alone;
+        alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        std::string expected;
+        const int result = alone.RecalculateInto(line, expected);
+        std::string out;
+        ASSERT_EQ(walking.RecalculateInto(line, out), result);
+        ASSERT_EQ(out, expected);
+        check.TokenizeInPlace(line, gasexchange::kFileTypeData);
+        out.clear();
+        ASSERT_EQ(checked.RecalculateInto(line, out, check.GetFieldEnds()), result);
+        ASSERT_EQ(out, expected);
+        for (int c = 0; c <= CRecalLine::kColSc; ++c) {
+            for (const int set : {0, 1}) {
+                const float want = alone.GetFieldValue(c, set);
+                for (const CRecalLine* line : {&walking, &checked}) {
+                    const float read = line->GetFieldValue(c, set);
+                    ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want))
+                        << "column " << c << " set " << set << ": " << read << " for " << want;
+                }
+            }
+        }
+    }
+}
+
 TEST(CRecalLineTest, RepeatedRecalculationStartsFromTheRecordedValues) {
     CRecalLine line;
     ASSERT_EQ(line.Parse("3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300."
