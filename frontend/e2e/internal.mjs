@@ -55,7 +55,12 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     const box = ctl(dialog, 219).locator('input');
     if (!(await box.isChecked())) await box.click();
     await ctl(dialog, 220).locator('input').fill('6');
-    await ctl(dialog, 216).click();  // "&Apply Internal Recording"
+    // "&Apply Internal Recording", drawn anew between the press and the
+    // release, as a state of the program can: it is still clicked.
+    await ctl(dialog, 216).hover();
+    await page.mouse.down();
+    await page.evaluate(() => { cache.clear(); render(); });
+    await page.mouse.up();
     const sent = await untilHere('block 1 at the analyser', () =>
       analyserLog().slice(before).find((e) => e.in && e.in.startsWith('1,')));
     const values = sent.in.trim().split(',');

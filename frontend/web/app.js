@@ -260,7 +260,7 @@ function button(w) {
     const b = el('button', w.checked ? 'down' : '');
     b.append(label(w.text));
     disable(b, w);
-    b.addEventListener('click', () => send({type: 'click', h: w.h}));
+    clickable(b, b, w);
     return b;
   }
   if (w.button === 'check' || w.button === 'radio') {
@@ -270,16 +270,53 @@ function button(w) {
     input.checked = w.checked === 1;
     input.indeterminate = w.checked === 2;
     disable(input, w);
-    input.addEventListener('click', (e) => { e.preventDefault(); send({type: 'click', h: w.h}); });
+    clickable(box, input, w);
     box.append(input, label(w.text));
     return box;
   }
   const b = el('button', w.button === 'default' ? 'default' : '');
   b.append(label(w.text));
   disable(b, w);
-  b.addEventListener('click', () => send({type: 'click', h: w.h}));
+  clickable(b, b, w);
   return b;
 }
+
+// A press and its release on one button are its click, as on the desktop,
+// where the button holds the mouse between them. The program may draw the
+// button anew in between (a new caption, its latch, a live value), and the
+// browser drops a click whose element was replaced: the release sends it.
+// The element's own click event then only carries a click the keyboard
+// made (Space on a focused button) or one that came some other way.
+let pressedButton = 0;
+let releasedOn = 0;
+function clickable(node, target, w) {
+  node.addEventListener('mousedown', (e) => {
+    if (e.button === 0 && !target.disabled) pressedButton = w.h;
+  });
+  // A check box's own click would tick it before the program says so.
+  target.addEventListener('click', (e) => {
+    e.preventDefault();
+    if (releasedOn === w.h) {
+      releasedOn = 0;
+      return;
+    }
+    if (!target.disabled) send({type: 'click', h: w.h});
+  });
+}
+document.addEventListener('mouseup', (e) => {
+  const h = pressedButton;
+  pressedButton = 0;
+  if (!h || e.button !== 0) return;
+  const ctl = e.target instanceof Element && e.target.closest('.ctl');
+  if (!ctl || Number(ctl.dataset.h) !== h) return;
+  const target = ctl.matches('button') ? ctl : ctl.querySelector('input, button');
+  if (!target || target.disabled) return;
+  send({type: 'click', h});
+  // The click event of the same gesture follows at once, if its element
+  // is still there: it must not click again.
+  releasedOn = h;
+  setTimeout(() => { if (releasedOn === h) releasedOn = 0; }, 0);
+}, true);
 
 function edit(w) {
   const wrap = el('div');
