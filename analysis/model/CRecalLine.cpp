@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "analysis/model/ByteBits.h"
@@ -101,6 +102,45 @@ __attribute__((always_inline)) inline TextForm ReadShortWord(uint64_t word, size
     const uint64_t inField = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
     // Digits become 0 to 9, a point 0x1E, the bytes after the field 0.
     const uint64_t x = (word ^ 0x3030303030303030ULL) & inField;
+    const auto allDigits = [](uint64_t bytes) {
+        return (((bytes + 0x7676767676767676ULL) | bytes) & kHighBits) == 0;
+    };
+    // The digits to the top, zeros before them, then summed in pairs, fours
+    // and eights.
+    const auto sum = [](uint64_t digits, size_t count) {
+        digits <<= 8 * (8 - count);
+        digits = digits * 10 + (digits >> 8);
+        digits = (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+                  (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+                 32;
+        return static_cast<uint32_t>(digits);
+    };
+    const bool leadingZero = (x & 0xFF) == 0;
+    // The two forms records mostly hold are told at once, and read as the
+    // general way below reads them: digits only, and digits with the point
+    // before the last two.
+    if (allDigits(x)) {
+        const uint32_t whole = sum(x, length);
+        if (whole > static_cast<uint32_t>(kFieldLimit)) {
+            value = 0.0f;
+            return kOtherText;
+        }
+        const auto f = static_cast<float>(whole);
+        value = negative ? -f : f;
+        return length > 7 || (leadingZero && (length > 1 || negative)) ? kOtherText : kWholeText;
+    }
+    if (length >= 4) {
+        const size_t at = length - 3;
+        // The point read as a zero: then every byte is a digit, that one 0.
+        const uint64_t y = x ^ (uint64_t{0x1E} << (8 * at));
+        if (allDigits(y) && ((y >> (8 * at)) & 0xFF) == 0) {
+            const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
+            const uint32_t whole = sum((y & before) | ((y >> 8) & ~before), length - 1);
+            const auto f = static_cast<float>(static_cast<double>(whole) * kInversePowers[2]);
+            value = negative ? -f : f;
+            return at <= 4 && (at == 1 || !leadingZero) ? kTwoDecimalText : kOtherText;
+        }
+    }
     const uint64_t points = ZeroBytes(x ^ 0x1E1E1E1E1E1E1E1EULL) & inField;
     if ((points & (points - 1)) != 0) {
         return kNotShort;
@@ -120,10 +160,9 @@ __attribute__((always_inline)) inline TextForm ReadShortWord(uint64_t word, size
         --count;
         fraction = length - 1 - at;
     }
-    if (((digits + 0x7676767676767676ULL) | digits) & kHighBits) {
+    if (!allDigits(digits)) {
         return kNotShort;  // a byte that is no digit
     }
-    const bool leadingZero = (x & 0xFF) == 0;
     TextForm form = kOtherText;
     if (points == 0) {
         form = count > 7 || (leadingZero && (count > 1 || negative)) ? kOtherText : kWholeText;
@@ -131,14 +170,7 @@ __attribute__((always_inline)) inline TextForm ReadShortWord(uint64_t word, size
         form = fraction == 2 && at >= 1 && at <= 4 && (at == 1 || !leadingZero) ? kTwoDecimalText
                                                                                 : kOtherText;
     }
-    // The digits to the top, zeros before them, then summed in pairs, fours
-    // and eights.
-    digits <<= 8 * (8 - count);
-    digits = digits * 10 + (digits >> 8);
-    digits = (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-              (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-             32;
-    const auto whole = static_cast<uint32_t>(digits);
+    const uint32_t whole = sum(digits, count);
     if (whole < (uint32_t{1} << 24)) {
         // Such a number over a power of ten up to 10^7 lies further from
         // every halfway point between two floats (2^-49 of it) than its
@@ -345,7 +377,9 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     // A short field is read from its (at most) eight bytes at once, or as
     // the record before left it where its text is the same.
     uint32_t asWritten = 0;
-    const auto readField = [&](size_t i, size_t start, size_t end) __attribute__((always_inline)) {
+    // cached: the field's text may be the one read last in its column.
+    const auto readField = [&](auto cached, size_t i, size_t start, size_t end)
+        __attribute__((always_inline)) {
         const size_t length = end - start;
         const uint32_t bit = uint32_t{1} << i;
         if (length <= sizeof(uint64_t)) {
@@ -362,18 +396,22 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             } else {
                 std::memcpy(&word, text + start, length);
             }
-            if (length == m_shortLengths[i] && word == m_shortWords[i]) {
-                asWritten |= m_shortAsWritten & bit;
-                return m_shortValues[i];
+            if constexpr (decltype(cached)::value) {
+                if (length == m_shortLengths[i] && word == m_shortWords[i]) {
+                    asWritten |= m_shortAsWritten & bit;
+                    return m_shortValues[i];
+                }
             }
             float value = 0.0f;
             if (const TextForm form = ReadShortWord(word, length, value); form != kNotShort) {
                 const uint32_t rowForm = form == kRowForm[i] ? bit : 0;
                 asWritten |= rowForm;
-                m_shortWords[i] = word;
-                m_shortLengths[i] = static_cast<uint8_t>(length);
-                m_shortValues[i] = value;
-                m_shortAsWritten = (m_shortAsWritten & ~bit) | rowForm;
+                if constexpr (decltype(cached)::value) {
+                    m_shortWords[i] = word;
+                    m_shortLengths[i] = static_cast<uint8_t>(length);
+                    m_shortValues[i] = value;
+                    m_shortAsWritten = (m_shortAsWritten & ~bit) | rowForm;
+                }
                 return value;
             }
         }
@@ -407,7 +445,9 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
             const size_t end = ends[i];
             asWritten &= ~(uint32_t{1} << i);
-            const float value = readField(i, start, end);
+            // The text differs from the one before, read last in its
+            // column but where that was no short number.
+            const float value = readField(std::false_type{}, i, start, end);
             m_working[i] = m_recorded[i] = value;
             // The field's bytes are done with.
             const size_t past = end + 1;
@@ -425,7 +465,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             const size_t end = ends[i];
             // Both kept as they are read: a copy of the whole set would read
             // the values back before they are stored.
-            m_working[i] = m_recorded[i] = readField(i, start, end);
+            m_working[i] = m_recorded[i] = readField(std::true_type{}, i, start, end);
             m_fieldEnds[i] = static_cast<uint32_t>(end);
             start = end + 1;
         }
@@ -553,7 +593,23 @@ bool CRecalLine::ReadRunRecord(std::string_view line, float& lar,
     if (!IsRunProbeAndArea(field(kColPt), {}, nullptr)) {
         return false;
     }
-    lar = FieldValue(field(kColLar));
+    // Records mostly repeat the leaf area of the one before: a short text
+    // (eight bytes are there to read, the fields after it being at least
+    // nine TABs) is compared as a word with the one read last.
+    const std::string_view area = field(kColLar);
+    if (area.size() > sizeof(uint64_t)) {
+        lar = FieldValue(area);
+        return true;
+    }
+    const uint64_t word =
+        bytebits::Word(area.data()) &
+        (area.size() == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * area.size())) - 1);
+    if (area.size() != m_runAreaLength || word != m_runAreaWord) {
+        m_runAreaValue = FieldValue(area);
+        m_runAreaWord = word;
+        m_runAreaLength = area.size();
+    }
+    lar = m_runAreaValue;
     return true;
 }
 
@@ -623,6 +679,13 @@ float CRecalLine::FieldValue(std::string_view field) {
     const size_t length = field.size();
     if (length == 0) {
         return 0.0f;
+    }
+    if (length <= sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, text, length);
+        if (float value = 0.0f; ReadShortWord(word, length, value) != kNotShort) {
+            return value;
+        }
     }
     if (double value = 0.0; ReadShortDecimal(text, length, value)) {
         return InFieldRange(value);  // the common case

@@ -196,4 +196,9 @@ private:
     std::string m_runLarText;
     float m_runLarValue = 0.0f;
     bool m_runLarRead = false;
+    // The leaf-area text of up to eight bytes ReadRunRecord read last (its
+    // bytes, its length; none at first), and its value.
+    uint64_t m_runAreaWord = 0;
+    size_t m_runAreaLength = ~size_t{0};
+    float m_runAreaValue = 0.0f;
 };

@@ -593,7 +593,8 @@ TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
 // some of their bytes changed in place (digits, points, signs and bytes no
 // number has), now and then a field longer or shorter, lines from short to
 // beyond a hundred and fifty bytes: each reads, and is written, as it does
-// on its own, whether or not it is given its fields' ends.
+// on its own, whether or not it is given its fields' ends; its leaf area
+// reads as on its own too.
 TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
     static constexpr char kBytes[] = "0123456789012345678901234567890123456789.-.-+e \x89";
     std::mt19937 random(11);
@@ -653,6 +654,12 @@ TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
         SCOPED_TRACE(line);
         CRecalLine alone;
         alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        // A load's look at the record's probe type and leaf area.
+        float area = -1.0f;
+        float areaAlone = -1.0f;
+        ASSERT_EQ(walking.ReadRunRecord(line, area), CRecalLine().ReadRunRecord(line, areaAlone));
+        ASSERT_TRUE(area == areaAlone && std::signbit(area) == std::signbit(areaAlone))
+            << area << " for " << areaAlone;
         std::string expected;
         const int result = alone.RecalculateInto(line, expected);
         std::string out;
@@ -868,8 +875,9 @@ TEST(CRecalLineTest, DecimalsReadAsTheNumberParserReadsThem) {
 // last bit and sign as the number parser reads them: every text of up to
 // four bytes over digits, point, signs, exponent and blank, longer ones
 // drawn from the same bytes, and whole numbers around 2^24 and 10^7 with
-// the point in every place. Each field has others after it, so the bytes
-// after its tab are no part of it.
+// the point in every place; read with the record and peeked at on their
+// own. Each field has others after it, so the bytes after its tab are no
+// part of it.
 TEST(CRecalLineTest, ShortFieldsOfEveryShapeReadAsTheNumberParserReadsThem) {
     static constexpr char kBytes[] = {'0', '1', '5', '9', '.', '-', '+', 'e', ' ', '\x89'};
     std::vector<std::string> texts = {
@@ -936,12 +944,16 @@ TEST(CRecalLineTest, ShortFieldsOfEveryShapeReadAsTheNumberParserReadsThem) {
         ASSERT_EQ(recal.Parse(line, 1000, nullptr), 1);
         std::array<float, 32> expected{};
         ASSERT_EQ(CValueParser().ParseTabFields(line, 32, expected), 22);
+        // Peeked at, the fields are read one by one from their texts.
+        std::array<float, 32> peeked{};
+        ASSERT_EQ(recal.PeekColumns(line, (1U << 21) - 1, peeked), 1);
         for (int i = 0; i < 21; ++i) {
-            const float read = recal.GetFieldValue(i, 1);
             const float want = expected[static_cast<size_t>(i)];
-            ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want))
-                << "field \"" << texts[first + static_cast<size_t>(i)] << "\": " << read << " for "
-                << want;
+            for (const float read : {recal.GetFieldValue(i, 1), peeked[static_cast<size_t>(i)]}) {
+                ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want))
+                    << "field \"" << texts[first + static_cast<size_t>(i)] << "\": " << read
+                    << " for " << want;
+            }
         }
     }
 }
@@ -993,17 +1005,39 @@ TEST(CRecalLineTest, ResultIsTheRecordFormat) {
 
 // Every column holding texts that the row's format writes as they stand
 // and texts it writes otherwise (needless zeros and signs, other decimals,
-// too many digits, a negative zero), worked out with the record's own leaf
+// too many digits, a negative zero, numbers of every short shape drawn at
+// random), worked out with the record's own leaf
 // area, light and flow and with overriding ones: the row is always the
 // format of the working values, by both forms of the recalculation.
 TEST(CRecalLineTest, RowIsTheFormatWhateverTheTextsRead) {
     const std::vector<std::string> base = SplitTabs(
         "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
         "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0");
-    const char* const texts[] = {"0",       "-0",       "7",        "-7",   "007",   "+7",
-                                 "1234567", "9999999",  "12345678", "0.00", "-0.00", "0.50",
-                                 ".50",     "00.50",    "5.5",      "5.50", "-5.50", "5.500",
-                                 "9999.99", "-9999.99", "10000.00", "1e2",  "5.",    "12.345"};
+    std::vector<std::string> texts = {"0",       "-0",       "7",        "-7",   "007",   "+7",
+                                      "1234567", "9999999",  "12345678", "0.00", "-0.00", "0.50",
+                                      ".50",     "00.50",    "5.5",      "5.50", "-5.50", "5.500",
+                                      "9999.99", "-9999.99", "10000.00", "1e2",  "5.",    "12.345"};
+    // And numbers of every short shape: a sign or none, up to six digits
+    // before the point (a needless zero among them), none to three after
+    // it, or none at all.
+    std::mt19937 random(5);
+    for (int n = 0; n < 60; ++n) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const auto before = static_cast<int>(random() % 7);
+        for (int i = 0; i < before; ++i) {
+            text += static_cast<char>('0' + random() % (i == 0 ? 3 : 10));
+        }
+        if (random() % 3 != 0) {
+            text += '.';
+            for (int i = 0, after = static_cast<int>(random() % 4); i < after; ++i) {
+                text += static_cast<char>('0' + random() % 10);
+            }
+        }
+        if (text.empty() || text == "-") {
+            text += '7';  // a field of its own
+        }
+        texts.push_back(text);
+    }
     struct Override {
         int flags;
         float lar, par, flow;
@@ -1018,7 +1052,7 @@ TEST(CRecalLineTest, RowIsTheFormatWhateverTheTextsRead) {
     };
     const std::string& format = res::SharedStringTable().Get(30821);
     for (size_t column = 0; column < base.size(); ++column) {
-        for (const char* t : texts) {
+        for (const std::string& t : texts) {
             std::vector<std::string> fields = base;
             fields[column] = t;
             std::string text;
