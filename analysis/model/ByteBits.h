@@ -147,8 +147,9 @@ inline size_t CountBits(uint64_t x) {
 // many, and whether a NUL is among the bytes: each 16 bytes loaded once,
 // counted in byte lanes and looked at for NULs all together. The bytes from
 // `readable` up to text + size may be read, as MatchBitsPair reads them.
-inline void TabBits(const char* readable, const char* text, size_t size, uint64_t& tabs,
-                    unsigned& count, bool& nul) {
+__attribute__((always_inline)) inline void TabBits(const char* readable, const char* text,
+                                                   size_t size, uint64_t& tabs, unsigned& count,
+                                                   bool& nul) {
 #if defined(__SSE2__)
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i zero = _mm_setzero_si128();

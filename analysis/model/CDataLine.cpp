@@ -167,43 +167,82 @@ int CDataLine::Split(std::string_view line) {
     // The fields' ends are found in the pass that counts them, the TABs of
     // 64 bytes at a time: a row needs most of them. Where a field starts
     // follows from the end before it.
-    unsigned tabs = 0;
-    bool nuls = false;
-    for (size_t block = 0; block < size; block += 64) {
-        uint64_t found = 0;
-        unsigned count = 0;
-        bool nul = false;
-        bytebits::TabBits(text, text + block, std::min<size_t>(64, size - block), found, count,
-                          nul);
-        nuls = nuls || nul;
-        // Four places a turn, whether or not there are four TABs left: the
-        // places have room for a block's TABs and a turn's beyond the
-        // fields, so that too many are found once a block, and the turns
-        // end after a count that a line's blocks repeat, not TAB by TAB.
+    //
+    // Four places a turn, whether or not there are four TABs left: the
+    // places have room for a block's TABs and a turn's beyond the fields,
+    // so that too many are found once a block, and the turns end after a
+    // count that a line's blocks repeat, not TAB by TAB.
+    const auto place = [this](uint64_t found, size_t block, unsigned tabs, unsigned count)
+        __attribute__((always_inline)) {
         const unsigned end = tabs + count;
         const auto base = static_cast<unsigned>(block);
-        const auto place = [&](unsigned i) {
+        const auto one = [&](unsigned i) {
             // The top bit set too: a place past the TABs is any place, with
             // no test for none left.
             m_ends[i] = base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
             found &= found - 1;
         };
         for (; tabs < end; tabs += 4) {
-            place(tabs);
-            place(tabs + 1);
-            place(tabs + 2);
-            place(tabs + 3);
+            one(tabs);
+            one(tabs + 1);
+            one(tabs + 2);
+            one(tabs + 3);
         }
-        tabs = end;
+    };
+    unsigned tabs = 0;
+    bool nuls = false;
+    if (size <= kPlacedBytes) {
+        // A record mostly has its TABs where the record cut before had
+        // them: its blocks' TABs are found first, and where they are those
+        // of the line placed last, the ends stand in place already.
+        std::array<uint64_t, 2> found{};
+        std::array<unsigned, 2> count{};
+        std::array<bool, 2> nul{};
+        bytebits::TabBits(text, text, std::min<size_t>(64, size), found[0], count[0], nul[0]);
+        if (size > 64) {
+            bytebits::TabBits(text, text + 64, size - 64, found[1], count[1], nul[1]);
+        }
+        tabs = count[0] + count[1];
         if (tabs >= static_cast<unsigned>(kMaxFields)) {
             return -1;
         }
+        if (tabs == 0) {
+            return 0;
+        }
+        nuls = nul[0] || nul[1];
+        m_fieldCount = static_cast<int>(tabs) + 1;
+        if (!nuls && size == m_placedSize && found == m_placedTabs) {
+            return m_fieldCount;
+        }
+        m_placedSize = 0;
+        place(found[0], 0, 0, count[0]);
+        place(found[1], 64, count[0], count[1]);
+        m_ends[tabs] = static_cast<unsigned>(size);
+        if (!nuls) {
+            m_placedSize = size;
+            m_placedTabs = found;
+        }
+    } else {
+        m_placedSize = 0;
+        for (size_t block = 0; block < size; block += 64) {
+            uint64_t found = 0;
+            unsigned count = 0;
+            bool nul = false;
+            bytebits::TabBits(text, text + block, std::min<size_t>(64, size - block), found, count,
+                              nul);
+            nuls = nuls || nul;
+            place(found, block, tabs, count);
+            tabs += count;
+            if (tabs >= static_cast<unsigned>(kMaxFields)) {
+                return -1;
+            }
+        }
+        if (tabs == 0) {
+            return 0;
+        }
+        m_ends[tabs] = static_cast<unsigned>(size);
+        m_fieldCount = static_cast<int>(tabs) + 1;
     }
-    if (tabs == 0) {
-        return 0;
-    }
-    m_ends[tabs] = static_cast<unsigned>(size);
-    m_fieldCount = static_cast<int>(tabs) + 1;
     m_hasNul = nuls;
     if (m_hasNul) {
         // A field read as a C string ends at its first NUL: its start is

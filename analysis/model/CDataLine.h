@@ -205,6 +205,11 @@ private:
     std::array<unsigned, kPlaces> m_ends{};
     // Where each field starts, kept only for a line with a NUL.
     std::array<unsigned, kMaxFields> m_nulStarts{};
+    // The size and TABs (bit i for byte i) of the line of up to
+    // kPlacedBytes without a NUL whose ends m_ends holds; size 0: none.
+    static constexpr size_t kPlacedBytes = 128;
+    size_t m_placedSize = 0;
+    std::array<uint64_t, 2> m_placedTabs{};
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;

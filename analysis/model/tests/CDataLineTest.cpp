@@ -169,6 +169,32 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
             }
         }
     }
+    // One line cut after another: a line with the TABs of the one before
+    // (its other bytes changed, a NUL in it, a byte more) is cut as it is
+    // on its own, its field ends too.
+    std::vector<std::string> turns;
+    for (const std::string& line : lines) {
+        std::string same = line;
+        for (char& c : same) {
+            c = c == '\t' ? c : c == '7' ? '5' : '7';
+        }
+        std::string nul = same;
+        nul[nul.size() / 2] = nul[nul.size() / 2] == '\t' ? '\t' : '\0';
+        turns.insert(turns.end(), {line, line, same, nul, same, line + "9", line});
+    }
+    CDataLine walking;
+    for (const std::string& line : turns) {
+        SCOPED_TRACE(line);
+        const std::vector<std::string> expected = cutAtTabs(line);
+        walking.TokenizeInPlace(line, 8000);
+        CDataLine alone;
+        alone.TokenizeInPlace(line, 8000);
+        ASSERT_EQ(walking.GetFieldCount(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(walking.GetFieldText(static_cast<int>(i)), expected[i]) << i;
+        }
+        EXPECT_TRUE(std::ranges::equal(walking.GetFieldEnds(), alone.GetFieldEnds()));
+    }
     // A copy has fields of its own, also those not yet looked at.
     auto original = std::make_unique<CDataLine>();
     ASSERT_EQ(original->Tokenize(DataLine(3, 4), 8000), 1);
