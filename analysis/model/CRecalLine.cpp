@@ -74,6 +74,16 @@ float InFieldRange(double value) {
 using bytebits::kHighBits;
 using bytebits::ZeroBytes;
 
+// The bytes of a field of n bytes (0 to 8) in a word: kInField[n].
+constexpr auto kInField = [] {
+    std::array<uint64_t, 9> masks{};
+    for (size_t n = 0; n < 8; ++n) {
+        masks[n] = (uint64_t{1} << (8 * n)) - 1;
+    }
+    masks[8] = ~uint64_t{0};
+    return masks;
+}();
+
 // How a field's text stands beside the row's format of its value: as "%d"
 // writes it (no point, no needless zero or sign, below 10^7, so the float
 // is the number itself) or as "%.2f" writes it (two decimals, at most four
@@ -99,7 +109,7 @@ __attribute__((always_inline)) inline TextForm ReadShortWord(uint64_t word, size
     if (length == 0) {
         return kNotShort;
     }
-    const uint64_t inField = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    const uint64_t inField = kInField[length];
     // Digits become 0 to 9, a point 0x1E, the bytes after the field 0.
     const uint64_t x = (word ^ 0x3030303030303030ULL) & inField;
     const auto allDigits = [](uint64_t bytes) {
@@ -305,6 +315,46 @@ std::array<uint64_t, 2> ChangedBytes(const char* a, const char* b, size_t size) 
     return changed;
 }
 
+// Whether the first count ends of a and b are the same (each read only
+// that far), 16 bytes compared at a time.
+bool SameEnds(const uint32_t* a, const uint32_t* b, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i differ = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xFFFF) {
+        return false;
+    }
+#endif
+    for (; i < count; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies a line of 16 to 128 bytes into the kept line's room, 16 bytes at a
+// time, the last 16 those that end where it ends.
+void KeepLine(char* to, const char* from, size_t size) {
+#if defined(__SSE2__)
+    const auto move = [&](size_t at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    };
+    for (size_t i = 0; i + 16 < size; i += 16) {
+        move(i);
+    }
+    move(size - 16);
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
 }  // namespace
 
 CRecalLine::CRecalLine() {
@@ -383,8 +433,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         const size_t length = end - start;
         const uint32_t bit = uint32_t{1} << i;
         if (length <= sizeof(uint64_t)) {
-            const uint64_t inField =
-                length == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+            const uint64_t inField = kInField[length];
             uint64_t word = 0;
             if (start + sizeof(uint64_t) <= size) {
                 word = bytebits::Word(text + start) & inField;
@@ -419,7 +468,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     };
     const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
     if (fits && size == m_keptSize && fields == m_keptFields &&
-        std::memcmp(ends, m_fieldEnds.data(), fields * sizeof(uint32_t)) == 0) {
+        SameEnds(ends, m_fieldEnds.data(), fields)) {
         m_layoutMisses = 0;
         // The fields stand where those of the line read last stood: only
         // those whose bytes changed are read, the others hold what they
@@ -481,7 +530,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     const bool kept = fits && (m_layoutMisses < kLayoutMissesKept || (++m_keepTurn & 15) == 0);
     m_keptSize = kept ? size : 0;
     if (kept) {
-        std::memcpy(m_keptLine.data(), text, size);
+        KeepLine(m_keptLine.data(), text, size);
         m_keptValues = m_recorded;
     }
     MarkParsed();  // a good line clears the failure of the one before
