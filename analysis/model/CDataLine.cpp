@@ -151,6 +151,50 @@ uint16_t DayOfWeek(int year, int month, int day) {
     return static_cast<uint16_t>(((days % 7) + 11) % 7);
 }
 
+// The TABs of a line of up to 128 bytes (bit i of word i / 64 for byte i),
+// and whether a NUL is among its bytes: 16 bytes at a time, those of a line
+// of 16 bytes or more that do not fill 16 as the end of the 16 that end
+// where it ends.
+void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs, bool& nul) {
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i nuls = zero;
+        size_t i = 0;
+        for (; i + 16 <= size; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            tabs[i / 64] |= static_cast<uint64_t>(static_cast<unsigned>(
+                                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))))
+                            << (i % 64);
+            nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(bytes, zero));
+        }
+        unsigned lastNuls = 0;
+        if (i < size) {
+            const size_t before = 16 - (size - i);  // bytes of the 16 already looked at
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+            tabs[i / 64] |=
+                static_cast<uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))) >> before)
+                << (i % 64);
+            lastNuls =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) >> before;
+        }
+        nul = lastNuls != 0 || _mm_movemask_epi8(nuls) != 0;
+        return;
+    }
+#endif
+    unsigned count = 0;
+    bool blockNul = false;
+    bytebits::TabBits(text, text, std::min<size_t>(64, size), tabs[0], count, blockNul);
+    nul = blockNul;
+    if (size > 64) {
+        bytebits::TabBits(text, text + 64, size - 64, tabs[1], count, blockNul);
+        nul = nul || blockNul;
+    }
+}
+
 }  // namespace
 
 CDataLine::CDataLine() : CDataLine(platform::SteadyClock()) {}
@@ -196,12 +240,14 @@ int CDataLine::Split(std::string_view line) {
         // them: its blocks' TABs are found first, and where they are those
         // of the line placed last, the ends stand in place already.
         std::array<uint64_t, 2> found{};
-        std::array<unsigned, 2> count{};
-        std::array<bool, 2> nul{};
-        bytebits::TabBits(text, text, std::min<size_t>(64, size), found[0], count[0], nul[0]);
-        if (size > 64) {
-            bytebits::TabBits(text, text + 64, size - 64, found[1], count[1], nul[1]);
+        ShortLineTabs(text, size, found, nuls);
+        if (!nuls && size == m_placedSize && found == m_placedTabs) {
+            m_fieldCount = static_cast<int>(m_placedCount) + 1;
+            return m_fieldCount;
         }
+        const std::array<unsigned, 2> count = {
+            static_cast<unsigned>(bytebits::CountBits(found[0])),
+            static_cast<unsigned>(bytebits::CountBits(found[1]))};
         tabs = count[0] + count[1];
         if (tabs >= static_cast<unsigned>(kMaxFields)) {
             return -1;
@@ -209,11 +255,7 @@ int CDataLine::Split(std::string_view line) {
         if (tabs == 0) {
             return 0;
         }
-        nuls = nul[0] || nul[1];
         m_fieldCount = static_cast<int>(tabs) + 1;
-        if (!nuls && size == m_placedSize && found == m_placedTabs) {
-            return m_fieldCount;
-        }
         m_placedSize = 0;
         place(found[0], 0, 0, count[0]);
         place(found[1], 64, count[0], count[1]);
@@ -221,6 +263,7 @@ int CDataLine::Split(std::string_view line) {
         if (!nuls) {
             m_placedSize = size;
             m_placedTabs = found;
+            m_placedCount = tabs;
         }
     } else {
         m_placedSize = 0;

@@ -210,6 +210,7 @@ private:
     static constexpr size_t kPlacedBytes = 128;
     size_t m_placedSize = 0;
     std::array<uint64_t, 2> m_placedTabs{};
+    unsigned m_placedCount = 0;
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;

@@ -147,13 +147,15 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
                     10));
     lines.push_back("\t");
     // A TAB, and a NUL after it, at every place of the blocks the line is
-    // searched in.
-    for (size_t at = 0; at < 140; ++at) {
-        std::string line(141, 'x');
-        line[at] = '\t';
-        line[(at * 7 + 3) % 141] = '\0';
-        line[140 - at / 2] = '\t';
-        lines.push_back(line);
+    // searched in, in lines of every way of filling them.
+    for (const size_t size : {17, 64, 65, 100, 128, 129, 141}) {
+        for (size_t at = 0; at + 1 < size; ++at) {
+            std::string line(size, 'x');
+            line[at] = '\t';
+            line[(at * 7 + 3) % size] = '\0';
+            line[size - 1 - at / 2] = '\t';
+            lines.push_back(line);
+        }
     }
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
