@@ -620,20 +620,19 @@ bool CRecalLine::IsRunRecord(std::string_view line, const float* lar) {
 bool CRecalLine::ReadRunRecord(std::string_view line, float& lar,
                                std::span<const uint32_t> fieldEnds) {
     line = WithoutLineEnd(line);
-    std::array<uint32_t, kColLar + 1> tabs{};
+    std::array<uint32_t, kColLar + 1> found;
+    const uint32_t* tabs = found.data();
     size_t count = 0;
     // The ends a check found are the TABs where the last is the line's end.
     if (!fieldEnds.empty() && fieldEnds.back() == line.size()) {
         count = fieldEnds.size() - 1;
-        if (!HasRecordFields(count)) {
-            return false;
-        }
-        std::copy_n(fieldEnds.begin(), tabs.size(), tabs.begin());
+        tabs = fieldEnds.data();
     } else {
-        count = FindTabs(line, kColLar + 1, tabs.data());
-        if (!HasRecordFields(count)) {
-            return false;
-        }
+        count = FindTabs(line, kColLar + 1, found.data());
+    }
+    // A line of either field count has the TABs around both columns.
+    if (!HasRecordFields(count)) {
+        return false;
     }
     const auto field = [&](size_t column) {
         const size_t start = tabs[column - 1] + 1;
