@@ -123,12 +123,12 @@ void AppendTwoDecimals(std::string& out, double value) {
         out += platform::Format("%.2f", value);
         return;
     }
-    out.append(text, made.ptr);
+    out.append(text, static_cast<size_t>(made.ptr - text));
 }
 
 // Copies text to to and gives the place after it: the short fields of a
 // date in one or two moves each, not a call to the general copy.
-char* PutText(char* to, std::string_view text) {
+[[gnu::always_inline]] inline char* PutText(char* to, std::string_view text) {
     const char* const from = text.data();
     const size_t n = text.size();
     if (n > 8) {
@@ -613,33 +613,38 @@ void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& 
     out.append(begin, length);
 }
 
-bool CDataLine::AppendDateOfFields(std::string& out, bool afterColumn, size_t slot, int dateLayout,
-                                   int year) const {
+size_t CDataLine::DateOfFieldsLength(bool afterColumn, size_t slot, int dateLayout,
+                                     int year) const {
     const bool columns = dateLayout == kDateColumns;
     if (!columns &&
         (year < 0 || year > 9999 || (dateLayout != kDateDmy && dateLayout != kDateMdy))) {
-        return false;
+        return 0;
     }
+    // The fields' text with its four TABs; a time adds "/YYYY " and a TAB
+    // less.
+    const unsigned mthStart = Start(slot);
+    const unsigned secEnd = m_ends[slot + 4];
+    const size_t length = (afterColumn ? 1 : 0) + (secEnd - mthStart) + (columns ? 0 : 5);
+    if (length > kDateRoom || secEnd > Text().size()) {
+        return 0;
+    }
+    return length;
+}
+
+char* CDataLine::PutDateOfFields(char* to, bool afterColumn, size_t slot, int dateLayout,
+                                 int year) const {
     // The five fields stand one after another with a TAB between them: the
     // hour, minute and second go at once, their TABs made colons where the
     // layout writes a time.
+    const bool columns = dateLayout == kDateColumns;
     const unsigned mthStart = Start(slot);
     const unsigned mthEnd = m_ends[slot];
     const unsigned dayEnd = m_ends[slot + 1];
     const unsigned timeStart = dayEnd + 1;
     const unsigned secEnd = m_ends[slot + 4];
-    constexpr size_t kRoom = 64;
-    // The fields' text with its four TABs; a time adds "/YYYY " and a TAB
-    // less.
-    const size_t length = (afterColumn ? 1 : 0) + (secEnd - mthStart) + (columns ? 0 : 5);
-    if (length > kRoom || secEnd > Text().size()) {
-        return false;
-    }
     const char* const text = Text().data();
     const std::string_view mth(text + mthStart, mthEnd - mthStart);
     const std::string_view day(text + mthEnd + 1, dayEnd - mthEnd - 1);
-    char part[kRoom];
-    char* to = part;
     if (afterColumn) {
         *to++ = '\t';
     }
@@ -649,17 +654,27 @@ bool CDataLine::AppendDateOfFields(std::string& out, bool afterColumn, size_t sl
     to = PutText(to, dayFirst ? mth : day);
     if (columns) {
         *to++ = '\t';
-        to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
-    } else {
-        *to++ = '/';
-        to = rowdigits::PutFourDigits(to, static_cast<uint32_t>(year));
-        *to++ = ' ';
-        char* const time = to;
-        to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
-        time[m_ends[slot + 2] - timeStart] = ':';
-        time[m_ends[slot + 3] - timeStart] = ':';
+        return PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
     }
-    out.append(part, to);
+    *to++ = '/';
+    to = rowdigits::PutFourDigits(to, static_cast<uint32_t>(year));
+    *to++ = ' ';
+    char* const time = to;
+    to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
+    time[m_ends[slot + 2] - timeStart] = ':';
+    time[m_ends[slot + 3] - timeStart] = ':';
+    return to;
+}
+
+bool CDataLine::AppendDateOfFields(std::string& out, bool afterColumn, size_t slot, int dateLayout,
+                                   int year) const {
+    const size_t length = DateOfFieldsLength(afterColumn, slot, dateLayout, year);
+    if (length == 0) {
+        return false;
+    }
+    char part[kDateRoom];
+    out.append(part, static_cast<size_t>(
+                         PutDateOfFields(part, afterColumn, slot, dateLayout, year) - part));
     return true;
 }
 
@@ -738,6 +753,34 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
 int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
                          int isValues, int year) {
     const size_t rowStart = out.size();
+    const int end = std::min(l.endColumn, m_fieldCount);
+    int slot = l.firstColumn;
+    if ((columnFlags & kColAll) != 0 && isValues == 1 && l.recordSlot < 0 && !m_hasNul &&
+        slot > 0 && slot < end) {
+        // Every column of a record's row, as below, made in place: the date
+        // from its fields, then the line's own run of the other columns from
+        // the TAB that ends the field before them.
+        const auto monthSlot = static_cast<size_t>(l.monthSlot);
+        const size_t dateLength = DateOfFieldsLength(false, monthSlot, dateLayout, year);
+        if (dateLength > 0) {
+            const size_t from = m_ends[static_cast<size_t>(slot - 1)];
+            const size_t restLength = m_ends[static_cast<size_t>(end - 1)] - from;
+            // A record's row fits the stack and goes out in one append.
+            constexpr size_t kRowRoom = 320;
+            static_assert(kRowRoom >= kDateRoom);
+            char row[kRowRoom];
+            char* const to = PutDateOfFields(row, false, monthSlot, dateLayout, year);
+            if (restLength <= kRowRoom - dateLength) {
+                std::memcpy(to, Text().data() + from, restLength);
+                out.append(row, dateLength + restLength);
+            } else {
+                out.append(row, dateLength);
+                out.append(Text().data() + from, restLength);
+            }
+            AppendVpdRh(out, rowStart, l, columnFlags, isValues);
+            return kRowMade;
+        }
+    }
     if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
         out += GetFieldText(l.recordSlot);
     }
@@ -748,8 +791,6 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
         }
         AppendDatePart(out, rowStart, l, dateLayout, isValues, year);
     }
-    const int end = std::min(l.endColumn, m_fieldCount);
-    int slot = l.firstColumn;
     if ((columnFlags & kColAll) != 0 && out.size() > rowStart && !m_hasNul && slot > 0 &&
         slot < end) {
         // Every column, each after a TAB: the line's own run of them, from
@@ -782,6 +823,12 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
             AppendColumn(out, rowStart, Field(static_cast<size_t>(slot)));
         }
     }
+    AppendVpdRh(out, rowStart, l, columnFlags, isValues);
+    return kRowMade;
+}
+
+void CDataLine::AppendVpdRh(std::string& out, size_t rowStart, const Layout& l, int columnFlags,
+                            int isValues) const {
     if (l.computed && (columnFlags & kColVpdRh) != 0) {
         if (isValues == 0) {
             AppendColumn(out, rowStart, "VPD\t%RH");
@@ -801,7 +848,6 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
             AppendTwoDecimals(out, ea / esCuvette * 100.0);
         }
     }
-    return kRowMade;
 }
 
 int CDataLine::FormatEmptyFields(std::string& out, int fileType, int dateLayout,

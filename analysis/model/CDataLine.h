@@ -182,6 +182,15 @@ private:
     // appended, for any other.
     bool AppendDateOfFields(std::string& out, bool afterColumn, size_t slot, int dateLayout,
                             int year) const;
+    // The length of what AppendDateOfFields appends, 0 when it appends
+    // nothing; PutDateOfFields writes it (when not 0) and gives its end.
+    static constexpr size_t kDateRoom = 64;
+    size_t DateOfFieldsLength(bool afterColumn, size_t slot, int dateLayout, int year) const;
+    char* PutDateOfFields(char* to, bool afterColumn, size_t slot, int dateLayout, int year) const;
+    // The VPD and RH columns when chosen (a record's values, or their
+    // names).
+    void AppendVpdRh(std::string& out, size_t rowStart, const Layout& layout, int columnFlags,
+                     int isValues) const;
     // The row of a cut line after its month was checked, appended to out:
     // kRowMade, or kRowNoDateLayout for a date layout there is none of.
     static constexpr int kRowMade = 1;

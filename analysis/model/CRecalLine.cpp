@@ -851,7 +851,7 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // The add-on columns are left empty.
     static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
     std::memcpy(p, kEnd.data(), kEnd.size());
-    out.append(buffer, p + kEnd.size());
+    out.append(buffer, static_cast<size_t>(p + kEnd.size() - buffer));
 }
 
 bool CRecalLine::Compute() {

@@ -51,6 +51,13 @@ std::string Fields(int first, int last) {
     return out;
 }
 
+// A record whose CO2R text runs to hundreds of digits.
+const std::string kLongValue = "365.2" + std::string(400, '0');
+std::string LongValueLine() {
+    std::string line = DataLine(3, 4);
+    return line.replace(line.find("365.20"), 6, kLongValue);
+}
+
 TEST(CDataLineTest, TokenizeChecksTheFieldCountOfEachFileType) {
     std::string tooMany = "1";
     for (int i = 0; i < 39; ++i) {
@@ -357,6 +364,10 @@ TEST(CDataLineTest, ExportLinesOfADataFile) {
          "14/3/2024 9:30:5\t" + Fields(5, 21)},
         {"single columns", DataLine(3, 4), 0, 0x8 | 0x10 | 0x2000 | 0x200000, 1, 1,
          "365.20\t-12.40\t300.00\t0"},
+        {"all with VPD and RH", DataLine(3, 5), 1, 0x1 | 0x400000, 1, 1,
+         "14/3/2024 9:30:5\t5\t" + Fields(6, 21) + "\t" + vpdRh},
+        {"all, a value longer than a row usually is", LongValueLine(), 2, 0x1, 1, 1,
+         "3/14/2024 9:30:5\t4\t" + kLongValue + "\t" + Fields(7, 21)},
         {"VPD and RH of a cuvette line", DataLine(3, 5), 0, 0x4 | 0x400000, 1, 1, "5\t" + vpdRh},
         {"VPD and RH alone", DataLine(3, 4), 0, 0x400000, 1, 1, vpdRh},
         {"no VPD and RH for probe type 2", DataLine(3, 2), 0, 0x4 | 0x400000, 1, 1, "2"},
