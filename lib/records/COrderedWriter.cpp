@@ -8,8 +8,12 @@
 namespace {
 // Blocks handed over and not yet written before Write waits: enough that a
 // writing thread descheduled for a few milliseconds does not hold up the
-// walk, few enough that the memory held stays small.
+// walk, few enough that the memory held stays small. On one or two
+// processors the walk that makes the blocks shares them with the writer:
+// it cannot run far ahead, and each block held costs its pages' first
+// touch.
 constexpr size_t kBlocksAhead = 8;
+constexpr size_t kBlocksAheadOnFew = 3;
 // A block shorter than this is copied into the file's buffer at once when
 // no block is waiting: handing it to the writing thread costs the walk
 // more than the copy (a walk that pauses at nearly every record writes a
@@ -19,7 +23,9 @@ constexpr size_t kWriteHereBelow = 64 * 1024;
 
 COrderedWriter::COrderedWriter(CRecordFile& out, bool inBackground)
     : m_out(out),
-      m_writes(std::make_unique<platform::OrderedWork>(inBackground ? 1 : 0, kBlocksAhead)) {}
+      m_writes(std::make_unique<platform::OrderedWork>(
+          inBackground ? 1 : 0,
+          platform::OrderedWork::UsableProcessors() <= 2 ? kBlocksAheadOnFew : kBlocksAhead)) {}
 
 COrderedWriter::~COrderedWriter() = default;
 

@@ -44,7 +44,7 @@ void Wake(std::atomic<uint32_t>& word, int threads) {
 }  // namespace
 
 OrderedWork::OrderedWork(unsigned workers, size_t maxInFlight)
-    : maxInFlight_(maxInFlight != 0 ? maxInFlight : 2 * static_cast<size_t>(workers) + 2) {
+    : maxInFlight_(maxInFlight != 0 ? maxInFlight : DefaultInFlight(workers)) {
     try {
         if (workers > 0) {
             ring_ = std::make_unique<Slot[]>(maxInFlight_);
@@ -114,6 +114,14 @@ unsigned OrderedWork::WorkersFor(unsigned processors) {
     // busy (the walking thread runs the jobs no worker has started).
     const unsigned workers = processors >= 4 ? processors - 2 : std::min(processors, 2U);
     return std::clamp(workers, 1U, kMaxDefaultWorkers);
+}
+
+size_t OrderedWork::DefaultInFlight(unsigned workers) {
+    // Each job out holds its buffers, whose pages cost their first touch:
+    // one or two workers are kept busy by a job each and one waiting, many
+    // by twice their number, which rides over one that is slow to start.
+    const auto count = static_cast<size_t>(workers);
+    return workers <= 2 ? count + 1 : 2 * count + 2;
 }
 
 unsigned OrderedWork::DefaultWorkers() {

@@ -52,7 +52,7 @@ public:
 
     // workers == 0 runs each job and its completion inline in Submit.
     // maxInFlight: jobs submitted and not yet completed before Submit waits
-    // (0: twice the workers, plus two).
+    // (0: DefaultInFlight).
     explicit OrderedWork(unsigned workers, size_t maxInFlight = 0);
     // Waits for the jobs running; jobs not started and completions not yet
     // run are dropped.
@@ -63,6 +63,9 @@ public:
     // ORVANE_WORKERS when set (0 to 64), else WorkersFor the processors
     // this process may run on.
     static unsigned DefaultWorkers();
+    // Jobs out at once unless told: one more than one or two workers, else
+    // twice the workers, plus two.
+    static size_t DefaultInFlight(unsigned workers);
     // The workers a walk runs for a number of processors.
     static unsigned WorkersFor(unsigned processors);
     // The processors this process may run on: its affinity mask, as taskset
