@@ -294,13 +294,15 @@ TEST(OrderedWork, TheLastJobRunsOnTheCallersThreadWhileTheWorkersEndTheirs) {
                 return [&completed, i] { completed.push_back(i); };
             };
         };
-        for (int i = 0; i < 3; ++i) {
-            work.Submit(job(i));
-        }
         bool lastRanHere = false;
         int endedBefore = -1;
         std::string caught;
         try {
+            // A job that failed may come back from a Submit already: its
+            // completion's turn comes before the next job goes out.
+            for (int i = 0; i < 3; ++i) {
+                work.Submit(job(i));
+            }
             work.SubmitLast([&]() -> OrderedWork::Completion {
                 lastRanHere = std::this_thread::get_id() == caller;
                 endedBefore = ended.load();
