@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -42,6 +43,10 @@ public:
         return false;
     }
     void ClearCalls() { calls_.clear(); }
+    // Runs after each call is recorded, as it happens: a test looks at the
+    // other controls at that moment, which may have passed before it could
+    // look again.
+    void OnEachCall(std::function<void(const std::string&)> hook) { onCall_ = std::move(hook); }
 
     void Answer(const std::string& key, double value) { numbers_[key] = value; }
     void AnswerText(const std::string& key, std::string text) { texts_[key] = std::move(text); }
@@ -57,6 +62,9 @@ protected:
         calls_.push_back(out.str());
         if (journal_) {
             journal_->push_back(name_ + "." + out.str());
+        }
+        if (onCall_) {
+            onCall_(out.str());
         }
     }
     // Records the call and answers from the table: a text for a text member,
@@ -117,6 +125,7 @@ private:
 
     std::string name_;
     CallJournal* journal_;
+    std::function<void(const std::string&)> onCall_;
     std::vector<std::string> calls_;
     std::map<std::string, double> numbers_;
     std::map<std::string, std::string> texts_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ protected:
         recording->Answer("GetCountSinceZDB", 14);
     }
     ~CalibrationScenarioTest() override {
+        if (vardle) {
+            vardle->OnEachCall(nullptr);
+        }
         if (dlg) {
             dlg->ClosePort();
         }
@@ -400,9 +404,9 @@ TEST_F(MidpointScenarioTest, AFailedMidpointOnlyCloses) {
 }
 
 // The MaxC determination from the menu: "@" starts it, its debug lines feed
-// the display; the valves are switched ("@") and a zero forced ("3"); Stop
-// ends it with "Q", and the setup operation stays "ending" until the next
-// measurement line.
+// the display; the valves are switched ("@") and a zero forced ("3"), after
+// which the debug lines go on; Stop ends it with "Q", and the setup operation
+// stays "ending" until the next measurement line.
 TEST_F(CalibrationScenarioTest, MaxCToItsEnd) {
     Online();
     scripted.ExpectDialog(209, [](Script& s) { s.Click(platform::IDOK); });
@@ -416,10 +420,26 @@ TEST_F(CalibrationScenarioTest, MaxCToItsEnd) {
     scripted.ExpectDialog(215, [](Script& s) { s.Click(240); });
     PressSteady();
     EXPECT_EQ(calibration->GetValveState(), CZerovaCtrl::kValvesHalf);
+    // The zero shows in the display only until the debug lines return, and
+    // lines that came while the loop was busy are handled in one go: the
+    // display's mode is taken as each count comes (the status strip hears of
+    // it last), and the test waits for what lasts.
+    const auto modesAtZero = std::make_shared<std::vector<int>>();
+    vardle->OnEachCall([this, modesAtZero](const std::string& call) {
+        if (call == "Mode(5)") {
+            modesAtZero->push_back(calibration->GetPelnoMode());
+        }
+    });
     scripted.ExpectDialog(215, [](Script& s) { s.Click(237); });
     PressSteady();
-    ASSERT_TRUE(PumpUntil([this] { return calibration->GetPelnoMode() == 5; }))
+    ASSERT_TRUE(PumpUntil([this] { return vardle->Called("ZeroDiffBal(5,2)"); }))
         << "the forced zero's counts";
+    ASSERT_TRUE(PumpUntil([this] {
+        return calibration->GetPelnoMode() == 105 &&
+               calibration->GetButton(CZerovaCtrl::IDC_STEADY)->IsWindowEnabled();
+    })) << "the debug lines after the zero";
+    vardle->OnEachCall(nullptr);
+    EXPECT_EQ(*modesAtZero, (std::vector<int>{5, 5}));
     scripted.ExpectMessageBox("Quit MaxC determination?", platform::IDOK);
     dlg->OnCommand(res::menus::ID_MAXC_STOP);
     EXPECT_EQ(dlg->setupOperation, 106);
