@@ -38,6 +38,8 @@ constexpr const char* kTokenMark = "%TOKEN%";
 // An event stream says something at least this often, so a closed page is
 // noticed and proxies keep it open.
 constexpr auto kStreamBeat = std::chrono::seconds(10);
+// How long the end of the program waits for its streams to tell their pages.
+constexpr auto kEndsDelivered = std::chrono::seconds(2);
 constexpr auto kLongPoll = std::chrono::seconds(20);
 
 // Compares without stopping at the first difference, so the time taken does
@@ -560,6 +562,15 @@ void CWebServer::Stop() {
     }
     stopping_ = true;
     host_.WakeWaiters();
+    // Every open stream tells its page that the program ends before the
+    // server stops: the library ends a stream between two of its writes
+    // once the server has stopped, and its page would then take a program
+    // that has ended for one that does not answer. A page that reads
+    // nothing more is not waited for long.
+    const auto endsDue = std::chrono::steady_clock::now() + kEndsDelivered;
+    while (streams_.load() > 0 && std::chrono::steady_clock::now() < endsDue) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     // The library stops only a server that already listens: one stopped
     // before its thread began to listen would listen for ever after.
     while (!server_->is_running() && !listenEnded_) {

@@ -404,6 +404,50 @@ TEST(CWebServer, ServesManyStreamsAndTellsEachThatTheProgramEnds) {
     }
 }
 
+// The program ends while its pages' streams are busy with changes: every
+// page is still told so. A stream between two of its writes when the server
+// stopped was cut without the end, and its page said the program was not
+// answering when it had ended.
+TEST(CWebServer, PagesBusyWithChangesAreToldThatTheProgramEnds) {
+    for (int round = 0; round < 5; ++round) {
+        ServerRig rig;
+        rig.host.Refresh();
+        constexpr int kPages = 8;
+        std::vector<std::string> received(kPages);
+        std::vector<std::thread> pages;
+        std::atomic<int> withState{0};
+        for (int i = 0; i < kPages; ++i) {
+            pages.emplace_back([&, i] {
+                auto c = rig.Client();
+                c.set_read_timeout(20);
+                c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
+                      [&, i](const char* data, size_t length) {
+                          const bool had = received[i].find("\n\n") != std::string::npos;
+                          received[i].append(data, length);
+                          if (!had && received[i].find("\n\n") != std::string::npos) {
+                              ++withState;
+                          }
+                          return true;
+                      });
+            });
+        }
+        const bool all = PumpUntil(rig.loop, [&] { return withState.load() == kPages; });
+        for (int change = 0; change < 200; ++change) {
+            rig.top.SetWindowText("Main " + std::to_string(change));
+            rig.host.Refresh();
+        }
+        rig.server->Stop();
+        for (std::thread& page : pages) {
+            page.join();
+        }
+        ASSERT_TRUE(all) << withState.load() << " of " << kPages << " pages got the state";
+        for (int i = 0; i < kPages; ++i) {
+            EXPECT_NE(received[i].find("event: end\n"), std::string::npos)
+                << "round " << round << ", page " << i << " was cut without the end";
+        }
+    }
+}
+
 // The page asks why its stream was refused: a wrong token (another run's
 // address) is told apart from a program that does not answer. Its icon
 // comes with the page, so the browser never asks for one without the token.
