@@ -183,15 +183,16 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies)},
       check(tones.every((t) => t.hz === 350), 'the tone is 350 Hz');
       check(tones.every((t) => Math.abs(t.seconds - 0.15) < 1e-6), 'it lasts 150 ms');
       // Their spacing on the program's clock, as the states carry it: the
-      // page hears them as late as the states reach it. A timer never fires
-      // early; a loaded machine may make it late.
+      // page hears them as late as the states reach it. The timer keeps its
+      // 5 s grid: a loaded machine may make one tone late, and the next then
+      // comes that much sooner.
       const sounded = await until('the program\'s three tones on the state', (after) => {
         const t = (window.orvaneState.state.tones || []).filter((x) => x.id > after);
         return t.length >= 3 && t;
       }, before);
       const gaps = sounded.slice(1).map((t, k) => t.at - sounded[k].at);
       check(sounded.every((t) => t.hz === 350 && t.ms === 150), 'the program asked for 350 Hz, 150 ms');
-      check(gaps.every((g) => g >= 4900), `the tones come 5 s apart (${gaps.join(', ')} ms)`);
+      check(gaps.every((g) => Math.abs(g - 5000) < 1000), `the tones come 5 s apart (${gaps.join(', ')} ms)`);
     });
 
     await step('answering the prompt ends the tones', async () => {
