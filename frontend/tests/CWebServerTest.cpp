@@ -363,6 +363,41 @@ TEST(CWebServer, StreamsEachChangeAsAPatchOfTheStateBefore) {
     rig.server->Stop();
 }
 
+// Pages following the program's event stream, each on a thread of its own,
+// until the program ends: what each received.
+struct StreamingPages {
+    std::vector<std::string> received;
+    std::vector<std::thread> threads;
+    std::atomic<int> withState{0};
+
+    StreamingPages(ServerRig& rig, int count) : received(static_cast<size_t>(count)) {
+        for (size_t i = 0; i < received.size(); ++i) {
+            threads.emplace_back([this, &rig, i] {
+                auto c = rig.Client();
+                c.set_read_timeout(20);
+                c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
+                      [this, i](const char* data, size_t length) {
+                          const bool had = received[i].find("\n\n") != std::string::npos;
+                          received[i].append(data, length);
+                          if (!had && received[i].find("\n\n") != std::string::npos) {
+                              ++withState;
+                          }
+                          return true;
+                      });
+            });
+        }
+    }
+    bool AllHaveTheState(ServerRig& rig) {
+        return PumpUntil(rig.loop,
+                         [this] { return withState.load() == static_cast<int>(received.size()); });
+    }
+    void Join() {
+        for (std::thread& t : threads) {
+            t.join();
+        }
+    }
+};
+
 // A person opens as many pages as they like (a browser shares one stream
 // among its pages, but another browser, or one without shared workers, has
 // streams of its own); when the program ends, each stream says so, so that
@@ -370,32 +405,12 @@ TEST(CWebServer, StreamsEachChangeAsAPatchOfTheStateBefore) {
 TEST(CWebServer, ServesManyStreamsAndTellsEachThatTheProgramEnds) {
     ServerRig rig;
     rig.host.Refresh();
-    constexpr int kPages = 20;
-    std::vector<std::string> received(kPages);
-    std::vector<std::thread> pages;
-    std::atomic<int> withState{0};
-    for (int i = 0; i < kPages; ++i) {
-        pages.emplace_back([&, i] {
-            auto c = rig.Client();
-            c.set_read_timeout(20);
-            c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
-                  [&, i](const char* data, size_t length) {
-                      const bool had = received[i].find("\n\n") != std::string::npos;
-                      received[i].append(data, length);
-                      if (!had && received[i].find("\n\n") != std::string::npos) {
-                          ++withState;
-                      }
-                      return true;
-                  });
-        });
-    }
-    const bool all = PumpUntil(rig.loop, [&] { return withState.load() == kPages; });
+    StreamingPages pages(rig, 20);
+    const bool all = pages.AllHaveTheState(rig);
     rig.server->Stop();
-    for (std::thread& page : pages) {
-        page.join();
-    }
-    ASSERT_TRUE(all) << withState.load() << " of " << kPages << " pages got the state";
-    for (const std::string& stream : received) {
+    pages.Join();
+    ASSERT_TRUE(all) << pages.withState.load() << " of 20 pages got the state";
+    for (const std::string& stream : pages.received) {
         EXPECT_EQ(stream.rfind("retry: 1000\n", 0), 0u) << stream.substr(0, 40);
         EXPECT_NE(stream.find("\"windows\""), std::string::npos);
         const size_t end = stream.find("event: end\n");
@@ -412,37 +427,17 @@ TEST(CWebServer, PagesBusyWithChangesAreToldThatTheProgramEnds) {
     for (int round = 0; round < 5; ++round) {
         ServerRig rig;
         rig.host.Refresh();
-        constexpr int kPages = 8;
-        std::vector<std::string> received(kPages);
-        std::vector<std::thread> pages;
-        std::atomic<int> withState{0};
-        for (int i = 0; i < kPages; ++i) {
-            pages.emplace_back([&, i] {
-                auto c = rig.Client();
-                c.set_read_timeout(20);
-                c.Get("/api/events?token=" + rig.server->Token(), httplib::Headers{},
-                      [&, i](const char* data, size_t length) {
-                          const bool had = received[i].find("\n\n") != std::string::npos;
-                          received[i].append(data, length);
-                          if (!had && received[i].find("\n\n") != std::string::npos) {
-                              ++withState;
-                          }
-                          return true;
-                      });
-            });
-        }
-        const bool all = PumpUntil(rig.loop, [&] { return withState.load() == kPages; });
+        StreamingPages pages(rig, 8);
+        const bool all = pages.AllHaveTheState(rig);
         for (int change = 0; change < 200; ++change) {
             rig.top.SetWindowText("Main " + std::to_string(change));
             rig.host.Refresh();
         }
         rig.server->Stop();
-        for (std::thread& page : pages) {
-            page.join();
-        }
-        ASSERT_TRUE(all) << withState.load() << " of " << kPages << " pages got the state";
-        for (int i = 0; i < kPages; ++i) {
-            EXPECT_NE(received[i].find("event: end\n"), std::string::npos)
+        pages.Join();
+        ASSERT_TRUE(all) << pages.withState.load() << " of 8 pages got the state";
+        for (size_t i = 0; i < pages.received.size(); ++i) {
+            EXPECT_NE(pages.received[i].find("event: end\n"), std::string::npos)
                 << "round " << round << ", page " << i << " was cut without the end";
         }
     }
