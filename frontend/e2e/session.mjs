@@ -289,6 +289,11 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
     page.setDefaultTimeout(waitMs);
     await beforeOpen(page);
     await page.goto(started.url);
+    // The page reports its room as it opens, and the program centres its
+    // windows over it: a press before that may be released after the window
+    // has moved away from under it.
+    await page.waitForFunction(() => window.orvaneState && roomSent !== '' && caughtUp(), null,
+      {timeout: waitMs});
     const step = async (stepName, fn) => {
       current = stepName;
       const t0 = Date.now();
