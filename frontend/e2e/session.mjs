@@ -8,10 +8,13 @@ import {build, check, checkPage, exited, openBrowser, screenshot, shots, startPr
   textsFit, waitMs} from './harness.mjs';
 
 // What the simulated analyser received ("in") and sent ("out"), in order.
+// The simulator writes while this reads: a last line without its newline is
+// an entry still being written, left for the next look.
 export function analyserLog(simLog) {
   if (!fs.existsSync(simLog)) return [];
-  return fs.readFileSync(simLog, 'utf8').split('\n').filter((l) => l.trim())
-    .map((l) => JSON.parse(l));
+  const lines = fs.readFileSync(simLog, 'utf8').split('\n');
+  lines.pop();
+  return lines.filter((l) => l.trim()).map((l) => JSON.parse(l));
 }
 
 // Waits in node until fn() returns something truthy.
