@@ -218,6 +218,73 @@ constexpr auto kRowForm = [] {
     return forms;
 }();
 
+// Where a field of n bytes (4 to 8, sign left out) has the point of two
+// decimals: the byte there as a digit byte's 0x1E would stand, its bytes,
+// and those before it. For fewer bytes 0x80, which no digit byte passes.
+struct TwoDecimalPoint {
+    uint64_t point;
+    uint64_t byte;
+    uint64_t before;
+};
+constexpr auto kTwoDecimalPoints = [] {
+    std::array<TwoDecimalPoint, 9> at{};
+    for (size_t n = 0; n <= 8; ++n) {
+        at[n] = n < 4 ? TwoDecimalPoint{0x80, 0, 0}
+                      : TwoDecimalPoint{uint64_t{0x1E} << (8 * (n - 3)),
+                                        uint64_t{0xFF} << (8 * (n - 3)),
+                                        (uint64_t{1} << (8 * (n - 3))) - 1};
+    }
+    return at;
+}();
+
+// The two forms records mostly hold, read as ReadShortWord reads them with
+// fewer steps: a minus or none, then one to seven digits, or four to eight
+// bytes with the point before the last two. False for anything else, which
+// ReadShortWord then reads.
+__attribute__((always_inline)) inline bool ReadPlainWord(uint64_t word, size_t length, float& value,
+                                                         TextForm& form) {
+    const bool negative = (word & 0xFF) == '-';
+    word >>= negative ? 8 : 0;
+    length -= negative ? 1 : 0;
+    const uint64_t x = (word ^ 0x3030303030303030ULL) & kInField[length];
+    const auto allDigits = [](uint64_t bytes) {
+        return (((bytes + 0x7676767676767676ULL) | bytes) & kHighBits) == 0;
+    };
+    const bool leadingZero = (x & 0xFF) == 0;
+    uint64_t digits = x;
+    size_t count = length;
+    double scale = 1.0;
+    if (allDigits(x)) {
+        if (length - 1 >= 7) {
+            return false;  // none, or eight digits: maybe beyond the field range
+        }
+        form = leadingZero && (length > 1 || negative) ? kOtherText : kWholeText;
+    } else {
+        const TwoDecimalPoint& at = kTwoDecimalPoints[length];
+        const uint64_t y = x ^ at.point;
+        if (!allDigits(y) || (y & at.byte) != 0) {
+            return false;
+        }
+        // The point taken out: the two decimals one place down.
+        digits = (y & at.before) | ((y >> 8) & ~at.before);
+        count = length - 1;
+        scale = 0.01;
+        form = length <= 7 && (length == 4 || !leadingZero) ? kTwoDecimalText : kOtherText;
+    }
+    // The digits to the top, zeros before them, then summed in pairs, fours
+    // and eights.
+    digits <<= 8 * (8 - count);
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+              (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+             32;
+    // Below 10^7: as exact in a double as in a float, one rounding by the
+    // product (see ReadShortWord).
+    const auto f = static_cast<float>(static_cast<double>(static_cast<uint32_t>(digits)) * scale);
+    value = negative ? -f : f;
+    return true;
+}
+
 // The line end, when the caller left it on, is no part of the last field.
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -402,6 +469,19 @@ int CRecalLine::ReadRecorded(std::string_view line, std::span<const uint32_t> fi
     return 1;
 }
 
+CRecalLine::FieldRead CRecalLine::ReadOtherField(std::string_view values, size_t i, size_t start,
+                                                 size_t length) {
+    if (length <= sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, values.data() + start, length);
+        float value = 0.0f;
+        if (const TextForm form = ReadShortWord(word, length, value); form != kNotShort) {
+            return {value, form == kRowForm[i]};
+        }
+    }
+    return {FieldValue(values.substr(start, length)), false};
+}
+
 int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fieldEnds) {
     const std::string_view values = WithoutLineEnd(line);
     const char* const text = values.data();
@@ -424,47 +504,27 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         m_keptSize = 0;
         return 0;
     }
-    // A short field is read from its (at most) eight bytes at once, or as
-    // the record before left it where its text is the same.
     uint32_t asWritten = 0;
-    // cached: the field's text may be the one read last in its column.
-    const auto readField = [&](auto cached, size_t i, size_t start, size_t end)
-        __attribute__((always_inline)) {
+    // A field of a plain number is read from its (at most) eight bytes at
+    // once; any other goes the longer way, out of line.
+    const auto readField = [&](size_t i, size_t start, size_t end) __attribute__((always_inline)) {
         const size_t length = end - start;
-        const uint32_t bit = uint32_t{1} << i;
-        if (length <= sizeof(uint64_t)) {
-            const uint64_t inField = kInField[length];
-            uint64_t word = 0;
-            if (start + sizeof(uint64_t) <= size) {
-                word = bytebits::Word(text + start) & inField;
-            } else if (length > 0 && size >= sizeof(uint64_t)) {
-                // Near the line's end: its last eight bytes, those before
-                // the field shifted out.
-                const size_t before = start + sizeof(uint64_t) - size;
-                word = (bytebits::Word(text + size - sizeof(uint64_t)) >> (8 * before)) & inField;
-            } else {
-                std::memcpy(&word, text + start, length);
-            }
-            if constexpr (decltype(cached)::value) {
-                if (length == m_shortLengths[i] && word == m_shortWords[i]) {
-                    asWritten |= m_shortAsWritten & bit;
-                    return m_shortValues[i];
-                }
-            }
+        if (length - 1 < sizeof(uint64_t) && size >= sizeof(uint64_t)) {
+            // Near the line's end: its last eight bytes, those before the
+            // field shifted out.
+            const size_t from = std::min(start, size - sizeof(uint64_t));
+            const uint64_t word =
+                (bytebits::Word(text + from) >> (8 * (start - from))) & kInField[length];
             float value = 0.0f;
-            if (const TextForm form = ReadShortWord(word, length, value); form != kNotShort) {
-                const uint32_t rowForm = form == kRowForm[i] ? bit : 0;
-                asWritten |= rowForm;
-                if constexpr (decltype(cached)::value) {
-                    m_shortWords[i] = word;
-                    m_shortLengths[i] = static_cast<uint8_t>(length);
-                    m_shortValues[i] = value;
-                    m_shortAsWritten = (m_shortAsWritten & ~bit) | rowForm;
-                }
+            TextForm form = kNotShort;
+            if (ReadPlainWord(word, length, value, form)) {
+                asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
                 return value;
             }
         }
-        return FieldValue(values.substr(start, length));
+        const FieldRead read = ReadOtherField(values, i, start, length);
+        asWritten |= static_cast<uint32_t>(read.asWritten) << i;
+        return read.value;
     };
     const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
     if (fits && size == m_keptSize && fields == m_keptFields &&
@@ -474,54 +534,47 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // those whose bytes changed are read, the others hold what they
         // held.
         std::array<uint64_t, 2> changed = ChangedBytes(text, m_keptLine.data(), size);
-        m_working = m_keptValues;
-        m_recorded = m_keptValues;
         asWritten = m_keptAsWritten;
-        size_t i = 0;
-        for (;;) {
-            size_t at = 0;
-            if (changed[0] != 0) {
-                at = static_cast<size_t>(std::countr_zero(changed[0]));
-            } else if (changed[1] != 0) {
-                at = 64 + static_cast<size_t>(std::countr_zero(changed[1]));
-            } else {
-                break;
-            }
-            // A TAB stands where it stood: a changed byte is inside a field.
-            while (ends[i] < at) {
-                ++i;
-            }
-            const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
-            const size_t end = ends[i];
-            asWritten &= ~(uint32_t{1} << i);
-            // The text differs from the one before, read last in its
-            // column but where that was no short number.
-            const float value = readField(std::false_type{}, i, start, end);
-            m_working[i] = m_recorded[i] = value;
-            // The field's bytes are done with.
-            const size_t past = end + 1;
-            changed[0] = past >= 64 ? 0 : changed[0] & (~uint64_t{0} << past);
-            if (past > 64) {
-                changed[1] = past >= 128 ? 0 : changed[1] & (~uint64_t{0} << (past - 64));
+        for (size_t w = 0; w < changed.size(); ++w) {
+            while (changed[w] != 0) {
+                // A TAB stands where it stood: a changed byte is inside a
+                // field.
+                const size_t i =
+                    m_keptFieldOf[64 * w + static_cast<size_t>(std::countr_zero(changed[w]))];
+                const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+                const size_t end = ends[i];
+                asWritten &= ~(uint32_t{1} << i);
+                m_keptValues[i] = readField(i, start, end);
+                // The field's bytes are done with.
+                const size_t past = end + 1;
+                changed[0] = past >= 64 ? 0 : changed[0] & (~uint64_t{0} << past);
+                if (past > 64) {
+                    changed[1] = past >= 128 ? 0 : changed[1] & (~uint64_t{0} << (past - 64));
+                }
             }
         }
-    } else {
-        m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
-        // The fields read each where it stands in the line, apart from one
-        // another.
-        size_t start = 0;
-        for (size_t i = 0; i < fields; ++i) {
-            const size_t end = ends[i];
-            // Both kept as they are read: a copy of the whole set would read
-            // the values back before they are stored.
-            m_working[i] = m_recorded[i] = readField(std::true_type{}, i, start, end);
-            m_fieldEnds[i] = static_cast<uint32_t>(end);
-            start = end + 1;
-        }
-        for (size_t i = fields; i < size_t{kValueCount}; ++i) {
-            m_working[i] = m_recorded[i] = 0.0f;
-        }
+        m_recorded = m_keptValues;
+        m_working = m_keptValues;
+        m_asWritten = asWritten;
+        m_keptAsWritten = asWritten;
+        KeepLine(m_keptLine.data(), text, size);
+        MarkParsed();  // a good line clears the failure of the one before
+        return 1;
     }
+    m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
+    // The fields read each where it stands in the line, apart from one
+    // another.
+    size_t start = 0;
+    for (size_t i = 0; i < fields; ++i) {
+        const size_t end = ends[i];
+        m_recorded[i] = readField(i, start, end);
+        m_fieldEnds[i] = static_cast<uint32_t>(end);
+        start = end + 1;
+    }
+    for (size_t i = fields; i < size_t{kValueCount}; ++i) {
+        m_recorded[i] = 0.0f;
+    }
+    m_working = m_recorded;
     m_asWritten = asWritten;
     m_keptAsWritten = asWritten;
     m_keptFields = fields;
@@ -532,6 +585,13 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     if (kept) {
         KeepLine(m_keptLine.data(), text, size);
         m_keptValues = m_recorded;
+        // Which field each byte of the line belongs to, its TAB with it.
+        size_t at = 0;
+        for (size_t i = 0; i < fields; ++i) {
+            for (; at <= ends[i] && at < size; ++at) {
+                m_keptFieldOf[at] = static_cast<uint8_t>(i);
+            }
+        }
     }
     MarkParsed();  // a good line clears the failure of the one before
     return 1;

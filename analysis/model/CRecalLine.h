@@ -139,6 +139,13 @@ private:
     // The row of the working values; line is the text ReadValues read last.
     void AppendRow(std::string& out, std::string_view line) const;
     float FieldValue(std::string_view field);
+    // A field that is no plain short number, read out of line; whether its
+    // text is the one the row writes for its value.
+    struct FieldRead {
+        float value;
+        bool asWritten;
+    };
+    FieldRead ReadOtherField(std::string_view values, size_t i, size_t start, size_t length);
     // Parse takes a line of this many TABs.
     static bool HasRecordFields(size_t tabs) {
         return tabs + 1 == size_t{kFieldsWithoutAddOns} || tabs + 1 == size_t{kValueCount};
@@ -167,13 +174,6 @@ private:
     // columns (bit n for column n) hold their value as the row writes it.
     std::array<uint32_t, kValueCount> m_fieldEnds{};
     uint32_t m_asWritten = 0;
-    // Each column's short text read last (its bytes, its length; 0 for
-    // none), its value and whether it holds that value as the row writes
-    // it: a record mostly repeats many of the texts of the one before.
-    std::array<uint64_t, kValueCount> m_shortWords{};
-    std::array<float, kValueCount> m_shortValues{};
-    std::array<uint8_t, kValueCount> m_shortLengths{};
-    uint32_t m_shortAsWritten = 0;
     float m_fieldValue = 0.0f;
     // The line read last (without its line end, when it is of a size kept),
     // its field count and the values and row forms read from it: a walk's
@@ -186,6 +186,9 @@ private:
     size_t m_keptSize = 0;
     size_t m_keptFields = 0;
     std::array<float, kValueCount> m_keptValues{};
+    // The column of each byte of the line kept (a TAB that of the field it
+    // ends).
+    std::array<uint8_t, kKeptLineBytes> m_keptFieldOf{};
     uint32_t m_keptAsWritten = 0;
     // Records in a row (up to kLayoutMissesKept) whose TABs stood elsewhere
     // than in the line kept, and a count that picks the lines kept then.
