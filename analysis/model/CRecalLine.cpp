@@ -506,18 +506,26 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     }
     uint32_t asWritten = 0;
     // A field of a plain number is read from its (at most) eight bytes at
-    // once; any other goes the longer way, out of line.
-    const auto readField = [&](size_t i, size_t start, size_t end) __attribute__((always_inline)) {
+    // once; any other goes the longer way, out of line. A line that fits is
+    // read from its copy, where eight bytes may be read from any field;
+    // else one near the end is read from the line's last eight bytes (a
+    // line of a record's fields has more than 20), those before it shifted
+    // out.
+    const char* const copy = m_keptLine.data();
+    const auto readField = [&](auto copied, size_t i, size_t start, size_t end)
+        __attribute__((always_inline)) {
         const size_t length = end - start;
-        if (length - 1 < sizeof(uint64_t) && size >= sizeof(uint64_t)) {
-            // Near the line's end: its last eight bytes, those before the
-            // field shifted out.
-            const size_t from = std::min(start, size - sizeof(uint64_t));
-            const uint64_t word =
-                (bytebits::Word(text + from) >> (8 * (start - from))) & kInField[length];
+        if (length - 1 < sizeof(uint64_t)) {
+            uint64_t word = 0;
+            if constexpr (decltype(copied)::value) {
+                word = bytebits::Word(copy + start);
+            } else {
+                const size_t from = std::min(start, size - sizeof(uint64_t));
+                word = bytebits::Word(text + from) >> (8 * (start - from));
+            }
             float value = 0.0f;
             TextForm form = kNotShort;
-            if (ReadPlainWord(word, length, value, form)) {
+            if (ReadPlainWord(word & kInField[length], length, value, form)) {
                 asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
                 return value;
             }
@@ -533,7 +541,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // The fields stand where those of the line read last stood: only
         // those whose bytes changed are read, the others hold what they
         // held.
-        std::array<uint64_t, 2> changed = ChangedBytes(text, m_keptLine.data(), size);
+        std::array<uint64_t, 2> changed = ChangedBytes(text, copy, size);
+        KeepLine(m_keptLine.data(), text, size);
         asWritten = m_keptAsWritten;
         for (size_t w = 0; w < changed.size(); ++w) {
             while (changed[w] != 0) {
@@ -544,7 +553,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
                 const size_t end = ends[i];
                 asWritten &= ~(uint32_t{1} << i);
-                m_keptValues[i] = readField(i, start, end);
+                m_keptValues[i] = readField(std::true_type{}, i, start, end);
                 // The field's bytes are done with.
                 const size_t past = end + 1;
                 changed[0] = past >= 64 ? 0 : changed[0] & (~uint64_t{0} << past);
@@ -557,19 +566,26 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         m_working = m_keptValues;
         m_asWritten = asWritten;
         m_keptAsWritten = asWritten;
-        KeepLine(m_keptLine.data(), text, size);
         MarkParsed();  // a good line clears the failure of the one before
         return 1;
     }
     m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
     // The fields read each where it stands in the line, apart from one
     // another.
-    size_t start = 0;
-    for (size_t i = 0; i < fields; ++i) {
-        const size_t end = ends[i];
-        m_recorded[i] = readField(i, start, end);
-        m_fieldEnds[i] = static_cast<uint32_t>(end);
-        start = end + 1;
+    const auto readAll = [&](auto copied) {
+        size_t start = 0;
+        for (size_t i = 0; i < fields; ++i) {
+            const size_t end = ends[i];
+            m_recorded[i] = readField(copied, i, start, end);
+            m_fieldEnds[i] = static_cast<uint32_t>(end);
+            start = end + 1;
+        }
+    };
+    if (fits) {
+        KeepLine(m_keptLine.data(), text, size);
+        readAll(std::true_type{});
+    } else {
+        readAll(std::false_type{});
     }
     for (size_t i = fields; i < size_t{kValueCount}; ++i) {
         m_recorded[i] = 0.0f;
@@ -583,7 +599,6 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     const bool kept = fits && (m_layoutMisses < kLayoutMissesKept || (++m_keepTurn & 15) == 0);
     m_keptSize = kept ? size : 0;
     if (kept) {
-        KeepLine(m_keptLine.data(), text, size);
         m_keptValues = m_recorded;
         // Which field each byte of the line belongs to, its TAB with it.
         size_t at = 0;

@@ -182,7 +182,8 @@ private:
     // are m_fieldEnds. m_keptSize 0: none kept.
     static constexpr size_t kMinKeptLine = 16;
     static constexpr size_t kKeptLineBytes = 128;
-    std::array<char, kKeptLineBytes> m_keptLine{};
+    // Eight bytes more: a field's word is read from here whole.
+    std::array<char, kKeptLineBytes + sizeof(uint64_t)> m_keptLine{};
     size_t m_keptSize = 0;
     size_t m_keptFields = 0;
     std::array<float, kValueCount> m_keptValues{};
