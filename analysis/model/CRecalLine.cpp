@@ -23,8 +23,10 @@ constexpr double kMinStomatalResistance = 0.10001;
 // What the number parser takes as a number in a line.
 constexpr float kFieldLimit = 1e7f;
 
+// itemfields::TruncToInt32 in place: a row truncates several columns.
+// Beyond the 32-bit range, infinite or no number: 0.
 int Trunc(float value) {
-    return itemfields::TruncToInt32(value);
+    return std::fabs(value) < 2147483648.0f ? static_cast<int32_t>(value) : 0;
 }
 
 // A number of up to 15 digits with or without a fraction and no exponent,
@@ -405,6 +407,19 @@ bool SameEnds(const uint32_t* a, const uint32_t* b, size_t count) {
     return true;
 }
 
+// Copies size bytes 16 at a time, as many as 15 more read and written
+// after them.
+void CopyRun(char* to, const char* from, size_t size) {
+#if defined(__SSE2__)
+    for (size_t i = 0; i < size; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    }
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
 // Copies a line of 16 to 128 bytes into the kept line's room, 16 bytes at a
 // time, the last 16 those that end where it ends.
 void KeepLine(char* to, const char* from, size_t size) {
@@ -502,6 +517,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         SetStatus(kItemFieldCount);
         m_keptSize = 0;
+        m_lineCopied = false;
         return 0;
     }
     uint32_t asWritten = 0;
@@ -543,6 +559,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // held.
         std::array<uint64_t, 2> changed = ChangedBytes(text, copy, size);
         KeepLine(m_keptLine.data(), text, size);
+        m_lineCopied = true;
         asWritten = m_keptAsWritten;
         for (size_t w = 0; w < changed.size(); ++w) {
             while (changed[w] != 0) {
@@ -581,6 +598,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             start = end + 1;
         }
     };
+    m_lineCopied = fits;
     if (fits) {
         KeepLine(m_keptLine.data(), text, size);
         readAll(std::true_type{});
@@ -907,7 +925,13 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
             }
             const size_t from = next == 0 ? 0 : m_fieldEnds[next - 1] + 1;
             const size_t to = m_fieldEnds[end - 1];
-            std::memcpy(p, line.data() + from, to - from);
+            if (m_lineCopied) {
+                // From the line's copy, 16 bytes at a time: the copy and the
+                // buffer have room for the bytes past the run.
+                CopyRun(p, m_keptLine.data() + from, to - from);
+            } else {
+                std::memcpy(p, line.data() + from, to - from);
+            }
             p += to - from;
         }
     };

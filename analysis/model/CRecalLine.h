@@ -182,8 +182,11 @@ private:
     // are m_fieldEnds. m_keptSize 0: none kept.
     static constexpr size_t kMinKeptLine = 16;
     static constexpr size_t kKeptLineBytes = 128;
-    // Eight bytes more: a field's word is read from here whole.
-    std::array<char, kKeptLineBytes + sizeof(uint64_t)> m_keptLine{};
+    // Sixteen bytes more: a field's word, and the row's runs of the line
+    // 16 bytes at a time, are read from here whole. m_lineCopied: it holds
+    // the line read last.
+    std::array<char, kKeptLineBytes + 16> m_keptLine{};
+    bool m_lineCopied = false;
     size_t m_keptSize = 0;
     size_t m_keptFields = 0;
     std::array<float, kValueCount> m_keptValues{};

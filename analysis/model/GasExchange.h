@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 // Quantities of the analysis air that the export and the recalculation share,
-// so that both read a record's columns the same way.
+// so that both read a record's columns the same way. Inline: the walks work
+// them out for every record.
 namespace gasexchange {
 
 inline constexpr int kFileTypeData = 8000;
@@ -13,9 +16,16 @@ inline constexpr int kFileTypeClosedSystem = 11000;
 // CO2R and CO2D, Ha (the vapour pressure ea) from MBR and MBD. Data and
 // recalculated files record the difference as analysis minus reference; the
 // analyser's internal records (dumps) as reference minus analysis.
-float AnalysisAirValue(int fileType, float reference, float difference);
+inline float AnalysisAirValue(int fileType, float reference, float difference) {
+    if (fileType == kFileTypeDump) {
+        return reference - difference;
+    }
+    return reference + difference;
+}
 
 // Saturation vapour pressure in mb at a temperature in degrees C (Buck).
-double SaturationVapourPressure(double celsius);
+inline double SaturationVapourPressure(double celsius) {
+    return 6.1121 * std::exp(celsius * (18.564 - celsius / 254.4) / (celsius + 255.57));
+}
 
 }  // namespace gasexchange

@@ -82,8 +82,9 @@ namespace detail {
 // "%.2f" of a float; p has room for kMaxBytes. A float times 100 is exact in
 // double (24 + 7 bits), so rounding that to a whole number, ties to even,
 // gives printf's digits without its cost; very large values and no-numbers
-// go the long way.
-inline char* PutTwoDecimals(char* p, float value) {
+// go the long way. Always inlined: a row writes several, and a call costs
+// as much as a number's digits.
+__attribute__((always_inline)) inline char* PutTwoDecimals(char* p, float value) {
     const double magnitude = std::fabs(static_cast<double>(value) * 100.0);
     if (!(magnitude < 1e15)) {
         return detail::PutTwoDecimalsLongWay(p, static_cast<double>(value));

@@ -1088,6 +1088,29 @@ TEST(CRecalLineTest, RowIsTheFormatWhateverTheTextsRead) {
 
 }  // namespace
 
+// A whole-number column holding a value beyond what an int holds, infinite
+// or no number (a light given to override the record's) is written as the
+// item fields truncate it: 0, not whatever the conversion leaves.
+TEST(CRecalLineTest, WholeColumnsBeyondTheIntRangeWrittenAsTruncated) {
+    const std::string record =
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0";
+    const float lights[] = {2147483520.0f, -2147483520.0f, 2147483648.0f, -2147483648.0f,
+                            1e10f,         -1e10f,         INFINITY,      -INFINITY,
+                            NAN,           1234.9f,        -0.5f};
+    for (const float par : lights) {
+        SCOPED_TRACE(par);
+        CRecalLine line;
+        // The leaf temperature as recorded: the light is written, not used.
+        line.SetValues(0, CRecalLine::kPar, 5.0f, par, 0.3f, 0.17f, 0.5f, 300.0f);
+        std::string out;
+        ASSERT_EQ(line.RecalculateInto(record, out), 1);
+        ASSERT_EQ(line.GetUnrecalculatedCount(), 0);
+        EXPECT_EQ(SplitTabs(out)[CRecalLine::kColPar],
+                  std::to_string(itemfields::TruncToInt32(par)));
+    }
+}
+
 TEST(CRecalLineTest, RunRecordsDecidedAsPeekColumnsReadsThem) {
     using L = CRecalLine;
     // A record with its month, probe type and leaf area written as given.
