@@ -145,6 +145,29 @@ void AppendTwoDecimals(std::string& out, double value) {
     return to + n;
 }
 
+// Where the TABs of found (a word of a line's TABs, bit i for byte i of the
+// word that starts at byte base) are, as the ends of fields first to first +
+// count - 1. Four places a turn, whether or not there are four TABs left:
+// the places have room for a word's TABs and a turn's beyond the fields, so
+// that the turns end after a count that a line's words repeat, not TAB by
+// TAB.
+[[gnu::always_inline]] inline void PlaceTabs(unsigned* ends, uint64_t found, unsigned base,
+                                             unsigned first, unsigned count) {
+    const unsigned end = first + count;
+    const auto one = [&](unsigned i) __attribute__((always_inline)) {
+        // The top bit set too: a place past the TABs is any place, with no
+        // test for none left.
+        ends[i] = base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
+        found &= found - 1;
+    };
+    for (; first < end; first += 4) {
+        one(first);
+        one(first + 1);
+        one(first + 2);
+        one(first + 3);
+    }
+}
+
 uint16_t DayOfWeek(int year, int month, int day) {
     // 1 January 1970 was a Thursday; Sunday is 0.
     const int64_t days = platform::DaysFromCivil(year, month, day);
@@ -206,32 +229,17 @@ CDataLine::CDataLine(const platform::Clock& clock) {
 int CDataLine::Split(std::string_view line) {
     m_fieldCount = 0;
     m_hasNul = false;
+    // A walk that reads every end of its lines gets them all at once.
+    const bool allRead = m_allEndsRead;
+    m_allEndsRead = false;
     const char* const text = line.data();
     const size_t size = line.size();
     // The fields' ends are found in the pass that counts them, the TABs of
-    // 64 bytes at a time: a row needs most of them. Where a field starts
-    // follows from the end before it.
-    //
-    // Four places a turn, whether or not there are four TABs left: the
-    // places have room for a block's TABs and a turn's beyond the fields,
-    // so that too many are found once a block, and the turns end after a
-    // count that a line's blocks repeat, not TAB by TAB.
+    // 64 bytes at a time. Where a field starts follows from the end before
+    // it.
     const auto place = [this](uint64_t found, size_t block, unsigned tabs, unsigned count)
         __attribute__((always_inline)) {
-        const unsigned end = tabs + count;
-        const auto base = static_cast<unsigned>(block);
-        const auto one = [&](unsigned i) {
-            // The top bit set too: a place past the TABs is any place, with
-            // no test for none left.
-            m_ends[i] = base + static_cast<unsigned>(std::countr_zero(found | (uint64_t{1} << 63)));
-            found &= found - 1;
-        };
-        for (; tabs < end; tabs += 4) {
-            one(tabs);
-            one(tabs + 1);
-            one(tabs + 2);
-            one(tabs + 3);
-        }
+        PlaceTabs(m_ends.data(), found, static_cast<unsigned>(block), tabs, count);
     };
     unsigned tabs = 0;
     bool nuls = false;
@@ -243,6 +251,7 @@ int CDataLine::Split(std::string_view line) {
         ShortLineTabs(text, size, found, nuls);
         if (!nuls && size == m_placedSize && found == m_placedTabs) {
             m_fieldCount = static_cast<int>(m_placedCount) + 1;
+            m_placedAgain = true;
             return m_fieldCount;
         }
         const std::array<unsigned, 2> count = {
@@ -256,15 +265,34 @@ int CDataLine::Split(std::string_view line) {
             return 0;
         }
         m_fieldCount = static_cast<int>(tabs) + 1;
-        m_placedSize = 0;
-        place(found[0], 0, 0, count[0]);
-        place(found[1], 64, count[0], count[1]);
-        m_ends[tabs] = static_cast<unsigned>(size);
+        if (nuls || allRead) {
+            place(found[0], 0, 0, count[0]);
+            place(found[1], 64, count[0], count[1]);
+            m_ends[tabs] = static_cast<unsigned>(size);
+            m_endsPlaced = tabs + 1;
+        } else {
+            // The first ends only: LaterEnd places the others from the TABs
+            // kept here.
+            const unsigned first = std::min(count[0], kFirstEnds);
+            place(found[0], 0, 0, first);
+            if (first < kFirstEnds) {
+                place(found[1], 64, first, std::min(count[1], kFirstEnds - first));
+            }
+            m_endsPlaced = std::min(tabs, kFirstEnds);
+            if (tabs < kFirstEnds) {
+                m_ends[tabs] = static_cast<unsigned>(size);
+                m_endsPlaced = tabs + 1;
+            }
+        }
         if (!nuls) {
             m_placedSize = size;
             m_placedTabs = found;
             m_placedCount = tabs;
+            m_placedLow = count[0];
+            m_placedAgain = false;
+            return m_fieldCount;
         }
+        m_placedSize = 0;
     } else {
         m_placedSize = 0;
         for (size_t block = 0; block < size; block += 64) {
@@ -286,6 +314,7 @@ int CDataLine::Split(std::string_view line) {
         m_ends[tabs] = static_cast<unsigned>(size);
         m_fieldCount = static_cast<int>(tabs) + 1;
     }
+    m_endsPlaced = tabs + 1;
     m_hasNul = nuls;
     if (m_hasNul) {
         // A field read as a C string ends at its first NUL: its start is
@@ -300,6 +329,48 @@ int CDataLine::Split(std::string_view line) {
         }
     }
     return m_fieldCount;
+}
+
+unsigned CDataLine::LaterEnd(size_t i) const {
+    if (i >= m_placedCount) {
+        return static_cast<unsigned>(m_placedSize);  // the last field ends with the line
+    }
+    PlaceAllEnds();
+    return m_ends[i];
+}
+
+void CDataLine::PlaceAllEnds() const {
+    m_allEndsRead = true;
+    const unsigned low = m_placedLow;
+    const unsigned tabs = m_placedCount;
+    PlaceTabs(m_ends.data(), m_placedTabs[0], 0, 0, low);
+    PlaceTabs(m_ends.data(), m_placedTabs[1], 64, low, tabs - low);
+    m_ends[tabs] = static_cast<unsigned>(m_placedSize);
+    m_endsPlaced = tabs + 1;
+}
+
+unsigned CDataLine::LaterEndOnly(size_t i) const {
+    if (i >= m_placedCount) {
+        return static_cast<unsigned>(m_placedSize);
+    }
+    if (m_placedAgain) {
+        // Lines of the same TABs come in runs: the ends serve those after.
+        PlaceAllEnds();
+        return m_ends[i];
+    }
+    // TAB i of the line, from the word it is in.
+    auto tab = static_cast<unsigned>(i);
+    uint64_t found = m_placedTabs[0];
+    unsigned base = 0;
+    if (tab >= m_placedLow) {
+        tab -= m_placedLow;
+        found = m_placedTabs[1];
+        base = 64;
+    }
+    for (; tab > 0; --tab) {
+        found &= found - 1;
+    }
+    return base + static_cast<unsigned>(std::countr_zero(found));
 }
 
 int CDataLine::CheckFileType(std::string_view line, int required1, int required2, int failLineType,
@@ -439,10 +510,10 @@ int CDataLine::GetMonth() const {
 }
 
 int CDataLine::ShortIntField(size_t index) const {
-    const unsigned start = Start(index);
+    const unsigned start = FirstStart(index);
     const char* const at = Text().data() + start;
     const auto digit = [at](size_t i) { return static_cast<unsigned char>(at[i]) - unsigned{'0'}; };
-    switch (m_ends[index] - start) {
+    switch (FirstEnd(index) - start) {
         case 1:
             if (const unsigned first = digit(0); first <= 9) {
                 return static_cast<int>(first);
@@ -470,8 +541,8 @@ FluorSystemTime CDataLine::GetDateTime() const {
     // seconds are read. The text's bytes are compared as two words, read
     // where the line has them.
     const std::string_view text = Text();
-    const size_t from = Start(slot);
-    const size_t length = Start(slot + 4) - from;
+    const size_t from = FirstStart(slot);
+    const size_t length = FirstStart(slot + 4) - from;
     bool same = false;
     uint64_t low = 0;
     uint64_t high = 0;
@@ -622,8 +693,8 @@ size_t CDataLine::DateOfFieldsLength(bool afterColumn, size_t slot, int dateLayo
     }
     // The fields' text with its four TABs; a time adds "/YYYY " and a TAB
     // less.
-    const unsigned mthStart = Start(slot);
-    const unsigned secEnd = m_ends[slot + 4];
+    const unsigned mthStart = FirstStart(slot);
+    const unsigned secEnd = FirstEnd(slot + 4);
     const size_t length = (afterColumn ? 1 : 0) + (secEnd - mthStart) + (columns ? 0 : 5);
     if (length > kDateRoom || secEnd > Text().size()) {
         return 0;
@@ -637,11 +708,11 @@ char* CDataLine::PutDateOfFields(char* to, bool afterColumn, size_t slot, int da
     // hour, minute and second go at once, their TABs made colons where the
     // layout writes a time.
     const bool columns = dateLayout == kDateColumns;
-    const unsigned mthStart = Start(slot);
-    const unsigned mthEnd = m_ends[slot];
-    const unsigned dayEnd = m_ends[slot + 1];
+    const unsigned mthStart = FirstStart(slot);
+    const unsigned mthEnd = FirstEnd(slot);
+    const unsigned dayEnd = FirstEnd(slot + 1);
     const unsigned timeStart = dayEnd + 1;
-    const unsigned secEnd = m_ends[slot + 4];
+    const unsigned secEnd = FirstEnd(slot + 4);
     const char* const text = Text().data();
     const std::string_view mth(text + mthStart, mthEnd - mthStart);
     const std::string_view day(text + mthEnd + 1, dayEnd - mthEnd - 1);
@@ -661,8 +732,8 @@ char* CDataLine::PutDateOfFields(char* to, bool afterColumn, size_t slot, int da
     *to++ = ' ';
     char* const time = to;
     to = PutText(to, std::string_view(text + timeStart, secEnd - timeStart));
-    time[m_ends[slot + 2] - timeStart] = ':';
-    time[m_ends[slot + 3] - timeStart] = ':';
+    time[FirstEnd(slot + 2) - timeStart] = ':';
+    time[FirstEnd(slot + 3) - timeStart] = ':';
     return to;
 }
 
@@ -738,7 +809,7 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
         return 0;
     }
     // Plain digits are read at once; any other text as the parser reads it.
-    const std::string_view monthText = Field(static_cast<size_t>(l.monthSlot));
+    const std::string_view monthText = FirstField(static_cast<size_t>(l.monthSlot));
     int month = 0;
     const bool plain = ReadDigits(monthText, month);
     if ((!plain &&
@@ -752,6 +823,14 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
 
 int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
                          int isValues, int year) {
+    // The date's ends and the one before the first column are among the
+    // ends a cut places first.
+    static_assert(kDataLayout.monthSlot + 4 < static_cast<int>(kFirstEnds) &&
+                  kDumpLayout.monthSlot + 4 < static_cast<int>(kFirstEnds) &&
+                  kClosedLayout.monthSlot + 4 < static_cast<int>(kFirstEnds));
+    static_assert(kDataLayout.firstColumn <= static_cast<int>(kFirstEnds) &&
+                  kDumpLayout.firstColumn <= static_cast<int>(kFirstEnds) &&
+                  kClosedLayout.firstColumn <= static_cast<int>(kFirstEnds));
     const size_t rowStart = out.size();
     const int end = std::min(l.endColumn, m_fieldCount);
     int slot = l.firstColumn;
@@ -763,8 +842,8 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
         const auto monthSlot = static_cast<size_t>(l.monthSlot);
         const size_t dateLength = DateOfFieldsLength(false, monthSlot, dateLayout, year);
         if (dateLength > 0) {
-            const size_t from = m_ends[static_cast<size_t>(slot - 1)];
-            const size_t restLength = m_ends[static_cast<size_t>(end - 1)] - from;
+            const size_t from = FirstEnd(static_cast<size_t>(slot - 1));
+            const size_t restLength = EndOnly(static_cast<size_t>(end - 1)) - from;
             // A record's row fits the stack and goes out in one append.
             constexpr size_t kRowRoom = 320;
             static_assert(kRowRoom >= kDateRoom);
@@ -795,8 +874,8 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
         slot < end) {
         // Every column, each after a TAB: the line's own run of them, from
         // the TAB that ends the field before.
-        const size_t from = m_ends[static_cast<size_t>(slot - 1)];
-        out += Text().substr(from, m_ends[static_cast<size_t>(end - 1)] - from);
+        const size_t from = FirstEnd(static_cast<size_t>(slot - 1));
+        out += Text().substr(from, EndOnly(static_cast<size_t>(end - 1)) - from);
         slot = end;
     }
     for (; slot < end; ++slot) {

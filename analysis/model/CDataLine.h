@@ -116,9 +116,15 @@ public:
     // Where the fields of the line cut last end (at their TABs, the last at
     // the line's end); none when a field holds a NUL and ends there instead.
     std::span<const unsigned> GetFieldEnds() const {
-        return m_hasNul
-                   ? std::span<const unsigned>{}
-                   : std::span<const unsigned>(m_ends.data(), static_cast<size_t>(m_fieldCount));
+        if (m_hasNul) {
+            return {};
+        }
+        const auto count = static_cast<unsigned>(m_fieldCount);
+        m_allEndsRead = true;
+        if (m_endsPlaced < count) {
+            PlaceAllEnds();
+        }
+        return {m_ends.data(), count};
     }
     // The text of the line cut last, as the field ends count in it.
     std::string_view GetText() const { return Text(); }
@@ -134,13 +140,33 @@ private:
     // Field i of the line cut last; i below the field count.
     std::string_view Field(size_t i) const {
         const unsigned start = Start(i);
-        return Text().substr(start, m_ends[i] - start);
+        return Text().substr(start, End(i) - start);
     }
     // Where field i starts: after the TAB that ends the field before, unless
     // a NUL ended that field earlier.
     unsigned Start(size_t i) const {
+        return m_hasNul ? m_nulStarts[i] : i == 0 ? 0 : End(i - 1) + 1;
+    }
+    // Where field i (below the field count) ends.
+    [[gnu::always_inline]] unsigned End(size_t i) const {
+        return i < m_endsPlaced ? m_ends[i] : LaterEnd(i);
+    }
+    // The same for a field among the first kFirstEnds, always placed.
+    unsigned FirstEnd(size_t i) const { return m_ends[i]; }
+    unsigned FirstStart(size_t i) const {
         return m_hasNul ? m_nulStarts[i] : i == 0 ? 0 : m_ends[i - 1] + 1;
     }
+    std::string_view FirstField(size_t i) const {
+        const unsigned start = FirstStart(i);
+        return Text().substr(start, m_ends[i] - start);
+    }
+    // The end of a field not yet placed: the others are placed with it,
+    // unless it is the last.
+    unsigned LaterEnd(size_t i) const;
+    void PlaceAllEnds() const;
+    // The end of a field below the field count, without placing any.
+    unsigned EndOnly(size_t i) const { return i < m_endsPlaced ? m_ends[i] : LaterEndOnly(i); }
+    unsigned LaterEndOnly(size_t i) const;
     int Cut(std::string_view line, int fileType);
     int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
                       int storedType);
@@ -156,7 +182,8 @@ private:
     }
     // Any other text: through its value as GetField reads it.
     int GetIntFieldAsFloat(int index) const;
-    // GetIntField of a field below the count, one or two digits read at once.
+    // GetIntField of a field below the count and among the first
+    // kFirstEnds, one or two digits read at once.
     int ShortIntField(size_t index) const;
     // 1 to 7 plain digits: true with their value.
     static bool ReadDigits(std::string_view text, int& value) {
@@ -211,15 +238,29 @@ private:
     // Split finds the TABs of 64 bytes at once and places four a turn: room
     // for them beyond the fields a line may have.
     static constexpr size_t kPlaces = kMaxFields + 64 + 4;
-    std::array<unsigned, kPlaces> m_ends{};
+    // Of a line of up to kPlacedBytes without a NUL, Split places only the
+    // first ends, where the date and the probe type end, which every walk
+    // reads; the others are placed from the line's TABs when first asked
+    // for. m_endsPlaced: how many of the first ends are in place.
+    static constexpr unsigned kFirstEnds = 8;
+    mutable std::array<unsigned, kPlaces> m_ends{};
+    mutable unsigned m_endsPlaced = 0;
     // Where each field starts, kept only for a line with a NUL.
     std::array<unsigned, kMaxFields> m_nulStarts{};
     // The size and TABs (bit i for byte i) of the line of up to
-    // kPlacedBytes without a NUL whose ends m_ends holds; size 0: none.
+    // kPlacedBytes without a NUL whose ends m_ends holds, as far as they are
+    // placed; size 0: none. The count of its TABs, and of those in the first
+    // word.
     static constexpr size_t kPlacedBytes = 128;
     size_t m_placedSize = 0;
     std::array<uint64_t, 2> m_placedTabs{};
     unsigned m_placedCount = 0;
+    unsigned m_placedLow = 0;
+    // The line cut last had the TABs of the one before.
+    bool m_placedAgain = false;
+    // All the ends of the line cut last were read (GetFieldEnds, or a field
+    // not among the first): those of the next line are placed at once.
+    mutable bool m_allEndsRead = false;
     bool m_hasNul = false;
     int m_fileType = kNoFileType;
     int m_fieldCount = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,6 +51,36 @@ std::string Fields(int first, int last) {
         out += (out.empty() ? "" : "\t") + std::string(d.GetFieldText(i));
     }
     return out;
+}
+
+// The fields of a line as a plain cut at each TAB reads them; a NUL ends
+// its field.
+std::vector<std::string> CutAtTabs(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    for (std::string& field : fields) {
+        field.resize(std::min(field.find('\0'), field.size()));
+    }
+    return fields;
+}
+
+// Where the fields of a line without a NUL end: at their TABs, the last at
+// the line's end.
+std::vector<unsigned> EndsAtTabs(const std::string& line) {
+    std::vector<unsigned> ends;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\t') {
+            ends.push_back(static_cast<unsigned>(i));
+        }
+    }
+    ends.push_back(static_cast<unsigned>(line.size()));
+    return ends;
 }
 
 // A record whose CO2R text runs to hundreds of digits.
@@ -122,20 +154,7 @@ TEST(CDataLineTest, FieldsAreNumbersOfTheLastLineOnly) {
 // TABs in every place of a line, fields of every width (empty ones too),
 // read as a plain cut at each TAB would read them; a NUL ends its field.
 TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
-    auto cutAtTabs = [](const std::string& line) {
-        std::vector<std::string> fields(1);
-        for (const char c : line) {
-            if (c == '\t') {
-                fields.emplace_back();
-            } else {
-                fields.back() += c;
-            }
-        }
-        for (std::string& field : fields) {
-            field.resize(std::min(field.find('\0'), field.size()));
-        }
-        return fields;
-    };
+    const auto cutAtTabs = CutAtTabs;
     std::vector<std::string> lines;
     for (int width = 0; width < 10; ++width) {
         for (int count : {2, 17, 22, 39}) {
@@ -226,6 +245,164 @@ TEST(CDataLineTest, FieldsAreCutAtEachTabWhereverItStands) {
     const std::string record = DataLine(3, 4);
     d.TokenizeInPlace(record, 8000);
     EXPECT_EQ(d.GetFieldText(21), "0");
+}
+
+// A cut places where its first fields end at once and the others when one
+// of them is first read: whatever is read first, and whatever the lines cut
+// before had where, a line reads as a plain cut reads it. Lines of 1 to 40
+// fields, some longer than 128 bytes, some with a NUL; many keep the TABs of
+// the line before with other bytes between them.
+TEST(CDataLineTest, FieldsReadInAnyOrderAsAPlainCutReadsThem) {
+    std::mt19937 random(67);
+    const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const auto text = [&pick](size_t size) {
+        std::string bytes(size, '0');
+        for (char& c : bytes) {
+            c = pick(20) == 0 ? '\0' : static_cast<char>("0123456789.-ex"[pick(14)]);
+        }
+        return bytes;
+    };
+    CDataLine walking;
+    std::string line;
+    std::vector<std::string> kept;
+    for (int turn = 0; turn < 6000; ++turn) {
+        if (!line.empty() && pick(2) == 0) {
+            // The TABs of the line before, the bytes between them new.
+            for (char& c : line) {
+                c = c == '\t' ? c : text(1)[0];
+            }
+        } else {
+            const unsigned fields = 1 + pick(40);
+            const size_t widest = pick(4) == 0 ? 12 : 5;
+            line.clear();
+            for (unsigned f = 0; f < fields; ++f) {
+                line += (f == 0 ? "" : "\t") + text(pick(static_cast<unsigned>(widest) + 1));
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "turn " << turn << ": " << line.size() << " bytes");
+        const std::vector<std::string> expected = CutAtTabs(line);
+        const bool nul = line.find('\0') != std::string::npos;
+        // Now and then a copy of the line, else the line itself, kept while
+        // it is read.
+        kept.assign(1, line);
+        if (pick(8) == 0) {
+            walking.Tokenize(kept.front(), 8000);
+        } else {
+            walking.TokenizeInPlace(kept.front(), 8000);
+        }
+        if (expected.size() < 2 || expected.size() > 39) {
+            EXPECT_EQ(walking.GetFieldCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(walking.GetFieldCount(), static_cast<int>(expected.size()));
+        const auto count = static_cast<unsigned>(expected.size());
+        const auto field = [&](unsigned i) {
+            EXPECT_EQ(walking.GetFieldText(static_cast<int>(i)), expected[i]) << "field " << i;
+        };
+        const auto ends = [&]() {
+            const std::span<const unsigned> got = walking.GetFieldEnds();
+            if (nul) {
+                EXPECT_TRUE(got.empty());
+            } else {
+                EXPECT_TRUE(std::ranges::equal(got, EndsAtTabs(line)));
+            }
+        };
+        switch (pick(5)) {
+            case 0:  // every end at once, then the fields
+                ends();
+                for (unsigned i = 0; i < count; ++i) {
+                    field(i);
+                }
+                break;
+            case 1:  // one field anywhere, then every field and end
+                field(pick(count));
+                for (unsigned i = 0; i < count; ++i) {
+                    field(i);
+                }
+                ends();
+                break;
+            case 2:  // the last field to the first
+                for (unsigned i = count; i-- > 0;) {
+                    field(i);
+                }
+                ends();
+                break;
+            default:  // the first few only: the others stay where they are
+                for (unsigned i = 0; i < std::min(count, 6U); ++i) {
+                    field(i);
+                }
+                break;
+        }
+    }
+}
+
+// A record's row made from its cut, whatever of the line was read before, is
+// the row of its fields: records of either field count, short and long, many
+// with the TABs of the record before.
+TEST(CDataLineTest, ExportRowsAsTheFieldsReadThem) {
+    std::mt19937 random(3101);
+    const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const auto digits = [&pick](size_t size) {
+        std::string bytes(size, '0');
+        for (char& c : bytes) {
+            c = static_cast<char>('0' + pick(10));
+        }
+        return bytes;
+    };
+    CDataLine walking;
+    std::vector<std::string> fields;
+    for (int turn = 0; turn < 3000; ++turn) {
+        const bool sameTabs = !fields.empty() && pick(2) == 0;
+        if (!sameTabs) {
+            fields.assign(pick(2) == 0 ? 22 : 32, "");
+        }
+        const size_t widest = pick(4) == 0 ? 9 : 4;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const size_t width = sameTabs ? fields[f].size()
+                                 : f < 5  ? 1 + pick(2)
+                                          : pick(static_cast<unsigned>(widest) + 1);
+            fields[f] = digits(width);
+        }
+        fields[0] =
+            fields[0].size() == 1 ? std::to_string(1 + pick(9)) : std::to_string(10 + pick(3));
+        fields[5] = std::to_string(pick(10));
+        std::string line;
+        for (const std::string& f : fields) {
+            line += (line.empty() ? "" : "\t") + f;
+        }
+        SCOPED_TRACE(testing::Message() << "turn " << turn << ": " << line);
+        ASSERT_EQ(walking.TokenizeInPlace(line, 8000), 1);
+        switch (pick(4)) {
+            case 0:
+                ASSERT_EQ(walking.GetFieldEnds().size(), fields.size());
+                break;
+            case 1: {
+                const unsigned i = pick(static_cast<unsigned>(fields.size()));
+                EXPECT_EQ(walking.GetFieldText(static_cast<int>(i)), fields[i]);
+                break;
+            }
+            default:
+                break;
+        }
+        EXPECT_EQ(walking.GetMonth(), std::stoi(fields[0]));
+        const int pt = std::stoi(fields[5]);
+        EXPECT_EQ(walking.IsCuvetteLine(), pt == 4 || pt == 5 ? 1 : 0);
+        std::string columns;
+        for (size_t f = 5; f < 22; ++f) {
+            columns += "\t" + fields[f];
+        }
+        const std::string time = fields[2] + ":" + fields[3] + ":" + fields[4];
+        const std::pair<int, std::string> layouts[] = {
+            {0, fields[1] + "\t" + fields[0] + "\t" + fields[2] + "\t" + fields[3] + "\t" +
+                    fields[4] + columns},
+            {1, fields[1] + "/" + fields[0] + "/2024 " + time + columns},
+            {2, fields[0] + "/" + fields[1] + "/2024 " + time + columns},
+        };
+        const auto& [layout, expected] = layouts[pick(3)];
+        std::string row = "an earlier row";
+        ASSERT_EQ(walking.FormatCutExportLine(row, 8000, layout, CDataLine::kColAll, 2024), 1);
+        EXPECT_EQ(row, expected);
+    }
 }
 
 // The probe type and the date are whole numbers however they are written.
