@@ -353,35 +353,43 @@ size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     return tabs;
 }
 
-// Which of the first size bytes of a and b differ, bit i for byte i (size
-// from 16 to 128; both may be read that far).
-std::array<uint64_t, 2> ChangedBytes(const char* a, const char* b, size_t size) {
-    std::array<uint64_t, 2> changed{};
-    const auto put = [&changed](uint64_t bits, size_t at) {
-        // at is a multiple of 16: the bits never cross a word.
-        changed[at / 64] |= bits << (at % 64);
-    };
+// Which of the first size bytes of line and kept differ, bit i for byte i
+// (size from 16 to 128; both may be read that far), the line's bytes then
+// copied over the kept ones: each 16 bytes loaded once for both.
+std::array<uint64_t, 2> ChangedBytesKept(const char* line, char* kept, size_t size) {
 #if defined(__SSE2__)
-    const auto differing = [a, b](size_t from) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const auto take = [&](size_t from) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + from), x);
         return static_cast<uint64_t>(
             ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU);
     };
+    // i is a multiple of 16: the bits never cross a word.
     size_t i = 0;
+    for (; i + 16 <= size && i < 64; i += 16) {
+        low |= take(i) << i;
+    }
     for (; i + 16 <= size; i += 16) {
-        put(differing(i), i);
+        high |= take(i) << (i - 64);
     }
     if (i < size) {
-        // The last bytes as the end of the 16 that end where they end.
-        put(differing(size - 16) >> (16 - (size - i)), i);
+        // The last bytes as the end of the 16 that end where they end (those
+        // before them already copied, and compared).
+        const uint64_t last = take(size - 16) >> (16 - (size - i));
+        (i < 64 ? low : high) |= last << (i % 64);
     }
+    return {low, high};
 #else
+    std::array<uint64_t, 2> changed{};
     for (size_t i = 0; i < size; ++i) {
-        changed[i / 64] |= static_cast<uint64_t>(a[i] != b[i] ? 1 : 0) << (i % 64);
+        changed[i / 64] |= static_cast<uint64_t>(line[i] != kept[i] ? 1 : 0) << (i % 64);
+        kept[i] = line[i];
     }
-#endif
     return changed;
+#endif
 }
 
 // Whether the first count ends of a and b are the same (each read only
@@ -557,8 +565,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // The fields stand where those of the line read last stood: only
         // those whose bytes changed are read, the others hold what they
         // held.
-        std::array<uint64_t, 2> changed = ChangedBytes(text, copy, size);
-        KeepLine(m_keptLine.data(), text, size);
+        std::array<uint64_t, 2> changed = ChangedBytesKept(text, m_keptLine.data(), size);
         m_lineCopied = true;
         asWritten = m_keptAsWritten;
         for (size_t w = 0; w < changed.size(); ++w) {
