@@ -373,8 +373,10 @@ unsigned CDataLine::LaterEndOnly(size_t i) const {
     return base + static_cast<unsigned>(std::countr_zero(found));
 }
 
-int CDataLine::CheckFileType(std::string_view line, int required1, int required2, int failLineType,
-                             int storedType) {
+// Every record of a walk is cut: no calls between the cut and its TAB search.
+[[gnu::always_inline]] inline int CDataLine::CheckFileType(std::string_view line, int required1,
+                                                           int required2, int failLineType,
+                                                           int storedType) {
     m_fileType = kNoFileType;
     const int count = Split(line);
     if (count != required1 && count != required2) {
@@ -397,7 +399,7 @@ int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
     return Cut(line, fileType);
 }
 
-int CDataLine::Cut(std::string_view line, int fileType) {
+[[gnu::always_inline]] inline int CDataLine::Cut(std::string_view line, int fileType) {
     switch (fileType) {
         case kFileTypeData:
         case kFileTypeRecalculated:
