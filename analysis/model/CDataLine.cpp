@@ -184,14 +184,25 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
         const __m128i tab = _mm_set1_epi8('\t');
         const __m128i zero = _mm_setzero_si128();
         __m128i nuls = zero;
-        size_t i = 0;
-        for (; i + 16 <= size; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            tabs[i / 64] |= static_cast<uint64_t>(static_cast<unsigned>(
-                                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))))
-                            << (i % 64);
+        const auto tabsAt = [&](size_t at) __attribute__((always_inline)) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(bytes, zero));
+            return static_cast<uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))));
+        };
+        // The whole 16s gathered in a register for each word.
+        const size_t whole = size / 16 * 16;
+        uint64_t low = 0;
+        uint64_t high = 0;
+        size_t i = 0;
+        for (; i < std::min<size_t>(whole, 64); i += 16) {
+            low |= tabsAt(i) << i;
         }
+        for (; i < whole; i += 16) {
+            high |= tabsAt(i) << (i - 64);
+        }
+        tabs[0] |= low;
+        tabs[1] |= high;
         unsigned lastNuls = 0;
         if (i < size) {
             const size_t before = 16 - (size - i);  // bytes of the 16 already looked at
