@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 void CommPortInfo::SetDefaults() {
     isOpen = 0;
@@ -119,16 +120,21 @@ int CommPortInfo::TakeChunk() {
 }
 
 uint64_t CommPortInfo::BytesArrived() const {
-    // The reader may read between the two looks: the count holds once the
-    // bytes read are the same before and after the queue was looked at.
-    for (int tries = 0; tries < 8; ++tries) {
-        const uint64_t read = bytesRead_.load();
-        const int queued = handle.QueuedInput();
-        if (bytesRead_.load() == read) {
-            return read + static_cast<uint64_t>(std::max(queued, 0));
+    // The count holds when no read was under way from before the count of
+    // bytes read to after the queue was looked at: a read takes bytes off
+    // the queue before it counts them. A read is one call that does not
+    // wait, so the turn is soon even again.
+    for (;;) {
+        const uint64_t turn = readTurn_.load();
+        if (turn % 2 == 0) {
+            const uint64_t read = bytesRead_.load();
+            const int queued = handle.QueuedInput();
+            if (readTurn_.load() == turn) {
+                return read + static_cast<uint64_t>(std::max(queued, 0));
+            }
         }
+        std::this_thread::yield();
     }
-    return bytesRead_.load();
 }
 
 void CommPortInfo::ReportLinkLost() {
@@ -147,7 +153,12 @@ void CommPortInfo::ReaderProc() {
         if (wait == Wait::TimedOut) {
             continue;
         }
+        ++readTurn_;
         const int n = wait == Wait::Ready ? handle.Read(receiveBuffer, kReceiveSize) : -1;
+        if (n > 0) {
+            bytesRead_ += static_cast<uint64_t>(n);
+        }
+        ++readTurn_;
         if (!IsOpen()) {
             break;
         }
@@ -157,7 +168,6 @@ void CommPortInfo::ReaderProc() {
             break;
         }
         receivedCount = n;
-        bytesRead_ += static_cast<uint64_t>(n);
         chunkPending_ = 1;
         loop->PostMessage(*window, kDataMessage, kChunkReady, 0);
         while (IsOpen() && !readerRelease.Wait(kWaitSliceMs)) {

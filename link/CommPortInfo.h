@@ -103,6 +103,9 @@ private:
     std::atomic<uint64_t> bytesSent_{0};
     std::atomic<uint64_t> bytesTaken_{0};
     std::atomic<uint64_t> bytesRead_{0};
+    // Odd while the reader reads: bytes may have left the line's queue and
+    // not yet be in bytesRead_.
+    std::atomic<uint64_t> readTurn_{0};
     std::atomic<int> linkLost_{0};
 
     std::mutex writeMutex_;

@@ -168,6 +168,50 @@ TEST(CommPortInfoTest, BurstArrivesInChunksOfEightyEachAfterTheRelease) {
     EXPECT_TRUE(burst.empty());
 }
 
+// What has reached the port never reads as less while the reader takes it
+// off the line: a command sent then would count the lines before it as sent
+// after it, and the program would ask the analyser again.
+TEST(CommPortInfoTest, BytesArrivedNeverFallsWhileTheReaderReads) {
+    CAnalyserSim analyser(Quiet());
+    ASSERT_TRUE(analyser.Start());
+    PortWindow window;
+    window.hold = true;
+    ASSERT_EQ(window.Open(analyser.DevicePath()), 1);
+    constexpr uint64_t kBurst = 40 * 80;  // well within the line's buffer
+    uint64_t total = 0;
+    uint64_t looks = 0;
+    std::vector<uint64_t> less;
+    for (int round = 0; round < 250 && less.empty(); ++round) {
+        analyser.SendRaw(std::string(kBurst, 'x'));
+        total += kBurst;
+        // The burst reaches the port while the reader holds its first chunk:
+        // no message says so.
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(platform::kRealTimeBoundMs);
+        while (window.port.BytesArrived() < total && std::chrono::steady_clock::now() < end) {
+            window.loop.WaitForPosted(1);
+        }
+        ASSERT_GE(window.port.BytesArrived(), total);
+        // Each chunk taken lets the reader read the next while this looks.
+        while (window.port.BytesTaken() < total) {
+            if (!window.chunks.empty()) {
+                window.chunks.clear();
+                window.port.ReleaseReader();
+            }
+            for (int i = 0; i < 20; ++i, ++looks) {
+                if (const uint64_t arrived = window.port.BytesArrived(); arrived != total) {
+                    less.push_back(arrived);
+                }
+            }
+            ASSERT_TRUE(window.PumpUntil([&] { return !window.chunks.empty(); }));
+        }
+        window.chunks.clear();
+        window.port.ReleaseReader();
+    }
+    EXPECT_TRUE(less.empty()) << less.size() << " of " << looks << " looks counted less than "
+                              << total << ", first " << less.front();
+}
+
 TEST(CommPortInfoTest, SendWritesExactlyTheText) {
     CAnalyserSim analyser(Quiet());
     ASSERT_TRUE(analyser.Start());
