@@ -990,7 +990,12 @@ bool CRecalLine::Compute() {
         tl = tc + (static_cast<double>(m_trans) * par - lambda * e) /
                       (27.2654 / rb + 2.0 * (4.639 + 0.058304 * tc));
     }
-    const double es = gasexchange::SaturationVapourPressure(tl);
+    // Records mostly repeat the leaf temperature of the one before.
+    if (tl != m_lastTl) {
+        m_lastEs = gasexchange::SaturationVapourPressure(tl);
+        m_lastTl = tl;
+    }
+    const double es = m_lastEs;
     const double rt = (es - ea) / (e * atmp);
     double rs = (k - 0.25) / (0.25 / rb - k / rt) + (rt - rb);
     if (!(rs >= kMinStomatalResistance)) {  // also when rs is no number
@@ -1003,21 +1008,27 @@ bool CRecalLine::Compute() {
     const double gc = 1.0 / (1.37 * rb + 1.585 * rs);
     const double ci = ((gc - e / 2.0) * ca - pn) / (gc + e / 2.0);
 
-    const double results[] = {pn, e * 1000.0, gs * 1000.0, tl, ci};
-    for (double r : results) {
-        if (!std::isfinite(static_cast<float>(r))) {
-            return false;
-        }
+    const auto pnValue = static_cast<float>(pn);
+    const auto evapValue = static_cast<float>(e * 1000.0);
+    const auto gsValue = static_cast<float>(gs * 1000.0);
+    const auto tlValue = static_cast<float>(tl);
+    const auto ciValue = static_cast<float>(ci);
+    // x - x is 0 for a number and no number for an infinity or a no-number:
+    // one comparison for all five.
+    if ((pnValue - pnValue) + (evapValue - evapValue) + (gsValue - gsValue) + (tlValue - tlValue) +
+            (ciValue - ciValue) !=
+        0.0f) {
+        return false;
     }
     // Only the columns of kComputedColumns are written.
     v[kColLar] = static_cast<float>(lar);
     v[kColFlow] = static_cast<float>(flow);
     v[kColPar] = static_cast<float>(par);
-    v[kColPn] = static_cast<float>(pn);
-    v[kColEvap] = static_cast<float>(e * 1000.0);
-    v[kColGs] = static_cast<float>(gs * 1000.0);
-    v[kColTl] = static_cast<float>(tl);
-    v[kColCi] = static_cast<float>(ci);
+    v[kColPn] = pnValue;
+    v[kColEvap] = evapValue;
+    v[kColGs] = gsValue;
+    v[kColTl] = tlValue;
+    v[kColCi] = ciValue;
     v[kColLtc] = (m_flags & kLeafTempByBalance) != 0 ? 0.0f : static_cast<float>(Trunc(v[kColLtc]));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -168,6 +169,9 @@ private:
     float m_recordedTrans = 0.0f;
     int m_flags = 0;
     int m_unrecalculated = 0;
+    // The leaf temperature Compute saw last and its vapour pressure.
+    double m_lastTl = std::numeric_limits<double>::quiet_NaN();
+    double m_lastEs = 0.0;
     CValueParser m_parser;
     std::string m_scratch;
     // Where each column's text ends in the line read last, and which
