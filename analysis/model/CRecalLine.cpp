@@ -689,14 +689,27 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         return 0;
     }
-    for (int column = 0; column <= last && static_cast<size_t>(column) < fields; ++column) {
-        if (((columns >> column) & 1U) == 0) {
-            continue;
-        }
-        const auto index = static_cast<size_t>(column);
+    const size_t size = line.size();
+    // Only the columns the line has.
+    const uint32_t wanted = fields < 32 ? columns & ((uint32_t{1} << fields) - 1) : columns;
+    for (uint32_t left = wanted; left != 0; left &= left - 1) {
+        const auto index = static_cast<size_t>(std::countr_zero(left));
         const size_t start = index == 0 ? 0 : tabs[index - 1] + 1;
-        const size_t end = index + 1 < fields ? tabs[index] : line.size();
-        values[index] = FieldValue(line.substr(start, end - start));
+        const size_t end = index + 1 < fields ? tabs[index] : size;
+        const size_t length = end - start;
+        // A plain number is read from its eight bytes at once, as ReadValues
+        // reads it (one near the end from the line's last eight).
+        if (length - 1 < sizeof(uint64_t) && size >= sizeof(uint64_t)) {
+            const size_t from = std::min(start, size - sizeof(uint64_t));
+            const uint64_t word = bytebits::Word(line.data() + from) >> (8 * (start - from));
+            float value = 0.0f;
+            TextForm form = kNotShort;
+            if (ReadPlainWord(word & kInField[length], length, value, form)) {
+                values[index] = value;
+                continue;
+            }
+        }
+        values[index] = FieldValue(line.substr(start, length));
     }
     return 1;
 }
