@@ -922,6 +922,32 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     // The columns the calculation writes may hold other values than were
     // read; every other one holds the value read (they are compared one by
     // one: the calculation has only just stored them).
+#if defined(__SSE2__)
+    // They lie among columns 8 to 19: three groups of four, each compared
+    // bit for bit at once.
+    constexpr size_t kFirstGroup = 8;
+    constexpr uint32_t kComputedBits = [] {
+        uint32_t bits = 0;
+        for (const Column c : kComputedColumns) {
+            bits |= uint32_t{1} << c;
+        }
+        return bits;
+    }();
+    static_assert((kComputedBits & ~(uint32_t{0xFFF} << kFirstGroup)) == 0,
+                  "the computed columns lie in the groups compared");
+    const auto differs = [this](size_t first) {
+        const __m128i working =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_working.data() + first));
+        const __m128i recorded =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_recorded.data() + first));
+        const auto same = static_cast<uint32_t>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(working, recorded))));
+        return (~same & 0xFU) << first;
+    };
+    const uint32_t changed =
+        (differs(kFirstGroup) | differs(kFirstGroup + 4) | differs(kFirstGroup + 8)) &
+        kComputedBits;
+#else
     const auto differs = [this](size_t i) {
         return static_cast<uint32_t>(std::bit_cast<uint32_t>(m_working[i]) !=
                                      std::bit_cast<uint32_t>(m_recorded[i]))
@@ -932,6 +958,7 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
         return (differs(static_cast<size_t>(kComputedColumns[k])) | ...);
     }
     (std::make_index_sequence<std::size(kComputedColumns)>());
+#endif
     const uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1) & ~changed;
     char buffer[kColumns * rowdigits::kMaxBytes + 16];
     char* p = buffer;
