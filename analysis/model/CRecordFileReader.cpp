@@ -2113,6 +2113,39 @@ bool SameMonth(std::string_view line, int monthSlot, int month) {
     return line.size() > at + 2 && line[at] == tens && line[at + 1] == ones && line[at + 2] == '\t';
 }
 
+// SameMonth for a line whose month is its first field, as one compare of
+// the line's first four bytes: the month's digits and its TAB under a mask.
+// Made once per month, not once per record.
+class MonthStart {
+public:
+    explicit MonthStart(int month) {
+        if (month < 1 || month > 12) {
+            return;  // no line matches
+        }
+        const auto byte = [](int shift, char c) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(c)) << shift;
+        };
+        if (month < 10) {
+            m_bytes = byte(0, static_cast<char>('0' + month)) | byte(8, '\t');
+            m_mask = 0xFFFF;
+        } else {
+            m_bytes = byte(0, static_cast<char>('0' + month / 10)) |
+                      byte(8, static_cast<char>('0' + month % 10)) | byte(16, '\t');
+            m_mask = 0xFFFFFF;
+        }
+    }
+    // SameMonth(line, 0, month) for a line of four bytes or more.
+    bool Starts(std::string_view line) const {
+        uint32_t word = 0;
+        std::memcpy(&word, line.data(), sizeof word);
+        return (word & m_mask) == m_bytes;
+    }
+
+private:
+    uint32_t m_bytes = 1;  // never a masked word: no bits outside the mask
+    uint32_t m_mask = 0;
+};
+
 }  // namespace
 
 int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
@@ -2151,6 +2184,7 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     // The TABs are found only for a stop test: the load asks for none.
     const auto scan = [&]<bool kWithTabs>(CrFinder<kWithTabs> crs) {
         bytebits::LineTabs tabs;
+        MonthStart monthStart(monthSlot == 0 ? lastMonth : 0);
         while (at < limit) {
             const size_t cr = crs.Next(at, &tabs);
             if (cr == limit) {
@@ -2174,7 +2208,8 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
             }
             // Most records are of the month of the one before, which
             // changes nothing whether or not the rest of the date is valid.
-            if (SameMonth(line, monthSlot, lastMonth)) {
+            if (monthSlot == 0 && line.size() >= 4 ? monthStart.Starts(line)
+                                                   : SameMonth(line, monthSlot, lastMonth)) {
                 lastStart = at;
                 at = cr + 2;
                 ++lines;
@@ -2188,6 +2223,9 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
             if (date == 1) {
                 if (month < lastMonth) {
                     ++year;
+                }
+                if (month != lastMonth && monthSlot == 0) {
+                    monthStart = MonthStart(month);
                 }
                 lastMonth = month;
             }
