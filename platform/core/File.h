@@ -46,6 +46,8 @@ public:
     // Closes without reporting anything.
     void Abort() noexcept;
     bool IsOpen() const { return fd_ >= 0; }
+    // For the system calls File does not wrap (FileView's mapping).
+    int Descriptor() const { return fd_; }
     const std::string& GetFilePath() const { return path_; }
     // Errors name this path instead of the file's own: a temporary file
     // stands for the file it is going to replace.
