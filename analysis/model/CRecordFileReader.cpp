@@ -810,6 +810,21 @@ int CRecordFileReader::ProcessLine(int mode, LineView& line, FluorSystemTime* da
     if (type == kFileHead && offset != 0 && m_secondHeadLine == 0) {
         m_secondHeadLine = GetLineCount();
     }
+    if (type == kEndOfFile && WasReadMapped()) {
+        // What was handed to other threads is read before the end is taken:
+        // bytes read after the file was cut shorter under them read as
+        // zeros, and the read failed.
+        if (m_walkBarrier && (IsWalk(mode) == 1 || mode == kLoaded)) {
+            m_walkBarrier();
+            if (m_runFailed) {
+                return kLineFailed;
+            }
+        }
+        if (ReadWasCut()) {
+            Fail(kReadFailed, kNone);
+            return kLineFailed;
+        }
+    }
     if (type == kEndOfFile || type == kLineFailed) {
         // A read that failed has its cause in the status; it is no line to report.
         return type;

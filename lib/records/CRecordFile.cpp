@@ -65,7 +65,12 @@ const platform::Clock& ProgramClock() {
 struct CRecordFile::ReadChunk {
     ReadChunk(size_t size, bool kept)
         : bytes(std::make_unique_for_overwrite<char[]>(size)), capacity(size), pooled(kept) {}
+    // A window of a mapped file: read only, never read into.
+    explicit ReadChunk(std::unique_ptr<platform::FileView> window)
+        : view(std::move(window)), capacity(0), pooled(false) {}
+    char* Data() const { return view ? const_cast<char*>(view->Data()) : bytes.get(); }
     std::unique_ptr<char[]> bytes;
+    std::unique_ptr<platform::FileView> view;
     size_t capacity;
     // One of m_chunks.
     bool pooled;
@@ -230,6 +235,10 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_readError = 0;
     m_partialStart = -1;
     m_partialSize = 0;
+    m_mapAllowed = false;
+    m_readMapped = false;
+    // Views of the file opened before keep theirs.
+    m_readCut = std::make_shared<std::atomic<bool>>(false);
     m_name = fileName;
     m_errno = 0;
     m_openFailed = false;
@@ -245,6 +254,12 @@ int CRecordFile::Open(const std::string& fileName, unsigned openFlags) {
     }
     m_readAheadAllowed =
         (openFlags & (platform::File::modeWrite | platform::File::modeReadWrite)) == 0;
+    try {
+        m_mapAllowed =
+            m_mapWanted && m_readAheadAllowed && m_file.GetLength() >= int64_t{kMapAtLeast};
+    } catch (const platform::FileException&) {
+        m_mapAllowed = false;
+    }
     const bool plain = openFlags == platform::File::modeRead ||
                        openFlags == platform::File::modeWrite ||
                        openFlags == platform::File::modeReadWrite;
@@ -495,7 +510,7 @@ std::string CRecordFile::ReadFirstLine(bool* complete, int64_t* afterLine, bool*
         bytes.resize(kFirstLineReach);
         bytes.resize(m_file.ReadAt(bytes.data(), kFirstLineReach, 0));
     } catch (const platform::FileException&) {
-        m_readError = 6;
+        m_readError = kReadFailed;
         bytes.clear();
     } catch (const std::bad_alloc&) {
         m_readError = 17;
@@ -734,7 +749,7 @@ std::string_view CRecordFile::TakeLine(size_t begin, size_t end, uint32_t* pLine
 }
 
 char* CRecordFile::ReadData() const {
-    return m_chunk ? m_chunk->bytes.get() + m_readOffset : nullptr;
+    return m_chunk ? m_chunk->Data() + m_readOffset : nullptr;
 }
 
 std::shared_ptr<CRecordFile::ReadChunk> CRecordFile::FreeChunk(size_t capacity) {
@@ -762,7 +777,7 @@ void CRecordFile::MakeReadRoom(size_t begin) {
     // Besides m_chunk, the pool's own reference.
     const long owners = m_chunk && m_chunk->pooled ? 2 : 1;
     const bool held = m_chunk && m_chunk.use_count() > owners;
-    if (m_chunk && !held && m_chunk->capacity - keep >= kReadChunk) {
+    if (m_chunk && !held && !m_chunk->view && m_chunk->capacity - keep >= kReadChunk) {
         std::atomic_thread_fence(std::memory_order_acquire);
         if (keep > 0 && ReadData() + begin != m_chunk->bytes.get()) {
             // The part line left over moves to the front.
@@ -781,7 +796,52 @@ void CRecordFile::MakeReadRoom(size_t begin) {
     m_bufferStart += static_cast<int64_t>(begin);
 }
 
+bool CRecordFile::MapMore(size_t begin, size_t& got) {
+    if (m_readCut->load()) {
+        // What was read from the last window is not the file's.
+        throw platform::FileException(platform::FileException::genericException, m_name, EIO);
+    }
+    const size_t keep = m_readSize - begin;
+    const int64_t lineStart = m_bufferStart + static_cast<int64_t>(begin);
+    const int64_t offset = m_bufferStart + static_cast<int64_t>(m_readSize);
+    const int64_t length = m_file.GetLength();
+    if (offset >= length) {
+        // The end: the part line stays where it is, as after a read of none.
+        m_readOffset += begin;
+        m_bufferStart = lineStart;
+        m_readSize = keep;
+        got = 0;
+        return true;
+    }
+    const auto page = static_cast<int64_t>(platform::FileView::PageSize());
+    const int64_t from = lineStart - lineStart % page;
+    // A window, or the part line and a block after it when the line is
+    // longer than that (up to kLongestLine, then it is read past).
+    const int64_t to = std::min(length, std::max(from + static_cast<int64_t>(kMapWindow),
+                                                 offset + static_cast<int64_t>(kReadChunk)));
+    std::unique_ptr<platform::FileView> window =
+        platform::FileView::Map(m_file, from, static_cast<size_t>(to - from), m_readCut);
+    if (!window) {
+        return false;
+    }
+    m_chunk = std::make_shared<ReadChunk>(std::move(window));
+    m_readMapped = true;
+    m_readOffset = static_cast<size_t>(lineStart - from);
+    m_bufferStart = lineStart;
+    m_readSize = static_cast<size_t>(to - lineStart);
+    got = static_cast<size_t>(to - offset);
+    return true;
+}
+
 size_t CRecordFile::ReadMore(size_t begin) {
+    if (m_mapAllowed) {
+        size_t got = 0;
+        if (MapMore(begin, got)) {
+            return got;
+        }
+        // Refused (no room for another mapping): read as any file from here on.
+        m_mapAllowed = false;
+    }
     const size_t keep = m_readSize - begin;
     const int64_t offset = m_bufferStart + static_cast<int64_t>(m_readSize);
     std::shared_ptr<ReadChunk> ahead = m_readAhead ? m_readAhead->Take(offset) : nullptr;
@@ -885,7 +945,7 @@ bool CRecordFile::ReadLineView(std::string_view& line, uint32_t* pLineStart) {
             }
         }
     } catch (const platform::FileException&) {
-        m_readError = 6;
+        m_readError = kReadFailed;
     } catch (const std::bad_alloc&) {
         m_readError = 17;
     }
@@ -981,6 +1041,7 @@ bool CRecordFile::EndUse() {
     // when they are done.
     m_readAhead.reset();
     m_readAheadAllowed = false;
+    m_mapAllowed = false;
     m_chunk.reset();
     m_chunks.clear();
     m_readOffset = 0;

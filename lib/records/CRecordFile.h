@@ -11,6 +11,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
+#include "platform/core/FileView.h"
 
 // The one writer (and line reader) of every file of the data-file family:
 // data files, data dumps, recalculated and closed-system files. A file head
@@ -127,6 +128,21 @@ public:
     // 6 a read error, 17 no memory for the line (also a line longer than
     // kLongestLine).
     int GetReadError() const { return m_readError; }
+    // True when bytes read from the file since it was opened, here or
+    // through a hold on other threads, were read after the file had been
+    // cut shorter under them (they read as zeros): what was made of them is
+    // not the file's. A file opened for reading alone, from kMapAtLeast
+    // bytes on, is read mapped, a window at a time.
+    bool ReadWasCut() const { return m_readCut && m_readCut->load(); }
+    // Some of the file was read mapped since it was opened.
+    bool WasReadMapped() const { return m_readMapped; }
+    // GetReadError's value for a read that failed.
+    static constexpr int kReadFailed = 6;
+    static constexpr size_t kMapAtLeast = size_t{1} << 20;
+    static constexpr size_t kMapWindow = size_t{4} << 20;
+    // Whether the files opened from now on may be read mapped (they may
+    // unless told otherwise); for a look at the copying reads on any file.
+    void AllowMapping(bool allowed) { m_mapWanted = allowed; }
     // No line of the family comes near this; a longer one is not held.
     static constexpr size_t kLongestLine = 16u << 20;
     // How far the head checks read to find the first line: a head line is a
@@ -260,6 +276,11 @@ private:
     // it, and reads that block (or takes it from the thread that read it
     // ahead): the bytes read.
     size_t ReadMore(size_t begin);
+    // ReadMore's way for a mapped file: the next window, from the page
+    // where the part line starts, so that the part line and what follows lie
+    // in one view with nothing copied. False when the system refused the
+    // window: the file is then read as any other.
+    bool MapMore(size_t begin, size_t& got);
     void StartReadAhead(int64_t offset);
     char* ReadData() const;
     std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
@@ -293,6 +314,12 @@ private:
     // many as were ever held or read ahead into at once.
     std::shared_ptr<ReadChunk> m_chunk;
     std::vector<std::shared_ptr<ReadChunk>> m_chunks;
+    // Read mapped, a window at a time; set by the guard of the views when a
+    // read met bytes the file no longer had.
+    bool m_mapWanted = true;
+    bool m_mapAllowed = false;
+    bool m_readMapped = false;
+    platform::FileView::CutFlag m_readCut;
     size_t m_readOffset = 0;
     // Only a file opened for reading alone is read ahead on another thread.
     bool m_readAheadAllowed = false;

@@ -596,18 +596,25 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
     const size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     const std::string path = testing::TempDir() + "data-runs-kept-" + std::to_string(getpid());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_GT(text.size(), CRecordFile::kMapWindow);
+    const size_t windows = (text.size() + CRecordFile::kMapWindow - 1) / CRecordFile::kMapWindow;
     const struct {
         const char* name;
         // Every nth run is kept; 0: none.
         size_t keepEvery;
+        // Read into chunks (else mapped, a window at a time).
+        bool copied;
         size_t minChunks;
         size_t maxChunks;
     } cases[] = {
-        {"every run kept", 1, 5, 100},
-        {"one run in three kept", 3, 2, 100},
+        {"every run kept", 1, true, 5, 100},
+        {"one run in three kept", 3, true, 2, 100},
         // The chunk read, those read ahead and the one the last run came
         // from.
-        {"none kept", 0, 1, CRecordFile::kReadAheadBlocks + 2},
+        {"none kept", 0, true, 1, CRecordFile::kReadAheadBlocks + 2},
+        // Windows overlap by the line that crosses from one into the next.
+        {"mapped, every run kept", 1, false, windows, windows + 1},
+        {"mapped, none kept", 0, false, windows, windows + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,6 +625,7 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
         {
             platform::ScriptedHost host;
             CRecordFileReader reader(host);
+            reader.AllowMapping(!c.copied);
             ASSERT_EQ(reader.Open(path, 8000), 1);
             ASSERT_EQ(reader.SetMode(ReaderMode::kLoaded, 0), 1);
             ASSERT_EQ(reader.Rewind(), 1);
@@ -646,6 +654,8 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
                 }
             }
             EXPECT_EQ(lines, lineCount);
+            EXPECT_EQ(reader.WasReadMapped(), !c.copied);
+            EXPECT_FALSE(reader.ReadWasCut());
         }
         for (const CRecordFileReader::DataRun& run : kept) {
             ASSERT_TRUE(run.bytes == std::string_view(text).substr(run.offset, run.bytes.size()))
@@ -653,6 +663,61 @@ TEST(DataRuns, RunsKeepTheirBytesWhileTheReaderReadsOn) {
         }
         EXPECT_GE(chunks.size(), c.minChunks);
         EXPECT_LE(chunks.size(), c.maxChunks);
+    }
+    std::remove(path.c_str());
+}
+
+// Runs a walk hands to other threads are read there after the reader has
+// moved on. The file cut shorter under them by then (what they read is
+// zeros): the walk's end is a read that failed, not the end of the file.
+TEST(DataRuns, RunsReadAfterTheFileWasCutFailTheWalksEnd) {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; text.size() < 2 * CRecordFile::kMapAtLeast; ++n) {
+        text += Record(1 + n / 500 % 12, 1 + n % 28, n);
+    }
+    ASSERT_LT(text.size(), CRecordFile::kMapWindow);
+    const std::string path = testing::TempDir() + "data-runs-cut-" + std::to_string(getpid());
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        platform::ScriptedHost host;
+        CRecordFileReader reader(host);
+        ASSERT_EQ(reader.Open(path, 8000), 1);
+        ASSERT_EQ(reader.SetMode(ReaderMode::kLoaded, 0), 1);
+        ASSERT_EQ(reader.Rewind(), 1);
+        CRecordFileReader::LineView view;
+        int type = 0;
+        while ((type = reader.ProcessNextLine(ReaderMode::kLoaded, view, nullptr)) !=
+               DataLineType::kDataLine) {
+            ASSERT_GT(type, 0);
+        }
+        // Every record after the first, in runs held as a worker holds them.
+        std::vector<CRecordFileReader::DataRun> held;
+        CRecordFileReader::DataRun run;
+        while (reader.TakeDataRun(ReaderMode::kLoaded, run, size_t{1} << 16) > 0) {
+            held.push_back(run);
+        }
+        ASSERT_GT(held.size(), 10u);
+        ASSERT_TRUE(reader.WasReadMapped());
+        if (cut) {
+            ASSERT_EQ(truncate(path.c_str(), 1 << 16), 0);
+        }
+        // The workers read what they hold.
+        size_t ends = 0;
+        size_t lines = 0;
+        for (const CRecordFileReader::DataRun& taken : held) {
+            ends += static_cast<size_t>(std::count(taken.bytes.begin(), taken.bytes.end(), '\n'));
+            lines += taken.lines;
+        }
+        EXPECT_EQ(ends < lines, cut);
+        type = reader.ProcessNextLine(ReaderMode::kLoaded, view, nullptr);
+        if (cut) {
+            EXPECT_EQ(type, CRecordFileReader::kLineFailed);
+            EXPECT_EQ(reader.GetStatusCode(), CRecordFile::kReadFailed);
+        } else {
+            EXPECT_EQ(type, CRecordFileReader::kEndOfFile);
+            EXPECT_EQ(reader.GetStatusCode(), 1);
+        }
     }
     std::remove(path.c_str());
 }

@@ -102,6 +102,8 @@ int LoadFailingAt(const std::string& path, long failAt, CDataStatus& status, int
     platform::ScriptedHost host;
     CRecordFileReader reader(host);
     reader.SetMemoryProbe(&Plenty);
+    // Read chunks are what the copying reads read into.
+    reader.AllowMapping(!g_chunksOnly);
     std::optional<platform::OrderedWork> work;
     if (workers != kLoadsOwnWorkers) {
         work.emplace(static_cast<unsigned>(workers), 2);

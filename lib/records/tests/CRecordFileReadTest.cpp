@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -189,6 +190,91 @@ TEST(CRecordFileRead, BytesAfterTheLastLineEndAreNoLine) {
     EXPECT_EQ(file.ReadLine(), "");
     EXPECT_EQ(file.GetReadError(), 17);
     EXPECT_EQ(file.GetPartialLineStart(), -1);
+}
+
+// A file opened for reading alone is read mapped, a window at a time: the
+// lines, where they start, the part line at the end and the reads after a
+// rewind are those of the copying reads, whatever lines cross from one
+// window into the next.
+TEST(CRecordFileRead, MappedReadsGiveWhatCopiedReadsGive) {
+    const struct {
+        const char* name;
+        std::string tail;
+    } cases[] = {
+        {"whole lines", ""},
+        {"a part line at the end", "part"},
+        // Longer than a window: the window grows to hold it.
+        {"a line longer than a window",
+         Line(std::string(CRecordFile::kMapWindow + 5000, 'y')) + Line("last")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (uint32_t n = 0; text.size() < 2 * CRecordFile::kMapWindow + 12345; ++n) {
+            // Lengths that do not repeat with the windows.
+            text += Line(std::to_string(n) + std::string(n * 7919 % 613, 'a' + char(n % 26)));
+        }
+        text += c.tail;
+        ScratchFolder folder;
+        const std::string path = folder.Write("mapped.dat", text);
+        const auto readAll = [&](bool mapped) {
+            CRecordFile file;
+            file.AllowMapping(mapped);
+            EXPECT_EQ(file.Open(path, platform::File::modeRead), 1);
+            std::vector<std::string> lines;
+            std::string line;
+            uint32_t start = 0;
+            while (file.ReadLine(line, &start)) {
+                lines.push_back(std::to_string(start) + ":" + line);
+            }
+            lines.push_back("end " + std::to_string(file.GetReadError()) + " " +
+                            std::to_string(file.GetPartialLineStart()) + " " +
+                            std::to_string(file.GetPartialLineSize()) + " " +
+                            std::to_string(file.GetLineCount()));
+            EXPECT_EQ(file.Rewind(), 1);
+            for (int i = 0; i < 3 && file.ReadLine(line, &start); ++i) {
+                lines.push_back("again " + std::to_string(start) + ":" + line);
+            }
+            EXPECT_EQ(file.WasReadMapped(), mapped);
+            EXPECT_FALSE(file.ReadWasCut());
+            return lines;
+        };
+        const std::vector<std::string> copied = readAll(false);
+        const std::vector<std::string> mapped = readAll(true);
+        ASSERT_EQ(mapped.size(), copied.size());
+        for (size_t i = 0; i < copied.size(); ++i) {
+            ASSERT_EQ(mapped[i], copied[i]) << i;
+        }
+    }
+}
+
+// The file is cut shorter by someone else while it is read mapped: the read
+// fails (a read error, as for a read the system refused) once the reads come
+// to the bytes that are gone, and nothing brings the program down.
+TEST(CRecordFileRead, AFileCutShorterWhileReadMappedFailsTheRead) {
+    std::string text;
+    for (int n = 0; text.size() < 2 * CRecordFile::kMapWindow; ++n) {
+        text += Line("line " + std::to_string(n));
+    }
+    ScratchFolder folder;
+    const std::string path = folder.Write("cut.dat", text);
+    CRecordFile file;
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_EQ(file.ReadLine(), "line 0");
+    ASSERT_TRUE(file.WasReadMapped());
+    ASSERT_EQ(truncate(path.c_str(), 1 << 16), 0);
+    std::string line;
+    int lines = 1;
+    while (file.ReadLine(line, nullptr)) {
+        ++lines;
+    }
+    EXPECT_EQ(file.GetReadError(), CRecordFile::kReadFailed);
+    EXPECT_TRUE(file.ReadWasCut());
+    EXPECT_GT(lines, 1000);
+    // Opened again, the file is what is left of it.
+    ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+    EXPECT_FALSE(file.ReadWasCut());
+    EXPECT_EQ(file.ReadLine(), "line 0");
 }
 
 TEST(CRecordFileRead, RewindAndStepBackReturnToEarlierLines) {
