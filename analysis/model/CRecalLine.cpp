@@ -549,7 +549,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             }
             float value = 0.0f;
             TextForm form = kNotShort;
-            if (ReadPlainWord(word & kInField[length], length, value, form)) {
+            // The bytes past the field are left to the reading to mask.
+            if (ReadPlainWord(word, length, value, form)) {
                 asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
                 return value;
             }
@@ -565,26 +566,22 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // The fields stand where those of the line read last stood: only
         // those whose bytes changed are read, the others hold what they
         // held.
-        std::array<uint64_t, 2> changed = ChangedBytesKept(text, m_keptLine.data(), size);
+        const std::array<uint64_t, 2> changed = ChangedBytesKept(text, m_keptLine.data(), size);
         m_lineCopied = true;
         asWritten = m_keptAsWritten;
-        for (size_t w = 0; w < changed.size(); ++w) {
-            while (changed[w] != 0) {
-                // A TAB stands where it stood: a changed byte is inside a
-                // field.
-                const size_t i =
-                    m_keptFieldOf[64 * w + static_cast<size_t>(std::countr_zero(changed[w]))];
-                const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
-                const size_t end = ends[i];
-                asWritten &= ~(uint32_t{1} << i);
-                m_keptValues[i] = readField(std::true_type{}, i, start, end);
-                // The field's bytes are done with.
-                const size_t past = end + 1;
-                changed[0] = past >= 64 ? 0 : changed[0] & (~uint64_t{0} << past);
-                if (past > 64) {
-                    changed[1] = past >= 128 ? 0 : changed[1] & (~uint64_t{0} << (past - 64));
-                }
-            }
+        uint64_t low = changed[0];
+        uint64_t high = changed[1];
+        while ((low | high) != 0) {
+            // A TAB stands where it stood: a changed byte is inside a field.
+            const size_t at = low != 0 ? static_cast<size_t>(std::countr_zero(low))
+                                       : 64 + static_cast<size_t>(std::countr_zero(high));
+            const size_t i = m_keptFieldOf[at];
+            // The field's bytes are done with: those before the next field.
+            const size_t past = m_keptStarts[i + 1];
+            low = past >= 64 ? 0 : low & (~uint64_t{0} << past);
+            high = past <= 64 ? high : past >= 128 ? 0 : high & (~uint64_t{0} << (past - 64));
+            asWritten &= ~(uint32_t{1} << i);
+            m_keptValues[i] = readField(std::true_type{}, i, m_keptStarts[i], ends[i]);
         }
         m_recorded = m_keptValues;
         m_working = m_keptValues;
@@ -625,13 +622,16 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     m_keptSize = kept ? size : 0;
     if (kept) {
         m_keptValues = m_recorded;
-        // Which field each byte of the line belongs to, its TAB with it.
+        // Which field each byte of the line belongs to, its TAB with it,
+        // and where each field starts (one more past the last).
         size_t at = 0;
         for (size_t i = 0; i < fields; ++i) {
+            m_keptStarts[i] = static_cast<uint8_t>(at);
             for (; at <= ends[i] && at < size; ++at) {
                 m_keptFieldOf[at] = static_cast<uint8_t>(i);
             }
         }
+        m_keptStarts[fields] = static_cast<uint8_t>(size + 1);
     }
     MarkParsed();  // a good line clears the failure of the one before
     return 1;

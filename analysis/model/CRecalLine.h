@@ -197,6 +197,9 @@ private:
     // The column of each byte of the line kept (a TAB that of the field it
     // ends).
     std::array<uint8_t, kKeptLineBytes> m_keptFieldOf{};
+    // Where each field of the line kept starts, and one past its end (its
+    // TAB's byte and one more) after the last.
+    std::array<uint8_t, kValueCount + 1> m_keptStarts{};
     uint32_t m_keptAsWritten = 0;
     // Records in a row (up to kLayoutMissesKept) whose TABs stood elsewhere
     // than in the line kept, and a count that picks the lines kept then.
