@@ -623,13 +623,18 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     if (kept) {
         m_keptValues = m_recorded;
         // Which field each byte of the line belongs to, its TAB with it,
-        // and where each field starts (one more past the last).
-        size_t at = 0;
+        // and where each field starts (one more past the last). A field's
+        // number goes eight bytes at a time; what runs past its TAB the
+        // next field's number overwrites.
+        size_t start = 0;
         for (size_t i = 0; i < fields; ++i) {
-            m_keptStarts[i] = static_cast<uint8_t>(at);
-            for (; at <= ends[i] && at < size; ++at) {
-                m_keptFieldOf[at] = static_cast<uint8_t>(i);
+            m_keptStarts[i] = static_cast<uint8_t>(start);
+            const uint64_t number = uint64_t{0x0101010101010101} * i;
+            const size_t past = size_t{ends[i]} + 1;
+            for (size_t at = start; at < past; at += sizeof number) {
+                std::memcpy(m_keptFieldOf.data() + at, &number, sizeof number);
             }
+            start = past;
         }
         m_keptStarts[fields] = static_cast<uint8_t>(size + 1);
     }

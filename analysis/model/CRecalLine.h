@@ -195,8 +195,8 @@ private:
     size_t m_keptFields = 0;
     std::array<float, kValueCount> m_keptValues{};
     // The column of each byte of the line kept (a TAB that of the field it
-    // ends).
-    std::array<uint8_t, kKeptLineBytes> m_keptFieldOf{};
+    // ends); eight more, as they are written eight at a time.
+    std::array<uint8_t, kKeptLineBytes + 8> m_keptFieldOf{};
     // Where each field of the line kept starts, and one past its end (its
     // TAB's byte and one more) after the last.
     std::array<uint8_t, kValueCount + 1> m_keptStarts{};
