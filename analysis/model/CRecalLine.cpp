@@ -220,6 +220,31 @@ constexpr auto kRowForm = [] {
     return forms;
 }();
 
+// kRowForm two bits a column, for the row's columns.
+constexpr uint64_t kRowFormBits = [] {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < std::size(kWholeColumn); ++i) {
+        bits |= uint64_t{kRowForm[i]} << (2 * i);
+    }
+    return bits;
+}();
+static_assert(kTwoDecimalText < 4, "a form fits two bits");
+
+// Of forms gathered two bits a column: bit n set where column n's is the
+// row's form. The add-on columns never are.
+uint32_t SameForms(uint64_t forms) {
+    uint64_t x = forms ^ kRowFormBits;
+    // Each pair's low bit set where the pair is 0, then the pairs' bits
+    // gathered into one half.
+    x = ~(x | (x >> 1)) & 0x5555555555555555ULL;
+    x = (x | (x >> 1)) & 0x3333333333333333ULL;
+    x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0FULL;
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFULL;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
+    return static_cast<uint32_t>(x) & ((uint32_t{1} << std::size(kWholeColumn)) - 1);
+}
+
 // Where a field of n bytes (4 to 8, sign left out) has the point of two
 // decimals: the byte there as a digit byte's 0x1E would stand, its bytes,
 // and those before it. For fewer bytes 0x80, which no digit byte passes.
@@ -536,7 +561,10 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     // line of a record's fields has more than 20), those before it shifted
     // out.
     const char* const copy = m_keptLine.data();
-    const auto readField = [&](auto copied, size_t i, size_t start, size_t end)
+    // The field's text form beside the row's goes to note: as ReadPlainWord
+    // tells it, or the row's own where another reading finds it written so,
+    // else kNotShort.
+    const auto readField = [&](auto copied, size_t i, size_t start, size_t end, auto note)
         __attribute__((always_inline)) {
         const size_t length = end - start;
         if (length - 1 < sizeof(uint64_t)) {
@@ -551,12 +579,12 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             TextForm form = kNotShort;
             // The bytes past the field are left to the reading to mask.
             if (ReadPlainWord(word, length, value, form)) {
-                asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
+                note(form);
                 return value;
             }
         }
         const FieldRead read = ReadOtherField(values, i, start, length);
-        asWritten |= static_cast<uint32_t>(read.asWritten) << i;
+        note(read.asWritten ? kRowForm[i] : kNotShort);
         return read.value;
     };
     const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
@@ -581,7 +609,10 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             low = past >= 64 ? 0 : low & (~uint64_t{0} << past);
             high = past <= 64 ? high : past >= 128 ? 0 : high & (~uint64_t{0} << (past - 64));
             asWritten &= ~(uint32_t{1} << i);
-            m_keptValues[i] = readField(std::true_type{}, i, m_keptStarts[i], ends[i]);
+            m_keptValues[i] =
+                readField(std::true_type{}, i, m_keptStarts[i], ends[i], [&](TextForm form) {
+                    asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
+                });
         }
         m_recorded = m_keptValues;
         m_working = m_keptValues;
@@ -593,11 +624,15 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
     // The fields read each where it stands in the line, apart from one
     // another.
+    // The forms gathered two bits a column, compared with the row's at the
+    // end.
+    uint64_t forms = 0;
     const auto readAll = [&](auto copied) {
         size_t start = 0;
         for (size_t i = 0; i < fields; ++i) {
             const size_t end = ends[i];
-            m_recorded[i] = readField(copied, i, start, end);
+            m_recorded[i] = readField(copied, i, start, end,
+                                      [&](TextForm form) { forms |= uint64_t{form} << (2 * i); });
             m_fieldEnds[i] = static_cast<uint32_t>(end);
             start = end + 1;
         }
@@ -612,6 +647,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     for (size_t i = fields; i < size_t{kValueCount}; ++i) {
         m_recorded[i] = 0.0f;
     }
+    asWritten = SameForms(forms);
     m_working = m_recorded;
     m_asWritten = asWritten;
     m_keptAsWritten = asWritten;
@@ -709,7 +745,7 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
             const uint64_t word = bytebits::Word(line.data() + from) >> (8 * (start - from));
             float value = 0.0f;
             TextForm form = kNotShort;
-            if (ReadPlainWord(word & kInField[length], length, value, form)) {
+            if (ReadPlainWord(word, length, value, form)) {
                 values[index] = value;
                 continue;
             }
