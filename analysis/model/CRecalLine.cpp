@@ -264,6 +264,16 @@ constexpr auto kTwoDecimalPoints = [] {
     return at;
 }();
 
+// How far the digits of a field of n bytes (1 to 8) go up to stand at the
+// top of a word.
+constexpr auto kTopShift = [] {
+    std::array<uint8_t, 9> shifts{};
+    for (size_t n = 1; n <= 8; ++n) {
+        shifts[n] = static_cast<uint8_t>(8 * (8 - n));
+    }
+    return shifts;
+}();
+
 // The two forms records mostly hold, read as ReadShortWord reads them with
 // fewer steps: a minus or none, then one to seven digits, or four to eight
 // bytes with the point before the last two. False for anything else, which
@@ -300,7 +310,7 @@ __attribute__((always_inline)) inline bool ReadPlainWord(uint64_t word, size_t l
     }
     // The digits to the top, zeros before them, then summed in pairs, fours
     // and eights.
-    digits <<= 8 * (8 - count);
+    digits <<= kTopShift[count];
     digits = digits * 10 + (digits >> 8);
     digits = (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
               (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
@@ -422,14 +432,18 @@ std::array<uint64_t, 2> ChangedBytesKept(const char* line, char* kept, size_t si
 bool SameEnds(const uint32_t* a, const uint32_t* b, size_t count) {
     size_t i = 0;
 #if defined(__SSE2__)
-    __m128i differ = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xFFFF) {
-        return false;
+    if (count >= 4) {
+        const auto differ = [a, b](size_t from) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from)));
+        };
+        // The last four are those that end where the ends end, some of
+        // them compared twice, rather than one at a time.
+        __m128i differs = differ(count - 4);
+        for (; i + 4 < count; i += 4) {
+            differs = _mm_or_si128(differs, differ(i));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
     for (; i < count; ++i) {
