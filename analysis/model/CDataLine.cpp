@@ -229,6 +229,108 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
     }
 }
 
+// A run's next line in text[0, size): where its CR is (size when there is
+// none), its TABs as ShortLineTabs gives them while it is no longer than 128
+// bytes, and whether a ';' or a NUL is among its bytes (odd). Each byte up
+// to the CR is looked at once for all four; the bytes from readable up to
+// text + size may be read.
+[[gnu::always_inline]] inline size_t ScanRunLine(const char* readable, const char* text,
+                                                 size_t size, std::array<uint64_t, 2>& tabs,
+                                                 bool& odd) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i zero = _mm_setzero_si128();
+    const auto bitsOf = [](__m128i bytes, __m128i wanted) __attribute__((always_inline)) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    };
+    const auto oddOf = [&](__m128i bytes) __attribute__((always_inline)) {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, zero));
+    };
+    // The odd bytes of the whole 16s before the one with the CR, gathered;
+    // those of that one before the CR.
+    __m128i odds = zero;
+    unsigned lastOdds = 0;
+    size_t end = size;
+    size_t at = 0;
+    const size_t whole = size >= 16 ? size - 15 : 0;  // where a whole 16 may start
+    // The whole 16s from at up to stop, their TABs into word (bit 0 for
+    // byte base) while kTabs: true at the CR.
+    const auto sixteens = [&]<bool kTabs>(uint64_t & word, size_t base, size_t stop)
+        __attribute__((always_inline)) {
+        for (const size_t last = std::min(stop, whole); at < last; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const unsigned crs = bitsOf(bytes, cr);
+            if (crs != 0) {
+                const unsigned before = (1u << std::countr_zero(crs)) - 1;
+                if constexpr (kTabs) {
+                    word |= static_cast<uint64_t>(bitsOf(bytes, tab) & before) << (at - base);
+                }
+                lastOdds = static_cast<unsigned>(_mm_movemask_epi8(oddOf(bytes))) & before;
+                end = at + static_cast<size_t>(std::countr_zero(crs));
+                return true;
+            }
+            if constexpr (kTabs) {
+                word |= static_cast<uint64_t>(bitsOf(bytes, tab)) << (at - base);
+            }
+            odds = _mm_or_si128(odds, oddOf(bytes));
+        }
+        return false;
+    };
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const bool found = sixteens.template operator()<true>(low, 0, 64) ||
+                       sixteens.template operator()<true>(high, 64, 128) ||
+                       sixteens.template operator()<false>(high, 0, size);
+    if (!found && at < size) {
+        // Fewer than 16 bytes left at the end of the run.
+        const auto addTab = [&](uint64_t bits, size_t from) {
+            if (from < 64) {
+                low |= bits << from;
+            } else if (from < 128) {
+                high |= bits << (from - 64);
+            }
+        };
+        if (static_cast<size_t>(text + size - readable) >= 16) {
+            // As the end of the 16 that end where they end.
+            const unsigned shift = static_cast<unsigned>(16 - (size - at));
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+            const unsigned crs = bitsOf(bytes, cr) >> shift;
+            const unsigned before = crs != 0 ? (1u << std::countr_zero(crs)) - 1 : ~0u;
+            addTab(bitsOf(bytes, tab) >> shift & before, at);
+            lastOdds = (static_cast<unsigned>(_mm_movemask_epi8(oddOf(bytes))) >> shift) & before;
+            end = crs != 0 ? at + static_cast<size_t>(std::countr_zero(crs)) : size;
+        } else {
+            for (; at < size; ++at) {
+                const char c = text[at];
+                if (c == '\r') {
+                    end = at;
+                    break;
+                }
+                addTab(c == '\t' ? 1 : 0, at);
+                lastOdds |= c == ';' || c == '\0' ? 1 : 0;
+            }
+        }
+    }
+    tabs = {low, high};
+    odd = lastOdds != 0 || _mm_movemask_epi8(odds) != 0;
+    return end;
+#else
+    const void* found = std::memchr(text, '\r', size);
+    const size_t end =
+        found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
+    bool nul = false;
+    if (end <= 128) {
+        ShortLineTabs(text, end, tabs, nul);
+    }
+    odd = std::memchr(text, ';', end) != nullptr || std::memchr(text, '\0', end) != nullptr;
+    (void)readable;
+    return end;
+#endif
+}
+
 }  // namespace
 
 CDataLine::CDataLine() : CDataLine(platform::SteadyClock()) {}
@@ -238,108 +340,125 @@ CDataLine::CDataLine(const platform::Clock& clock) {
 }
 
 int CDataLine::Split(std::string_view line) {
+    if (line.size() <= kPlacedBytes) {
+        // A record mostly has its TABs where the record cut before had
+        // them: its blocks' TABs are found first, and where they are those
+        // of the line placed last, the ends stand in place already.
+        std::array<uint64_t, 2> found{};
+        bool nuls = false;
+        ShortLineTabs(line.data(), line.size(), found, nuls);
+        return SplitShort(line, found, nuls);
+    }
     m_fieldCount = 0;
     m_hasNul = false;
-    // A walk that reads every end of its lines gets them all at once.
-    const bool allRead = m_allEndsRead;
     m_allEndsRead = false;
+    m_placedSize = 0;
     const char* const text = line.data();
     const size_t size = line.size();
     // The fields' ends are found in the pass that counts them, the TABs of
     // 64 bytes at a time. Where a field starts follows from the end before
     // it.
-    const auto place = [this](uint64_t found, size_t block, unsigned tabs, unsigned count)
-        __attribute__((always_inline)) {
-        PlaceTabs(m_ends.data(), found, static_cast<unsigned>(block), tabs, count);
-    };
     unsigned tabs = 0;
     bool nuls = false;
-    if (size <= kPlacedBytes) {
-        // A record mostly has its TABs where the record cut before had
-        // them: its blocks' TABs are found first, and where they are those
-        // of the line placed last, the ends stand in place already.
-        std::array<uint64_t, 2> found{};
-        ShortLineTabs(text, size, found, nuls);
-        if (!nuls && size == m_placedSize && found == m_placedTabs) {
-            m_fieldCount = static_cast<int>(m_placedCount) + 1;
-            m_placedAgain = true;
-            return m_fieldCount;
-        }
-        const std::array<unsigned, 2> count = {
-            static_cast<unsigned>(bytebits::CountBits(found[0])),
-            static_cast<unsigned>(bytebits::CountBits(found[1]))};
-        tabs = count[0] + count[1];
+    for (size_t block = 0; block < size; block += 64) {
+        uint64_t found = 0;
+        unsigned count = 0;
+        bool nul = false;
+        bytebits::TabBits(text, text + block, std::min<size_t>(64, size - block), found, count,
+                          nul);
+        nuls = nuls || nul;
+        PlaceTabs(m_ends.data(), found, static_cast<unsigned>(block), tabs, count);
+        tabs += count;
         if (tabs >= static_cast<unsigned>(kMaxFields)) {
             return -1;
         }
-        if (tabs == 0) {
-            return 0;
-        }
-        m_fieldCount = static_cast<int>(tabs) + 1;
-        if (nuls || allRead) {
-            place(found[0], 0, 0, count[0]);
-            place(found[1], 64, count[0], count[1]);
-            m_ends[tabs] = static_cast<unsigned>(size);
-            m_endsPlaced = tabs + 1;
-        } else {
-            // The first ends only: LaterEnd places the others from the TABs
-            // kept here.
-            const unsigned first = std::min(count[0], kFirstEnds);
-            place(found[0], 0, 0, first);
-            if (first < kFirstEnds) {
-                place(found[1], 64, first, std::min(count[1], kFirstEnds - first));
-            }
-            m_endsPlaced = std::min(tabs, kFirstEnds);
-            if (tabs < kFirstEnds) {
-                m_ends[tabs] = static_cast<unsigned>(size);
-                m_endsPlaced = tabs + 1;
-            }
-        }
-        if (!nuls) {
-            m_placedSize = size;
-            m_placedTabs = found;
-            m_placedCount = tabs;
-            m_placedLow = count[0];
-            m_placedAgain = false;
-            return m_fieldCount;
-        }
-        m_placedSize = 0;
-    } else {
-        m_placedSize = 0;
-        for (size_t block = 0; block < size; block += 64) {
-            uint64_t found = 0;
-            unsigned count = 0;
-            bool nul = false;
-            bytebits::TabBits(text, text + block, std::min<size_t>(64, size - block), found, count,
-                              nul);
-            nuls = nuls || nul;
-            place(found, block, tabs, count);
-            tabs += count;
-            if (tabs >= static_cast<unsigned>(kMaxFields)) {
-                return -1;
-            }
-        }
-        if (tabs == 0) {
-            return 0;
-        }
-        m_ends[tabs] = static_cast<unsigned>(size);
-        m_fieldCount = static_cast<int>(tabs) + 1;
     }
+    if (tabs == 0) {
+        return 0;
+    }
+    m_ends[tabs] = static_cast<unsigned>(size);
+    m_fieldCount = static_cast<int>(tabs) + 1;
     m_endsPlaced = tabs + 1;
     m_hasNul = nuls;
     if (m_hasNul) {
-        // A field read as a C string ends at its first NUL: its start is
-        // then kept apart.
-        unsigned start = 0;
-        for (size_t f = 0; f <= tabs; ++f) {
-            const unsigned tab = m_ends[f];
-            const std::string_view field = line.substr(start, tab - start);
-            m_nulStarts[f] = start;
-            m_ends[f] = start + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
-            start = tab + 1;
-        }
+        PlaceNulEnds(line, tabs);
     }
     return m_fieldCount;
+}
+
+[[gnu::always_inline]] inline int CDataLine::SplitShort(std::string_view line,
+                                                        const std::array<uint64_t, 2>& found,
+                                                        bool nuls) {
+    m_fieldCount = 0;
+    m_hasNul = false;
+    // A walk that reads every end of its lines gets them all at once.
+    const bool allRead = m_allEndsRead;
+    m_allEndsRead = false;
+    const size_t size = line.size();
+    const auto place = [this](uint64_t bits, size_t block, unsigned first, unsigned count)
+        __attribute__((always_inline)) {
+        PlaceTabs(m_ends.data(), bits, static_cast<unsigned>(block), first, count);
+    };
+    if (!nuls && size == m_placedSize && found[0] == m_placedTabs[0] &&
+        found[1] == m_placedTabs[1]) {
+        m_fieldCount = static_cast<int>(m_placedCount) + 1;
+        m_placedAgain = true;
+        return m_fieldCount;
+    }
+    const std::array<unsigned, 2> count = {static_cast<unsigned>(bytebits::CountBits(found[0])),
+                                           static_cast<unsigned>(bytebits::CountBits(found[1]))};
+    const unsigned tabs = count[0] + count[1];
+    if (tabs >= static_cast<unsigned>(kMaxFields)) {
+        return -1;
+    }
+    if (tabs == 0) {
+        return 0;
+    }
+    m_fieldCount = static_cast<int>(tabs) + 1;
+    if (nuls || allRead) {
+        place(found[0], 0, 0, count[0]);
+        place(found[1], 64, count[0], count[1]);
+        m_ends[tabs] = static_cast<unsigned>(size);
+        m_endsPlaced = tabs + 1;
+    } else {
+        // The first ends only: LaterEnd places the others from the TABs
+        // kept here.
+        const unsigned first = std::min(count[0], kFirstEnds);
+        place(found[0], 0, 0, first);
+        if (first < kFirstEnds) {
+            place(found[1], 64, first, std::min(count[1], kFirstEnds - first));
+        }
+        m_endsPlaced = std::min(tabs, kFirstEnds);
+        if (tabs < kFirstEnds) {
+            m_ends[tabs] = static_cast<unsigned>(size);
+            m_endsPlaced = tabs + 1;
+        }
+    }
+    if (!nuls) {
+        m_placedSize = size;
+        m_placedTabs = found;
+        m_placedCount = tabs;
+        m_placedLow = count[0];
+        m_placedAgain = false;
+        return m_fieldCount;
+    }
+    m_placedSize = 0;
+    m_hasNul = true;
+    PlaceNulEnds(line, tabs);
+    return m_fieldCount;
+}
+
+void CDataLine::PlaceNulEnds(std::string_view line, unsigned tabs) {
+    // A field read as a C string ends at its first NUL: its start is then
+    // kept apart.
+    unsigned start = 0;
+    for (size_t f = 0; f <= tabs; ++f) {
+        const unsigned tab = m_ends[f];
+        const std::string_view field = line.substr(start, tab - start);
+        m_nulStarts[f] = start;
+        m_ends[f] = start + static_cast<unsigned>(std::min(field.find('\0'), field.size()));
+        start = tab + 1;
+    }
 }
 
 unsigned CDataLine::LaterEnd(size_t i) const {
@@ -385,17 +504,41 @@ unsigned CDataLine::LaterEndOnly(size_t i) const {
 }
 
 // Every record of a walk is cut: no calls between the cut and its TAB search.
-[[gnu::always_inline]] inline int CDataLine::CheckFileType(std::string_view line, int required1,
+template <typename SplitLine>
+[[gnu::always_inline]] inline int CDataLine::CheckFileType(SplitLine&& split, int required1,
                                                            int required2, int failLineType,
                                                            int storedType) {
     m_fileType = kNoFileType;
-    const int count = Split(line);
+    const int count = split();
     if (count != required1 && count != required2) {
         SetStatusAndType(kItemFieldCount, failLineType);
         return 0;
     }
     m_fileType = storedType;
     return 1;
+}
+
+template <typename SplitLine>
+[[gnu::always_inline]] inline int CDataLine::CutWith(int fileType, SplitLine&& split) {
+    switch (fileType) {
+        case kFileTypeData:
+        case kFileTypeRecalculated:
+            // Older files were written without the ten add-on columns.
+            return CheckFileType(split, 22, 32, DataLineType::kCurrentData, kFileTypeData);
+        case kFileTypeDump:
+            return CheckFileType(split, 21, 21, DataLineType::kDataDump, kFileTypeDump);
+        case kFileTypeClosedSystem:
+            return CheckFileType(split, 17, 17, DataLineType::kClosedSystemMeasurement,
+                                 kFileTypeClosedSystem);
+        default:
+            SetStatusAndType(kItemUnknownFileType, kNoLineType);
+            return 0;
+    }
+}
+
+[[gnu::always_inline]] inline int CDataLine::Cut(std::string_view line, int fileType) {
+    return CutWith(
+        fileType, [&]() __attribute__((always_inline)) { return Split(line); });
 }
 
 int CDataLine::Tokenize(std::string_view line, int fileType) {
@@ -410,21 +553,28 @@ int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
     return Cut(line, fileType);
 }
 
-[[gnu::always_inline]] inline int CDataLine::Cut(std::string_view line, int fileType) {
-    switch (fileType) {
-        case kFileTypeData:
-        case kFileTypeRecalculated:
-            // Older files were written without the ten add-on columns.
-            return CheckFileType(line, 22, 32, DataLineType::kCurrentData, kFileTypeData);
-        case kFileTypeDump:
-            return CheckFileType(line, 21, 21, DataLineType::kDataDump, kFileTypeDump);
-        case kFileTypeClosedSystem:
-            return CheckFileType(line, 17, 17, DataLineType::kClosedSystemMeasurement,
-                                 kFileTypeClosedSystem);
-        default:
-            SetStatusAndType(kItemUnknownFileType, kNoLineType);
-            return 0;
+int CDataLine::CutRunLine(const char* readable, std::string_view& rest, int fileType,
+                          std::string_view& line) {
+    std::array<uint64_t, 2> tabs{};
+    bool odd = false;
+    const size_t end = ScanRunLine(readable, rest.data(), rest.size(), tabs, odd);
+    line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 2, rest.size()));
+    bool nul = false;
+    if (odd) {
+        if (line.find(';') != std::string_view::npos) {
+            return kSemicolonLine;
+        }
+        nul = true;
     }
+    m_inPlace = line;
+    m_isInPlace = true;
+    if (line.size() > kPlacedBytes) {
+        return CutWith(
+            fileType, [&]() __attribute__((always_inline)) { return Split(line); });
+    }
+    return CutWith(
+        fileType, [&]() __attribute__((always_inline)) { return SplitShort(line, tabs, nul); });
 }
 
 void CDataLine::SetStartYear(const CSessionTimeItem& sessionTime) {
@@ -523,24 +673,29 @@ int CDataLine::GetMonth() const {
 }
 
 int CDataLine::ShortIntField(size_t index) const {
-    const unsigned start = FirstStart(index);
-    const char* const at = Text().data() + start;
-    const auto digit = [at](size_t i) { return static_cast<unsigned char>(at[i]) - unsigned{'0'}; };
-    switch (FirstEnd(index) - start) {
-        case 1:
-            if (const unsigned first = digit(0); first <= 9) {
-                return static_cast<int>(first);
-            }
-            break;
-        case 2:
-            if (const unsigned first = digit(0), second = digit(1); first <= 9 && second <= 9) {
-                return static_cast<int>(first * 10 + second);
-            }
-            break;
-        default:
-            break;
+    int value = 0;
+    return ShortDigits(index, value) ? value : GetIntField(static_cast<int>(index));
+}
+
+int CDataLine::CheckCutMonth() {
+    // Every record of a walk: the month of a data file's record (its first
+    // field) read here, not through calls.
+    int month = 0;
+    if (m_fileType == kFileTypeData && !m_hasNul && m_fieldCount > 0) {
+        if (!ShortDigits(0, month)) {
+            month = ShortIntField(0);
+        }
+    } else {
+        month = GetMonth();
     }
-    return GetIntField(static_cast<int>(index));
+    if (month < 1 || month > 12) {
+        return 0;
+    }
+    if (month < m_lastMonth) {
+        ++m_year;
+    }
+    m_lastMonth = month;
+    return 1;
 }
 
 FluorSystemTime CDataLine::GetDateTime() const {
@@ -548,7 +703,12 @@ FluorSystemTime CDataLine::GetDateTime() const {
     if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
         return {};
     }
-    const auto slot = static_cast<size_t>(layout->monthSlot);
+    // The month's place known here, its fields' places are found at once.
+    return layout->monthSlot == 0 ? DateTimeAt<0>() : DateTimeAt<1>();
+}
+
+template <size_t slot>
+FluorSystemTime CDataLine::DateTimeAt() const {
     // Records come second after second: where the text from the month to
     // the seconds is that of the date read last, in the same year, only the
     // seconds are read. The text's bytes are compared as two words, read
@@ -572,7 +732,10 @@ FluorSystemTime CDataLine::GetDateTime() const {
                m_year == m_dateTime.wYear;
     }
     if (same) {
-        const int second = ShortIntField(slot + 4);
+        int second = 0;
+        if (!ShortDigits(slot + 4, second)) {
+            second = ShortIntField(slot + 4);
+        }
         if (second < 0 || second > 59) {
             return {};
         }

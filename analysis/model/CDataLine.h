@@ -63,6 +63,15 @@ public:
     // The same without a copy of the line: the fields are read from it, so
     // it must stay unchanged while they are used.
     int TokenizeInPlace(std::string_view line, int fileType);
+    // The next line of a run's lines (each ended by CR LF): up to its first
+    // CR, or all of rest when it has none. Unless it holds a ';'
+    // (kSemicolonLine, not cut), it is cut as TokenizeInPlace cuts it. rest
+    // moves past the line's CR and the byte after it. The line's bytes are
+    // looked at once for its end, a ';' and its TABs; the bytes from
+    // readable up to rest's end may be read.
+    static constexpr int kSemicolonLine = -2;
+    int CutRunLine(const char* readable, std::string_view& rest, int fileType,
+                   std::string_view& line);
     void SetStartYear(const CSessionTimeItem& sessionTime);
     // The year of the next dates, as a walk that tracked it elsewhere knows
     // it; a later month check starts from no month.
@@ -86,6 +95,8 @@ public:
     // before, whatever the rest of the date says; anything else changes
     // nothing (0).
     int CheckMonth(int month);
+    // CheckMonth(GetMonth()) of the line cut last.
+    int CheckCutMonth();
     // The month field of the line cut last as its date reads it; 0 when the
     // line has none.
     int GetMonth() const;
@@ -137,6 +148,11 @@ private:
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);
+    // The same for a line of up to kPlacedBytes whose TABs (bit i of word
+    // i / 64 for byte i) and NULs were found.
+    int SplitShort(std::string_view line, const std::array<uint64_t, 2>& found, bool nuls);
+    // A line with a NUL: its fields end at their first NUL.
+    void PlaceNulEnds(std::string_view line, unsigned tabs);
     // Field i of the line cut last; i below the field count.
     std::string_view Field(size_t i) const {
         const unsigned start = Start(i);
@@ -168,7 +184,11 @@ private:
     unsigned EndOnly(size_t i) const { return i < m_endsPlaced ? m_ends[i] : LaterEndOnly(i); }
     unsigned LaterEndOnly(size_t i) const;
     int Cut(std::string_view line, int fileType);
-    int CheckFileType(std::string_view line, int required1, int required2, int failLineType,
+    // The same where split() cuts the line and gives Split's count.
+    template <typename SplitLine>
+    int CutWith(int fileType, SplitLine&& split);
+    template <typename SplitLine>
+    int CheckFileType(SplitLine&& split, int required1, int required2, int failLineType,
                       int storedType);
     // A whole-number field as TruncToInt32(GetField(index)) gives it; dates
     // and probe types are short runs of digits, read here at once.
@@ -185,6 +205,26 @@ private:
     // GetIntField of a field below the count and among the first
     // kFirstEnds, one or two digits read at once.
     int ShortIntField(size_t index) const;
+    // GetDateTime of a line of all the date fields, the month the slot-th.
+    template <size_t slot>
+    FluorSystemTime DateTimeAt() const;
+    // Its one or two plain digits, read in line: false for any other text.
+    [[gnu::always_inline]] bool ShortDigits(size_t index, int& value) const {
+        const unsigned start = FirstStart(index);
+        const char* const at = Text().data() + start;
+        const unsigned size = FirstEnd(index) - start;
+        if (size - 1 > 1) {
+            return false;
+        }
+        const unsigned first = static_cast<unsigned char>(at[0]) - unsigned{'0'};
+        if (size == 1) {
+            value = static_cast<int>(first);
+            return first <= 9;
+        }
+        const unsigned second = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+        value = static_cast<int>(first * 10 + second);
+        return first <= 9 && second <= 9;
+    }
     // 1 to 7 plain digits: true with their value.
     static bool ReadDigits(std::string_view text, int& value) {
         if (text.empty() || text.size() > 7) {

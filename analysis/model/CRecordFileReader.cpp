@@ -1997,13 +1997,17 @@ int CRecordFileReader::StoreDataLine(int mode, FluorSystemTime* dateTime) {
 
 int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
                                  FluorSystemTime* time) const {
-    if (tokenizer.TokenizeInPlace(body, m_fileType) != 1) {
+    return CheckCut(tokenizer, tokenizer.TokenizeInPlace(body, m_fileType), time);
+}
+
+int CRecordFileReader::CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* time) const {
+    if (cut != 1) {
         const int code = tokenizer.GetStatusCode();
         return code == 1 ? kStatusInvalidRange : code;
     }
     // A month lower than the last record's starts the session's next year,
     // whether or not the date is one of that year (29 February) or of any.
-    tokenizer.CheckMonth(tokenizer.GetMonth());
+    tokenizer.CheckCutMonth();
     if (time != nullptr) {
         *time = tokenizer.GetDateTime();
     }

@@ -182,9 +182,13 @@ public:
         std::string_view rest = run.bytes;
         FluorSystemTime time{};
         for (uint32_t number = run.firstLine; !rest.empty(); ++number) {
-            const std::string_view line = NextRunLine(rest);
-            const int checked =
-                kDates ? CheckRunLine(tokenizer, line, time) : CheckRunLineNoDate(tokenizer, line);
+            // As NextRunLine and CheckRunLine, each line's bytes looked at
+            // once.
+            std::string_view line;
+            const int cut = tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line);
+            const int checked = cut == CDataLine::kSemicolonLine
+                                    ? kRunLineInvalid
+                                    : CheckCut(tokenizer, cut, kDates ? &time : nullptr);
             if (checked != 1) {
                 failure = RunLineFailure{checked, line, number};
                 return false;
@@ -358,6 +362,8 @@ private:
     // tokenizer's own status tells the line type).
     // time: nullptr for no date.
     int CutRecord(CDataLine& tokenizer, std::string_view body, FluorSystemTime* time) const;
+    // The same after the tokenizer's cut gave cut.
+    int CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* time) const;
     static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                             int offset, const FluorSystemTime& time, CDataStatus& status);
 

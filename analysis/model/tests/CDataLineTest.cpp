@@ -336,6 +336,89 @@ TEST(CDataLineTest, FieldsReadInAnyOrderAsAPlainCutReadsThem) {
     }
 }
 
+// A run's lines cut one after the other, each found by its CR, are those
+// found and cut one by one (up to the CR, past the CR and the byte after it,
+// a line with a ';' not cut): every length around the 16s and the 128 bytes
+// a line's TABs are kept for, a ';' or a NUL anywhere, a CR without its LF,
+// a run whose last line has no CR or only the CR, runs shorter than 16
+// bytes, many lines with the TABs of the line before.
+TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
+    std::mt19937 random(6701);
+    const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const auto line = [&pick](size_t size) {
+        std::string bytes(size, '0');
+        for (char& c : bytes) {
+            const unsigned kind = pick(60);
+            c = kind < 12 ? '\t' : kind == 12 ? ';' : kind == 13 ? '\0' : '1';
+        }
+        return bytes;
+    };
+    const size_t sizes[] = {0,  1,  2,  5,  15,  16,  17,  31,  32,  47,
+                            63, 64, 65, 79, 100, 127, 128, 129, 141, 200};
+    for (int turn = 0; turn < 3000; ++turn) {
+        std::string run;
+        const unsigned lines = 1 + pick(6);
+        for (unsigned i = 0; i < lines; ++i) {
+            std::string text = line(sizes[pick(std::size(sizes))]);
+            if (i > 0 && pick(2) == 0) {
+                // The TABs of a line before, its other bytes plain.
+                const size_t start = run.rfind('\n', run.size() - 2) + 1;
+                text = run.substr(start, run.size() - 2 - start);
+                std::ranges::replace_if(
+                    text, [](char c) { return c != '\t' && c != '\r'; }, '2');
+            }
+            run += text;
+            switch (pick(12)) {
+                case 0:
+                    run += "\rx";  // a CR without its LF
+                    break;
+                case 1:
+                    if (i + 1 == lines) {
+                        break;  // no line end
+                    }
+                    [[fallthrough]];
+                default:
+                    run += "\r\n";
+                    break;
+            }
+        }
+        if (pick(16) == 0) {
+            run += '\r';  // a last line with only its CR
+        }
+        SCOPED_TRACE(testing::Message() << "turn " << turn << ": " << run.size() << " bytes");
+        CDataLine fast;
+        CDataLine alone;
+        std::string_view rest = run;
+        std::string_view restAlone = run;
+        while (!restAlone.empty()) {
+            const size_t cr = restAlone.find('\r');
+            const std::string_view expected = restAlone.substr(0, cr);
+            restAlone.remove_prefix(cr == std::string_view::npos
+                                        ? restAlone.size()
+                                        : std::min(cr + 2, restAlone.size()));
+            std::string_view got;
+            const int cut = fast.CutRunLine(run.data(), rest, 8000, got);
+            ASSERT_EQ(got.data(), expected.data());
+            ASSERT_EQ(got.size(), expected.size());
+            ASSERT_EQ(rest.data(), restAlone.data());
+            if (expected.find(';') != std::string_view::npos) {
+                EXPECT_EQ(cut, CDataLine::kSemicolonLine);
+                continue;
+            }
+            ASSERT_EQ(cut, alone.TokenizeInPlace(expected, 8000));
+            ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
+            EXPECT_EQ(fast.GetStatusCode(), alone.GetStatusCode());
+            if (cut == 1) {
+                EXPECT_TRUE(std::ranges::equal(fast.GetFieldEnds(), alone.GetFieldEnds()));
+                for (int f = 0; f < fast.GetFieldCount(); ++f) {
+                    EXPECT_EQ(fast.GetFieldText(f), alone.GetFieldText(f)) << f;
+                }
+            }
+        }
+        EXPECT_TRUE(rest.empty());
+    }
+}
+
 // A record's row made from its cut, whatever of the line was read before, is
 // the row of its fields: records of either field count, short and long, many
 // with the TABs of the record before.
