@@ -731,7 +731,8 @@ int CRecalLine::PeekColumns(std::string_view line, uint32_t columns,
                             std::span<const uint32_t> fieldEnds) {
     line = WithoutLineEnd(line);
     const int last = columns == 0 ? -1 : 31 - std::countl_zero(columns);
-    std::array<uint32_t, kValueCount> found{};
+    // Only read where FindTabs wrote (the ends given mostly serve).
+    std::array<uint32_t, kValueCount> found;
     const uint32_t* tabs = found.data();
     size_t fields = 0;
     // The ends a check found are the TABs where the last is the line's end.
@@ -821,7 +822,11 @@ bool CRecalLine::ReadRunRecord(std::string_view line, float& lar,
         bytebits::Word(area.data()) &
         (area.size() == sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * area.size())) - 1);
     if (area.size() != m_runAreaLength || word != m_runAreaWord) {
-        m_runAreaValue = FieldValue(area);
+        float value = 0.0f;
+        TextForm form = kNotShort;
+        m_runAreaValue = !area.empty() && ReadPlainWord(word, area.size(), value, form)
+                             ? value
+                             : FieldValue(area);
         m_runAreaWord = word;
         m_runAreaLength = area.size();
     }
