@@ -2078,7 +2078,7 @@ public:
                 if constexpr (kWithTabs) {
                     bytebits::MatchBits64(m_data + from, '\r', '\t', m_crs, m_tabs);
                 } else {
-                    m_crs = bytebits::MatchBits(m_data + from, kBlock, '\r');
+                    m_crs = CrBits(m_data + from);
                 }
             }
             const uint64_t live = ~uint64_t{0} << (from - m_block);
@@ -2100,6 +2100,21 @@ public:
 private:
     static constexpr size_t kBlock = 64;
     static constexpr size_t kPrefetchAhead = 1024;
+
+    // The CRs of 64 bytes: each 16 looked at in turn, with no loop.
+    static uint64_t CrBits(const char* text) {
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        const auto bits = [&](size_t at) __attribute__((always_inline)) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))));
+        };
+        return bits(0) | bits(16) << 16 | bits(32) << 32 | bits(48) << 48;
+#else
+        return bytebits::MatchBits(text, kBlock, '\r');
+#endif
+    }
 
     const char* m_data;
     size_t m_size;
