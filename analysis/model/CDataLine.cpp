@@ -699,16 +699,27 @@ int CDataLine::CheckCutMonth() {
 }
 
 FluorSystemTime CDataLine::GetDateTime() const {
+    FluorSystemTime t;
+    ReadDateTime(t);
+    return t;
+}
+
+void CDataLine::ReadDateTime(FluorSystemTime& t) const {
     const Layout* layout = LayoutOf(m_fileType);
     if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
-        return {};
+        t = {};
+        return;
     }
     // The month's place known here, its fields' places are found at once.
-    return layout->monthSlot == 0 ? DateTimeAt<0>() : DateTimeAt<1>();
+    if (layout->monthSlot == 0) {
+        DateTimeAt<0>(t);
+    } else {
+        DateTimeAt<1>(t);
+    }
 }
 
 template <size_t slot>
-FluorSystemTime CDataLine::DateTimeAt() const {
+void CDataLine::DateTimeAt(FluorSystemTime& t) const {
     // Records come second after second: where the text from the month to
     // the seconds is that of the date read last, in the same year, only the
     // seconds are read. The text's bytes are compared as two words, read
@@ -737,11 +748,12 @@ FluorSystemTime CDataLine::DateTimeAt() const {
             second = ShortIntField(slot + 4);
         }
         if (second < 0 || second > 59) {
-            return {};
+            t = {};
+            return;
         }
-        FluorSystemTime t = m_dateTime;
+        t = m_dateTime;
         t.wSecond = static_cast<uint16_t>(second);
-        return t;
+        return;
     }
     platform::DateTime dt;
     dt.year = m_year;
@@ -751,9 +763,10 @@ FluorSystemTime CDataLine::DateTimeAt() const {
     dt.minute = ShortIntField(slot + 3);
     dt.second = ShortIntField(slot + 4);
     if (dt.year < 0 || dt.year > 9999 || !platform::IsValidDateTime(dt)) {
-        return {};
+        t = {};
+        return;
     }
-    FluorSystemTime t;
+    t = {};
     t.wYear = static_cast<uint16_t>(dt.year);
     t.wMonth = static_cast<uint16_t>(dt.month);
     // A file's records run day after day: the weekday is worked out once a day.
@@ -774,7 +787,6 @@ FluorSystemTime CDataLine::DateTimeAt() const {
     m_dateHigh = high;
     m_dateLength = length;
     m_dateTime = t;
-    return t;
 }
 
 void CDataLine::AppendDatePart(std::string& out, size_t rowStart, const Layout& l, int dateLayout,

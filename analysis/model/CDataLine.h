@@ -105,6 +105,8 @@ public:
     std::string_view GetFieldText(int index) const;
     int IsCuvetteLine() const;
     FluorSystemTime GetDateTime() const;
+    // The same into time: a walk's records give theirs this way.
+    void ReadDateTime(FluorSystemTime& time) const;
 
     int FormatExportLineWithDate(std::string& line, int fileType, int dateLayout, int columnFlags,
                                  int isValues);
@@ -207,7 +209,7 @@ private:
     int ShortIntField(size_t index) const;
     // GetDateTime of a line of all the date fields, the month the slot-th.
     template <size_t slot>
-    FluorSystemTime DateTimeAt() const;
+    void DateTimeAt(FluorSystemTime& time) const;
     // Its one or two plain digits, read in line: false for any other text.
     [[gnu::always_inline]] bool ShortDigits(size_t index, int& value) const {
         const unsigned start = FirstStart(index);

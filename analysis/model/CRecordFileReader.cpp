@@ -2009,7 +2009,7 @@ int CRecordFileReader::CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* 
     // whether or not the date is one of that year (29 February) or of any.
     tokenizer.CheckCutMonth();
     if (time != nullptr) {
-        *time = tokenizer.GetDateTime();
+        tokenizer.ReadDateTime(*time);
     }
     return 1;
 }
