@@ -946,11 +946,6 @@ float CRecalLine::FieldValue(std::string_view field) {
     return m_fieldValue;
 }
 
-int CRecalLine::IsRecalculable() const {
-    const int pt = Trunc(m_working[kColPt]);
-    return pt == 4 || pt == 5 ? 1 : 0;
-}
-
 int CRecalLine::Recalculate() {
     if (m_recordedText.empty()) {
         return 0;

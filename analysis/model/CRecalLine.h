@@ -66,7 +66,12 @@ public:
     int ParseRecord(std::string_view line, std::span<const uint32_t> fieldEnds);
     int IsIndexValid(int /*index*/) const override { return 1; }
 
-    int IsRecalculable() const;
+    // Probe type 4 or 5 as the column's value truncates, asked of every
+    // record a walk reads: a value from 4 up to 6.
+    int IsRecalculable() const {
+        const float pt = m_working[static_cast<size_t>(kColPt)];
+        return pt >= 4.0f && pt < 6.0f ? 1 : 0;
+    }
     int Recalculate();
     // Parse and Recalculate in one step for a walk's worker, without keeping
     // the line: the row Recalculate would give (the line as it stands where

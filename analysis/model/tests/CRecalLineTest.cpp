@@ -296,6 +296,26 @@ TEST(CRecalLineTest, OtherProbeTypesPassThroughByteForByte) {
     }
 }
 
+// The probe type is the column's value truncated: 4 and 5 are recalculated
+// however they are written, every other one is not.
+TEST(CRecalLineTest, ProbeTypeIsTheValueTruncated) {
+    const struct {
+        const char* pt;
+        int recalculable;
+    } cases[] = {{"4", 1},    {"5", 1},    {"4.0", 1},  {"4.5", 1}, {"5.99", 1}, {"004", 1},
+                 {"3.99", 0}, {"6", 0},    {"6.00", 0}, {"-4", 0},  {"-5.5", 0}, {"0", 0},
+                 {"-0", 0},   {"1e10", 0}, {"inf", 0},  {"nan", 0}, {"x", 0},    {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pt);
+        const std::string line = std::string("3\t14\t9\t30\t5\t") + c.pt +
+                                 "\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00"
+                                 "\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0";
+        CRecalLine recal;
+        ASSERT_EQ(recal.Parse(line, 1000, nullptr), 1);
+        EXPECT_EQ(recal.IsRecalculable(), c.recalculable);
+    }
+}
+
 TEST(CRecalLineTest, LinesThatCannotBeWorkedOutPassThroughAndAreCounted) {
     struct Case {
         const char* name;
