@@ -168,6 +168,22 @@ void AppendTwoDecimals(std::string& out, double value) {
     }
 }
 
+// The TABs of each of a line's two words, counted in place: a line whose
+// TABs moved is counted on every cut, and a call per word costs as much as
+// the count.
+[[gnu::always_inline]] inline std::array<unsigned, 2> TabCounts(
+    const std::array<uint64_t, 2>& words) {
+    std::array<unsigned, 2> counts{};
+    for (size_t i = 0; i < 2; ++i) {
+        uint64_t x = words[i];
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        counts[i] = static_cast<unsigned>((x * bytebits::kEveryByte) >> 56);
+    }
+    return counts;
+}
+
 uint16_t DayOfWeek(int year, int month, int day) {
     // 1 January 1970 was a Thursday; Sunday is 0.
     const int64_t days = platform::DaysFromCivil(year, month, day);
@@ -405,8 +421,7 @@ int CDataLine::Split(std::string_view line) {
         m_placedAgain = true;
         return m_fieldCount;
     }
-    const std::array<unsigned, 2> count = {static_cast<unsigned>(bytebits::CountBits(found[0])),
-                                           static_cast<unsigned>(bytebits::CountBits(found[1]))};
+    const std::array<unsigned, 2> count = TabCounts(found);
     const unsigned tabs = count[0] + count[1];
     if (tabs >= static_cast<unsigned>(kMaxFields)) {
         return -1;
