@@ -90,11 +90,9 @@ public:
     std::string FormatDateTime() const;
     // A graph point reads eleven of these per record.
     float GetFieldValue(int index, int set) const {
-        if (index < 0 || index > kColSc) {
-            return kNoValue;
-        }
-        return set == 1 ? m_recorded[static_cast<size_t>(index)]
-                        : m_working[static_cast<size_t>(index)];
+        const std::array<float, kValueCount>& values = set == 1 ? m_recorded : m_working;
+        return static_cast<unsigned>(index) <= unsigned{kColSc} ? values[static_cast<size_t>(index)]
+                                                                : kNoValue;
     }
     std::string FormatRecalVarsLine() const;
 
