@@ -510,7 +510,6 @@ void CRecalLine::Reset(int withDefaults) {
 }
 
 int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineNumber) {
-    Reset(0);
     if (pLineNumber != nullptr) {
         m_lineNumber = *pLineNumber;
     }
@@ -518,14 +517,20 @@ int CRecalLine::Parse(std::string_view line, int /*lineType*/, const int* pLineN
 }
 
 int CRecalLine::ParseRecord(std::string_view line, std::span<const uint32_t> fieldEnds) {
-    Reset(0);
     return ReadRecorded(line, fieldEnds);
 }
 
 int CRecalLine::ReadRecorded(std::string_view line, std::span<const uint32_t> fieldEnds) {
+    // As Reset(0) leaves the line; the values, every one of which a read
+    // that takes the line sets, are cleared only where it does not.
+    m_resultText.clear();
+    SetLineType(kNoLineType);
+    m_asWritten = 0;
     m_recordedText.assign(line);
     if (ReadValues(m_recordedText, fieldEnds) != 1) {
         m_recordedText.clear();
+        m_working.fill(0.0f);
+        m_recorded.fill(0.0f);
         return 0;
     }
     return 1;

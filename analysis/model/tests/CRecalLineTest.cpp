@@ -438,6 +438,23 @@ TEST(CRecalLineTest, FieldCountsAndStatus) {
     EXPECT_EQ(line.GetStatusCode(), 1);
     EXPECT_EQ(line.GetLineNumber(), 17);
     EXPECT_EQ(line.IsPresent(), 1);
+
+    // A bad line after a good one worked out keeps nothing of it, by
+    // either form of the parse.
+    for (const bool withEnds : {false, true}) {
+        SCOPED_TRACE(withEnds);
+        ASSERT_EQ(line.Parse(good, 1000, nullptr), 1);
+        ASSERT_EQ(line.Recalculate(), 1);
+        EXPECT_EQ(withEnds ? line.ParseRecord("1\t2", {}) : line.Parse("1\t2", 1000, nullptr), 0);
+        EXPECT_EQ(line.GetStatusCode(), 20);
+        EXPECT_TRUE(line.GetRecordedText().empty());
+        EXPECT_TRUE(line.GetResultText().empty());
+        for (int column = 0; column <= CRecalLine::kColSc; ++column) {
+            EXPECT_EQ(line.GetFieldValue(column, 0), 0.0f) << "column " << column;
+            EXPECT_EQ(line.GetFieldValue(column, 1), 0.0f) << "column " << column;
+        }
+        EXPECT_EQ(line.Recalculate(), 0);
+    }
 }
 
 // The TABs are looked for many bytes at a time: wherever they fall, the
