@@ -186,9 +186,17 @@ public:
             // once.
             std::string_view line;
             const int cut = tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line);
-            const int checked = cut == CDataLine::kSemicolonLine
-                                    ? kRunLineInvalid
-                                    : CheckCut(tokenizer, cut, kDates ? &time : nullptr);
+            int checked = 1;
+            if (cut == 1) {
+                // CheckCut's steps for a line cut, taken here for every record.
+                tokenizer.CheckCutMonth();
+                if constexpr (kDates) {
+                    tokenizer.ReadDateTime(time);
+                }
+            } else {
+                checked = cut == CDataLine::kSemicolonLine ? kRunLineInvalid
+                                                           : CheckCut(tokenizer, cut, nullptr);
+            }
             if (checked != 1) {
                 failure = RunLineFailure{checked, line, number};
                 return false;
