@@ -692,27 +692,6 @@ int CDataLine::ShortIntField(size_t index) const {
     return ShortDigits(index, value) ? value : GetIntField(static_cast<int>(index));
 }
 
-int CDataLine::CheckCutMonth() {
-    // Every record of a walk: the month of a data file's record (its first
-    // field) read here, not through calls.
-    int month = 0;
-    if (m_fileType == kFileTypeData && !m_hasNul && m_fieldCount > 0) {
-        if (!ShortDigits(0, month)) {
-            month = ShortIntField(0);
-        }
-    } else {
-        month = GetMonth();
-    }
-    if (month < 1 || month > 12) {
-        return 0;
-    }
-    if (month < m_lastMonth) {
-        ++m_year;
-    }
-    m_lastMonth = month;
-    return 1;
-}
-
 FluorSystemTime CDataLine::GetDateTime() const {
     FluorSystemTime t;
     ReadDateTime(t);

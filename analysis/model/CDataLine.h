@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/model/CDataStatus.h"
+#include "analysis/model/GasExchange.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
 #include "lib/records/CValueParser.h"
 
@@ -95,8 +96,26 @@ public:
     // before, whatever the rest of the date says; anything else changes
     // nothing (0).
     int CheckMonth(int month);
-    // CheckMonth(GetMonth()) of the line cut last.
-    int CheckCutMonth();
+    // CheckMonth(GetMonth()) of the line cut last. In line: every record of
+    // a walk, the month of a data file's record (its first field) read here.
+    int CheckCutMonth() {
+        int month = 0;
+        if (m_fileType == gasexchange::kFileTypeData && !m_hasNul && m_fieldCount > 0) {
+            if (!ShortDigits(0, month)) {
+                month = ShortIntField(0);
+            }
+        } else {
+            month = GetMonth();
+        }
+        if (month < 1 || month > 12) {
+            return 0;
+        }
+        if (month < m_lastMonth) {
+            ++m_year;
+        }
+        m_lastMonth = month;
+        return 1;
+    }
     // The month field of the line cut last as its date reads it; 0 when the
     // line has none.
     int GetMonth() const;
