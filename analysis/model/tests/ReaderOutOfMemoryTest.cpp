@@ -1,6 +1,7 @@
 // Memory running out while a file loads: every allocation of a load in turn
 // is made to fail, and the load must end with a status, never a crash.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -148,7 +149,9 @@ std::string RunsFile() {
 }
 
 TEST(ReaderOutOfMemoryTest, EveryFailedAllocationEndsTheLoadCleanly) {
-    const std::string runs = testing::TempDir() + "out-of-memory-runs.dat";
+    // A name of its own: another run of the suite may be writing its file.
+    const std::string runs =
+        testing::TempDir() + "out-of-memory-runs-" + std::to_string(getpid()) + ".dat";
     std::ofstream(runs, std::ios::binary | std::ios::trunc) << RunsFile();
     const struct {
         std::string path;
@@ -197,7 +200,8 @@ TEST(ReaderOutOfMemoryTest, AReadChunkThatCannotBeHadEndsTheLoad) {
                 "\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10\t180.50"
                 "\t1\t26.40\t9.80\t250.10\t1013\t0\r\n";
     }
-    const std::string path = testing::TempDir() + "out-of-memory-chunks.dat";
+    const std::string path =
+        testing::TempDir() + "out-of-memory-chunks-" + std::to_string(getpid()) + ".dat";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     struct ChunksOnly {
         ChunksOnly() { g_chunksOnly = true; }
