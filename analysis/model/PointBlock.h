@@ -3,16 +3,17 @@
 #include <sys/mman.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
 
 // One contiguous block of plain values that grows at its end. A session's
 // point list grows to tens of megabytes while a file loads: from 2 MiB on
-// the block is mapped from the system on huge pages and grown in place
-// (mremap), so that growing neither copies the points nor faults them in
-// again 4 KiB at a time. Smaller blocks come from operator new.
+// the block is mapped from the system and grown in place (mremap), so that
+// growing does not copy the points. Smaller blocks come from operator new.
+// No huge pages are asked for: on a machine that hands free memory back to
+// its host (a virtual machine), a huge page is made of such memory, and
+// clearing it made one walk in three twice as slow.
 template <typename T>
 class PointBlock {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -79,30 +80,10 @@ public:
 private:
     static size_t RoundUp(size_t bytes) { return (bytes + kMappedBytes - 1) & ~(kMappedBytes - 1); }
 
-    // Mapped one huge page larger and trimmed to an aligned block, as only
-    // aligned 2 MiB ranges can be huge pages.
     static void* Map(size_t bytes) {
-        const size_t span = bytes + kMappedBytes;
-        void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED) {
-            return nullptr;
-        }
-        char* const start = static_cast<char*>(raw);
-        const uintptr_t at = reinterpret_cast<uintptr_t>(start);
-        char* const aligned = start + (RoundUp(at) - at);
-        const auto head = static_cast<size_t>(aligned - start);
-        if (head > 0) {
-            munmap(start, head);
-        }
-        if (span - head > bytes) {
-            munmap(aligned + bytes, span - head - bytes);
-        }
-        Advise(aligned, bytes);
-        return aligned;
+        void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return at == MAP_FAILED ? nullptr : at;
     }
-
-    // Only a hint: without huge pages the block works the same.
-    static void Advise(void* start, size_t bytes) { madvise(start, bytes, MADV_HUGEPAGE); }
 
     void Grow(size_t count) {
         size_t bytes = count * sizeof(T);
@@ -116,7 +97,6 @@ private:
             if (moved == MAP_FAILED) {
                 throw std::bad_alloc();
             }
-            Advise(moved, bytes);
             m_data = static_cast<T*>(moved);
             m_mappedBytes = bytes;
             m_capacity = bytes / sizeof(T);
