@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -104,23 +105,30 @@ struct ServerRig : WebRig {
 
 // The local addresses (hex, as the kernel lists them) that listen on a port.
 std::vector<std::string> ListeningAddresses(int port) {
-    std::vector<std::string> found;
+    // By socket: a table read while other processes open and close sockets
+    // may list one socket twice.
+    std::map<std::string, std::string> found;
     for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         std::ifstream in(table);
         std::string line;
         std::getline(in, line);
         while (std::getline(in, line)) {
             std::istringstream fields(line);
-            std::string slot, local, remote, st;
-            fields >> slot >> local >> remote >> st;
+            std::string slot, local, remote, st, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> st >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
             const size_t colon = local.find(':');
             if (st == "0A" && colon != std::string::npos &&
                 std::stoi(local.substr(colon + 1), nullptr, 16) == port) {
-                found.push_back(local.substr(0, colon));
+                found[std::string(table) + inode] = local.substr(0, colon);
             }
         }
     }
-    return found;
+    std::vector<std::string> addresses;
+    for (const auto& [socket, address] : found) {
+        addresses.push_back(address);
+    }
+    return addresses;
 }
 
 // A connection of our own to the server, for what the library's client
