@@ -639,17 +639,6 @@ int CDataLine::CheckMonth(const std::string& text) {
     return CheckMonth(month);
 }
 
-int CDataLine::CheckMonth(int month) {
-    if (month < 1 || month > 12) {
-        return 0;
-    }
-    if (month < m_lastMonth) {
-        ++m_year;  // the session ran into a new year
-    }
-    m_lastMonth = month;
-    return 1;
-}
-
 std::string_view CDataLine::GetFieldText(int index) const {
     if (index < 0 || index >= m_fieldCount) {
         return {};
@@ -687,9 +676,8 @@ int CDataLine::GetMonth() const {
     return ShortIntField(static_cast<size_t>(layout->monthSlot));
 }
 
-int CDataLine::ShortIntField(size_t index) const {
-    int value = 0;
-    return ShortDigits(index, value) ? value : GetIntField(static_cast<int>(index));
+int CDataLine::OtherIntField(size_t index) const {
+    return GetIntField(static_cast<int>(index));
 }
 
 FluorSystemTime CDataLine::GetDateTime() const {
@@ -737,10 +725,7 @@ void CDataLine::DateTimeAt(FluorSystemTime& t) const {
                m_year == m_dateTime.wYear;
     }
     if (same) {
-        int second = 0;
-        if (!ShortDigits(slot + 4, second)) {
-            second = ShortIntField(slot + 4);
-        }
+        const int second = ShortIntField(slot + 4);
         if (second < 0 || second > 59) {
             t = {};
             return;

@@ -95,26 +95,22 @@ public:
     // A month of 1 to 12 moves the year on when it is lower than the one
     // before, whatever the rest of the date says; anything else changes
     // nothing (0).
-    int CheckMonth(int month);
-    // CheckMonth(GetMonth()) of the line cut last. In line: every record of
-    // a walk, the month of a data file's record (its first field) read here.
-    int CheckCutMonth() {
-        int month = 0;
-        if (m_fileType == gasexchange::kFileTypeData && !m_hasNul && m_fieldCount > 0) {
-            if (!ShortDigits(0, month)) {
-                month = ShortIntField(0);
-            }
-        } else {
-            month = GetMonth();
-        }
+    int CheckMonth(int month) {
         if (month < 1 || month > 12) {
             return 0;
         }
         if (month < m_lastMonth) {
-            ++m_year;
+            ++m_year;  // the session ran into a new year
         }
         m_lastMonth = month;
         return 1;
+    }
+    // CheckMonth(GetMonth()) of the line cut last. In line: every record of
+    // a walk, the month of a data file's record (its first field) read here.
+    int CheckCutMonth() {
+        return CheckMonth(m_fileType == gasexchange::kFileTypeData && !m_hasNul && m_fieldCount > 0
+                              ? ShortIntField(0)
+                              : GetMonth());
     }
     // The month field of the line cut last as its date reads it; 0 when the
     // line has none.
@@ -225,7 +221,12 @@ private:
     int GetIntFieldAsFloat(int index) const;
     // GetIntField of a field below the count and among the first
     // kFirstEnds, one or two digits read at once.
-    int ShortIntField(size_t index) const;
+    [[gnu::always_inline]] int ShortIntField(size_t index) const {
+        int value = 0;
+        return ShortDigits(index, value) ? value : OtherIntField(index);
+    }
+    // GetIntField of a field that is not one or two plain digits.
+    int OtherIntField(size_t index) const;
     // GetDateTime of a line of all the date fields, the month the slot-th.
     template <size_t slot>
     void DateTimeAt(FluorSystemTime& time) const;

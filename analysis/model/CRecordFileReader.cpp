@@ -2000,18 +2000,9 @@ int CRecordFileReader::CutRecord(CDataLine& tokenizer, std::string_view body,
     return CheckCut(tokenizer, tokenizer.TokenizeInPlace(body, m_fileType), time);
 }
 
-int CRecordFileReader::CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* time) const {
-    if (cut != 1) {
-        const int code = tokenizer.GetStatusCode();
-        return code == 1 ? kStatusInvalidRange : code;
-    }
-    // A month lower than the last record's starts the session's next year,
-    // whether or not the date is one of that year (29 February) or of any.
-    tokenizer.CheckCutMonth();
-    if (time != nullptr) {
-        tokenizer.ReadDateTime(*time);
-    }
-    return 1;
+int CRecordFileReader::CutFailure(const CDataLine& tokenizer) {
+    const int code = tokenizer.GetStatusCode();
+    return code == 1 ? kStatusInvalidRange : code;
 }
 
 int CRecordFileReader::TakeRecord(CDataLine& tokenizer, std::string_view body,

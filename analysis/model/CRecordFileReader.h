@@ -186,17 +186,9 @@ public:
             // once.
             std::string_view line;
             const int cut = tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line);
-            int checked = 1;
-            if (cut == 1) {
-                // CheckCut's steps for a line cut, taken here for every record.
-                tokenizer.CheckCutMonth();
-                if constexpr (kDates) {
-                    tokenizer.ReadDateTime(time);
-                }
-            } else {
-                checked = cut == CDataLine::kSemicolonLine ? kRunLineInvalid
-                                                           : CheckCut(tokenizer, cut, nullptr);
-            }
+            const int checked = cut == CDataLine::kSemicolonLine
+                                    ? kRunLineInvalid
+                                    : CheckCut(tokenizer, cut, kDates ? &time : nullptr);
             if (checked != 1) {
                 failure = RunLineFailure{checked, line, number};
                 return false;
@@ -370,8 +362,23 @@ private:
     // tokenizer's own status tells the line type).
     // time: nullptr for no date.
     int CutRecord(CDataLine& tokenizer, std::string_view body, FluorSystemTime* time) const;
-    // The same after the tokenizer's cut gave cut.
-    int CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* time) const;
+    // The same after the tokenizer's cut gave cut. In line: every record of
+    // a run goes through it.
+    int CheckCut(CDataLine& tokenizer, int cut, FluorSystemTime* time) const {
+        if (cut != 1) {
+            return CutFailure(tokenizer);
+        }
+        // A month lower than the last record's starts the session's next
+        // year, whether or not the date is one of that year (29 February)
+        // or of any.
+        tokenizer.CheckCutMonth();
+        if (time != nullptr) {
+            tokenizer.ReadDateTime(*time);
+        }
+        return 1;
+    }
+    // The status of a line the tokenizer did not cut.
+    static int CutFailure(const CDataLine& tokenizer);
     static int StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                             int offset, const FluorSystemTime& time, CDataStatus& status);
 

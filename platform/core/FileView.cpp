@@ -85,12 +85,9 @@ private:
         // Only a fault has an address (a bus error sent by kill has none).
         const auto at = info->si_code > 0 ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;
         for (Slot& slot : guard.m_slots) {
-            if (at == 0) {
-                break;
-            }
             const uintptr_t begin = slot.begin.load();
             const uintptr_t end = slot.end.load();
-            if (begin == 0 || at < begin || at >= end) {
+            if (at == 0 || begin == 0 || at < begin || at >= end) {
                 continue;
             }
             const uintptr_t page = at & ~(uintptr_t{guard.m_pageSize} - 1);
