@@ -274,12 +274,22 @@ constexpr auto kTopShift = [] {
     return shifts;
 }();
 
+// How a field ReadPlainWord reads holds its digits: them as a whole
+// number, its minus, its point, and the bytes after the minus.
+struct PlainDigits {
+    uint32_t whole;
+    bool negative;
+    bool pointed;
+    size_t count;
+};
+
 // The two forms records mostly hold, read as ReadShortWord reads them with
 // fewer steps: a minus or none, then one to seven digits, or four to eight
 // bytes with the point before the last two. False for anything else, which
-// ReadShortWord then reads.
+// ReadShortWord then reads. Where plain is given, the digits go there.
 __attribute__((always_inline)) inline bool ReadPlainWord(uint64_t word, size_t length, float& value,
-                                                         TextForm& form) {
+                                                         TextForm& form,
+                                                         PlainDigits* plain = nullptr) {
     const bool negative = (word & 0xFF) == '-';
     word >>= negative ? 8 : 0;
     length -= negative ? 1 : 0;
@@ -319,8 +329,32 @@ __attribute__((always_inline)) inline bool ReadPlainWord(uint64_t word, size_t l
     // product (see ReadShortWord).
     const auto f = static_cast<float>(static_cast<double>(static_cast<uint32_t>(digits)) * scale);
     value = negative ? -f : f;
+    if (plain != nullptr) {
+        *plain = {static_cast<uint32_t>(digits), negative, count != length, length};
+    }
     return true;
 }
+
+// The weight of each byte of a field's digits (after its minus) in the
+// whole number they make, with a point (1) or none (0), by their count: 0
+// for the point, and for the first digit, whose change may make a leading
+// zero.
+constexpr auto kDigitWeights = [] {
+    std::array<std::array<std::array<uint32_t, 8>, 9>, 2> weights{};
+    for (size_t count = 1; count <= 8; ++count) {
+        for (size_t pointed = 0; pointed < 2; ++pointed) {
+            uint32_t weight = 1;
+            for (size_t k = count; k-- > 1;) {
+                if (pointed == 1 && k == count - 3) {
+                    continue;
+                }
+                weights[pointed][count][k] = weight;
+                weight *= 10;
+            }
+        }
+    }
+    return weights;
+}();
 
 // The line end, when the caller left it on, is no part of the last field.
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -388,17 +422,18 @@ size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     return tabs;
 }
 
-// Which of the first size bytes of line and kept differ, bit i for byte i
-// (size from 16 to 128; both may be read that far), the line's bytes then
-// copied over the kept ones: each 16 bytes loaded once for both.
-std::array<uint64_t, 2> ChangedBytesKept(const char* line, char* kept, size_t size) {
+// Which of the first size bytes of line and before differ, bit i for byte
+// i (size from 16 to 128; both may be read that far), the line's bytes then
+// copied to now: each 16 bytes loaded once for both.
+std::array<uint64_t, 2> ChangedBytesKept(const char* line, const char* before, char* now,
+                                         size_t size) {
 #if defined(__SSE2__)
     uint64_t low = 0;
     uint64_t high = 0;
     const auto take = [&](size_t from) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + from), x);
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(now + from), x);
         return static_cast<uint64_t>(
             ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU);
     };
@@ -420,8 +455,8 @@ std::array<uint64_t, 2> ChangedBytesKept(const char* line, char* kept, size_t si
 #else
     std::array<uint64_t, 2> changed{};
     for (size_t i = 0; i < size; ++i) {
-        changed[i / 64] |= static_cast<uint64_t>(line[i] != kept[i] ? 1 : 0) << (i % 64);
-        kept[i] = line[i];
+        changed[i / 64] |= static_cast<uint64_t>(line[i] != before[i] ? 1 : 0) << (i % 64);
+        now[i] = line[i];
     }
     return changed;
 #endif
@@ -497,6 +532,7 @@ void CRecalLine::Reset(int withDefaults) {
     m_working.fill(0.0f);
     m_recorded.fill(0.0f);
     m_asWritten = 0;
+    m_kept.size = 0;  // its values were m_recorded
     if (withDefaults == 1) {
         m_flags = 0;
         m_lar = 5.0f;
@@ -568,8 +604,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     }
     if (fields != size_t{kFieldsWithoutAddOns} && fields != size_t{kValueCount}) {
         SetStatus(kItemFieldCount);
-        m_keptSize = 0;
-        m_lineCopied = false;
+        m_kept.size = 0;
+        m_kept.lineCopied = false;
         return 0;
     }
     uint32_t asWritten = 0;
@@ -579,7 +615,92 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     // else one near the end is read from the line's last eight bytes (a
     // line of a record's fields has more than 20), those before it shifted
     // out.
-    const char* const copy = m_keptLine.data();
+    const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
+    const bool sameLayout = fits && size == m_kept.size && fields == m_kept.fields &&
+                            SameEnds(ends, m_fieldEnds.data(), fields);
+    if (sameLayout) {
+        m_kept.layoutMisses = 0;
+        if (!m_kept.digitsKnown) {
+            // None known: a field's digits are found when it is read again.
+            m_kept.weight.fill(0);
+            m_kept.digitsKnown = true;
+        }
+        // The fields stand where those of the line read last stood: only
+        // those whose bytes changed are read, the others hold what they
+        // held. A TAB stands where it stood: a changed byte is inside a
+        // field.
+        // The line goes beside the one before.
+        const char* const before = m_kept.Line();
+        m_kept.at ^= 1;
+        char* const now = m_kept.lines[m_kept.at].data();
+        const std::array<uint64_t, 2> changed = ChangedBytesKept(text, before, now, size);
+        m_kept.lineCopied = true;
+        // The digits of field i as ReadPlainWord found them, kept.
+        const auto keepDigits = [this](size_t i, size_t start, const PlainDigits& plain) {
+            uint32_t* const weights = m_kept.weight.data() + start;
+            weights[0] = 0;  // a minus, or the first digit
+            const std::array<uint32_t, 8>& digits =
+                kDigitWeights[plain.pointed ? 1 : 0][plain.count];
+            std::copy_n(digits.begin(), plain.count, weights + (plain.negative ? 1 : 0));
+            m_kept.whole[i] = plain.whole;
+            m_kept.scale[i] = plain.pointed ? 0.01 : 1.0;
+            m_kept.sign[i] = plain.negative ? 0x80000000U : 0U;
+        };
+        // Fields whose digits only moved, and those read again.
+        uint32_t moved = 0;
+        uint32_t reread = 0;
+        const auto take = [&](uint64_t bits, size_t base) {
+            for (; bits != 0; bits &= bits - 1) {
+                const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
+                const size_t i = m_kept.fieldOf[at];
+                const uint32_t weight = m_kept.weight[at];
+                const uint32_t digit = static_cast<uint8_t>(now[at]) - uint32_t{'0'};
+                if (weight != 0 && digit <= 9) {
+                    m_kept.whole[i] +=
+                        (digit - (static_cast<uint8_t>(before[at]) - uint32_t{'0'})) * weight;
+                    moved |= uint32_t{1} << i;
+                } else {
+                    reread |= uint32_t{1} << i;
+                }
+            }
+        };
+        take(changed[0], 0);
+        take(changed[1], 64);
+        // As ReadPlainWord makes the value of the digits.
+        for (uint32_t left = moved & ~reread; left != 0; left &= left - 1) {
+            const auto i = static_cast<size_t>(std::countr_zero(left));
+            const auto f =
+                static_cast<float>(static_cast<double>(m_kept.whole[i]) * m_kept.scale[i]);
+            m_recorded[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(f) ^ m_kept.sign[i]);
+        }
+        asWritten = m_kept.asWritten;
+        for (uint32_t left = reread; left != 0; left &= left - 1) {
+            const auto i = static_cast<size_t>(std::countr_zero(left));
+            const size_t start = m_kept.starts[i];
+            const size_t length = ends[i] - start;
+            float value = 0.0f;
+            TextForm form = kNotShort;
+            PlainDigits plain{};
+            if (length - 1 < sizeof(uint64_t) &&
+                ReadPlainWord(bytebits::Word(now + start), length, value, form, &plain)) {
+                keepDigits(i, start, plain);
+            } else {
+                const FieldRead read = ReadOtherField(values, i, start, length);
+                value = read.value;
+                form = read.asWritten ? kRowForm[i] : kNotShort;
+                std::fill_n(m_kept.weight.begin() + static_cast<std::ptrdiff_t>(start), length, 0U);
+            }
+            m_recorded[i] = value;
+            asWritten =
+                (asWritten & ~(uint32_t{1} << i)) | static_cast<uint32_t>(form == kRowForm[i]) << i;
+        }
+        m_working = m_recorded;
+        m_asWritten = asWritten;
+        m_kept.asWritten = asWritten;
+        MarkParsed();  // a good line clears the failure of the one before
+        return 1;
+    }
+    const char* const copy = m_kept.Line();
     // The field's text form beside the row's goes to note: as ReadPlainWord
     // tells it, or the row's own where another reading finds it written so,
     // else kNotShort.
@@ -606,41 +727,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         note(read.asWritten ? kRowForm[i] : kNotShort);
         return read.value;
     };
-    const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
-    if (fits && size == m_keptSize && fields == m_keptFields &&
-        SameEnds(ends, m_fieldEnds.data(), fields)) {
-        m_layoutMisses = 0;
-        // The fields stand where those of the line read last stood: only
-        // those whose bytes changed are read, the others hold what they
-        // held.
-        const std::array<uint64_t, 2> changed = ChangedBytesKept(text, m_keptLine.data(), size);
-        m_lineCopied = true;
-        asWritten = m_keptAsWritten;
-        uint64_t low = changed[0];
-        uint64_t high = changed[1];
-        while ((low | high) != 0) {
-            // A TAB stands where it stood: a changed byte is inside a field.
-            const size_t at = low != 0 ? static_cast<size_t>(std::countr_zero(low))
-                                       : 64 + static_cast<size_t>(std::countr_zero(high));
-            const size_t i = m_keptFieldOf[at];
-            // The field's bytes are done with: those before the next field.
-            const size_t past = m_keptStarts[i + 1];
-            low = past >= 64 ? 0 : low & (~uint64_t{0} << past);
-            high = past <= 64 ? high : past >= 128 ? 0 : high & (~uint64_t{0} << (past - 64));
-            asWritten &= ~(uint32_t{1} << i);
-            m_keptValues[i] =
-                readField(std::true_type{}, i, m_keptStarts[i], ends[i], [&](TextForm form) {
-                    asWritten |= static_cast<uint32_t>(form == kRowForm[i]) << i;
-                });
-        }
-        m_recorded = m_keptValues;
-        m_working = m_keptValues;
-        m_asWritten = asWritten;
-        m_keptAsWritten = asWritten;
-        MarkParsed();  // a good line clears the failure of the one before
-        return 1;
-    }
-    m_layoutMisses += m_layoutMisses < kLayoutMissesKept ? 1 : 0;
+    m_kept.layoutMisses += m_kept.layoutMisses < kLayoutMissesKept ? 1 : 0;
     // The fields read each where it stands in the line, apart from one
     // another.
     // The forms gathered two bits a column, compared with the row's at the
@@ -656,9 +743,9 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             start = end + 1;
         }
     };
-    m_lineCopied = fits;
+    m_kept.lineCopied = fits;
     if (fits) {
-        KeepLine(m_keptLine.data(), text, size);
+        KeepLine(m_kept.lines[m_kept.at].data(), text, size);
         readAll(std::true_type{});
     } else {
         readAll(std::false_type{});
@@ -669,29 +756,30 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     asWritten = SameForms(forms);
     m_working = m_recorded;
     m_asWritten = asWritten;
-    m_keptAsWritten = asWritten;
-    m_keptFields = fields;
+    m_kept.asWritten = asWritten;
+    m_kept.fields = fields;
     // Where records seldom have the TABs of the one before, the line is
     // kept only now and then, to find out whether that changed.
-    const bool kept = fits && (m_layoutMisses < kLayoutMissesKept || (++m_keepTurn & 15) == 0);
-    m_keptSize = kept ? size : 0;
+    const bool kept =
+        fits && (m_kept.layoutMisses < kLayoutMissesKept || (++m_kept.keepTurn & 15) == 0);
+    m_kept.size = kept ? size : 0;
+    m_kept.digitsKnown = false;
     if (kept) {
-        m_keptValues = m_recorded;
         // Which field each byte of the line belongs to, its TAB with it,
         // and where each field starts (one more past the last). A field's
         // number goes eight bytes at a time; what runs past its TAB the
         // next field's number overwrites.
         size_t start = 0;
         for (size_t i = 0; i < fields; ++i) {
-            m_keptStarts[i] = static_cast<uint8_t>(start);
+            m_kept.starts[i] = static_cast<uint8_t>(start);
             const uint64_t number = uint64_t{0x0101010101010101} * i;
             const size_t past = size_t{ends[i]} + 1;
             for (size_t at = start; at < past; at += sizeof number) {
-                std::memcpy(m_keptFieldOf.data() + at, &number, sizeof number);
+                std::memcpy(m_kept.fieldOf.data() + at, &number, sizeof number);
             }
             start = past;
         }
-        m_keptStarts[fields] = static_cast<uint8_t>(size + 1);
+        m_kept.starts[fields] = static_cast<uint8_t>(size + 1);
     }
     MarkParsed();  // a good line clears the failure of the one before
     return 1;
@@ -1022,6 +1110,7 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     const uint32_t copied = m_asWritten & ((uint32_t{1} << kColumns) - 1) & ~changed;
     char buffer[kColumns * rowdigits::kMaxBytes + 16];
     char* p = buffer;
+    const char* const lineCopy = m_kept.lineCopied ? m_kept.Line() : nullptr;
     // Columns before `next` are written. The columns copied between two
     // made ones go at once, with the TABs between them as the line has them.
     size_t next = 0;
@@ -1032,10 +1121,10 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
             }
             const size_t from = next == 0 ? 0 : m_fieldEnds[next - 1] + 1;
             const size_t to = m_fieldEnds[end - 1];
-            if (m_lineCopied) {
+            if (lineCopy != nullptr) {
                 // From the line's copy, 16 bytes at a time: the copy and the
                 // buffer have room for the bytes past the run.
-                CopyRun(p, m_keptLine.data() + from, to - from);
+                CopyRun(p, lineCopy + from, to - from);
             } else {
                 std::memcpy(p, line.data() + from, to - from);
             }

@@ -183,32 +183,62 @@ private:
     uint32_t m_asWritten = 0;
     float m_fieldValue = 0.0f;
     // The line read last (without its line end, when it is of a size kept),
-    // its field count and the values and row forms read from it: a walk's
-    // record mostly has its TABs where the one before had them, and then
-    // only the fields whose bytes changed are read again. Its fields' ends
-    // are m_fieldEnds. m_keptSize 0: none kept.
+    // its field count and the row forms read from it (its values are
+    // m_recorded, its fields' ends m_fieldEnds): a walk's record mostly has
+    // its TABs where the one before had them, and then only the fields
+    // whose bytes changed are read again.
     static constexpr size_t kMinKeptLine = 16;
     static constexpr size_t kKeptLineBytes = 128;
-    // Sixteen bytes more: a field's word, and the row's runs of the line
-    // 16 bytes at a time, are read from here whole. m_lineCopied: it holds
-    // the line read last.
-    std::array<char, kKeptLineBytes + 16> m_keptLine{};
-    bool m_lineCopied = false;
-    size_t m_keptSize = 0;
-    size_t m_keptFields = 0;
-    std::array<float, kValueCount> m_keptValues{};
-    // The column of each byte of the line kept (a TAB that of the field it
-    // ends); eight more, as they are written eight at a time.
-    std::array<uint8_t, kKeptLineBytes + 8> m_keptFieldOf{};
-    // Where each field of the line kept starts, and one past its end (its
-    // TAB's byte and one more) after the last.
-    std::array<uint8_t, kValueCount + 1> m_keptStarts{};
-    uint32_t m_keptAsWritten = 0;
-    // Records in a row (up to kLayoutMissesKept) whose TABs stood elsewhere
-    // than in the line kept, and a count that picks the lines kept then.
     static constexpr uint32_t kLayoutMissesKept = 4;
-    uint32_t m_layoutMisses = 0;
-    uint32_t m_keepTurn = 0;
+    struct Kept {
+        // A copy keeps no line (a walk's batch takes a copy of the settings'
+        // line for every few records): its next line is read whole.
+        Kept() = default;
+        Kept(const Kept& /*other*/) {}
+        Kept& operator=(const Kept& /*other*/) {
+            size = 0;
+            lineCopied = false;
+            return *this;
+        }
+        ~Kept() = default;
+
+        // Sixteen bytes more: a field's word, and the row's runs of the line
+        // 16 bytes at a time, are read from here whole. Two: the line before
+        // stays beside the one read last (lines[at]), whose bytes are
+        // compared with it. lineCopied: the one read last is there.
+        std::array<std::array<char, kKeptLineBytes + 16>, 2> lines{};
+        size_t at = 0;
+        const char* Line() const { return lines[at].data(); }
+        bool lineCopied = false;
+        size_t size = 0;  // 0: none kept
+        size_t fields = 0;
+        uint32_t asWritten = 0;
+        // The column of each byte (a TAB that of the field it ends); eight
+        // more, as they are written eight at a time.
+        std::array<uint8_t, kKeptLineBytes + 8> fieldOf{};
+        // Where each field starts, and one past its end (its TAB's byte and
+        // one more) after the last.
+        std::array<uint8_t, kValueCount + 1> starts{};
+        // Of each field that is a short plain number (as ReadPlainWord reads
+        // it): its digits as a whole number, its scale (1 or 0.01) and sign
+        // bit; and for each byte its weight in that number, 0 for a byte
+        // whose change may change the number's form (a minus, a point, the
+        // first digit) and for fields read otherwise. A digit changed to a
+        // digit moves the number by the difference times its weight,
+        // without the field read again. digitsKnown: the weights are the
+        // line's (a field's 0 until it is read again there).
+        std::array<uint32_t, kValueCount> whole{};
+        std::array<double, kValueCount> scale{};
+        std::array<uint32_t, kValueCount> sign{};
+        std::array<uint32_t, kKeptLineBytes> weight{};
+        bool digitsKnown = false;
+        // Records in a row (up to kLayoutMissesKept) whose TABs stood
+        // elsewhere than in the line kept, and a count that picks the lines
+        // kept then.
+        uint32_t layoutMisses = 0;
+        uint32_t keepTurn = 0;
+    };
+    Kept m_kept;
     // The leaf-area text IsRunRecord read last, and its value.
     std::string m_runLarText;
     float m_runLarValue = 0.0f;

@@ -719,6 +719,132 @@ TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
     }
 }
 
+// A record whose bytes changed in place from the one before, only digits
+// into digits, has its numbers moved by the digits' difference rather than
+// read again; a change of a minus, a point, a first digit or of a field no
+// plain number is read again. Each text below follows the one before it in
+// its column (all of one length), every record read as on its own, its
+// values with their signs and its row alike.
+TEST(CRecalLineTest, DigitsChangedInPlaceReadAsOnTheirOwn) {
+    using L = CRecalLine;
+    const std::vector<std::string> base = SplitTabs(
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0");
+    struct Case {
+        int column;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // Last, middle and first digits; a first digit to and from 0.
+        {L::kColCo2r, {"365.20", "365.21", "369.21", "469.21", "069.21", "169.21", "109.99"}},
+        {L::kColSec, {"30", "31", "41", "01", "00", "10", "99"}},
+        {L::kColLar, {"5.00", "0.00", "0.01", "9.01", "9.91"}},
+        // Minus zero, and a minus to a digit and back.
+        {L::kColCo2d, {"-12.40", "-10.40", "-00.00", "-00.01", "-00.00", "100.00", "-99.99"}},
+        {L::kColMth, {"3", "4", "0", "9"}},
+        {L::kColMth, {"-3", "-4", "-0", "10", "-9"}},
+        // Seven digits, eight bytes of two decimals (another text form),
+        // eight digits (read the long way).
+        {L::kColPar, {"1234567", "1234568", "1299999", "9999999", "0999999"}},
+        {L::kColAtmp, {"12345.67", "12345.68", "-1234.56", "-1234.57", "99999.99"}},
+        {L::kColPar, {"12000000", "12000001", "99999999", "10000000"}},
+        // A point moved, bytes that are no digit, and digits after them.
+        {L::kColMbr,
+         {"18.30", "183.0", "183.1", "18.31", "18.3x", "18.34", "1e+03", "1e+04", "12345", "12346",
+          "1.234", "1.235"}},
+        {L::kColTc, {"25.10", "25 10", "25.10", "25.11", "+5.11", "+5.12", "45.12"}},
+    };
+    const auto join = [](const std::vector<std::string>& fields) {
+        std::string text;
+        for (const std::string& f : fields) {
+            text += (text.empty() ? "" : "\t") + f;
+        }
+        return text;
+    };
+    for (const Case& c : cases) {
+        for (const bool addOns : {false, true}) {
+            CRecalLine walking;
+            CRecalLine parsing;
+            walking.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            parsing.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            std::vector<std::string> fields = base;
+            // Each text twice: the second reads what the first left.
+            for (const std::string& text : c.texts) {
+                for (int twice = 0; twice < 2; ++twice) {
+                    fields[static_cast<size_t>(c.column)] = text;
+                    // Another column changes too, now and then.
+                    fields[L::kColMin] = twice == 0 ? "30" : "31";
+                    const std::string line = join(fields) + (addOns ? kAddOns : "");
+                    SCOPED_TRACE(line);
+                    CRecalLine alone;
+                    alone.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+                    std::string expected;
+                    const int result = alone.RecalculateInto(line, expected);
+                    std::string out;
+                    ASSERT_EQ(walking.RecalculateInto(line, out), result);
+                    EXPECT_EQ(out, expected);
+                    CRecalLine parsedAlone;
+                    parsedAlone.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+                    EXPECT_EQ(parsing.Parse(line, 1000, nullptr), result);
+                    EXPECT_EQ(parsedAlone.Parse(line, 1000, nullptr), result);
+                    EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
+                    EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
+                    for (int column = 0; column <= L::kColSc; ++column) {
+                        for (const int set : {0, 1}) {
+                            const float want = alone.GetFieldValue(column, set);
+                            for (const CRecalLine* read : {&walking, &parsing}) {
+                                const float value = read->GetFieldValue(column, set);
+                                EXPECT_TRUE(value == want &&
+                                            std::signbit(value) == std::signbit(want))
+                                    << "column " << column << " set " << set << ": " << value
+                                    << " for " << want;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A copy of a line (as a walk's batch takes one of the settings' line)
+// reads its next record as the line copied would.
+TEST(CRecalLineTest, CopiesReadTheNextRecordAsTheLineCopied) {
+    const std::string first =
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0";
+    std::string second = first;
+    second[second.find("365.20")] = '4';  // 465.20, in place
+    CRecalLine walking;
+    std::string out;
+    ASSERT_EQ(walking.RecalculateInto(first, out), 1);
+    ASSERT_EQ(walking.RecalculateInto(first, out), 1);
+    CRecalLine copy = walking;
+    CRecalLine assigned;
+    ASSERT_EQ(assigned.RecalculateInto(second, out), 1);
+    assigned = walking;
+    std::string expected;
+    ASSERT_EQ(walking.RecalculateInto(second, expected), 1);
+    for (CRecalLine* line : {&copy, &assigned}) {
+        std::string row;
+        ASSERT_EQ(line->RecalculateInto(second, row), 1);
+        EXPECT_EQ(row, expected);
+        EXPECT_EQ(line->GetFieldValue(CRecalLine::kColCo2r, 1), 465.2f);
+        // The line a copy was taken of stays its own too.
+        row.clear();
+        ASSERT_EQ(line->RecalculateInto(first, row), 1);
+        EXPECT_EQ(line->GetFieldValue(CRecalLine::kColCo2r, 1), 365.2f);
+    }
+    // Parsed lines keep their own row across a copy.
+    CRecalLine parsed;
+    ASSERT_EQ(parsed.Parse(first, 1000, nullptr), 1);
+    ASSERT_EQ(parsed.Parse(second, 1000, nullptr), 1);
+    CRecalLine parsedCopy = parsed;
+    ASSERT_EQ(parsed.Recalculate(), 1);
+    ASSERT_EQ(parsedCopy.Recalculate(), 1);
+    EXPECT_EQ(parsedCopy.GetResultText(), parsed.GetResultText());
+}
+
 TEST(CRecalLineTest, RepeatedRecalculationStartsFromTheRecordedValues) {
     CRecalLine line;
     ASSERT_EQ(line.Parse("3\t14\t9\t30\t5\t5\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300."
