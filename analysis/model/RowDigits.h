@@ -5,6 +5,7 @@
 // (a division per digit, or a format string) costs more than the rest of
 // the row.
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -91,9 +92,11 @@ __attribute__((always_inline)) inline char* PutTwoDecimals(char* p, float value)
     }
     // Added to 2^52 the magnitude keeps no fraction: the sum is rounded to
     // the nearest whole number, ties to even, as nearbyint rounds, without
-    // the library call and its saving of the floating-point state.
+    // the library call and its saving of the floating-point state. Below
+    // 2^52, that number is the sum's mantissa bits.
     constexpr double kWholeOnly = 4503599627370496.0;
-    const auto cents = static_cast<uint64_t>((magnitude + kWholeOnly) - kWholeOnly);
+    const uint64_t cents =
+        std::bit_cast<uint64_t>(magnitude + kWholeOnly) & ((uint64_t{1} << 52) - 1);
     if (std::signbit(value)) {
         *p++ = '-';
     }
