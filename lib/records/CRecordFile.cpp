@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -62,15 +63,164 @@ const platform::Clock& ProgramClock() {
 
 }  // namespace
 
+// Maps the window after the one being read, and unmaps the windows no one
+// holds any more, on a thread of its own: the system does both a page at a
+// time, work that would otherwise hold up the thread looking through the
+// lines.
+class CRecordFile::MapAheadThread {
+public:
+    // Windows left to unmap before they are unmapped where they are let go:
+    // each holds a view the system counts.
+    static constexpr size_t kMostDropped = 8;
+
+    // Room for the windows let go is had at once: a chunk lets its window
+    // go in its destructor, where no memory can be asked for.
+    MapAheadThread() {
+        m_dropped.reserve(kMostDropped);
+        m_thread = std::thread([this] { Loop(); });
+    }
+    ~MapAheadThread() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    MapAheadThread(const MapAheadThread&) = delete;
+    MapAheadThread& operator=(const MapAheadThread&) = delete;
+
+    // Maps length bytes of file from from on (a page start) in place of the
+    // window asked for before. file stays open until Cancel.
+    void Ask(const platform::File& file, int64_t from, size_t length,
+             const platform::FileView::CutFlag& cut) {
+        Cancel();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked.emplace(Asked{&file, from, length, cut, false, false, nullptr});
+        }
+        m_wake.notify_one();
+    }
+    // The window asked for, when it starts at from or before and holds the
+    // bytes up to end; else null, and it is dropped. One the thread has not
+    // come to (on a busy machine it may wait long for a processor) is
+    // mapped here.
+    std::unique_ptr<platform::FileView> Take(int64_t from, int64_t end) {
+        std::unique_ptr<platform::FileView> view = TakeAsked();
+        if (view && view->Offset() <= from &&
+            view->Offset() + static_cast<int64_t>(view->Size()) >= end) {
+            return view;
+        }
+        Drop(std::move(view));
+        return nullptr;
+    }
+    // No window asked for any more, none being mapped: the file may close.
+    void Cancel() { Drop(TakeAsked(false)); }
+    // Unmapped on the thread.
+    void Drop(std::unique_ptr<platform::FileView> view) {
+        if (!view) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_dropped.size() < kMostDropped) {
+                m_dropped.push_back(std::move(view));
+            }
+        }
+        // Here when the thread is that far behind.
+        view.reset();
+        m_wake.notify_one();
+    }
+
+private:
+    struct Asked {
+        const platform::File* file;
+        int64_t from;
+        size_t length;
+        platform::FileView::CutFlag cut;
+        bool started;
+        bool done;
+        std::unique_ptr<platform::FileView> view;
+    };
+
+    // The window asked for, mapped here when the thread has not started on
+    // it and mapHere (else null); waits while the thread maps it.
+    std::unique_ptr<platform::FileView> TakeAsked(bool mapHere = true) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_asked) {
+            return nullptr;
+        }
+        if (!m_asked->started && mapHere) {
+            MapAsked(lock);
+        }
+        m_finished.wait(lock, [this] { return !m_asked->started || m_asked->done; });
+        std::unique_ptr<platform::FileView> view = std::move(m_asked->view);
+        m_asked.reset();
+        return view;
+    }
+
+    // Maps the window asked for, the lock held before and after.
+    void MapAsked(std::unique_lock<std::mutex>& lock) {
+        Asked& asked = *m_asked;
+        asked.started = true;
+        lock.unlock();
+        std::unique_ptr<platform::FileView> view =
+            platform::FileView::Map(*asked.file, asked.from, asked.length, asked.cut);
+        lock.lock();
+        asked.view = std::move(view);
+        asked.done = true;
+        m_finished.notify_all();
+    }
+
+    void Loop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] {
+                return m_stop || !m_dropped.empty() || (m_asked && !m_asked->started);
+            });
+            if (m_stop) {
+                return;
+            }
+            // The window asked for first: the reader may wait for it.
+            if (m_asked && !m_asked->started) {
+                MapAsked(lock);
+                continue;
+            }
+            std::unique_ptr<platform::FileView> dropped = std::move(m_dropped.back());
+            m_dropped.pop_back();
+            lock.unlock();
+            dropped.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::optional<Asked> m_asked;
+    std::vector<std::unique_ptr<platform::FileView>> m_dropped;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 struct CRecordFile::ReadChunk {
     ReadChunk(size_t size, bool kept)
         : bytes(std::make_unique_for_overwrite<char[]>(size)), capacity(size), pooled(kept) {}
-    // A window of a mapped file: read only, never read into.
-    explicit ReadChunk(std::unique_ptr<platform::FileView> window)
-        : view(std::move(window)), capacity(0), pooled(false) {}
+    // A window of a mapped file: read only, never read into. Unmapped by
+    // mapper when there is one.
+    ReadChunk(std::unique_ptr<platform::FileView> window, std::shared_ptr<MapAheadThread> mapper)
+        : view(std::move(window)), unmapper(std::move(mapper)), capacity(0), pooled(false) {}
+    ~ReadChunk() {
+        if (unmapper) {
+            unmapper->Drop(std::move(view));
+        }
+    }
+    ReadChunk(const ReadChunk&) = delete;
+    ReadChunk& operator=(const ReadChunk&) = delete;
     char* Data() const { return view ? const_cast<char*>(view->Data()) : bytes.get(); }
     std::unique_ptr<char[]> bytes;
     std::unique_ptr<platform::FileView> view;
+    std::shared_ptr<MapAheadThread> unmapper;
     size_t capacity;
     // One of m_chunks.
     bool pooled;
@@ -237,6 +387,8 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_partialSize = 0;
     m_mapAllowed = false;
     m_readMapped = false;
+    m_mapAheadAllowed = true;
+    m_windowsMappedAhead = 0;
     // Views of the file opened before keep theirs.
     m_readCut = std::make_shared<std::atomic<bool>>(false);
     m_name = fileName;
@@ -820,17 +972,50 @@ bool CRecordFile::MapMore(size_t begin, size_t& got) {
     const int64_t to = std::min(length, std::max(from + static_cast<int64_t>(kMapWindow),
                                                  offset + static_cast<int64_t>(kReadChunk)));
     std::unique_ptr<platform::FileView> window =
-        platform::FileView::Map(m_file, from, static_cast<size_t>(to - from), m_readCut);
+        m_mapAhead ? m_mapAhead->Take(from, std::min(length, offset + int64_t{kReadChunk}))
+                   : nullptr;
+    if (window) {
+        ++m_windowsMappedAhead;
+    } else {
+        window = platform::FileView::Map(m_file, from, static_cast<size_t>(to - from), m_readCut);
+    }
     if (!window) {
         return false;
     }
-    m_chunk = std::make_shared<ReadChunk>(std::move(window));
+    const int64_t start = window->Offset();
+    const int64_t end = start + static_cast<int64_t>(window->Size());
+    if (end < length) {
+        MapAhead(end, length);
+    }
+    m_chunk = std::make_shared<ReadChunk>(std::move(window), m_mapAhead);
     m_readMapped = true;
-    m_readOffset = static_cast<size_t>(lineStart - from);
+    m_readOffset = static_cast<size_t>(lineStart - start);
     m_bufferStart = lineStart;
-    m_readSize = static_cast<size_t>(to - lineStart);
-    got = static_cast<size_t>(to - offset);
+    m_readSize = static_cast<size_t>(end - lineStart);
+    got = static_cast<size_t>(end - offset);
     return true;
+}
+
+void CRecordFile::MapAhead(int64_t end, int64_t length) {
+    if (!m_mapAheadAllowed) {
+        return;
+    }
+    try {
+        if (!m_mapAhead) {
+            m_mapAhead = std::make_shared<MapAheadThread>();
+        }
+    } catch (const std::system_error&) {
+        // No thread for it: each window is mapped when it is come to.
+        m_mapAheadAllowed = false;
+        return;
+    }
+    // The next window starts far enough back to hold the part line the
+    // reader will have left at this one's end.
+    const auto page = static_cast<int64_t>(platform::FileView::PageSize());
+    const int64_t back = std::max(int64_t{0}, end - static_cast<int64_t>(kPartLineRoom));
+    const int64_t from = back - back % page;
+    const int64_t to = std::min(length, from + static_cast<int64_t>(kMapWindow));
+    m_mapAhead->Ask(m_file, from, static_cast<size_t>(to - from), m_readCut);
 }
 
 size_t CRecordFile::ReadMore(size_t begin) {
@@ -1040,6 +1225,12 @@ bool CRecordFile::EndUse() {
     // Runs taken from the file may still hold a chunk: theirs is freed
     // when they are done.
     m_readAhead.reset();
+    if (m_mapAhead) {
+        // Nothing is mapped from the file once it is closed; the windows
+        // still held are unmapped as they are let go.
+        m_mapAhead->Cancel();
+        m_mapAhead.reset();
+    }
     m_readAheadAllowed = false;
     m_mapAllowed = false;
     m_chunk.reset();

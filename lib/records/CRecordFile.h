@@ -136,6 +136,9 @@ public:
     bool ReadWasCut() const { return m_readCut && m_readCut->load(); }
     // Some of the file was read mapped since it was opened.
     bool WasReadMapped() const { return m_readMapped; }
+    // Windows that were mapped ahead, on a thread of their own, while the
+    // one before was read.
+    size_t GetWindowsMappedAhead() const { return m_windowsMappedAhead; }
     // GetReadError's value for a read that failed.
     static constexpr int kReadFailed = 6;
     static constexpr size_t kMapAtLeast = size_t{1} << 20;
@@ -231,6 +234,9 @@ private:
     // Reads the block after the one whose lines are being looked through,
     // on a thread of its own.
     class ReadAheadThread;
+    // Maps the next window of a mapped file, and unmaps those let go, on a
+    // thread of its own.
+    class MapAheadThread;
     // Where reading stands, to come back to after a look elsewhere.
     struct ReadPlace {
         int64_t position;
@@ -281,6 +287,9 @@ private:
     // in one view with nothing copied. False when the system refused the
     // window: the file is then read as any other.
     bool MapMore(size_t begin, size_t& got);
+    // Asks for the window after the one that ends at end (the file being
+    // length bytes long) to be mapped meanwhile.
+    void MapAhead(int64_t end, int64_t length);
     void StartReadAhead(int64_t offset);
     char* ReadData() const;
     std::string_view TakeLine(size_t begin, size_t end, uint32_t* pLineStart);
@@ -324,6 +333,10 @@ private:
     // Only a file opened for reading alone is read ahead on another thread.
     bool m_readAheadAllowed = false;
     std::unique_ptr<ReadAheadThread> m_readAhead;
+    // The windows' chunks hold it too: it unmaps them as they are let go.
+    std::shared_ptr<MapAheadThread> m_mapAhead;
+    bool m_mapAheadAllowed = true;
+    size_t m_windowsMappedAhead = 0;
     size_t m_readSize = 0;
     int64_t m_bufferStart = 0;
     int64_t m_position = 0;

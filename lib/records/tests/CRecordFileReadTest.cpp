@@ -236,6 +236,9 @@ TEST(CRecordFileRead, MappedReadsGiveWhatCopiedReadsGive) {
                 lines.push_back("again " + std::to_string(start) + ":" + line);
             }
             EXPECT_EQ(file.WasReadMapped(), mapped);
+            // The windows after the first were asked for while the one
+            // before was read.
+            EXPECT_EQ(file.GetWindowsMappedAhead() > 0, mapped);
             EXPECT_FALSE(file.ReadWasCut());
             return lines;
         };
@@ -275,6 +278,55 @@ TEST(CRecordFileRead, AFileCutShorterWhileReadMappedFailsTheRead) {
     ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
     EXPECT_FALSE(file.ReadWasCut());
     EXPECT_EQ(file.ReadLine(), "line 0");
+}
+
+namespace {
+// Whether the process has any of the file at path mapped.
+bool Mapped(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.size() >= path.size() &&
+            line.compare(line.size() - path.size(), path.size(), path) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct HoldingFile : CRecordFile {
+    using CRecordFile::HoldReadAhead;
+};
+}  // namespace
+
+// The windows mapped ahead and let go are unmapped on another thread: once
+// the file is closed and no one holds its bytes, none of it is mapped, the
+// window asked for last included.
+TEST(CRecordFileRead, NothingOfAClosedFileStaysMapped) {
+    std::string text;
+    for (int n = 0; text.size() < 3 * CRecordFile::kMapWindow; ++n) {
+        text += Line("line " + std::to_string(n));
+    }
+    ScratchFolder folder;
+    const std::string path = folder.Write("windows.dat", text);
+    for (const int lines : {1, 500000}) {
+        SCOPED_TRACE(lines);
+        HoldingFile file;
+        ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
+        std::string line;
+        for (int i = 0; i < lines; ++i) {
+            ASSERT_TRUE(file.ReadLine(line, nullptr));
+        }
+        ASSERT_EQ(line, "line " + std::to_string(lines - 1));
+        EXPECT_EQ(file.GetWindowsMappedAhead() > 0, lines > 1);
+        CRecordFile::ReadHold hold = file.HoldReadAhead();
+        ASSERT_TRUE(hold);
+        EXPECT_EQ(file.Close(), 1);
+        // The bytes held stay as they are.
+        EXPECT_TRUE(Mapped(path));
+        hold.reset();
+        EXPECT_FALSE(Mapped(path));
+    }
 }
 
 TEST(CRecordFileRead, RewindAndStepBackReturnToEarlierLines) {
