@@ -900,7 +900,7 @@ bool CRecalLine::ReadRunRecord(std::string_view line, float& lar,
         const size_t start = tabs[column - 1] + 1;
         return line.substr(start, tabs[column] - start);
     };
-    if (!IsRunProbeAndArea(field(kColPt), {}, nullptr)) {
+    if (!IsRunProbe(field(kColPt))) {
         return false;
     }
     // Records mostly repeat the leaf area of the one before: a short text
@@ -966,12 +966,16 @@ bool CRecalLine::IsRunRecord(std::string_view line, const bytebits::LineTabs& ta
                              line.substr(beforeLar + 1, afterLar - beforeLar - 1), lar);
 }
 
-bool CRecalLine::IsRunProbeAndArea(std::string_view probe, std::string_view area,
-                                   const float* lar) {
+bool CRecalLine::IsRunProbe(std::string_view probe) {
     const int pt = probe.size() == 1 && probe[0] >= '0' && probe[0] <= '9'
                        ? probe[0] - '0'
                        : Trunc(FieldValue(probe));
-    if (pt != 4 && pt != 5) {
+    return pt == 4 || pt == 5;
+}
+
+bool CRecalLine::IsRunProbeAndArea(std::string_view probe, std::string_view area,
+                                   const float* lar) {
+    if (!IsRunProbe(probe)) {
         return false;
     }
     if (lar == nullptr) {

@@ -156,6 +156,8 @@ private:
     }
     // IsRunRecord once the probe type's and the leaf area's texts are cut.
     bool IsRunProbeAndArea(std::string_view probe, std::string_view area, const float* lar);
+    // Whether a probe type's text reads 4 or 5 (a value from 4 up to 6).
+    bool IsRunProbe(std::string_view probe);
 
     std::string m_resultText;
     std::string m_recordedText;
