@@ -1115,14 +1115,12 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
     char buffer[kColumns * rowdigits::kMaxBytes + 16];
     char* p = buffer;
     const char* const lineCopy = m_kept.lineCopied ? m_kept.Line() : nullptr;
-    // Columns before `next` are written. The columns copied between two
-    // made ones go at once, with the TABs between them as the line has them.
+    // Columns before `next` are written, each with the TAB after it. The
+    // columns copied between two made ones go at once, with the TABs
+    // between them as the line has them.
     size_t next = 0;
     const auto copyUpTo = [&](size_t end) {
         if (end > next) {
-            if (next > 0) {
-                *p++ = '\t';
-            }
             const size_t from = next == 0 ? 0 : m_fieldEnds[next - 1] + 1;
             const size_t to = m_fieldEnds[end - 1];
             if (lineCopy != nullptr) {
@@ -1133,22 +1131,21 @@ void CRecalLine::AppendRow(std::string& out, std::string_view line) const {
                 std::memcpy(p, line.data() + from, to - from);
             }
             p += to - from;
+            *p++ = '\t';
         }
     };
     for (uint32_t made = ~copied & ((uint32_t{1} << kColumns) - 1); made != 0; made &= made - 1) {
         const auto i = static_cast<size_t>(std::countr_zero(made));
         copyUpTo(i);
-        if (i > 0) {
-            *p++ = '\t';
-        }
         const float value = m_working[i];
         p = kWholeColumn[i] ? rowdigits::PutInt(p, Trunc(value))
                             : rowdigits::PutTwoDecimals(p, value);
+        *p++ = '\t';
         next = i + 1;
     }
     copyUpTo(kColumns);
     // The add-on columns are left empty.
-    static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\t\r\n";
+    static constexpr std::string_view kEnd = "\t\t\t\t\t\t\t\t\t\r\n";
     std::memcpy(p, kEnd.data(), kEnd.size());
     out.append(buffer, static_cast<size_t>(p + kEnd.size() - buffer));
 }
