@@ -27,6 +27,38 @@ constexpr int kBatchRecording = CDataSession::kRecordingBatch;
 // costs the more the larger they are.
 constexpr size_t kBatchBytes = 512 * 1024;
 
+// Rows written straight into the end of a string: it is grown a little
+// ahead of them, so that the fill touches only bytes about to be written,
+// and cut back to what was written when done.
+class RowRoom {
+public:
+    explicit RowRoom(std::string& out) : m_out(out), m_used(out.size()) {}
+    ~RowRoom() { m_out.resize(m_used); }
+    RowRoom(const RowRoom&) = delete;
+    RowRoom& operator=(const RowRoom&) = delete;
+
+    // Room for n bytes after what was written.
+    char* Take(size_t n) {
+        if (m_out.size() - m_used < n) {
+            m_out.resize(m_used + std::max(n, kStep));
+        }
+        return m_out.data() + m_used;
+    }
+    // Written up to end, in the room taken last.
+    void Wrote(const char* end) { m_used = static_cast<size_t>(end - m_out.data()); }
+    // The string as written, to append to; Appended after.
+    std::string& Written() {
+        m_out.resize(m_used);
+        return m_out;
+    }
+    void Appended() { m_used = m_out.size(); }
+
+private:
+    static constexpr size_t kStep = 2048;
+    std::string& m_out;
+    size_t m_used;
+};
+
 }  // namespace
 
 using namespace exportflags;
@@ -39,7 +71,7 @@ struct CExportRun::RowFormat {
     int32_t fieldFlags = 0;
     int dataFormat = 0;
     bool prefixColumn = false;
-    std::string separator;
+    char separator = '\t';
     std::string closedSystemColumns;
 
     // The record's line, its row in place: 1, or 0 with the status in line.
@@ -50,14 +82,40 @@ struct CExportRun::RowFormat {
         }
         FinishRow(row);
         if (prefixColumn) {
-            row.insert(0, separator);
+            row.insert(0, 1, separator);
             row.insert(0, prefix);
         }
         return 1;
     }
 
-    // The same for a line that is cut already, appended to out after an
-    // empty first column; out is left as it was when the row fails.
+    // The same for a line that is cut already, written after an empty first
+    // column and with its line end; nothing is written when the row fails.
+    int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
+        char* to = room.Take(1 + line.CutExportRowRoom() + closedSystemColumns.size() + 2);
+        if (prefixColumn) {
+            *to++ = separator;
+        }
+        char* const rowStart = to;
+        to = line.PutCutExportRow(to, fileType, dateFormat, fieldFlags, year);
+        if (to == nullptr) {
+            // Any other row, and a row that fails, the long way.
+            const int made = AppendCutRow(line, year, room.Written());
+            room.Appended();
+            return made;
+        }
+        if (!closedSystemColumns.empty()) {
+            to = std::copy(closedSystemColumns.begin(), closedSystemColumns.end(), to);
+        }
+        if (dataFormat != kTabDot) {
+            ToDataFormat(rowStart, to, true, dataFormat);
+        }
+        *to++ = '\r';
+        *to++ = '\n';
+        room.Wrote(to);
+        return 1;
+    }
+
+    // The same appended to out; out is left as it was when the row fails.
     int AppendCutRow(CDataLine& line, int year, std::string& out) const {
         const size_t mark = out.size();
         if (prefixColumn) {
@@ -74,6 +132,7 @@ struct CExportRun::RowFormat {
         if (dataFormat != kTabDot) {
             ToDataFormat(out, rowStart, true, dataFormat);
         }
+        out += "\r\n";
         return 1;
     }
 
@@ -169,14 +228,14 @@ struct CExportRun::Batch {
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
                    int& record) {
         CRecordFileReader::RunLineFailure failure;
+        RowRoom room(out);
         const bool taken = reader.CheckRun<false>(
             runs[item.begin], tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
-                if (format.AppendCutRow(tokenizer, tokenizer.GetYear(), out) != 1) {
+                if (format.PutCutRow(tokenizer, tokenizer.GetYear(), room) != 1) {
                     failedRecord = record;
                     failedStatus = tokenizer.GetStatusCode();
                     return false;
                 }
-                out += "\r\n";
                 ++record;
                 return true;
             });
@@ -217,7 +276,7 @@ CExportRun::RowFormat CExportRun::MakeRowFormat() const {
     format.fieldFlags = m_choices.fieldFlags;
     format.dataFormat = m_choices.dataFormat;
     format.prefixColumn = m_prefixColumn;
-    format.separator = m_separator;
+    format.separator = m_separator[0];
     format.closedSystemColumns = m_closedSystemColumns;
     return format;
 }
@@ -541,13 +600,17 @@ std::string& CExportRun::ToDataFormat(std::string& text, bool values, int dataFo
 }
 
 std::string& CExportRun::ToDataFormat(std::string& text, size_t from, bool values, int dataFormat) {
+    ToDataFormat(text.data() + from, text.data() + text.size(), values, dataFormat);
+    return text;
+}
+
+void CExportRun::ToDataFormat(char* begin, char* end, bool values, int dataFormat) {
     if (values && dataFormat == kTabComma) {
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), '.', ',');
+        std::replace(begin, end, '.', ',');
     }
     if (dataFormat == kCsvDot) {
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), '\t', ',');
+        std::replace(begin, end, '\t', ',');
     }
-    return text;
 }
 
 CExportRun::Step CExportRun::StartSession(int beginType) {

@@ -120,6 +120,7 @@ private:
     static std::string& ToDataFormat(std::string& text, bool values, int dataFormat);
     // The same for the text from a place on.
     static std::string& ToDataFormat(std::string& text, size_t from, bool values, int dataFormat);
+    static void ToDataFormat(char* begin, char* end, bool values, int dataFormat);
     RowFormat MakeRowFormat() const;
     Batch& CurrentBatch();
     // Text for the output after everything before it.

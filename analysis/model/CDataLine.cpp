@@ -988,6 +988,103 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
     return AppendRow(row, l, dateLayout, columnFlags, 1, year) == kRowMade ? 1 : 0;
 }
 
+[[gnu::always_inline]] inline bool CDataLine::IsCommonRow(const Layout& l, int dateLayout,
+                                                          int columnFlags, int year) const {
+    return (columnFlags & kColAll) != 0 && l.recordSlot < 0 && !m_hasNul &&
+           l.firstColumn < m_fieldCount &&
+           (dateLayout == kDateColumns ||
+            ((dateLayout == kDateDmy || dateLayout == kDateMdy) && year >= 0 && year <= 9999));
+}
+
+[[gnu::always_inline]] inline char* CDataLine::PutDayPart(char* to, std::string_view text,
+                                                          size_t slot, unsigned timeStart,
+                                                          int dateLayout, int year,
+                                                          bool checkMonth) {
+    const unsigned mthStart = FirstStart(slot);
+    const unsigned length = timeStart - mthStart;
+    const bool keyed = length <= 8 && mthStart + 8 <= text.size();
+    uint64_t key = 0;
+    if (keyed) {
+        key = bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length));
+        // The month's bytes are those of the day's text made last: they
+        // were checked then.
+        if (key == m_dayKey && year == m_dayYear && dateLayout == m_dayLayout) {
+            std::memcpy(to, m_dayText.data(), m_dayText.size());
+            return to + m_dayLength;
+        }
+    }
+    int month = 0;
+    if (checkMonth && (!ShortDigits(slot, month) || month < 1 || month > 12)) {
+        return nullptr;
+    }
+    const unsigned mthEnd = FirstEnd(slot);
+    const std::string_view mth(text.data() + mthStart, mthEnd - mthStart);
+    const std::string_view day(text.data() + mthEnd + 1, timeStart - mthEnd - 2);
+    const bool columns = dateLayout == kDateColumns;
+    const bool dayFirst = columns || dateLayout == kDateDmy;
+    char* const start = to;
+    to = PutText(to, dayFirst ? day : mth);
+    *to++ = columns ? '\t' : '/';
+    to = PutText(to, dayFirst ? mth : day);
+    if (columns) {
+        *to++ = '\t';
+    } else {
+        *to++ = '/';
+        to = rowdigits::PutFourDigits(to, static_cast<uint32_t>(year));
+        *to++ = ' ';
+    }
+    if (keyed) {
+        // A key of up to eight bytes gives up to thirteen: they fit.
+        m_dayKey = key;
+        m_dayYear = year;
+        m_dayLayout = dateLayout;
+        m_dayLength = static_cast<size_t>(to - start);
+        std::memcpy(m_dayText.data(), start, m_dayLength);
+    }
+    return to;
+}
+
+[[gnu::always_inline]] inline char* CDataLine::PutCommonRow(char* to, const Layout& l,
+                                                            int dateLayout, int year,
+                                                            bool checkMonth) {
+    // The date's fields stand right before the first column: the time, its
+    // TABs made colons where the layout writes one, and the columns after it
+    // go in one move, from the line's own run of them.
+    static_assert(kDataLayout.firstColumn == kDataLayout.monthSlot + 5 &&
+                  kClosedLayout.firstColumn == kClosedLayout.monthSlot + 5);
+    static_assert(kDataLayout.monthSlot + 4 < static_cast<int>(kFirstEnds) &&
+                  kClosedLayout.monthSlot + 4 < static_cast<int>(kFirstEnds));
+    // Text() read in line: a call costs a row as much as its date.
+    const std::string_view text = m_isInPlace ? m_inPlace : std::string_view(m_buffer);
+    const auto slot = static_cast<size_t>(l.monthSlot);
+    const unsigned timeStart = FirstEnd(slot + 1) + 1;
+    // The last field ends with the line.
+    const unsigned rowEnd = l.endColumn >= m_fieldCount
+                                ? static_cast<unsigned>(text.size())
+                                : EndOnly(static_cast<size_t>(l.endColumn - 1));
+    to = PutDayPart(to, text, slot, timeStart, dateLayout, year, checkMonth);
+    if (to == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(to, text.data() + timeStart, rowEnd - timeStart);
+    if (dateLayout != kDateColumns) {
+        to[FirstEnd(slot + 2) - timeStart] = ':';
+        to[FirstEnd(slot + 3) - timeStart] = ':';
+    }
+    return to + (rowEnd - timeStart);
+}
+
+char* CDataLine::PutCutExportRow(char* to, int fileType, int dateLayout, int columnFlags,
+                                 int year) {
+    const Layout* layout = LayoutOf(fileType);
+    if (layout == nullptr || m_fileType != layout->fileType || m_fieldCount <= 6 ||
+        !IsCommonRow(*layout, dateLayout, columnFlags, year) ||
+        (layout->computed && (columnFlags & kColVpdRh) != 0 && IsCuvetteLine() == 1)) {
+        return nullptr;
+    }
+    return PutCommonRow(to, *layout, dateLayout, year, true);
+}
+
 int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
                          int isValues, int year) {
     // The date's ends and the one before the first column are among the
@@ -1001,31 +1098,16 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
     const size_t rowStart = out.size();
     const int end = std::min(l.endColumn, m_fieldCount);
     int slot = l.firstColumn;
-    if ((columnFlags & kColAll) != 0 && isValues == 1 && l.recordSlot < 0 && !m_hasNul &&
-        slot > 0 && slot < end) {
-        // Every column of a record's row, as below, made in place: the date
-        // from its fields, then the line's own run of the other columns from
-        // the TAB that ends the field before them.
-        const auto monthSlot = static_cast<size_t>(l.monthSlot);
-        const size_t dateLength = DateOfFieldsLength(false, monthSlot, dateLayout, year);
-        if (dateLength > 0) {
-            const size_t from = FirstEnd(static_cast<size_t>(slot - 1));
-            const size_t restLength = EndOnly(static_cast<size_t>(end - 1)) - from;
-            // A record's row fits the stack and goes out in one append.
-            constexpr size_t kRowRoom = 320;
-            static_assert(kRowRoom >= kDateRoom);
-            char row[kRowRoom];
-            char* const to = PutDateOfFields(row, false, monthSlot, dateLayout, year);
-            if (restLength <= kRowRoom - dateLength) {
-                std::memcpy(to, Text().data() + from, restLength);
-                out.append(row, dateLength + restLength);
-            } else {
-                out.append(row, dateLength);
-                out.append(Text().data() + from, restLength);
-            }
-            AppendVpdRh(out, rowStart, l, columnFlags, isValues);
-            return kRowMade;
-        }
+    // A record's row of every column fits the stack and goes out in one
+    // append.
+    constexpr size_t kRowRoom = 320;
+    if (isValues == 1 && CutExportRowRoom() <= kRowRoom &&
+        IsCommonRow(l, dateLayout, columnFlags, year)) {
+        char row[kRowRoom];
+        const char* const rowEnd = PutCommonRow(row, l, dateLayout, year, false);
+        out.append(row, static_cast<size_t>(rowEnd - row));
+        AppendVpdRh(out, rowStart, l, columnFlags, isValues);
+        return kRowMade;
     }
     if (l.recordSlot >= 0 && (columnFlags & (kColAll | kColRecordNo)) != 0) {
         out += GetFieldText(l.recordSlot);

@@ -137,6 +137,14 @@ public:
     // The same row appended to out.
     int AppendCutExportLine(std::string& out, int fileType, int dateLayout, int columnFlags,
                             int year);
+    // The same row written at to, when it is of the kind nearly every record
+    // gives: every column chosen (with VPD and RH only where the line has
+    // none), a data or closed-system line without a NUL, a month of one or
+    // two plain digits, dates in columns or with a four-digit year. Its end;
+    // nullptr for any other row, with nothing set: AppendCutExportLine makes
+    // those. to has room for CutExportRowRoom() bytes.
+    char* PutCutExportRow(char* to, int fileType, int dateLayout, int columnFlags, int year);
+    size_t CutExportRowRoom() const { return Text().size() + kRowSlack; }
     int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
 
     int GetFileType() const { return m_fileType; }
@@ -280,6 +288,21 @@ private:
     // names).
     void AppendVpdRh(std::string& out, size_t rowStart, const Layout& layout, int columnFlags,
                      int isValues) const;
+    // Whether the row of a line (its layout's, with its fields cut) is of
+    // the kind PutCutExportRow writes, but for its month and VPD and RH.
+    bool IsCommonRow(const Layout& layout, int dateLayout, int columnFlags, int year) const;
+    // Such a row written at to, without VPD and RH; checkMonth: nullptr
+    // when its month is not one of one or two plain digits from 1 to 12.
+    char* PutCommonRow(char* to, const Layout& layout, int dateLayout, int year, bool checkMonth);
+    // The date's text before the time ("14/3/2024 ", or "14<TAB>3<TAB>" in
+    // columns), from the month and day fields that end before timeStart.
+    // Records run day after day: the text of the row before is used again
+    // when the fields' bytes, the year and the layout are the same.
+    char* PutDayPart(char* to, std::string_view text, size_t slot, unsigned timeStart,
+                     int dateLayout, int year, bool checkMonth);
+    // Beyond a line's size, what its row may need: the year and its marks,
+    // and a whole word of the day's text written at once.
+    static constexpr size_t kRowSlack = 24;
     // The row of a cut line after its month was checked, appended to out:
     // kRowMade, or kRowNoDateLayout for a date layout there is none of.
     static constexpr int kRowMade = 1;
@@ -339,4 +362,13 @@ private:
     mutable uint64_t m_dateHigh = 0;
     mutable size_t m_dateLength = 0;
     mutable FluorSystemTime m_dateTime{};
+    // The day's text PutDayPart wrote last (m_dayLength of its 16 bytes), and
+    // what it was made of: the bytes of the month and day fields with their
+    // TABs as a word (the bytes after them zero), the year and the layout;
+    // layout -1: none.
+    uint64_t m_dayKey = 0;
+    int m_dayYear = 0;
+    int m_dayLayout = -1;
+    size_t m_dayLength = 0;
+    std::array<char, 16> m_dayText{};
 };

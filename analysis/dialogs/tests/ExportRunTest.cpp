@@ -218,6 +218,12 @@ TEST(ExportRun, BatchesOnWorkersWriteTheSameBytes) {
         {fixtures + "batch-two-levels.dat",
          {8000, kDateTime | kPn, kBodyInfo | kTreatments | kGroupByTreatment, kDateMdy, kTabDot}},
         {infotest::Fixture("closed-system.csc"), {11000, kAllFields, kDataOnly, kDateDmy, kTabDot}},
+        // Rows of every column, each after its first column, in each data
+        // format, with VPD and RH or the session's settings columns.
+        {many, {8000, kAllFields, kBodyInfo | kTreatments | kComments, kDateDmy, kCsvDot}},
+        {many, {8000, kAllFields | kVpdRh, kBodyInfo | kComments, kDateNone, kTabComma}},
+        {infotest::Fixture("closed-system.csc"),
+         {11000, kAllFields, kBodyInfo | kComments, kDateMdy, kCsvDot}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " fields " + std::to_string(c.choices.fieldFlags) + " info " +
