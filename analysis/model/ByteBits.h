@@ -4,6 +4,7 @@
 // at every byte of every line, and a search per byte or per field costs more
 // than the bytes.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -200,6 +201,75 @@ __attribute__((always_inline)) inline void TabBits(const char* readable, const c
     tabs = MatchBits(text, size, '\t');
     count = static_cast<unsigned>(CountBits(tabs));
     nul = MatchBits(text, size, '\0') != 0;
+#endif
+}
+
+// A run's next line in text[0, size), as a record mostly is: size at least
+// 128, its CR among the first 128 bytes, no ';' or NUL before it. True for
+// such a line, with where its CR is and its TABs (bit i of word i / 64 for
+// byte i). False for any other, end the bytes found to hold none of the
+// three: 128 of a longer line, their TABs in tabs, or 0.
+// A record is mostly digits, '.', '-' and TABs: a 16 of only those holds no
+// CR, ';' or NUL, from one look at which of its bytes lie from '-' to '9';
+// only the other 16s are looked at for each. Each 16 is looked at in its
+// own place, so that its TABs go into their word without a loop.
+__attribute__((always_inline)) inline bool ShortRunLine(const char* text, size_t size,
+                                                        std::array<uint64_t, 2>& tabs,
+                                                        size_t& end) {
+#if defined(__SSE2__)
+    end = 0;
+    tabs = {};
+    if (size < 128) {
+        return false;
+    }
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80 - '-'));
+    const __m128i beyond = _mm_set1_epi8(static_cast<char>(-128 + ('9' - '-' + 1)));
+    const auto bitsOf = [](__m128i bytes, char wanted) __attribute__((always_inline)) {
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted))));
+    };
+    uint64_t low = 0;
+    uint64_t high = 0;
+    bool odd = false;
+    // True at the CR, or at a ';' or NUL (odd).
+    const auto sixteen = [&]<size_t k>() __attribute__((always_inline)) {
+        constexpr unsigned kShift = 16 * (k % 4);
+        uint64_t& word = k < 4 ? low : high;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * k));
+        const unsigned tabBits = bitsOf(bytes, '\t');
+        const unsigned plain = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(bytes, bias), beyond)));
+        if ((plain | tabBits) == 0xFFFFu) [[likely]] {
+            word |= static_cast<uint64_t>(tabBits) << kShift;
+            return false;
+        }
+        const unsigned crs = bitsOf(bytes, '\r');
+        const unsigned before = crs != 0 ? (1u << std::countr_zero(crs)) - 1 : 0xFFFFu;
+        if (((bitsOf(bytes, ';') | bitsOf(bytes, '\0')) & before) != 0) {
+            end = 0;
+            odd = true;
+            return true;
+        }
+        word |= static_cast<uint64_t>(tabBits & before) << kShift;
+        end = 16 * k + static_cast<size_t>(std::countr_zero(crs));
+        return crs != 0;
+    };
+    if (!(sixteen.template operator()<0>() || sixteen.template operator()<1>() ||
+          sixteen.template operator()<2>() || sixteen.template operator()<3>() ||
+          sixteen.template operator()<4>() || sixteen.template operator()<5>() ||
+          sixteen.template operator()<6>() || sixteen.template operator()<7>())) {
+        tabs = {low, high};
+        end = 128;
+        return false;
+    }
+    tabs = {low, high};
+    return !odd;
+#else
+    (void)text;
+    (void)size;
+    tabs = {};
+    end = 0;
+    return false;
 #endif
 }
 

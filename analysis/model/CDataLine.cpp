@@ -249,10 +249,12 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
 // none), its TABs as ShortLineTabs gives them while it is no longer than 128
 // bytes, and whether a ';' or a NUL is among its bytes (odd). Each byte up
 // to the CR is looked at once for all four; the bytes from readable up to
-// text + size may be read.
+// text + size may be read. The first `plain` bytes (0, or 128 of a line
+// longer than that) are known to hold no CR, ';' or NUL, their TABs in
+// tabs.
 [[gnu::always_inline]] inline size_t ScanRunLine(const char* readable, const char* text,
-                                                 size_t size, std::array<uint64_t, 2>& tabs,
-                                                 bool& odd) {
+                                                 size_t size, size_t plain,
+                                                 std::array<uint64_t, 2>& tabs, bool& odd) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i tab = _mm_set1_epi8('\t');
@@ -269,7 +271,7 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
     __m128i odds = zero;
     unsigned lastOdds = 0;
     size_t end = size;
-    size_t at = 0;
+    size_t at = plain;
     const size_t whole = size >= 16 ? size - 15 : 0;  // where a whole 16 may start
     // The whole 16s from at up to stop, their TABs into word (bit 0 for
     // byte base) while kTabs: true at the CR.
@@ -294,8 +296,8 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
         }
         return false;
     };
-    uint64_t low = 0;
-    uint64_t high = 0;
+    uint64_t low = plain > 0 ? tabs[0] : 0;
+    uint64_t high = plain > 0 ? tabs[1] : 0;
     const bool found = sixteens.template operator()<true>(low, 0, 64) ||
                        sixteens.template operator()<true>(high, 64, 128) ||
                        sixteens.template operator()<false>(high, 0, size);
@@ -338,11 +340,13 @@ void ShortLineTabs(const char* text, size_t size, std::array<uint64_t, 2>& tabs,
     const size_t end =
         found == nullptr ? size : static_cast<size_t>(static_cast<const char*>(found) - text);
     bool nul = false;
+    tabs = {};
     if (end <= 128) {
         ShortLineTabs(text, end, tabs, nul);
     }
     odd = std::memchr(text, ';', end) != nullptr || std::memchr(text, '\0', end) != nullptr;
     (void)readable;
+    (void)plain;
     return end;
 #endif
 }
@@ -568,11 +572,16 @@ int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
     return Cut(line, fileType);
 }
 
-int CDataLine::CutRunLine(const char* readable, std::string_view& rest, int fileType,
-                          std::string_view& line) {
-    std::array<uint64_t, 2> tabs{};
+int CDataLine::CutShortRunLine(std::string_view line, const std::array<uint64_t, 2>& tabs,
+                               int fileType) {
+    return CutWith(
+        fileType, [&]() __attribute__((always_inline)) { return SplitShort(line, tabs, false); });
+}
+
+int CDataLine::CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
+                             std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs) {
     bool odd = false;
-    const size_t end = ScanRunLine(readable, rest.data(), rest.size(), tabs, odd);
+    const size_t end = ScanRunLine(readable, rest.data(), rest.size(), plain, tabs, odd);
     line = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 2, rest.size()));
     bool nul = false;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CDataStatus.h"
 #include "analysis/model/GasExchange.h"
 #include "controls/fluorescence/results/FluorParamBlock.h"
@@ -71,8 +73,33 @@ public:
     // looked at once for its end, a ';' and its TABs; the bytes from
     // readable up to rest's end may be read.
     static constexpr int kSemicolonLine = -2;
-    int CutRunLine(const char* readable, std::string_view& rest, int fileType,
-                   std::string_view& line);
+    // In line: every record of a walk is cut here, mostly a short line of
+    // plain bytes with the TABs of the line before.
+    [[gnu::always_inline]] int CutRunLine(const char* readable, std::string_view& rest,
+                                          int fileType, std::string_view& line) {
+        std::array<uint64_t, 2> tabs;
+        size_t end;
+        if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
+            return CutAnyRunLine(readable, rest, fileType, line, end, tabs);
+        }
+        line = std::string_view(rest.data(), end);
+        rest.remove_prefix(std::min(end + 2, rest.size()));
+        m_inPlace = line;
+        m_isInPlace = true;
+        // A data line's field counts, 22 or 32, as its cut checks them.
+        if ((fileType == gasexchange::kFileTypeData ||
+             fileType == gasexchange::kFileTypeRecalculated) &&
+            end == m_placedSize && tabs == m_placedTabs &&
+            (m_placedCount == 21 || m_placedCount == 31)) {
+            m_fileType = gasexchange::kFileTypeData;
+            m_fieldCount = static_cast<int>(m_placedCount) + 1;
+            m_hasNul = false;
+            m_allEndsRead = false;
+            m_placedAgain = true;
+            return 1;
+        }
+        return CutShortRunLine(line, tabs, fileType);
+    }
     void SetStartYear(const CSessionTimeItem& sessionTime);
     // The year of the next dates, as a walk that tracked it elsewhere knows
     // it; a later month check starts from no month.
@@ -170,6 +197,12 @@ public:
     struct Layout;
 
 private:
+    // CutRunLine of any line, its first `plain` bytes found to hold no CR,
+    // ';' or NUL and their TABs in tabs (bytebits::ShortRunLine), and of a
+    // short plain line whose TABs moved.
+    int CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
+                      std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs);
+    int CutShortRunLine(std::string_view line, const std::array<uint64_t, 2>& tabs, int fileType);
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);

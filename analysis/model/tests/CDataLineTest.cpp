@@ -341,25 +341,49 @@ TEST(CDataLineTest, FieldsReadInAnyOrderAsAPlainCutReadsThem) {
 // a line with a ';' not cut): every length around the 16s and the 128 bytes
 // a line's TABs are kept for, a ';' or a NUL anywhere, a CR without its LF,
 // a run whose last line has no CR or only the CR, runs shorter than 16
-// bytes, many lines with the TABs of the line before.
+// bytes, many lines with the TABs of the line before, bytes at the edges of
+// and outside the digits, '.' and '-' a record is mostly made of, records of
+// the field counts of each file type.
 TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
     std::mt19937 random(6701);
     const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
-    const auto line = [&pick](size_t size) {
+    const char others[] = {',', '-', '.',  '/',    '0',    '9',    ':',
+                           'e', ' ', '\n', '\x7f', '\x80', '\xad', '\xff'};
+    const auto line = [&pick, &others](size_t size) {
         std::string bytes(size, '0');
         for (char& c : bytes) {
             const unsigned kind = pick(60);
-            c = kind < 12 ? '\t' : kind == 12 ? ';' : kind == 13 ? '\0' : '1';
+            c = kind < 12    ? '\t'
+                : kind == 12 ? ';'
+                : kind == 13 ? '\0'
+                : kind == 14 ? others[pick(std::size(others))]
+                             : '1';
+        }
+        return bytes;
+    };
+    // A record of each file type's field counts, its fields mostly digits.
+    const int fieldCounts[] = {22, 32, 21, 17};
+    const auto record = [&](size_t fields) {
+        std::string bytes;
+        for (size_t f = 0; f < fields; ++f) {
+            bytes += f == 0 ? "" : "\t";
+            for (unsigned n = pick(5); n > 0; --n) {
+                bytes += pick(40) == 0 ? line(1)[0] : static_cast<char>('0' + pick(10));
+            }
         }
         return bytes;
     };
     const size_t sizes[] = {0,  1,  2,  5,  15,  16,  17,  31,  32,  47,
                             63, 64, 65, 79, 100, 127, 128, 129, 141, 200};
+    const int fileTypes[] = {gasexchange::kFileTypeData, gasexchange::kFileTypeRecalculated,
+                             gasexchange::kFileTypeDump, gasexchange::kFileTypeClosedSystem};
     for (int turn = 0; turn < 3000; ++turn) {
+        const int fileType = fileTypes[pick(std::size(fileTypes))];
         std::string run;
         const unsigned lines = 1 + pick(6);
         for (unsigned i = 0; i < lines; ++i) {
-            std::string text = line(sizes[pick(std::size(sizes))]);
+            std::string text = pick(2) == 0 ? record(static_cast<size_t>(fieldCounts[pick(4)]))
+                                            : line(sizes[pick(std::size(sizes))]);
             if (i > 0 && pick(2) == 0) {
                 // The TABs of a line before, its other bytes plain.
                 const size_t start = run.rfind('\n', run.size() - 2) + 1;
@@ -397,7 +421,7 @@ TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
                                         ? restAlone.size()
                                         : std::min(cr + 2, restAlone.size()));
             std::string_view got;
-            const int cut = fast.CutRunLine(run.data(), rest, 8000, got);
+            const int cut = fast.CutRunLine(run.data(), rest, fileType, got);
             ASSERT_EQ(got.data(), expected.data());
             ASSERT_EQ(got.size(), expected.size());
             ASSERT_EQ(rest.data(), restAlone.data());
@@ -405,9 +429,10 @@ TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
                 EXPECT_EQ(cut, CDataLine::kSemicolonLine);
                 continue;
             }
-            ASSERT_EQ(cut, alone.TokenizeInPlace(expected, 8000));
+            ASSERT_EQ(cut, alone.TokenizeInPlace(expected, fileType));
             ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
             EXPECT_EQ(fast.GetStatusCode(), alone.GetStatusCode());
+            EXPECT_EQ(fast.GetFileType(), alone.GetFileType());
             if (cut == 1) {
                 EXPECT_TRUE(std::ranges::equal(fast.GetFieldEnds(), alone.GetFieldEnds()));
                 for (int f = 0; f < fast.GetFieldCount(); ++f) {
