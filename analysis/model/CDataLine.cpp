@@ -695,7 +695,7 @@ FluorSystemTime CDataLine::GetDateTime() const {
     return t;
 }
 
-void CDataLine::ReadDateTime(FluorSystemTime& t) const {
+void CDataLine::ReadDateTimeAnew(FluorSystemTime& t) const {
     const Layout* layout = LayoutOf(m_fileType);
     if (layout == nullptr || m_fieldCount < layout->monthSlot + 5) {
         t = {};
@@ -721,15 +721,19 @@ void CDataLine::DateTimeAt(FluorSystemTime& t) const {
     bool same = false;
     uint64_t low = 0;
     uint64_t high = 0;
+    uint64_t maskLow = ~uint64_t{0};
+    uint64_t maskHigh = ~uint64_t{0};
     if (!m_hasNul && length <= 16 && from + 16 <= text.size()) {
-        low = bytebits::Word(text.data() + from);
-        high = bytebits::Word(text.data() + from + 8);
-        if (length <= 8) {
-            low &= length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
-            high = 0;
-        } else if (length < 16) {
-            high &= (uint64_t{1} << (8 * (length - 8))) - 1;
+        if (length < 8) {
+            maskLow = (uint64_t{1} << (8 * length)) - 1;
         }
+        if (length <= 8) {
+            maskHigh = 0;
+        } else if (length < 16) {
+            maskHigh = (uint64_t{1} << (8 * (length - 8))) - 1;
+        }
+        low = bytebits::Word(text.data() + from) & maskLow;
+        high = bytebits::Word(text.data() + from + 8) & maskHigh;
         same = m_dateKnown && low == m_dateLow && high == m_dateHigh && length == m_dateLength &&
                m_year == m_dateTime.wYear;
     }
@@ -773,6 +777,8 @@ void CDataLine::DateTimeAt(FluorSystemTime& t) const {
     m_dateKnown = length <= 16 && from + 16 <= text.size() && !m_hasNul;
     m_dateLow = low;
     m_dateHigh = high;
+    m_dateMaskLow = maskLow;
+    m_dateMaskHigh = maskHigh;
     m_dateLength = length;
     m_dateTime = t;
 }

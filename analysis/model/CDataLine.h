@@ -147,8 +147,29 @@ public:
     std::string_view GetFieldText(int index) const;
     int IsCuvetteLine() const;
     FluorSystemTime GetDateTime() const;
-    // The same into time: a walk's records give theirs this way.
-    void ReadDateTime(FluorSystemTime& time) const;
+    // The same into time: a walk's records give theirs this way. In line:
+    // a data line of the minute the date read last was of, as records
+    // mostly are, has only its seconds read.
+    [[gnu::always_inline]] void ReadDateTime(FluorSystemTime& time) const {
+        if (m_fileType == gasexchange::kFileTypeData && m_dateKnown && !m_hasNul &&
+            m_fieldCount >= 5) {
+            const std::string_view text = Text();
+            if (FirstEnd(3) + 1 == m_dateLength && text.size() >= 16 &&
+                m_year == m_dateTime.wYear &&
+                (bytebits::Word(text.data()) & m_dateMaskLow) == m_dateLow &&
+                (bytebits::Word(text.data() + 8) & m_dateMaskHigh) == m_dateHigh) {
+                const int second = ShortIntField(4);
+                if (second < 0 || second > 59) {
+                    time = {};
+                    return;
+                }
+                time = m_dateTime;
+                time.wSecond = static_cast<uint16_t>(second);
+                return;
+            }
+        }
+        ReadDateTimeAnew(time);
+    }
 
     int FormatExportLineWithDate(std::string& line, int fileType, int dateLayout, int columnFlags,
                                  int isValues);
@@ -268,6 +289,8 @@ private:
     }
     // GetIntField of a field that is not one or two plain digits.
     int OtherIntField(size_t index) const;
+    // ReadDateTime of any line.
+    void ReadDateTimeAnew(FluorSystemTime& time) const;
     // GetDateTime of a line of all the date fields, the month the slot-th.
     template <size_t slot>
     void DateTimeAt(FluorSystemTime& time) const;
@@ -388,11 +411,14 @@ private:
     mutable int m_weekdayDate = -1;
     mutable uint16_t m_weekday = 0;
     // The text from the month to the seconds of the date GetDateTime read
-    // last (up to 16 bytes as two words, the bytes after it zero), and that
-    // date, valid: known only when it was read so.
+    // last (up to 16 bytes as two words, the bytes after it zero; the masks
+    // keep its bytes of a word), and that date, valid: known only when it
+    // was read so.
     mutable bool m_dateKnown = false;
     mutable uint64_t m_dateLow = 0;
     mutable uint64_t m_dateHigh = 0;
+    mutable uint64_t m_dateMaskLow = 0;
+    mutable uint64_t m_dateMaskHigh = 0;
     mutable size_t m_dateLength = 0;
     mutable FluorSystemTime m_dateTime{};
     // The day's text PutDayPart wrote last (m_dayLength of its 16 bytes), and

@@ -592,6 +592,10 @@ TEST(CDataLineTest, DatesInTurnAreThoseOfEachLineAlone) {
         {"3\t14\t9\t30\t5", 2024},
         {"17\t3\t14\t9\t30\t", 2024, 9000},  // a dump's record number first
         {"3\t14\t9\t30\t6", 2024},
+        {"12\t31\t23\t58\t5", 2024},
+        {"12\t31\t23\t59\t5", 2024},  // the minute in the second word
+        {"12\t31\t23\t5\t5", 2024},   // a byte shorter
+        {"12\t31\t23\t5\t6", 2024},
     };
     CDataLine walked;
     for (const Case& c : cases) {
