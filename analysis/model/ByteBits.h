@@ -204,6 +204,19 @@ __attribute__((always_inline)) inline void TabBits(const char* readable, const c
 #endif
 }
 
+// Whether a[0, n) and b[0, n) hold the same bytes, n at most 16 and 16
+// bytes readable at each: one look instead of a call.
+inline bool SameHead(const char* a, const char* b, size_t n) {
+#if defined(__SSE2__)
+    const auto differ = static_cast<unsigned>(
+        ~_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+    return (differ & ((1u << n) - 1)) == 0;
+#else
+    return std::memcmp(a, b, n) == 0;
+#endif
+}
+
 // A run's next line in text[0, size), as a record mostly is: size at least
 // 128, its CR among the first 128 bytes, no ';' or NUL before it. True for
 // such a line, with where its CR is and its TABs (bit i of word i / 64 for

@@ -372,7 +372,9 @@ private:
     // copy of this object has its own), or the line TokenizeInPlace was
     // given. Where each field starts and ends in it (a field ends at its
     // TAB, or at a NUL inside it).
-    std::string_view Text() const { return m_isInPlace ? m_inPlace : m_buffer; }
+    [[gnu::always_inline]] std::string_view Text() const {
+        return m_isInPlace ? m_inPlace : m_buffer;
+    }
     std::string m_buffer;
     std::string_view m_inPlace;
     bool m_isInPlace = false;

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "analysis/model/ByteBits.h"
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/DataLineType.h"
@@ -129,11 +130,18 @@ bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run, Line& item
             // A walk of the output follows the years from the date fields
             // (the first five, each ended by a TAB): kept as read, they give
             // the run's years.
-            const std::span<const unsigned> ends = m_tokenizer.GetFieldEnds();
-            const size_t dates = ends.size() > 5 ? ends[4] + 1 : line.size() + 1;
-            item.sameDates = item.sameDates && m_output.size() - written > dates &&
-                             std::string_view(m_output).substr(written, dates) ==
-                                 line.substr(0, std::min(dates, line.size()));
+            if (item.sameDates) {
+                const std::span<const unsigned> ends = m_tokenizer.GetFieldEnds();
+                const size_t dates = ends.size() > 5 ? ends[4] + 1 : line.size() + 1;
+                const size_t room = m_output.size() - written;
+                // A record's date fields mostly fit 16 bytes: looked at at once.
+                item.sameDates =
+                    room > dates &&
+                    (dates <= 16 && room >= 16 && line.size() >= 16
+                         ? bytebits::SameHead(m_output.data() + written, line.data(), dates)
+                         : std::string_view(m_output).substr(written, dates) ==
+                               line.substr(0, std::min(dates, line.size())));
+            }
             return true;
         });
     if (failure.status != 1) {
