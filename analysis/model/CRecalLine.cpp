@@ -646,8 +646,9 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
             m_kept.scale[i] = plain.pointed ? 0.01 : 1.0;
             m_kept.sign[i] = plain.negative ? 0x80000000U : 0U;
         };
-        // Fields whose digits only moved, and those read again.
-        uint32_t moved = 0;
+        // A number whose digits moved gets its value at once, as
+        // ReadPlainWord makes it from the digits (again for each digit that
+        // moved: a field mostly has one); fields read again, after.
         uint32_t reread = 0;
         const auto take = [&](uint64_t bits, size_t base) {
             for (; bits != 0; bits &= bits - 1) {
@@ -656,9 +657,13 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 const uint32_t weight = m_kept.weight[at];
                 const uint32_t digit = static_cast<uint8_t>(now[at]) - uint32_t{'0'};
                 if (weight != 0 && digit <= 9) {
-                    m_kept.whole[i] +=
+                    const uint32_t whole =
+                        m_kept.whole[i] +
                         (digit - (static_cast<uint8_t>(before[at]) - uint32_t{'0'})) * weight;
-                    moved |= uint32_t{1} << i;
+                    m_kept.whole[i] = whole;
+                    const auto f = static_cast<float>(static_cast<double>(whole) * m_kept.scale[i]);
+                    m_recorded[i] =
+                        std::bit_cast<float>(std::bit_cast<uint32_t>(f) ^ m_kept.sign[i]);
                 } else {
                     reread |= uint32_t{1} << i;
                 }
@@ -666,13 +671,6 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         };
         take(changed[0], 0);
         take(changed[1], 64);
-        // As ReadPlainWord makes the value of the digits.
-        for (uint32_t left = moved & ~reread; left != 0; left &= left - 1) {
-            const auto i = static_cast<size_t>(std::countr_zero(left));
-            const auto f =
-                static_cast<float>(static_cast<double>(m_kept.whole[i]) * m_kept.scale[i]);
-            m_recorded[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(f) ^ m_kept.sign[i]);
-        }
         asWritten = m_kept.asWritten;
         for (uint32_t left = reread; left != 0; left &= left - 1) {
             const auto i = static_cast<size_t>(std::countr_zero(left));
