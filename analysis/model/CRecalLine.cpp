@@ -422,44 +422,52 @@ size_t FindTabs(std::string_view line, size_t wanted, uint32_t* at) {
     return tabs;
 }
 
-// Which of the first size bytes of line and before differ, bit i for byte
-// i (size from 16 to 128; both may be read that far), the line's bytes then
-// copied to now: each 16 bytes loaded once for both.
+// Copies a line of 16 to 128 bytes into the kept line's room, 16 bytes at a
+// time, the last 16 those that end where it ends.
+void KeepLine(char* to, const char* from, size_t size) {
+#if defined(__SSE2__)
+    const auto move = [&](size_t at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    };
+    for (size_t i = 0; i + 16 < size; i += 16) {
+        move(i);
+    }
+    move(size - 16);
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
+// Copies a line of 16 to 128 bytes to now (as KeepLine copies it), then
+// tells which of its bytes differ from those of before, bit i for byte i:
+// all 128 bytes of both compared 16 at a time without a loop, those past
+// the line left out.
 std::array<uint64_t, 2> ChangedBytesKept(const char* line, const char* before, char* now,
                                          size_t size) {
+    KeepLine(now, line, size);
 #if defined(__SSE2__)
-    uint64_t low = 0;
-    uint64_t high = 0;
-    const auto take = [&](size_t from) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
+    const auto same = [&](size_t from) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + from));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(now + from), x);
-        return static_cast<uint64_t>(
-            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU);
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))))
+               << (from % 64);
     };
-    // i is a multiple of 16: the bits never cross a word.
-    size_t i = 0;
-    for (; i + 16 <= size && i < 64; i += 16) {
-        low |= take(i) << i;
-    }
-    for (; i + 16 <= size; i += 16) {
-        high |= take(i) << (i - 64);
-    }
-    if (i < size) {
-        // The last bytes as the end of the 16 that end where they end (those
-        // before them already copied, and compared).
-        const uint64_t last = take(size - 16) >> (16 - (size - i));
-        (i < 64 ? low : high) |= last << (i % 64);
-    }
-    return {low, high};
+    const uint64_t sameLow = same(0) | same(16) | same(32) | same(48);
+    const uint64_t sameHigh = same(64) | same(80) | same(96) | same(112);
 #else
-    std::array<uint64_t, 2> changed{};
-    for (size_t i = 0; i < size; ++i) {
-        changed[i / 64] |= static_cast<uint64_t>(line[i] != before[i] ? 1 : 0) << (i % 64);
-        now[i] = line[i];
+    uint64_t sameLow = 0;
+    uint64_t sameHigh = 0;
+    for (size_t i = 0; i < 128; ++i) {
+        (i < 64 ? sameLow : sameHigh) |= static_cast<uint64_t>(now[i] == before[i] ? 1 : 0)
+                                         << (i % 64);
     }
-    return changed;
 #endif
+    const uint64_t inLow = size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+    const uint64_t inHigh = size <= 64    ? 0
+                            : size >= 128 ? ~uint64_t{0}
+                                          : (uint64_t{1} << (size - 64)) - 1;
+    return {~sameLow & inLow, ~sameHigh & inHigh};
 }
 
 // Whether the first count ends of a and b are the same (each read only
@@ -497,23 +505,6 @@ void CopyRun(char* to, const char* from, size_t size) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     }
-#else
-    std::memcpy(to, from, size);
-#endif
-}
-
-// Copies a line of 16 to 128 bytes into the kept line's room, 16 bytes at a
-// time, the last 16 those that end where it ends.
-void KeepLine(char* to, const char* from, size_t size) {
-#if defined(__SSE2__)
-    const auto move = [&](size_t at) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
-    };
-    for (size_t i = 0; i + 16 < size; i += 16) {
-        move(i);
-    }
-    move(size - 16);
 #else
     std::memcpy(to, from, size);
 #endif
