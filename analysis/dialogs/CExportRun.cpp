@@ -52,6 +52,10 @@ public:
         return m_out;
     }
     void Appended() { m_used = m_out.size(); }
+    void Append(std::string_view text) {
+        char* const to = Take(text.size());
+        Wrote(std::copy(text.begin(), text.end(), to));
+    }
 
 private:
     static constexpr size_t kStep = 2048;
@@ -88,26 +92,41 @@ struct CExportRun::RowFormat {
         return 1;
     }
 
-    // The same for a line that is cut already, written after an empty first
-    // column and with its line end; nothing is written when the row fails.
-    int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
-        char* to = room.Take(1 + line.CutExportRowRoom() + closedSystemColumns.size() + 2);
+    // The row of a line cut already, after its first column (prefix) where
+    // the export has that column, written at to (RoomFor bytes) when the
+    // line gives the common row (CDataLine::PutCutExportRow): its end, else
+    // nullptr with nothing written.
+    char* PutRow(CDataLine& line, std::string_view prefix, int year, char* to) const {
         if (prefixColumn) {
+            to = std::copy(prefix.begin(), prefix.end(), to);
             *to++ = separator;
         }
         char* const rowStart = to;
         to = line.PutCutExportRow(to, fileType, dateFormat, fieldFlags, year);
         if (to == nullptr) {
-            // Any other row, and a row that fails, the long way.
-            const int made = AppendCutRow(line, year, room.Written());
-            room.Appended();
-            return made;
+            return nullptr;
         }
         if (!closedSystemColumns.empty()) {
             to = std::copy(closedSystemColumns.begin(), closedSystemColumns.end(), to);
         }
         if (dataFormat != kTabDot) {
             ToDataFormat(rowStart, to, true, dataFormat);
+        }
+        return to;
+    }
+    size_t RoomFor(const CDataLine& line, std::string_view prefix) const {
+        return prefix.size() + 1 + line.CutExportRowRoom() + closedSystemColumns.size() + 2;
+    }
+
+    // A run's record, cut already, after an empty first column and with its
+    // line end; nothing is written when the row fails.
+    int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
+        char* to = PutRow(line, {}, year, room.Take(RoomFor(line, {})));
+        if (to == nullptr) {
+            // Any other row, and a row that fails, the long way.
+            const int made = AppendCutRow(line, year, room.Written());
+            room.Appended();
+            return made;
         }
         *to++ = '\r';
         *to++ = '\n';
@@ -198,37 +217,47 @@ struct CExportRun::Batch {
         std::string row;
         const size_t input = text.size() + runBytes;
         out.reserve(input + input / 4);
+        RowRoom room(out);
         int record = 0;
+        const std::string_view all = text;
         for (const Item& item : items) {
             if (item.lines > 0) {
-                if (!FormatRun(reader, item, tokenizer, record)) {
+                if (!FormatRun(reader, item, tokenizer, record, room)) {
                     return;
                 }
             } else if (item.year == kText) {
-                out.append(text, item.begin, item.end - item.begin);
+                room.Append(all.substr(item.begin, item.end - item.begin));
             } else {
-                row.assign(text, item.lineAt, item.end - item.lineAt);
-                const std::string_view prefix =
-                    std::string_view(text).substr(item.begin, item.lineAt - item.begin);
-                if (format.FormatRow(line, row, prefix, item.year) != 1) {
-                    failedRecord = record;
-                    failedStatus = line.GetStatusCode();
-                    return;
+                const std::string_view prefix = all.substr(item.begin, item.lineAt - item.begin);
+                const std::string_view lineText = all.substr(item.lineAt, item.end - item.lineAt);
+                char* const end = line.TokenizeInPlace(lineText, format.fileType) == 1
+                                      ? format.PutRow(line, prefix, item.year,
+                                                      room.Take(format.RoomFor(line, prefix)))
+                                      : nullptr;
+                if (end != nullptr) {
+                    room.Wrote(end);
+                } else {
+                    // Any other row, and a row that fails, the long way.
+                    row.assign(lineText);
+                    if (format.FormatRow(line, row, prefix, item.year) != 1) {
+                        failedRecord = record;
+                        failedStatus = line.GetStatusCode();
+                        return;
+                    }
+                    room.Append(row);
                 }
-                out += row;
                 ++record;
             }
             if (item.lineEnd) {
-                out += "\r\n";
+                room.Append("\r\n");
             }
         }
     }
 
     // false when a line failed.
     bool FormatRun(const CRecordFileReader& reader, const Item& item, CDataLine& tokenizer,
-                   int& record) {
+                   int& record, RowRoom& room) {
         CRecordFileReader::RunLineFailure failure;
-        RowRoom room(out);
         const bool taken = reader.CheckRun<false>(
             runs[item.begin], tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
                 if (format.PutCutRow(tokenizer, tokenizer.GetYear(), room) != 1) {
