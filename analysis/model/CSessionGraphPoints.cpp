@@ -186,6 +186,29 @@ void CSessionGraphPoints::FillGraphPoint(GraphPoint& point, const CDataLine& lin
 void CSessionGraphPoints::FillRecalculatedPoint(GraphPoint& point, const CRecalLine& recalLine,
                                                 int fileType, int bRecalculated,
                                                 const FluorSystemTime& time) {
+    if (bRecalculated != 0 && ColumnsOf(fileType) == &kDataColumns) {
+        // Every record of a data file's recalculation: its working values
+        // taken where they stand, as GetFieldValue gives them.
+        constexpr PointColumns c = kDataColumns;
+        static_assert(std::max({c.co2r, c.co2d, c.mbr, c.mbd, c.par, c.tc, c.evap, c.gs, c.tl, c.pn,
+                                c.ci}) <= CRecalLine::kColSc &&
+                      std::min({c.co2r, c.co2d, c.mbr, c.mbd, c.par, c.tc, c.evap, c.gs, c.tl, c.pn,
+                                c.ci}) >= 0);
+        const std::array<float, CRecalLine::kValueCount>& v = recalLine.GetWorkingValues();
+        point.time = time;
+        point.co2Reference = v[c.co2r];
+        point.co2Difference = v[c.co2d];
+        point.h2oReference = v[c.mbr];
+        point.h2oDifference = v[c.mbd];
+        point.par = v[c.par];
+        point.cuvetteTemperature = v[c.tc];
+        point.transpiration = v[c.evap];
+        point.stomatalConductance = v[c.gs];
+        point.leafTemperature = v[c.tl];
+        point.netPhotosynthesis = v[c.pn];
+        point.internalCo2 = v[c.ci];
+        return;
+    }
     const int set = bRecalculated == 0 ? 1 : 0;
     Fill(point, fileType, time, [&](int column) { return recalLine.GetFieldValue(column, set); });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <span>
 #include <string>
@@ -288,6 +289,26 @@ TEST(CSessionGraphPointsTest, RecalculatedPoints) {
     EXPECT_EQ(points.GetMeasuredCount(), 0);
     EXPECT_EQ(points.GetStep(), 1);
     EXPECT_EQ(points.GetRecordCount(), 0);
+}
+
+// A data file's recalculated point takes each value from its column of the
+// working values, whatever the point held, for both data file types.
+TEST(CSessionGraphPointsTest, RecalculatedPointsOfADataFileTakeTheirColumns) {
+    CRecalLine recal;
+    std::array<float, CRecalLine::kValueCount> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = 100.0f + static_cast<float>(i);
+    }
+    recal.SetWorkingValues(values);
+    // MTH DAY HR MIN SEC PT CO2R CO2D PAR MBR MBD TC LAR FLOW EVAP GS LTC TL PN CI
+    const GraphPoint expected{TimeOf(7), 106.0f, 107.0f, 109.0f, 110.0f, 108.0f,
+                              111.0f,    114.0f, 115.0f, 117.0f, 118.0f, 119.0f};
+    for (const int fileType : {8000, 10000}) {
+        SCOPED_TRACE(fileType);
+        GraphPoint point{TimeOf(3), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        CSessionGraphPoints::FillRecalculatedPoint(point, recal, fileType, 1, TimeOf(7));
+        EXPECT_EQ(point, expected);
+    }
 }
 
 // A walk going on to the next session hands it the storage of the points
