@@ -653,7 +653,7 @@ CExportRun::Step CExportRun::StartSession(int beginType) {
             m_cursor.ResetTreatment(1);
             m_blockLoaded = false;
             m_block.Reset();
-            m_treatmentTextKnown = false;
+            m_treatmentTexts.clear();
         }
     }
     TakeSession();
@@ -819,22 +819,25 @@ CExportRun::Step CExportRun::LoadBlock(int level, int repeat) {
 
 void CExportRun::SetBlock(const CTrtBlockItem& block) {
     m_block = block;
-    m_treatmentTextKnown = false;
+    m_treatmentTexts.clear();
 }
 
 int CExportRun::FindTreatmentText(CTreatmentItem& treatment, std::string& text) {
     // Every record's cell in a treatment's stretch starts with its text.
-    if (m_treatmentTextKnown && treatment.GetBlockNumber() == m_textTreatment.GetBlockNumber() &&
-        treatment.GetTreatmentNumber() == m_textTreatment.GetTreatmentNumber()) {
-        text = m_treatmentText;
-        return 1;
+    for (const TreatmentText& known : m_treatmentTexts) {
+        if (known.block == treatment.GetBlockNumber() &&
+            known.treatment == treatment.GetTreatmentNumber()) {
+            text = known.text;
+            return 1;
+        }
     }
     if (m_block.FindTreatmentText(treatment, text) == 0) {
         return 0;
     }
-    m_textTreatment = treatment;
-    m_treatmentText = text;
-    m_treatmentTextKnown = true;
+    if (m_treatmentTexts.size() == kKeptTreatments) {
+        m_treatmentTexts.clear();
+    }
+    m_treatmentTexts.push_back({treatment.GetBlockNumber(), treatment.GetTreatmentNumber(), text});
     return 1;
 }
 
@@ -961,18 +964,23 @@ CExportRun::Step CExportRun::Treatment() {
     if (!m_grouping && !m_prefixTreatments) {
         return Step::kGoOn;
     }
-    // A file names the same treatment line after line: the last one read
-    // is parsed once.
-    if (!m_treatmentParsed || m_body != m_treatmentLine) {
-        m_treatmentParsed = false;
+    // A file names the same few treatment lines over and over: each is
+    // parsed once.
+    const auto parsed = std::find_if(m_parsedTreatments.begin(), m_parsedTreatments.end(),
+                                     [this](const auto& line) { return line.first == m_body; });
+    CTreatmentItem treatment;
+    if (parsed != m_parsedTreatments.end()) {
+        treatment = parsed->second;
+    } else {
         int lineNumber = static_cast<int>(m_offset);
-        if (m_parsedTreatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
-            return Fail(m_parsedTreatment.GetStatusCode(), LT::kTreatment);
+        if (treatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
+            return Fail(treatment.GetStatusCode(), LT::kTreatment);
         }
-        m_treatmentLine = m_body;
-        m_treatmentParsed = true;
+        if (m_parsedTreatments.size() == kKeptTreatments) {
+            m_parsedTreatments.clear();
+        }
+        m_parsedTreatments.emplace_back(m_body, treatment);
     }
-    CTreatmentItem treatment = m_parsedTreatment;
     m_lastTreatment = treatment;
     if (m_grouping && m_noTreatments) {
         return Step::kGoOn;

@@ -191,14 +191,18 @@ private:
     CTrtBlockItem m_block;
     bool m_blockLoaded = false;
     bool m_noTreatments = false;
-    // The last treatment text found, and for which treatment.
-    bool m_treatmentTextKnown = false;
-    CTreatmentItem m_textTreatment;
-    std::string m_treatmentText;
-    // The last treatment line parsed, and its item.
-    bool m_treatmentParsed = false;
-    std::string m_treatmentLine;
-    CTreatmentItem m_parsedTreatment;
+    // Records switch between a few treatments, line after line: the texts
+    // found in the block so far (by block and treatment number), and the
+    // treatment lines parsed so far with their items, at most kKeptTreatments
+    // of each.
+    static constexpr size_t kKeptTreatments = 16;
+    struct TreatmentText {
+        int block = 0;
+        int treatment = 0;
+        std::string text;
+    };
+    std::vector<TreatmentText> m_treatmentTexts;
+    std::vector<std::pair<std::string, CTreatmentItem>> m_parsedTreatments;
     CTreatmentItem m_currentTreatment;
     CTreatmentItem m_lastTreatment;
     int m_lastLevel = -1;
