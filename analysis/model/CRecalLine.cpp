@@ -524,6 +524,7 @@ void CRecalLine::Reset(int withDefaults) {
     m_recorded.fill(0.0f);
     m_asWritten = 0;
     m_kept.size = 0;  // its values were m_recorded
+    m_kept.wordsKnown = false;
     if (withDefaults == 1) {
         m_flags = 0;
         m_lar = 5.0f;
@@ -597,6 +598,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         SetStatus(kItemFieldCount);
         m_kept.size = 0;
         m_kept.lineCopied = false;
+        m_kept.wordsKnown = false;
         return 0;
     }
     uint32_t asWritten = 0;
@@ -611,6 +613,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                             SameEnds(ends, m_fieldEnds.data(), fields);
     if (sameLayout) {
         m_kept.layoutMisses = 0;
+        m_kept.wordsKnown = false;  // the values move without them
         if (!m_kept.digitsKnown) {
             // None known: a field's digits are found when it is read again.
             m_kept.weight.fill(0);
@@ -693,8 +696,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     // The field's text form beside the row's goes to note: as ReadPlainWord
     // tells it, or the row's own where another reading finds it written so,
     // else kNotShort.
-    const auto readField = [&](auto copied, size_t i, size_t start, size_t end, auto note)
-        __attribute__((always_inline)) {
+    const auto readField = [&](auto copied, auto repeats, size_t i, size_t start, size_t end,
+                               auto note) __attribute__((always_inline)) {
         const size_t length = end - start;
         if (length - 1 < sizeof(uint64_t)) {
             uint64_t word = 0;
@@ -704,6 +707,17 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 const size_t from = std::min(start, size - sizeof(uint64_t));
                 word = bytebits::Word(text + from) >> (8 * (start - from));
             }
+            if constexpr (decltype(repeats)::value) {
+                // A field of the text it had in the line read whole before
+                // holds what it held.
+                word &= kInField[length];
+                if (word == m_kept.words[i] && length == m_kept.lengths[i] && m_kept.wordsKnown) {
+                    note(static_cast<TextForm>((m_kept.forms >> (2 * i)) & 3));
+                    return m_recorded[i];
+                }
+                m_kept.words[i] = word;
+                m_kept.lengths[i] = static_cast<uint8_t>(length);
+            }
             float value = 0.0f;
             TextForm form = kNotShort;
             // The bytes past the field are left to the reading to mask.
@@ -711,6 +725,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 note(form);
                 return value;
             }
+        } else if constexpr (decltype(repeats)::value) {
+            m_kept.lengths[i] = 0;  // none
         }
         const FieldRead read = ReadOtherField(values, i, start, length);
         note(read.asWritten ? kRowForm[i] : kNotShort);
@@ -724,12 +740,20 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     uint64_t forms = 0;
     const auto readAll = [&](auto copied) {
         size_t start = 0;
-        for (size_t i = 0; i < fields; ++i) {
+        const auto read = [&](size_t i, auto repeats) __attribute__((always_inline)) {
             const size_t end = ends[i];
-            m_recorded[i] = readField(copied, i, start, end,
+            m_recorded[i] = readField(copied, repeats, i, start, end,
                                       [&](TextForm form) { forms |= uint64_t{form} << (2 * i); });
             m_fieldEnds[i] = static_cast<uint32_t>(end);
             start = end + 1;
+        };
+        // The date and time down to the minute mostly repeat the record
+        // before's.
+        for (size_t i = 0; i < kRepeatedColumns; ++i) {
+            read(i, std::true_type{});
+        }
+        for (size_t i = kRepeatedColumns; i < fields; ++i) {
+            read(i, std::false_type{});
         }
     };
     m_kept.lineCopied = fits;
@@ -743,6 +767,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         m_recorded[i] = 0.0f;
     }
     asWritten = SameForms(forms);
+    m_kept.forms = forms;
+    m_kept.wordsKnown = true;
     m_working = m_recorded;
     m_asWritten = asWritten;
     m_kept.asWritten = asWritten;

@@ -192,6 +192,8 @@ private:
     static constexpr size_t kMinKeptLine = 16;
     static constexpr size_t kKeptLineBytes = 128;
     static constexpr uint32_t kLayoutMissesKept = 4;
+    // Month, day, hour and minute.
+    static constexpr size_t kRepeatedColumns = 4;
     struct Kept {
         // A copy keeps no line (a walk's batch takes a copy of the settings'
         // line for every few records): its next line is read whole.
@@ -200,6 +202,7 @@ private:
         Kept& operator=(const Kept& /*other*/) {
             size = 0;
             lineCopied = false;
+            wordsKnown = false;
             return *this;
         }
         ~Kept() = default;
@@ -234,6 +237,14 @@ private:
         std::array<uint32_t, kValueCount> sign{};
         std::array<uint32_t, kKeptLineBytes> weight{};
         bool digitsKnown = false;
+        // The texts of the first kRepeatedColumns fields of the line read
+        // last whole (of up to eight bytes), their lengths (0 for others)
+        // and the line's text forms: a field of the same text holds the
+        // value it held (in m_recorded). wordsKnown: they are known.
+        std::array<uint64_t, kRepeatedColumns> words{};
+        std::array<uint8_t, kRepeatedColumns> lengths{};
+        uint64_t forms = 0;
+        bool wordsKnown = false;
         // Records in a row (up to kLayoutMissesKept) whose TABs stood
         // elsewhere than in the line kept, and a count that picks the lines
         // kept then.

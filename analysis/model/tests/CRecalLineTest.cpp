@@ -807,6 +807,88 @@ TEST(CRecalLineTest, DigitsChangedInPlaceReadAsOnTheirOwn) {
     }
 }
 
+// A record read whole takes its date and time down to the minute from the
+// record read whole before it where their texts are the same: whatever
+// came between (a record with its TABs where the one before had them, a
+// line refused, a copy of another line), each reads as on its own.
+TEST(CRecalLineTest, RepeatedDateFieldsReadAsOnTheirOwn) {
+    using L = CRecalLine;
+    const std::vector<std::string> base = SplitTabs(
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0");
+    const auto line = [&](const std::string& month, const std::string& minute,
+                          const std::string& co2r) {
+        std::vector<std::string> fields = base;
+        fields[L::kColMth] = month;
+        fields[L::kColMin] = minute;
+        fields[L::kColCo2r] = co2r;
+        std::string text;
+        for (const std::string& f : fields) {
+            text += (text.empty() ? "" : "\t") + f;
+        }
+        return text;
+    };
+    const std::string refused = line("9", "59", "1").substr(0, 40);
+    // Each with the TABs of the one before or not, as the leaf area's
+    // text's length has them.
+    const std::vector<std::string> lines = {
+        line("3", "30", "365.20"),
+        line("4", "30", "365.20"),  // in place
+        line("3", "30", "365.2"),   // the text read whole before, another value since
+        line("3", "31", "365.20"),
+        line(std::string("3\0", 2), "31", "365.2"),
+        line("3", "31", "365.200"),
+        line("3", "-0", "365.2"),
+        line("3", "0", "365.20"),
+        line("12345678901", "0", "365.2"),
+        line("12345678901", "0", "365.20"),
+        line("3", "1e1", "365.2"),
+        line("3", "1e1", "365.20"),
+        refused,
+        line("3", "1e1", "365.2"),
+        line("9", "59", "1"),
+        refused,
+        line("9", "59", "1.5"),
+    };
+    CRecalLine walking;
+    CRecalLine parsing;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& text = lines[n];
+        SCOPED_TRACE(text);
+        CRecalLine alone;
+        std::string expected;
+        const int result = alone.RecalculateInto(text, expected);
+        std::string out;
+        ASSERT_EQ(walking.RecalculateInto(text, out), result);
+        EXPECT_EQ(out, expected);
+        CRecalLine parsedAlone;
+        EXPECT_EQ(parsing.Parse(text, 1000, nullptr), parsedAlone.Parse(text, 1000, nullptr));
+        EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
+        EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
+        // A line that read this record, then took a copy of a line that
+        // read another, reads it again as on its own.
+        CRecalLine prior;
+        prior.RecalculateInto(lines[(n + 1) % lines.size()], out);
+        CRecalLine other;
+        other.RecalculateInto(text, out);
+        other = prior;
+        out.clear();
+        ASSERT_EQ(other.RecalculateInto(text, out), result);
+        EXPECT_EQ(out, expected);
+        for (int column = 0; column <= L::kColSc; ++column) {
+            for (const int set : {0, 1}) {
+                const float want = alone.GetFieldValue(column, set);
+                for (const CRecalLine* read : {&walking, &parsing, &other}) {
+                    const float value = read->GetFieldValue(column, set);
+                    EXPECT_TRUE(value == want && std::signbit(value) == std::signbit(want))
+                        << "column " << column << " set " << set << ": " << value << " for "
+                        << want;
+                }
+            }
+        }
+    }
+}
+
 // A copy of a line (as a walk's batch takes one of the settings' line)
 // reads its next record as the line copied would.
 TEST(CRecalLineTest, CopiesReadTheNextRecordAsTheLineCopied) {
