@@ -572,8 +572,7 @@ int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
     return Cut(line, fileType);
 }
 
-int CDataLine::CutShortRunLine(std::string_view line, const std::array<uint64_t, 2>& tabs,
-                               int fileType) {
+int CDataLine::CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType) {
     return CutWith(
         fileType, [&]() __attribute__((always_inline)) { return SplitShort(line, tabs, false); });
 }

@@ -80,7 +80,13 @@ public:
         std::array<uint64_t, 2> tabs;
         size_t end;
         if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
-            return CutAnyRunLine(readable, rest, fileType, line, end, tabs);
+            // Through copies: the caller's views stay out of memory.
+            std::string_view restLeft = rest;
+            std::string_view cut;
+            const int result = CutAnyRunLine(readable, restLeft, fileType, cut, end, tabs);
+            rest = restLeft;
+            line = cut;
+            return result;
         }
         line = std::string_view(rest.data(), end);
         rest.remove_prefix(std::min(end + 2, rest.size()));
@@ -223,7 +229,7 @@ private:
     // short plain line whose TABs moved.
     int CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
                       std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs);
-    int CutShortRunLine(std::string_view line, const std::array<uint64_t, 2>& tabs, int fileType);
+    int CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);
