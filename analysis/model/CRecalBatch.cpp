@@ -94,8 +94,10 @@ void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReade
     m_lineCount += run.lines;
 }
 
-bool CRecalBatch::Record(std::string_view text, const FluorSystemTime& time,
-                         std::span<const uint32_t> fieldEnds) {
+// In line: every record of a batch goes through it.
+[[gnu::always_inline]] inline bool CRecalBatch::Record(std::string_view text,
+                                                       const FluorSystemTime& time,
+                                                       std::span<const uint32_t> fieldEnds) {
     if (m_recal.RecalculateInto(text, m_output, fieldEnds) != 1) {
         if (m_choices.stopAtUnreadable) {
             m_failure.CopyStatus(m_recal.GetStatus());
