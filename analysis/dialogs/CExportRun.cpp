@@ -32,26 +32,29 @@ constexpr size_t kBatchBytes = 512 * 1024;
 // and cut back to what was written when done.
 class RowRoom {
 public:
-    explicit RowRoom(std::string& out) : m_out(out), m_used(out.size()) {}
-    ~RowRoom() { m_out.resize(m_used); }
+    explicit RowRoom(std::string& out) : m_out(out) { Appended(); }
+    ~RowRoom() { m_out.resize(Used()); }
     RowRoom(const RowRoom&) = delete;
     RowRoom& operator=(const RowRoom&) = delete;
 
     // Room for n bytes after what was written.
     char* Take(size_t n) {
-        if (m_out.size() - m_used < n) {
-            m_out.resize(m_used + std::max(n, kStep));
+        if (static_cast<size_t>(m_end - m_at) < n) {
+            const size_t used = Used();
+            m_out.resize(used + std::max(n, kStep));
+            m_at = m_out.data() + used;
+            m_end = m_out.data() + m_out.size();
         }
-        return m_out.data() + m_used;
+        return m_at;
     }
     // Written up to end, in the room taken last.
-    void Wrote(const char* end) { m_used = static_cast<size_t>(end - m_out.data()); }
+    void Wrote(char* end) { m_at = end; }
     // The string as written, to append to; Appended after.
     std::string& Written() {
-        m_out.resize(m_used);
+        m_out.resize(Used());
         return m_out;
     }
-    void Appended() { m_used = m_out.size(); }
+    void Appended() { m_at = m_end = m_out.data() + m_out.size(); }
     void Append(std::string_view text) {
         char* const to = Take(text.size());
         Wrote(std::copy(text.begin(), text.end(), to));
@@ -59,8 +62,11 @@ public:
 
 private:
     static constexpr size_t kStep = 2048;
+    size_t Used() const { return static_cast<size_t>(m_at - m_out.data()); }
     std::string& m_out;
-    size_t m_used;
+    // Where the next byte goes, and the end of the room.
+    char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 }  // namespace
