@@ -8,6 +8,7 @@
 #include "analysis/model/CRecordFileReader.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/DataLineType.h"
+#include "analysis/model/GasExchange.h"
 #include "lib/records/COrderedWriter.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/OrderedWork.h"
@@ -110,6 +111,12 @@ void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReade
         return true;
     }
     // Filled where it is kept (the room was reserved for the batch's lines).
+    if (m_fileType == gasexchange::kFileTypeData ||
+        m_fileType == gasexchange::kFileTypeRecalculated) {
+        CSessionGraphPoints::FillDataPoint(m_points.emplace_back(), m_recal.GetWorkingValues(),
+                                           time);
+        return true;
+    }
     CSessionGraphPoints::FillRecalculatedPoint(m_points.emplace_back(), m_recal, m_fileType, 1,
                                                time);
     return true;

@@ -19,7 +19,9 @@ struct PointColumns {
     int co2r, co2d, mbr, mbd, par, tc, evap, gs, tl, pn, ci;
 };
 
-constexpr PointColumns kDataColumns{6, 7, 9, 10, 8, 11, 14, 15, 17, 18, 19};
+constexpr std::array<int, 11> kData = CSessionGraphPoints::kDataPointColumns;
+constexpr PointColumns kDataColumns{kData[0], kData[1], kData[2], kData[3], kData[4], kData[5],
+                                    kData[6], kData[7], kData[8], kData[9], kData[10]};
 constexpr PointColumns kDumpColumns{7, 8, 10, 11, 9, 12, 15, 16, 18, 19, 20};
 // SR stands for net photosynthesis and ETIME for internal CO2.
 constexpr PointColumns kClosedColumns{6, 7, 9, 10, 8, 11, 13, -1, -1, 12, 14};
@@ -189,24 +191,9 @@ void CSessionGraphPoints::FillRecalculatedPoint(GraphPoint& point, const CRecalL
     if (bRecalculated != 0 && ColumnsOf(fileType) == &kDataColumns) {
         // Every record of a data file's recalculation: its working values
         // taken where they stand, as GetFieldValue gives them.
-        constexpr PointColumns c = kDataColumns;
-        static_assert(std::max({c.co2r, c.co2d, c.mbr, c.mbd, c.par, c.tc, c.evap, c.gs, c.tl, c.pn,
-                                c.ci}) <= CRecalLine::kColSc &&
-                      std::min({c.co2r, c.co2d, c.mbr, c.mbd, c.par, c.tc, c.evap, c.gs, c.tl, c.pn,
-                                c.ci}) >= 0);
-        const std::array<float, CRecalLine::kValueCount>& v = recalLine.GetWorkingValues();
-        point.time = time;
-        point.co2Reference = v[c.co2r];
-        point.co2Difference = v[c.co2d];
-        point.h2oReference = v[c.mbr];
-        point.h2oDifference = v[c.mbd];
-        point.par = v[c.par];
-        point.cuvetteTemperature = v[c.tc];
-        point.transpiration = v[c.evap];
-        point.stomatalConductance = v[c.gs];
-        point.leafTemperature = v[c.tl];
-        point.netPhotosynthesis = v[c.pn];
-        point.internalCo2 = v[c.ci];
+        static_assert(std::ranges::max(kDataPointColumns) <= CRecalLine::kColSc &&
+                      std::ranges::min(kDataPointColumns) >= 0);
+        FillDataPoint(point, recalLine.GetWorkingValues(), time);
         return;
     }
     const int set = bRecalculated == 0 ? 1 : 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +87,30 @@ public:
                                const FluorSystemTime& time);
     static void FillRecalculatedPoint(GraphPoint& point, const CRecalLine& recalLine, int fileType,
                                       int bRecalculated, const FluorSystemTime& time);
+    // Where a data line's values stand: CO2R, CO2D, MBR, MBD, PAR, TC, EVAP,
+    // GS, TL, PN and CI.
+    static constexpr std::array<int, 11> kDataPointColumns{6, 7, 9, 10, 8, 11, 14, 15, 17, 18, 19};
+    // FillRecalculatedPoint of a data file's record recalculated, from its
+    // working values (CRecalLine::GetWorkingValues). In line: a
+    // recalculation fills one for every record.
+    template <size_t kCount>
+    static void FillDataPoint(GraphPoint& point, const std::array<float, kCount>& values,
+                              const FluorSystemTime& time) {
+        constexpr std::array<int, 11> c = kDataPointColumns;
+        static_assert(std::ranges::max(c) < static_cast<int>(kCount));
+        point.time = time;
+        point.co2Reference = values[c[0]];
+        point.co2Difference = values[c[1]];
+        point.h2oReference = values[c[2]];
+        point.h2oDifference = values[c[3]];
+        point.par = values[c[4]];
+        point.cuvetteTemperature = values[c[5]];
+        point.transpiration = values[c[6]];
+        point.stomatalConductance = values[c[7]];
+        point.leafTemperature = values[c[8]];
+        point.netPhotosynthesis = values[c[9]];
+        point.internalCo2 = values[c[10]];
+    }
 
     // Pairs of the measured points, the last one the latest point's.
     int AddPair(const CKflMeasurementPair& pair);
