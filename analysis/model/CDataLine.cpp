@@ -737,13 +737,7 @@ void CDataLine::DateTimeAt(FluorSystemTime& t) const {
                m_year == m_dateTime.wYear;
     }
     if (same) {
-        const int second = ShortIntField(slot + 4);
-        if (second < 0 || second > 59) {
-            t = {};
-            return;
-        }
-        t = m_dateTime;
-        t.wSecond = static_cast<uint16_t>(second);
+        SameMinuteDate(slot + 4, t);
         return;
     }
     platform::DateTime dt;

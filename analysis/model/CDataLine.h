@@ -164,13 +164,7 @@ public:
                 m_year == m_dateTime.wYear &&
                 (bytebits::Word(text.data()) & m_dateMaskLow) == m_dateLow &&
                 (bytebits::Word(text.data() + 8) & m_dateMaskHigh) == m_dateHigh) {
-                const int second = ShortIntField(4);
-                if (second < 0 || second > 59) {
-                    time = {};
-                    return;
-                }
-                time = m_dateTime;
-                time.wSecond = static_cast<uint16_t>(second);
+                SameMinuteDate(4, time);
                 return;
             }
         }
@@ -295,6 +289,17 @@ private:
     }
     // GetIntField of a field that is not one or two plain digits.
     int OtherIntField(size_t index) const;
+    // The date read last with the seconds of the field at index: that of a
+    // record of the same minute; no date when the seconds are none.
+    [[gnu::always_inline]] void SameMinuteDate(size_t index, FluorSystemTime& time) const {
+        const int second = ShortIntField(index);
+        if (second < 0 || second > 59) {
+            time = {};
+            return;
+        }
+        time = m_dateTime;
+        time.wSecond = static_cast<uint16_t>(second);
+    }
     // ReadDateTime of any line.
     void ReadDateTimeAnew(FluorSystemTime& time) const;
     // GetDateTime of a line of all the date fields, the month the slot-th.
