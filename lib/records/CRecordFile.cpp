@@ -102,13 +102,19 @@ public:
         m_wake.notify_one();
     }
     // The window asked for, when it starts at from or before and holds the
-    // bytes up to end; else null, and it is dropped. One the thread has not
+    // bytes up to end; else null, and it is dropped (not mapped here, after
+    // a rewind or for a part line too long for it). One the thread has not
     // come to (on a busy machine it may wait long for a processor) is
     // mapped here.
     std::unique_ptr<platform::FileView> Take(int64_t from, int64_t end) {
-        std::unique_ptr<platform::FileView> view = TakeAsked();
-        if (view && view->Offset() <= from &&
-            view->Offset() + static_cast<int64_t>(view->Size()) >= end) {
+        bool fits = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            fits = m_asked && m_asked->from <= from &&
+                   m_asked->from + static_cast<int64_t>(m_asked->length) >= end;
+        }
+        std::unique_ptr<platform::FileView> view = TakeAsked(fits);
+        if (fits) {
             return view;
         }
         Drop(std::move(view));
@@ -145,7 +151,7 @@ private:
 
     // The window asked for, mapped here when the thread has not started on
     // it and mapHere (else null); waits while the thread maps it.
-    std::unique_ptr<platform::FileView> TakeAsked(bool mapHere = true) {
+    std::unique_ptr<platform::FileView> TakeAsked(bool mapHere) {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_asked) {
             return nullptr;
