@@ -2034,63 +2034,66 @@ namespace {
 template <bool kWithTabs>
 class CrFinder {
 public:
-    CrFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
+    // The CRs of data[from, size).
+    CrFinder(const char* data, size_t size, size_t from)
+        : m_data(data), m_size(size), m_block(from) {
+        Look();
+    }
 
-    // The first CR at or after from, or the size when there is none; from
-    // never goes back between calls. With tabs, tabs gets those of [from,
-    // the CR).
-    size_t Next(size_t from, bytebits::LineTabs* tabs = nullptr) {
-        const size_t start = from;
+    // The next CR, or the size when there is none. Asked again only after
+    // a CR LF: the LF is neither CR nor TAB, so what is still held is what
+    // follows it. With tabs, tabs gets the TABs from lineStart (where the
+    // line the CR ends starts) to the CR.
+    size_t Next(size_t lineStart, bytebits::LineTabs* tabs = nullptr) {
         if constexpr (kWithTabs) {
             tabs->Clear();
         }
-        for (;;) {
-            if (from >= m_blockEnd) {
-                if (m_size - std::min(from, m_size) < kBlock) {
-                    const void* found =
-                        from < m_size ? std::memchr(m_data + from, '\r', m_size - from) : nullptr;
-                    if (found == nullptr) {
-                        return m_size;
-                    }
-                    const auto cr = static_cast<size_t>(static_cast<const char*>(found) - m_data);
-                    if constexpr (kWithTabs) {
-                        tabs->Add(bytebits::MatchBits(m_data + from, cr - from, '\t'),
-                                  from - start);
-                    }
-                    return cr;
-                }
-                m_block = from;
-                m_blockEnd = from + kBlock;
-                // The bytes were just read on another processor: asking for
-                // those a little further on now hides the wait for them.
-                if (m_size - from > kPrefetchAhead) {
-                    __builtin_prefetch(m_data + from + kPrefetchAhead);
-                }
-                if constexpr (kWithTabs) {
-                    bytebits::MatchBits64(m_data + from, '\r', '\t', m_crs, m_tabs);
-                } else {
-                    m_crs = CrBits(m_data + from);
-                }
-            }
-            const uint64_t live = ~uint64_t{0} << (from - m_block);
-            const uint64_t ahead = m_crs & live;
-            if (ahead != 0) {
-                const auto bit = static_cast<size_t>(std::countr_zero(ahead));
-                if constexpr (kWithTabs) {
-                    tabs->Add(m_tabs & live & ((uint64_t{1} << bit) - 1), m_block - start);
-                }
-                return m_block + bit;
-            }
+        while (m_crs == 0) {
             if constexpr (kWithTabs) {
-                tabs->Add(m_tabs & live, m_block - start);
+                tabs->Add(m_tabs, m_block - lineStart);
             }
-            from = m_blockEnd;
+            m_block += kBlock;
+            if (m_block >= m_size) {
+                return m_size;
+            }
+            Look();
         }
+        const auto bit = static_cast<size_t>(std::countr_zero(m_crs));
+        m_crs &= m_crs - 1;
+        if constexpr (kWithTabs) {
+            tabs->Add(m_tabs & ((uint64_t{1} << bit) - 1), m_block - lineStart);
+            m_tabs &= ~uint64_t{1} << bit;
+        }
+        return m_block + bit;
     }
 
 private:
     static constexpr size_t kBlock = 64;
     static constexpr size_t kPrefetchAhead = 1024;
+
+    // The CRs (and TABs) of the block at m_block; past the size, none.
+    // Nothing is called here, so that the walk's state stays in registers.
+    void Look() {
+        const char* text = m_data + m_block;
+        const size_t left = m_size - m_block;
+        if (left < kBlock) {
+            m_crs = bytebits::MatchBits(text, left, '\r');
+            if constexpr (kWithTabs) {
+                m_tabs = bytebits::MatchBits(text, left, '\t');
+            }
+            return;
+        }
+        // The bytes were just read on another processor: asking for those
+        // a little further on now hides the wait for them.
+        if (left > kPrefetchAhead) {
+            __builtin_prefetch(text + kPrefetchAhead);
+        }
+        if constexpr (kWithTabs) {
+            bytebits::MatchBits64(text, '\r', '\t', m_crs, m_tabs);
+        } else {
+            m_crs = CrBits(text);
+        }
+    }
 
     // The CRs of 64 bytes: each 16 looked at in turn, with no loop.
     static uint64_t CrBits(const char* text) {
@@ -2109,9 +2112,9 @@ private:
 
     const char* m_data;
     size_t m_size;
-    // The block whose CRs m_crs (and TABs m_tabs) holds: [m_block, m_blockEnd).
-    size_t m_block = 0;
-    size_t m_blockEnd = 0;
+    // The block of 64 bytes whose CRs (and TABs) not yet given m_crs (and
+    // m_tabs) hold.
+    size_t m_block;
     uint64_t m_crs = 0;
     uint64_t m_tabs = 0;
 };
@@ -2159,16 +2162,113 @@ public:
             m_mask = 0xFFFFFF;
         }
     }
-    // SameMonth(line, 0, month) for a line of four bytes or more.
-    bool Starts(std::string_view line) const {
+    // SameMonth(line, 0, month) for a line of two bytes or more that starts
+    // at text, four bytes readable there.
+    bool Starts(const char* text) const {
         uint32_t word = 0;
-        std::memcpy(&word, line.data(), sizeof word);
+        std::memcpy(&word, text, sizeof word);
         return (word & m_mask) == m_bytes;
     }
 
 private:
     uint32_t m_bytes = 1;  // never a masked word: no bits outside the mask
     uint32_t m_mask = 0;
+};
+
+// The lines of a run found from its bytes, up to the first that is no
+// record of it or that stopBefore refuses: where the walk stands, and the
+// year and month after the lines. Kept apart from the reader so that it
+// stays in registers.
+struct RunScan {
+    size_t at;
+    size_t lastStart;
+    uint32_t lines;
+    int year;
+    int lastMonth;
+
+    template <bool kWithTabs>
+    void Lines(const char* data, size_t limit, int fileType,
+               const CRecordFileReader::RunStop* stopBefore) {
+        if (fileType == kDump) {
+            Lines<kWithTabs, 1>(data, limit, fileType, stopBefore);
+        } else {
+            Lines<kWithTabs, 0>(data, limit, fileType, stopBefore);
+        }
+    }
+
+    template <bool kWithTabs, int kMonthSlot>
+    void Lines(const char* data, size_t limit, int fileType,
+               const CRecordFileReader::RunStop* stopBefore) {
+        size_t at = this->at;
+        size_t lastStart = this->lastStart;
+        uint32_t lines = this->lines;
+        int year = this->year;
+        int lastMonth = this->lastMonth;
+        CrFinder<kWithTabs> crs(data, limit, at);
+        bytebits::LineTabs tabs;
+        MonthStart monthStart(kMonthSlot == 0 ? lastMonth : 0);
+        while (at < limit) {
+            size_t cr = crs.Next(at, &tabs);
+            if constexpr (!kWithTabs && kMonthSlot == 0) {
+                // Most records are of the month of the one before, which
+                // changes nothing whether or not the rest of the date is
+                // valid: they are passed over here, with nothing called.
+                while (cr + 1 < limit && data[cr + 1] == '\n' && cr - at >= 2 &&
+                       monthStart.Starts(data + at)) {
+                    lastStart = at;
+                    at = cr + 2;
+                    ++lines;
+                    cr = crs.Next(at);
+                }
+                if (at >= limit) {
+                    break;
+                }
+            }
+            // No CR, or a CR without its LF, which is part of the line:
+            // ReadLine finds that end.
+            if (cr + 1 >= limit || data[cr + 1] != '\n') {
+                break;
+            }
+            // A line of the month of the one before is neither empty nor
+            // keyed.
+            const bool sameMonth = kMonthSlot == 0 && cr - at >= 2 && monthStart.Starts(data + at);
+            // A keyed line ends the run; a ';' further on makes no line at
+            // all, which CheckRunLine finds.
+            if (!sameMonth && (cr == at || data[at] == ';')) {
+                break;
+            }
+            const std::string_view line(data + at, cr - at);
+            if constexpr (kWithTabs) {
+                if ((*stopBefore)(line, tabs)) {
+                    break;
+                }
+            }
+            if (!sameMonth && (kMonthSlot == 0 || !SameMonth(line, kMonthSlot, lastMonth))) {
+                int month = 0;
+                const int date = CDataLine::PeekMonth(line, fileType, month);
+                if (date < 0) {
+                    break;
+                }
+                if (date == 1) {
+                    if (month < lastMonth) {
+                        ++year;
+                    }
+                    if (month != lastMonth && kMonthSlot == 0) {
+                        monthStart = MonthStart(month);
+                    }
+                    lastMonth = month;
+                }
+            }
+            lastStart = at;
+            at = cr + 2;
+            ++lines;
+        }
+        this->at = at;
+        this->lastStart = lastStart;
+        this->lines = lines;
+        this->year = year;
+        this->lastMonth = lastMonth;
+    }
 };
 
 }  // namespace
@@ -2204,71 +2304,24 @@ int CRecordFileReader::TakeDataRun(int mode, DataRun& run, size_t maxBytes,
     run.previousLineType = kDataLine;
     size_t at = 0;
     size_t lastStart = 0;
-    const int monthSlot = m_fileType == kDump ? 1 : 0;
     uint32_t lines = 0;
-    // The TABs are found only for a stop test: the load asks for none.
-    const auto scan = [&]<bool kWithTabs>(CrFinder<kWithTabs> crs) {
-        bytebits::LineTabs tabs;
-        MonthStart monthStart(monthSlot == 0 ? lastMonth : 0);
-        while (at < limit) {
-            const size_t cr = crs.Next(at, &tabs);
-            if (cr == limit) {
-                break;
-            }
-            // A CR without its LF is part of the line: ReadLine finds that
-            // end.
-            if (cr + 1 >= limit || data[cr + 1] != '\n' || cr == at) {
-                break;
-            }
-            // A keyed line ends the run; a ';' further on makes no line at
-            // all, which CheckRunLine finds.
-            if (data[at] == ';') {
-                break;
-            }
-            const std::string_view line(data + at, cr - at);
-            if constexpr (kWithTabs) {
-                if (stopBefore(line, tabs)) {
-                    break;
-                }
-            }
-            // Most records are of the month of the one before, which
-            // changes nothing whether or not the rest of the date is valid.
-            if (monthSlot == 0 && line.size() >= 4 ? monthStart.Starts(line)
-                                                   : SameMonth(line, monthSlot, lastMonth)) {
-                lastStart = at;
-                at = cr + 2;
-                ++lines;
-                continue;
-            }
-            int month = 0;
-            const int date = CDataLine::PeekMonth(line, m_fileType, month);
-            if (date < 0) {
-                break;
-            }
-            if (date == 1) {
-                if (month < lastMonth) {
-                    ++year;
-                }
-                if (month != lastMonth && monthSlot == 0) {
-                    monthStart = MonthStart(month);
-                }
-                lastMonth = month;
-            }
-            lastStart = at;
-            at = cr + 2;
-            ++lines;
-        }
-    };
     if (mode != kLoaded && (!stopBefore || marked)) {
         TakeMarkedRuns(start, data, limit, at, lastStart, lines, year, lastMonth,
                        stopBefore ? &marked : nullptr);
     }
-    if (lines > 0) {
-        // Taken whole.
-    } else if (stopBefore) {
-        scan(CrFinder<true>(data, limit));
-    } else {
-        scan(CrFinder<false>(data, limit));
+    if (lines == 0) {
+        // The TABs are found only for a stop test: the load asks for none.
+        RunScan scan{at, lastStart, lines, year, lastMonth};
+        if (stopBefore) {
+            scan.Lines<true>(data, limit, m_fileType, &stopBefore);
+        } else {
+            scan.Lines<false>(data, limit, m_fileType, nullptr);
+        }
+        at = scan.at;
+        lastStart = scan.lastStart;
+        lines = scan.lines;
+        year = scan.year;
+        lastMonth = scan.lastMonth;
     }
     if (lines == 0) {
         return 0;

@@ -85,15 +85,29 @@ std::string Sessions() {
     return text;
 }
 
-// A record that cannot be taken in the middle of a run.
-std::string WithBadLine(const std::string& bad) {
+// A record that cannot be taken in the middle of a run of the month.
+std::string WithBadLine(const std::string& bad, int month = 12) {
     std::string text = kHead + Session(";[SESSIONTIME]=", "11\t28\t2003\t9\t30");
     for (int n = 0; n < 8; ++n) {
-        text += Record(12, 1, n);
+        text += Record(month, 1, n);
     }
     text += bad;
     for (int n = 0; n < 4; ++n) {
-        text += Record(12, 2, n);
+        text += Record(month, 2, n);
+    }
+    return text;
+}
+
+// Records from 56 to 206 bytes long, so that their ends fall on every byte
+// of the 64 the walk looks at together, several in one or none; the month
+// changes now and then.
+std::string EveryLength() {
+    std::string text = kHead + Session(";[SESSIONTIME]=", "1\t1\t2010\t9\t30");
+    for (int n = 0; n < 600; ++n) {
+        text += std::to_string(1 + n / 97 % 12) + "\t" + std::to_string(1 + n % 28) + "\t9\t" +
+                std::to_string(n / 60 % 60) + "\t" + std::to_string(n % 60) + "\t4\t" +
+                std::string(static_cast<size_t>(n % 151), '0') +
+                "365\t-12\t1200\t18\t4\t25\t5\t300\t2\t180\t1\t26\t9\t250\t1013\t0\r\n";
     }
     return text;
 }
@@ -376,6 +390,14 @@ TEST(DataRuns, RunsSeeWhatLineByLineSees) {
         {"bad line in a run", BadLine, 8000, 7, false},
         {"no line at all in a run", InvalidLine, 8000, 7, false, "Line = '12\t1\t9\t30;5"},
         {"longer than the read buffer", Long, 8000, 12000},
+        {"line ends on every byte of a block", EveryLength, 8000, 599},
+        // Lines that start as a record of the month does, or nearly.
+        {"two-digit month alone", [] { return WithBadLine("12\t\r\n"); }, 8000, 9, false},
+        {"one-digit month alone", [] { return WithBadLine("1\t\r\n", 1); }, 8000, 9, false},
+        {"month without its TAB", [] { return WithBadLine("12\r\n"); }, 8000, 7, false},
+        {"one byte", [] { return WithBadLine("1\r\n", 1); }, 8000, 7, false},
+        {"empty line", [] { return WithBadLine("\r\n"); }, 8000, 7, false, "Line = ''"},
+        {"CR without its LF", [] { return WithBadLine("12\t1\r9\t30\r\n"); }, 8000, 7, false},
         {"fluorescence and batch", [] { return Fixture("every-line.dat"); }, 8000, 0},
         {"dump", [] { return Fixture("dump.dmp"); }, 9000, 1},
         {"closed system", [] { return Fixture("closed-system.csc"); }, 11000, 0},
