@@ -27,12 +27,15 @@ constexpr int kBatchRecording = CDataSession::kRecordingBatch;
 // costs the more the larger they are.
 constexpr size_t kBatchBytes = 512 * 1024;
 
-// Rows written straight into the end of a string: it is grown a little
-// ahead of them, so that the fill touches only bytes about to be written,
-// and cut back to what was written when done.
+// Rows written straight into a string from its start: the bytes it holds
+// are room to write over, and it is grown a little ahead of the rows where
+// they go beyond them, so that only bytes about to be written are filled
+// first. It is cut back to what was written when done: a string used again
+// holds the room of the rows it took before.
 class RowRoom {
 public:
-    explicit RowRoom(std::string& out) : m_out(out) { Appended(); }
+    explicit RowRoom(std::string& out)
+        : m_out(out), m_at(out.data()), m_end(out.data() + out.size()) {}
     ~RowRoom() { m_out.resize(Used()); }
     RowRoom(const RowRoom&) = delete;
     RowRoom& operator=(const RowRoom&) = delete;
@@ -40,10 +43,7 @@ public:
     // Room for n bytes after what was written.
     char* Take(size_t n) {
         if (static_cast<size_t>(m_end - m_at) < n) {
-            const size_t used = Used();
-            m_out.resize(used + std::max(n, kStep));
-            m_at = m_out.data() + used;
-            m_end = m_out.data() + m_out.size();
+            Grow(n);
         }
         return m_at;
     }
@@ -63,6 +63,12 @@ public:
 private:
     static constexpr size_t kStep = 2048;
     size_t Used() const { return static_cast<size_t>(m_at - m_out.data()); }
+    void Grow(size_t n) {
+        const size_t used = Used();
+        m_out.resize(used + std::max(n, kStep));
+        m_at = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
     std::string& m_out;
     // Where the next byte goes, and the end of the room.
     char* m_at = nullptr;
@@ -83,6 +89,9 @@ struct CExportRun::RowFormat {
     bool prefixColumn = false;
     char separator = '\t';
     std::string closedSystemColumns;
+    CDataLine::CommonRows commonRows;
+    // Neither closed-system columns nor another data format change a row.
+    bool plainRows = true;
 
     // The record's line, its row in place: 1, or 0 with the status in line.
     int FormatRow(CDataLine& line, std::string& row, std::string_view prefix, int year) const {
@@ -108,35 +117,43 @@ struct CExportRun::RowFormat {
             *to++ = separator;
         }
         char* const rowStart = to;
-        to = line.PutCutExportRow(to, fileType, dateFormat, fieldFlags, year);
-        if (to == nullptr) {
-            return nullptr;
-        }
-        if (!closedSystemColumns.empty()) {
-            to = std::copy(closedSystemColumns.begin(), closedSystemColumns.end(), to);
-        }
-        if (dataFormat != kTabDot) {
-            ToDataFormat(rowStart, to, true, dataFormat);
-        }
-        return to;
+        to = line.PutCutExportRow(to, commonRows, year);
+        return to == nullptr ? nullptr : EndRow(rowStart, to);
     }
     size_t RoomFor(const CDataLine& line, std::string_view prefix) const {
         return prefix.size() + 1 + line.CutExportRowRoom() + closedSystemColumns.size() + 2;
     }
+    // The closed-system columns and the data format of a row written from
+    // rowStart up to to: its end.
+    char* EndRow(char* rowStart, char* to) const {
+        if (plainRows) {
+            return to;
+        }
+        to = std::copy(closedSystemColumns.begin(), closedSystemColumns.end(), to);
+        ToDataFormat(rowStart, to, true, dataFormat);
+        return to;
+    }
 
     // A run's record, cut already, after an empty first column and with its
-    // line end; nothing is written when the row fails.
-    int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
-        char* to = PutRow(line, {}, year, room.Take(RoomFor(line, {})));
-        if (to == nullptr) {
+    // line end; nothing is written when the row fails. In line: a run's
+    // every record comes here.
+    [[gnu::always_inline]] int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
+        // The empty column's separator is put in any case, and kept only
+        // where the export has that column.
+        char* const at = room.Take(RoomFor(line, {}));
+        *at = separator;
+        char* const rowStart = at + (prefixColumn ? 1 : 0);
+        char* to = line.PutCutExportRow(rowStart, commonRows, year);
+        if (to == nullptr) [[unlikely]] {
             // Any other row, and a row that fails, the long way.
             const int made = AppendCutRow(line, year, room.Written());
             room.Appended();
             return made;
         }
-        *to++ = '\r';
-        *to++ = '\n';
-        room.Wrote(to);
+        to = EndRow(rowStart, to);
+        to[0] = '\r';
+        to[1] = '\n';
+        room.Wrote(to + 2);
         return 1;
     }
 
@@ -195,7 +212,8 @@ struct CExportRun::Batch {
     // Its place in the output: failures are reported in that order.
     int64_t sequence = 0;
 
-    // Made by the worker: the output up to the first row that failed.
+    // Made by the worker: the output up to the first row that failed. A
+    // batch used again writes over what it made before (RowRoom).
     std::string out;
     int failedRecord = -1;
     int failedStatus = 0;
@@ -212,7 +230,6 @@ struct CExportRun::Batch {
         runs.clear();
         runBytes = 0;
         records = 0;
-        out.clear();
         failedRecord = -1;
         failedCheck = false;
     }
@@ -222,7 +239,12 @@ struct CExportRun::Batch {
         CDataLine tokenizer;
         std::string row;
         const size_t input = text.size() + runBytes;
-        out.reserve(input + input / 4);
+        const size_t wanted = input + input / 4;
+        if (out.capacity() < wanted) {
+            // What the string held is not copied to the larger buffer.
+            out.clear();
+            out.reserve(wanted);
+        }
         RowRoom room(out);
         int record = 0;
         const std::string_view all = text;
@@ -313,6 +335,9 @@ CExportRun::RowFormat CExportRun::MakeRowFormat() const {
     format.prefixColumn = m_prefixColumn;
     format.separator = m_separator[0];
     format.closedSystemColumns = m_closedSystemColumns;
+    format.plainRows = format.closedSystemColumns.empty() && format.dataFormat == kTabDot;
+    format.commonRows =
+        CDataLine::CommonRowsOf(format.fileType, format.dateFormat, format.fieldFlags);
     return format;
 }
 

@@ -1004,23 +1004,11 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
             ((dateLayout == kDateDmy || dateLayout == kDateMdy) && year >= 0 && year <= 9999));
 }
 
-[[gnu::always_inline]] inline char* CDataLine::PutDayPart(char* to, std::string_view text,
-                                                          size_t slot, unsigned timeStart,
-                                                          int dateLayout, int year,
-                                                          bool checkMonth) {
+char* CDataLine::PutDayPartAnew(char* to, std::string_view text, size_t slot, unsigned timeStart,
+                                int dateLayout, int year, bool checkMonth) {
     const unsigned mthStart = FirstStart(slot);
     const unsigned length = timeStart - mthStart;
     const bool keyed = length <= 8 && mthStart + 8 <= text.size();
-    uint64_t key = 0;
-    if (keyed) {
-        key = bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length));
-        // The month's bytes are those of the day's text made last: they
-        // were checked then.
-        if (key == m_dayKey && year == m_dayYear && dateLayout == m_dayLayout) {
-            std::memcpy(to, m_dayText.data(), m_dayText.size());
-            return to + m_dayLength;
-        }
-    }
     int month = 0;
     if (checkMonth && (!ShortDigits(slot, month) || month < 1 || month > 12)) {
         return nullptr;
@@ -1043,7 +1031,7 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
     }
     if (keyed) {
         // A key of up to eight bytes gives up to thirteen: they fit.
-        m_dayKey = key;
+        m_dayKey = bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length));
         m_dayYear = year;
         m_dayLayout = dateLayout;
         m_dayLength = static_cast<size_t>(to - start);
@@ -1052,45 +1040,29 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
     return to;
 }
 
-[[gnu::always_inline]] inline char* CDataLine::PutCommonRow(char* to, const Layout& l,
-                                                            int dateLayout, int year,
-                                                            bool checkMonth) {
-    // The date's fields stand right before the first column: the time, its
-    // TABs made colons where the layout writes one, and the columns after it
-    // go in one move, from the line's own run of them.
+CDataLine::CommonRows CDataLine::CommonRowsOf(int fileType, int dateLayout, int columnFlags) {
+    // The date's fields stand right before the first column, and the first
+    // ends are always placed.
     static_assert(kDataLayout.firstColumn == kDataLayout.monthSlot + 5 &&
                   kClosedLayout.firstColumn == kClosedLayout.monthSlot + 5);
     static_assert(kDataLayout.monthSlot + 4 < static_cast<int>(kFirstEnds) &&
                   kClosedLayout.monthSlot + 4 < static_cast<int>(kFirstEnds));
-    // Text() read in line: a call costs a row as much as its date.
-    const std::string_view text = m_isInPlace ? m_inPlace : std::string_view(m_buffer);
-    const auto slot = static_cast<size_t>(l.monthSlot);
-    const unsigned timeStart = FirstEnd(slot + 1) + 1;
-    // The last field ends with the line.
-    const unsigned rowEnd = l.endColumn >= m_fieldCount
-                                ? static_cast<unsigned>(text.size())
-                                : EndOnly(static_cast<size_t>(l.endColumn - 1));
-    to = PutDayPart(to, text, slot, timeStart, dateLayout, year, checkMonth);
-    if (to == nullptr) {
-        return nullptr;
+    // A line of more than 6 fields has the first column.
+    static_assert(kDataLayout.firstColumn <= 6 && kClosedLayout.firstColumn <= 6);
+    static_assert(kFileTypeData != 0 && kFileTypeClosedSystem != 0);
+    CommonRows rows;
+    const Layout* const layout = LayoutOf(fileType);
+    if (layout == nullptr || (columnFlags & kColAll) == 0 || layout->recordSlot >= 0 ||
+        (dateLayout != kDateColumns && dateLayout != kDateDmy && dateLayout != kDateMdy)) {
+        return rows;
     }
-    std::memcpy(to, text.data() + timeStart, rowEnd - timeStart);
-    if (dateLayout != kDateColumns) {
-        to[FirstEnd(slot + 2) - timeStart] = ':';
-        to[FirstEnd(slot + 3) - timeStart] = ':';
-    }
-    return to + (rowEnd - timeStart);
-}
-
-char* CDataLine::PutCutExportRow(char* to, int fileType, int dateLayout, int columnFlags,
-                                 int year) {
-    const Layout* layout = LayoutOf(fileType);
-    if (layout == nullptr || m_fileType != layout->fileType || m_fieldCount <= 6 ||
-        !IsCommonRow(*layout, dateLayout, columnFlags, year) ||
-        (layout->computed && (columnFlags & kColVpdRh) != 0 && IsCuvetteLine() == 1)) {
-        return nullptr;
-    }
-    return PutCommonRow(to, *layout, dateLayout, year, true);
+    rows.fileType = layout->fileType;
+    rows.dateLayout = dateLayout;
+    rows.monthSlot = static_cast<size_t>(layout->monthSlot);
+    rows.endColumn = layout->endColumn;
+    rows.withYear = dateLayout != kDateColumns;
+    rows.cuvetteColumns = layout->computed && (columnFlags & kColVpdRh) != 0;
+    return rows;
 }
 
 int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int columnFlags,
@@ -1112,7 +1084,8 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
     if (isValues == 1 && CutExportRowRoom() <= kRowRoom &&
         IsCommonRow(l, dateLayout, columnFlags, year)) {
         char row[kRowRoom];
-        const char* const rowEnd = PutCommonRow(row, l, dateLayout, year, false);
+        const char* const rowEnd = PutCommonRow(row, static_cast<size_t>(l.monthSlot), l.endColumn,
+                                                dateLayout, year, false);
         out.append(row, static_cast<size_t>(rowEnd - row));
         AppendVpdRh(out, rowStart, l, columnFlags, isValues);
         return kRowMade;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -185,13 +186,37 @@ public:
     // The same row appended to out.
     int AppendCutExportLine(std::string& out, int fileType, int dateLayout, int columnFlags,
                             int year);
+    // What PutCutExportRow reads of an export's choices, found once for all
+    // its rows.
+    struct CommonRows {
+        // The type of the cut lines (GetFileType) whose rows can be common;
+        // 0, which no cut gives, when no row of the export can be.
+        int fileType = 0;
+        int dateLayout = 0;
+        // Where the date's fields start, and the column the row ends before.
+        size_t monthSlot = 0;
+        int endColumn = 0;
+        // The layout writes a year (else the date goes in columns).
+        bool withYear = false;
+        // VPD and RH are chosen: a cuvette line's row has them.
+        bool cuvetteColumns = false;
+    };
+    static CommonRows CommonRowsOf(int fileType, int dateLayout, int columnFlags);
     // The same row written at to, when it is of the kind nearly every record
     // gives: every column chosen (with VPD and RH only where the line has
     // none), a data or closed-system line without a NUL, a month of one or
     // two plain digits, dates in columns or with a four-digit year. Its end;
     // nullptr for any other row, with nothing set: AppendCutExportLine makes
-    // those. to has room for CutExportRowRoom() bytes.
-    char* PutCutExportRow(char* to, int fileType, int dateLayout, int columnFlags, int year);
+    // those. to has room for CutExportRowRoom() bytes. In line: an export
+    // writes every record's row here.
+    [[gnu::always_inline]] char* PutCutExportRow(char* to, const CommonRows& rows, int year) {
+        if (m_fileType != rows.fileType || m_fieldCount <= 6 || m_hasNul ||
+            (rows.withYear && static_cast<unsigned>(year) > 9999) ||
+            (rows.cuvetteColumns && IsCuvetteLine() == 1)) [[unlikely]] {
+            return nullptr;
+        }
+        return PutCommonRow(to, rows.monthSlot, rows.endColumn, rows.dateLayout, year, true);
+    }
     size_t CutExportRowRoom() const { return Text().size() + kRowSlack; }
     int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
 
@@ -358,15 +383,54 @@ private:
     // Whether the row of a line (its layout's, with its fields cut) is of
     // the kind PutCutExportRow writes, but for its month and VPD and RH.
     bool IsCommonRow(const Layout& layout, int dateLayout, int columnFlags, int year) const;
-    // Such a row written at to, without VPD and RH; checkMonth: nullptr
-    // when its month is not one of one or two plain digits from 1 to 12.
-    char* PutCommonRow(char* to, const Layout& layout, int dateLayout, int year, bool checkMonth);
+    // Such a row written at to, without VPD and RH, the date's fields from
+    // slot on and its columns up to endColumn; checkMonth: nullptr when its
+    // month is not one of one or two plain digits from 1 to 12.
+    [[gnu::always_inline]] char* PutCommonRow(char* to, size_t slot, int endColumn, int dateLayout,
+                                              int year, bool checkMonth) {
+        // The date's fields stand right before the first column: the time,
+        // its TABs made colons where the layout writes one, and the columns
+        // after it go in one move, from the line's own run of them.
+        const std::string_view text = Text();
+        const unsigned timeStart = FirstEnd(slot + 1) + 1;
+        // The last field ends with the line.
+        const unsigned rowEnd = endColumn >= m_fieldCount
+                                    ? static_cast<unsigned>(text.size())
+                                    : EndOnly(static_cast<size_t>(endColumn - 1));
+        to = PutDayPart(to, text, slot, timeStart, dateLayout, year, checkMonth);
+        if (to == nullptr) {
+            return nullptr;
+        }
+        std::memcpy(to, text.data() + timeStart, rowEnd - timeStart);
+        if (dateLayout != kDateColumns) {
+            to[FirstEnd(slot + 2) - timeStart] = ':';
+            to[FirstEnd(slot + 3) - timeStart] = ':';
+        }
+        return to + (rowEnd - timeStart);
+    }
     // The date's text before the time ("14/3/2024 ", or "14<TAB>3<TAB>" in
     // columns), from the month and day fields that end before timeStart.
     // Records run day after day: the text of the row before is used again
     // when the fields' bytes, the year and the layout are the same.
-    char* PutDayPart(char* to, std::string_view text, size_t slot, unsigned timeStart,
-                     int dateLayout, int year, bool checkMonth);
+    [[gnu::always_inline]] char* PutDayPart(char* to, std::string_view text, size_t slot,
+                                            unsigned timeStart, int dateLayout, int year,
+                                            bool checkMonth) {
+        const unsigned mthStart = FirstStart(slot);
+        const unsigned length = timeStart - mthStart;
+        if (length <= 8 && mthStart + 8 <= text.size() &&
+            (bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length))) ==
+                m_dayKey &&
+            year == m_dayYear && dateLayout == m_dayLayout) {
+            // The month's bytes are those of the day's text made last: they
+            // were checked then.
+            std::memcpy(to, m_dayText.data(), m_dayText.size());
+            return to + m_dayLength;
+        }
+        return PutDayPartAnew(to, text, slot, timeStart, dateLayout, year, checkMonth);
+    }
+    // The same made from the fields.
+    char* PutDayPartAnew(char* to, std::string_view text, size_t slot, unsigned timeStart,
+                         int dateLayout, int year, bool checkMonth);
     // Beyond a line's size, what its row may need: the year and its marks,
     // and a whole word of the day's text written at once.
     static constexpr size_t kRowSlack = 24;

@@ -161,6 +161,7 @@ TEST(ExportRowDateTest, RowsOfARunAsEachAlone) {
         {"1\t14\t0\t0\t6" + values, 8000, 1, kVpd, 2026, 0},
         {"1\t14\t0\t0\t7" + nonCuvette, 8000, 1, kVpd, 2026, 22},
         {"1\t14\t0\t0\t8" + values, 8000, 1, CDataLine::kColDate, 2026, 0},
+        {"1\t14\t0\t0\t8" + values, 8000, 3, kAll, 2026, 0},
         {"1\t14\t0\t0\t9" + closed, 11000, 1, kVpd, 2026, 17},
         {"1\t14\t0\t0\t10" + closed, 11000, 0, kAll, 2026, 17},
         {"17\t1\t14\t0\t0\t10" + values.substr(0, values.rfind('\t', values.rfind('\t') - 1)), 9000,
@@ -174,8 +175,8 @@ TEST(ExportRowDateTest, RowsOfARunAsEachAlone) {
                      std::to_string(c.layout) + " year " + std::to_string(c.year));
         ASSERT_EQ(walking.TokenizeInPlace(c.line, c.fileType), 1);
         std::vector<char> room(walking.CutExportRowRoom(), '#');
-        const char* const end =
-            walking.PutCutExportRow(room.data(), c.fileType, c.layout, c.flags, c.year);
+        const char* const end = walking.PutCutExportRow(
+            room.data(), CDataLine::CommonRowsOf(c.fileType, c.layout, c.flags), c.year);
         if (c.end == 0) {
             EXPECT_EQ(end, nullptr);
             EXPECT_EQ(std::string(room.data(), room.size()), std::string(room.size(), '#'));
