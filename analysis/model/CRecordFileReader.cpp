@@ -2036,8 +2036,15 @@ class CrFinder {
 public:
     // The CRs of data[from, size).
     CrFinder(const char* data, size_t size, size_t from)
-        : m_data(data), m_size(size), m_block(from) {
-        Look();
+        : m_data(data),
+          m_size(size),
+          m_wholeBlocksEnd(size >= kBlock ? size - kBlock + 1 : 0),
+          m_block(from) {
+        if (m_block < m_wholeBlocksEnd) {
+            LookWhole();
+        } else {
+            LookLast();
+        }
     }
 
     // The next CR, or the size when there is none. Asked again only after
@@ -2053,10 +2060,13 @@ public:
                 tabs->Add(m_tabs, m_block - lineStart);
             }
             m_block += kBlock;
-            if (m_block >= m_size) {
+            if (m_block < m_wholeBlocksEnd) [[likely]] {
+                LookWhole();
+            } else if (m_block < m_size) {
+                LookLast();
+            } else {
                 return m_size;
             }
-            Look();
         }
         const auto bit = static_cast<size_t>(std::countr_zero(m_crs));
         m_crs &= m_crs - 1;
@@ -2071,27 +2081,27 @@ private:
     static constexpr size_t kBlock = 64;
     static constexpr size_t kPrefetchAhead = 1024;
 
-    // The CRs (and TABs) of the block at m_block; past the size, none.
-    // Nothing is called here, so that the walk's state stays in registers.
-    void Look() {
+    // The CRs (and TABs) of the block at m_block, 64 bytes there. Nothing
+    // is called here, so that the walk's state stays in registers.
+    void LookWhole() {
         const char* text = m_data + m_block;
-        const size_t left = m_size - m_block;
-        if (left < kBlock) {
-            m_crs = bytebits::MatchBits(text, left, '\r');
-            if constexpr (kWithTabs) {
-                m_tabs = bytebits::MatchBits(text, left, '\t');
-            }
-            return;
-        }
         // The bytes were just read on another processor: asking for those
-        // a little further on now hides the wait for them.
-        if (left > kPrefetchAhead) {
-            __builtin_prefetch(text + kPrefetchAhead);
-        }
+        // a little further on now hides the wait for them. Asking past the
+        // end does no harm (the address is only a hint, never read).
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(text) + kPrefetchAhead));
         if constexpr (kWithTabs) {
             bytebits::MatchBits64(text, '\r', '\t', m_crs, m_tabs);
         } else {
             m_crs = CrBits(text);
+        }
+    }
+    // The same for the block of fewer than 64 bytes at the end.
+    void LookLast() {
+        const char* text = m_data + m_block;
+        m_crs = bytebits::MatchBits(text, m_size - m_block, '\r');
+        if constexpr (kWithTabs) {
+            m_tabs = bytebits::MatchBits(text, m_size - m_block, '\t');
         }
     }
 
@@ -2112,6 +2122,8 @@ private:
 
     const char* m_data;
     size_t m_size;
+    // Blocks that start before this one hold 64 bytes.
+    size_t m_wholeBlocksEnd;
     // The block of 64 bytes whose CRs (and TABs) not yet given m_crs (and
     // m_tabs) hold.
     size_t m_block;
