@@ -439,6 +439,48 @@ void KeepLine(char* to, const char* from, size_t size) {
 #endif
 }
 
+// Bit i for byte i of a kept line of 16 to 128 bytes (its room has 128 to
+// read) where match sets it, or where it does not (Unmatched); 0 past the
+// line.
+template <bool Unmatched, typename Match>
+std::array<uint64_t, 2> BytesKept(size_t size, Match match) {
+    const uint64_t inLow = size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+    const uint64_t inHigh = size <= 64    ? 0
+                            : size >= 128 ? ~uint64_t{0}
+                                          : (uint64_t{1} << (size - 64)) - 1;
+    uint64_t low = 0;
+    uint64_t high = 0;
+#if defined(__SSE2__)
+    const auto bits = [&](size_t from) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(match(from))))
+               << (from % 64);
+    };
+    low = bits(0) | bits(16) | bits(32) | bits(48);
+    high = bits(64) | bits(80) | bits(96) | bits(112);
+#else
+    for (size_t i = 0; i < 128; ++i) {
+        (i < 64 ? low : high) |= static_cast<uint64_t>(match(i) ? 1 : 0) << (i % 64);
+    }
+#endif
+    if constexpr (Unmatched) {
+        low = ~low;
+        high = ~high;
+    }
+    return {low & inLow, high & inHigh};
+}
+
+// The TABs of a kept line, bit i for byte i.
+std::array<uint64_t, 2> TabsKept(const char* line, size_t size) {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    return BytesKept<false>(size, [&](size_t from) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from)), tab);
+    });
+#else
+    return BytesKept<false>(size, [&](size_t i) { return line[i] == '\t'; });
+#endif
+}
+
 // Copies a line of 16 to 128 bytes to now (as KeepLine copies it), then
 // tells which of its bytes differ from those of before, bit i for byte i:
 // all 128 bytes of both compared 16 at a time without a loop, those past
@@ -447,54 +489,13 @@ std::array<uint64_t, 2> ChangedBytesKept(const char* line, const char* before, c
                                          size_t size) {
     KeepLine(now, line, size);
 #if defined(__SSE2__)
-    const auto same = [&](size_t from) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + from));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + from));
-        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))))
-               << (from % 64);
-    };
-    const uint64_t sameLow = same(0) | same(16) | same(32) | same(48);
-    const uint64_t sameHigh = same(64) | same(80) | same(96) | same(112);
+    return BytesKept<true>(size, [&](size_t from) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + from)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + from)));
+    });
 #else
-    uint64_t sameLow = 0;
-    uint64_t sameHigh = 0;
-    for (size_t i = 0; i < 128; ++i) {
-        (i < 64 ? sameLow : sameHigh) |= static_cast<uint64_t>(now[i] == before[i] ? 1 : 0)
-                                         << (i % 64);
-    }
+    return BytesKept<true>(size, [&](size_t i) { return now[i] == before[i]; });
 #endif
-    const uint64_t inLow = size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
-    const uint64_t inHigh = size <= 64    ? 0
-                            : size >= 128 ? ~uint64_t{0}
-                                          : (uint64_t{1} << (size - 64)) - 1;
-    return {~sameLow & inLow, ~sameHigh & inHigh};
-}
-
-// Whether the first count ends of a and b are the same (each read only
-// that far), 16 bytes compared at a time.
-bool SameEnds(const uint32_t* a, const uint32_t* b, size_t count) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    if (count >= 4) {
-        const auto differ = [a, b](size_t from) {
-            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from)));
-        };
-        // The last four are those that end where the ends end, some of
-        // them compared twice, rather than one at a time.
-        __m128i differs = differ(count - 4);
-        for (; i + 4 < count; i += 4) {
-            differs = _mm_or_si128(differs, differ(i));
-        }
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xFFFF;
-    }
-#endif
-    for (; i < count; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Copies size bytes 16 at a time, as many as 15 more read and written
@@ -609,8 +610,18 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
     // line of a record's fields has more than 20), those before it shifted
     // out.
     const bool fits = size >= kMinKeptLine && size <= kKeptLineBytes;
-    const bool sameLayout = fits && size == m_kept.size && fields == m_kept.fields &&
-                            SameEnds(ends, m_fieldEnds.data(), fields);
+    // A line of the size and field count of the one kept has its TABs where
+    // that one had them unless a byte that was a TAB there changed (a TAB
+    // elsewhere needs one of those gone): the line goes beside the one
+    // before, its bytes compared with them.
+    std::array<uint64_t, 2> changed{};
+    bool sameLayout = false;
+    if (fits && size == m_kept.size && fields == m_kept.fields) {
+        const char* const before = m_kept.Line();
+        m_kept.at ^= 1;
+        changed = ChangedBytesKept(text, before, m_kept.lines[m_kept.at].data(), size);
+        sameLayout = ((changed[0] & m_kept.tabs[0]) | (changed[1] & m_kept.tabs[1])) == 0;
+    }
     if (sameLayout) {
         m_kept.layoutMisses = 0;
         m_kept.wordsKnown = false;  // the values move without them
@@ -623,11 +634,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // those whose bytes changed are read, the others hold what they
         // held. A TAB stands where it stood: a changed byte is inside a
         // field.
-        // The line goes beside the one before.
-        const char* const before = m_kept.Line();
-        m_kept.at ^= 1;
-        char* const now = m_kept.lines[m_kept.at].data();
-        const std::array<uint64_t, 2> changed = ChangedBytesKept(text, before, now, size);
+        const char* const before = m_kept.lines[m_kept.at ^ 1].data();
+        const char* const now = m_kept.Line();
         m_kept.lineCopied = true;
         // The digits of field i as ReadPlainWord found them, kept.
         const auto keepDigits = [this](size_t i, size_t start, const PlainDigits& plain) {
@@ -649,11 +657,12 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
                 const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
                 const size_t i = m_kept.fieldOf[at];
                 const uint32_t weight = m_kept.weight[at];
-                const uint32_t digit = static_cast<uint8_t>(now[at]) - uint32_t{'0'};
-                if (weight != 0 && digit <= 9) {
+                const auto byte = static_cast<uint8_t>(now[at]);
+                if (weight != 0 && byte - uint32_t{'0'} <= 9) {
+                    // Both digits: the difference of their bytes is theirs.
                     const uint32_t whole =
                         m_kept.whole[i] +
-                        (digit - (static_cast<uint8_t>(before[at]) - uint32_t{'0'})) * weight;
+                        (byte - uint32_t{static_cast<uint8_t>(before[at])}) * weight;
                     m_kept.whole[i] = whole;
                     const auto f = static_cast<float>(static_cast<double>(whole) * m_kept.scale[i]);
                     m_recorded[i] =
@@ -669,7 +678,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         for (uint32_t left = reread; left != 0; left &= left - 1) {
             const auto i = static_cast<size_t>(std::countr_zero(left));
             const size_t start = m_kept.starts[i];
-            const size_t length = ends[i] - start;
+            const size_t length = m_fieldEnds[i] - start;
             float value = 0.0f;
             TextForm form = kNotShort;
             PlainDigits plain{};
@@ -785,6 +794,7 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         // number goes eight bytes at a time; what runs past its TAB the
         // next field's number overwrites.
         size_t start = 0;
+        m_kept.tabs = TabsKept(m_kept.Line(), size);
         for (size_t i = 0; i < fields; ++i) {
             m_kept.starts[i] = static_cast<uint8_t>(start);
             const uint64_t number = uint64_t{0x0101010101010101} * i;

@@ -224,6 +224,8 @@ private:
         // Where each field starts, and one past its end (its TAB's byte and
         // one more) after the last.
         std::array<uint8_t, kValueCount + 1> starts{};
+        // Its TABs, bit i for byte i.
+        std::array<uint64_t, 2> tabs{};
         // Of each field that is a short plain number (as ReadPlainWord reads
         // it): its digits as a whole number, its scale (1 or 0.01) and sign
         // bit; and for each byte its weight in that number, 0 for a byte

@@ -719,6 +719,81 @@ TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
     }
 }
 
+// A record of the length and field count of the one before whose TABs
+// moved (a field's bytes taken by its neighbour) is read whole, not as the
+// one before with some bytes changed: each reads, and is written, as it
+// does on its own, whether or not it is given its fields' ends, read by a
+// walk or kept as a pause keeps it.
+TEST(CRecalLineTest, RecordsWhoseTabsMovedReadAsOnTheirOwn) {
+    using L = CRecalLine;
+    // Each line has the length and field count of the first.
+    const std::string base =
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0";
+    const std::string lines[] = {
+        base,
+        base,
+        // The minute's first digit taken by the hour.
+        "3\t14\t93\t0\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+        base,
+        // The first field longer, the second shorter.
+        "31\t4\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+        // Then the leaf area and the flow: a digit moved across their TAB
+        // both ways.
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.003\t00.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.0\t0300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0",
+        base,
+        // The last two fields; then two TABs moved at once, their digits
+        // changed too.
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t101\t30",
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.1\t05.00\t300.00\t2.10"
+        "\t180.50\t1\t26.40\t9.80\t250.10\t1017\t0",
+        "3\t14\t9\t30\t5\t4\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00\t2.16"
+        "\t180.5\t01\t26.40\t9.80\t250.10\t1013\t0",
+        base,
+    };
+    const int flags = L::kLar | L::kPar | L::kLeafTempByBalance;
+    CRecalLine walking;
+    CRecalLine checked;
+    CRecalLine parsing;
+    for (L* line : {&walking, &checked, &parsing}) {
+        line->SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+    }
+    CDataLine check;
+    for (const std::string& text : lines) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(text.size(), base.size());
+        CRecalLine alone;
+        alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        std::string expected;
+        ASSERT_EQ(alone.RecalculateInto(text, expected), 1);
+        std::string out;
+        EXPECT_EQ(walking.RecalculateInto(text, out), 1);
+        EXPECT_EQ(out, expected);
+        check.TokenizeInPlace(text, gasexchange::kFileTypeData);
+        out.clear();
+        EXPECT_EQ(checked.RecalculateInto(text, out, check.GetFieldEnds()), 1);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(parsing.ParseRecord(text, check.GetFieldEnds()), 1);
+        EXPECT_EQ(parsing.Recalculate(), 1);
+        EXPECT_EQ(parsing.GetResultText(), expected);
+        for (int column = 0; column <= L::kColSc; ++column) {
+            for (const int set : {0, 1}) {
+                const float want = alone.GetFieldValue(column, set);
+                for (const CRecalLine* line : {&walking, &checked, &parsing}) {
+                    EXPECT_EQ(line->GetFieldValue(column, set), want)
+                        << "column " << column << " set " << set;
+                }
+            }
+        }
+    }
+}
+
 // A record whose bytes changed in place from the one before, only digits
 // into digits, has its numbers moved by the digits' difference rather than
 // read again; a change of a minus, a point, a first digit or of a field no
