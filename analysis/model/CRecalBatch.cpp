@@ -124,35 +124,40 @@ void CRecalBatch::AddRun(const CRecordFileReader& reader, const CRecordFileReade
 
 bool CRecalBatch::RunOfRecords(const CRecordFileReader::DataRun& run, Line& item) {
     // The reader's own checks, with the years tracked from where the run
-    // began.
+    // began. What is learnt of each record is kept here until the run is
+    // done, not in memory record by record.
     CRecordFileReader::RunLineFailure failure;
-    item.sameDates = true;
+    bool cuvette = m_cuvette;
+    bool sameDates = true;
+    size_t lastWritten = item.outputStart + item.written.lastStart;
     const bool taken = m_reader->CheckRun(
         run, m_tokenizer, failure, [&](std::string_view line, const FluorSystemTime& time) {
-            m_cuvette = m_cuvette || m_tokenizer.IsCuvetteLine() == 1;
+            cuvette = cuvette || m_tokenizer.IsCuvetteLine() == 1;
             const size_t written = m_output.size();
             // The fields as the check cut them.
             if (!Record(line, time, m_tokenizer.GetFieldEnds())) {
                 return false;
             }
-            item.written.lastStart = static_cast<uint32_t>(written - item.outputStart);
+            lastWritten = written;
             // A walk of the output follows the years from the date fields
             // (the first five, each ended by a TAB): kept as read, they give
             // the run's years.
-            if (item.sameDates) {
+            if (sameDates) {
                 const std::span<const unsigned> ends = m_tokenizer.GetFieldEnds();
                 const size_t dates = ends.size() > 5 ? ends[4] + 1 : line.size() + 1;
                 const size_t room = m_output.size() - written;
                 // A record's date fields mostly fit 16 bytes: looked at at once.
-                item.sameDates =
-                    room > dates &&
-                    (dates <= 16 && room >= 16 && line.size() >= 16
-                         ? bytebits::SameHead(m_output.data() + written, line.data(), dates)
-                         : std::string_view(m_output).substr(written, dates) ==
-                               line.substr(0, std::min(dates, line.size())));
+                sameDates = room > dates &&
+                            (dates <= 16 && room >= 16 && line.size() >= 16
+                                 ? bytebits::SameHead(m_output.data() + written, line.data(), dates)
+                                 : std::string_view(m_output).substr(written, dates) ==
+                                       line.substr(0, std::min(dates, line.size())));
             }
             return true;
         });
+    m_cuvette = cuvette;
+    item.sameDates = sameDates;
+    item.written.lastStart = static_cast<uint32_t>(lastWritten - item.outputStart);
     if (failure.status != 1) {
         m_failure.SetStatusAndType(failure.status, DataLineType::kDataLine);
         m_failedRunLine = true;

@@ -3,18 +3,6 @@
 #include <algorithm>
 #include <new>
 
-void CRunMarks::Facts::Add(bool runRecord, float recordLar, bool first) {
-    if (first) {
-        runRecords = runRecord;
-        oneLar = runRecord;
-        lar = recordLar;
-        return;
-    }
-    runRecords = runRecords && runRecord;
-    // A leaf area that is no number equals none, its own neither.
-    oneLar = oneLar && runRecord && recordLar == lar;
-}
-
 void CRunMarks::StartRecording() {
     Clear();
     m_taken = 0;

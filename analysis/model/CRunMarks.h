@@ -28,8 +28,19 @@ public:
         bool oneLar = false;
         float lar = 0.0f;
 
-        // Adds one record's reading.
-        void Add(bool runRecord, float recordLar, bool first);
+        // Adds one record's reading. In line: every record of a load for a
+        // recalculation comes here.
+        void Add(bool runRecord, float recordLar, bool first) {
+            if (first) {
+                runRecords = runRecord;
+                oneLar = runRecord;
+                lar = recordLar;
+                return;
+            }
+            runRecords = runRecords && runRecord;
+            // A leaf area that is no number equals none, its own neither.
+            oneLar = oneLar && runRecord && recordLar == lar;
+        }
         // Whether CRecalLine::IsRunRecord(line, lar) holds for every record.
         bool AllRunRecords(const float* leafArea) const {
             return runRecords && (leafArea == nullptr || (oneLar && lar == *leafArea));
