@@ -2096,13 +2096,28 @@ private:
             m_crs = CrBits(text);
         }
     }
-    // The same for the block of fewer than 64 bytes at the end.
+    // The same for the block of fewer than 64 bytes at the end: found in
+    // the 64 bytes that end where it ends, those before it left out, when
+    // the text is that long.
     void LookLast() {
-        const char* text = m_data + m_block;
-        m_crs = bytebits::MatchBits(text, m_size - m_block, '\r');
-        if constexpr (kWithTabs) {
-            m_tabs = bytebits::MatchBits(text, m_size - m_block, '\t');
+        const size_t left = m_size - m_block;
+        if (m_size < kBlock) {
+            m_crs = 0;
+            m_tabs = 0;
+            for (size_t i = 0; i < left; ++i) {
+                m_crs |= static_cast<uint64_t>(m_data[m_block + i] == '\r' ? 1 : 0) << i;
+                m_tabs |= static_cast<uint64_t>(m_data[m_block + i] == '\t' ? 1 : 0) << i;
+            }
+            return;
         }
+        const char* text = m_data + m_size - kBlock;
+        if constexpr (kWithTabs) {
+            bytebits::MatchBits64(text, '\r', '\t', m_crs, m_tabs);
+            m_tabs >>= kBlock - left;
+        } else {
+            m_crs = CrBits(text);
+        }
+        m_crs >>= kBlock - left;
     }
 
     // The CRs of 64 bytes: each 16 looked at in turn, with no loop.
