@@ -702,9 +702,11 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         return 1;
     }
     const char* const copy = m_kept.Line();
+    // The fields no plain number holds, read after the others: no call in
+    // the loop over the fields.
+    uint32_t others = 0;
     // The field's text form beside the row's goes to note: as ReadPlainWord
-    // tells it, or the row's own where another reading finds it written so,
-    // else kNotShort.
+    // tells it; for others later.
     const auto readField = [&](auto copied, auto repeats, size_t i, size_t start, size_t end,
                                auto note) __attribute__((always_inline)) {
         const size_t length = end - start;
@@ -737,9 +739,8 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         } else if constexpr (decltype(repeats)::value) {
             m_kept.lengths[i] = 0;  // none
         }
-        const FieldRead read = ReadOtherField(values, i, start, length);
-        note(read.asWritten ? kRowForm[i] : kNotShort);
-        return read.value;
+        others |= uint32_t{1} << i;
+        return 0.0f;
     };
     m_kept.layoutMisses += m_kept.layoutMisses < kLayoutMissesKept ? 1 : 0;
     // The fields read each where it stands in the line, apart from one
@@ -771,6 +772,13 @@ int CRecalLine::ReadValues(std::string_view line, std::span<const uint32_t> fiel
         readAll(std::true_type{});
     } else {
         readAll(std::false_type{});
+    }
+    for (uint32_t left = others; left != 0; left &= left - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(left));
+        const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+        const FieldRead read = ReadOtherField(values, i, start, ends[i] - start);
+        m_recorded[i] = read.value;
+        forms |= uint64_t{read.asWritten ? kRowForm[i] : kNotShort} << (2 * i);
     }
     for (size_t i = fields; i < size_t{kValueCount}; ++i) {
         m_recorded[i] = 0.0f;
