@@ -421,7 +421,7 @@ private:
                     }
                     return true;
                 };
-                if (!m_reader.CheckRun<false>(run, tokenizer, failure, take)) {
+                if (!m_reader.CheckRun<false, false>(run, tokenizer, failure, take)) {
                     break;
                 }
                 batch->facts.push_back(facts);

@@ -174,10 +174,13 @@ public:
     // True when every line passed and was taken; false when a line failed
     // its check (failure says which) or take stopped. Without kDates the
     // dates are not read (time is a zero date): the load and the export
-    // take none.
-    template <bool kDates = true, typename Take>
+    // take none. Without kYears (and dates) the months are not followed
+    // either, and the tokenizer's year says nothing: the load reads none
+    // (the reader follows the years as it finds the runs).
+    template <bool kDates = true, bool kYears = true, typename Take>
     bool CheckRun(const DataRun& run, CDataLine& tokenizer, RunLineFailure& failure,
                   Take&& take) const {
+        static_assert(kYears || !kDates, "a date is read with its year");
         tokenizer.SetYearState(run.year, run.lastMonth);
         std::string_view rest = run.bytes;
         FluorSystemTime time{};
@@ -186,9 +189,9 @@ public:
             // once.
             std::string_view line;
             const int cut = tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line);
-            const int checked = cut == CDataLine::kSemicolonLine
-                                    ? kRunLineInvalid
-                                    : CheckCut(tokenizer, cut, kDates ? &time : nullptr);
+            const int checked = cut == CDataLine::kSemicolonLine ? kRunLineInvalid
+                                : !kYears ? (cut == 1 ? 1 : CutFailure(tokenizer))
+                                          : CheckCut(tokenizer, cut, kDates ? &time : nullptr);
             if (checked != 1) {
                 failure = RunLineFailure{checked, line, number};
                 return false;
