@@ -134,13 +134,15 @@ struct CExportRun::RowFormat {
         return to;
     }
 
-    // A run's record, cut already, after an empty first column and with its
-    // line end; nothing is written when the row fails. In line: a run's
-    // every record comes here.
-    [[gnu::always_inline]] int PutCutRow(CDataLine& line, int year, RowRoom& room) const {
+    // A run's record, cut already from lineText, after an empty first column
+    // and with its line end; nothing is written when the row fails. In
+    // line: a run's every record comes here.
+    [[gnu::always_inline]] int PutCutRow(CDataLine& line, std::string_view lineText, int year,
+                                         RowRoom& room) const {
         // The empty column's separator is put in any case, and kept only
         // where the export has that column.
-        char* const at = room.Take(RoomFor(line, {}));
+        char* const at = room.Take(1 + CDataLine::CutExportRowRoom(lineText.size()) +
+                                   closedSystemColumns.size() + 2);
         *at = separator;
         char* const rowStart = at + (prefixColumn ? 1 : 0);
         char* to = line.PutCutExportRow(rowStart, commonRows, year);
@@ -287,8 +289,9 @@ struct CExportRun::Batch {
                    int& record, RowRoom& room) {
         CRecordFileReader::RunLineFailure failure;
         const bool taken = reader.CheckRun<false>(
-            runs[item.begin], tokenizer, failure, [&](std::string_view, const FluorSystemTime&) {
-                if (format.PutCutRow(tokenizer, tokenizer.GetYear(), room) != 1) {
+            runs[item.begin], tokenizer, failure,
+            [&](std::string_view line, const FluorSystemTime&) {
+                if (format.PutCutRow(tokenizer, line, tokenizer.GetYear(), room) != 1) {
                     failedRecord = record;
                     failedStatus = tokenizer.GetStatusCode();
                     return false;

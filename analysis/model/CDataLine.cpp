@@ -1043,6 +1043,8 @@ char* CDataLine::PutDayPartAnew(char* to, std::string_view text, size_t slot, un
 CDataLine::CommonRows CDataLine::CommonRowsOf(int fileType, int dateLayout, int columnFlags) {
     // The date's fields stand right before the first column, and the first
     // ends are always placed.
+    static_assert(kDataLayout.monthSlot == kCommonDateSlot &&
+                  kClosedLayout.monthSlot == kCommonDateSlot);
     static_assert(kDataLayout.firstColumn == kDataLayout.monthSlot + 5 &&
                   kClosedLayout.firstColumn == kClosedLayout.monthSlot + 5);
     static_assert(kDataLayout.monthSlot + 4 < static_cast<int>(kFirstEnds) &&
@@ -1058,7 +1060,6 @@ CDataLine::CommonRows CDataLine::CommonRowsOf(int fileType, int dateLayout, int 
     }
     rows.fileType = layout->fileType;
     rows.dateLayout = dateLayout;
-    rows.monthSlot = static_cast<size_t>(layout->monthSlot);
     rows.endColumn = layout->endColumn;
     rows.withYear = dateLayout != kDateColumns;
     rows.cuvetteColumns = layout->computed && (columnFlags & kColVpdRh) != 0;
@@ -1084,8 +1085,7 @@ int CDataLine::AppendRow(std::string& out, const Layout& l, int dateLayout, int 
     if (isValues == 1 && CutExportRowRoom() <= kRowRoom &&
         IsCommonRow(l, dateLayout, columnFlags, year)) {
         char row[kRowRoom];
-        const char* const rowEnd = PutCommonRow(row, static_cast<size_t>(l.monthSlot), l.endColumn,
-                                                dateLayout, year, false);
+        const char* const rowEnd = PutCommonRow(row, l.endColumn, dateLayout, year, false);
         out.append(row, static_cast<size_t>(rowEnd - row));
         AppendVpdRh(out, rowStart, l, columnFlags, isValues);
         return kRowMade;

@@ -193,8 +193,7 @@ public:
         // 0, which no cut gives, when no row of the export can be.
         int fileType = 0;
         int dateLayout = 0;
-        // Where the date's fields start, and the column the row ends before.
-        size_t monthSlot = 0;
+        // The column the row ends before.
         int endColumn = 0;
         // The layout writes a year (else the date goes in columns).
         bool withYear = false;
@@ -215,9 +214,11 @@ public:
             (rows.cuvetteColumns && IsCuvetteLine() == 1)) [[unlikely]] {
             return nullptr;
         }
-        return PutCommonRow(to, rows.monthSlot, rows.endColumn, rows.dateLayout, year, true);
+        return PutCommonRow(to, rows.endColumn, rows.dateLayout, year, true);
     }
-    size_t CutExportRowRoom() const { return Text().size() + kRowSlack; }
+    size_t CutExportRowRoom() const { return CutExportRowRoom(Text().size()); }
+    // The same for a line of the given size (that cut last).
+    static constexpr size_t CutExportRowRoom(size_t lineSize) { return lineSize + kRowSlack; }
     int FormatEmptyFields(std::string& out, int fileType, int dateLayout, int columnFlags) const;
 
     int GetFileType() const { return m_fileType; }
@@ -383,21 +384,24 @@ private:
     // Whether the row of a line (its layout's, with its fields cut) is of
     // the kind PutCutExportRow writes, but for its month and VPD and RH.
     bool IsCommonRow(const Layout& layout, int dateLayout, int columnFlags, int year) const;
-    // Such a row written at to, without VPD and RH, the date's fields from
-    // slot on and its columns up to endColumn; checkMonth: nullptr when its
-    // month is not one of one or two plain digits from 1 to 12.
-    [[gnu::always_inline]] char* PutCommonRow(char* to, size_t slot, int endColumn, int dateLayout,
-                                              int year, bool checkMonth) {
+    // Such a row written at to, without VPD and RH, its columns up to
+    // endColumn; checkMonth: nullptr when its month is not one of one or two
+    // plain digits from 1 to 12. The date's fields are the line's first
+    // five (as they are of every layout with such rows).
+    static constexpr size_t kCommonDateSlot = 0;
+    [[gnu::always_inline]] char* PutCommonRow(char* to, int endColumn, int dateLayout, int year,
+                                              bool checkMonth) {
         // The date's fields stand right before the first column: the time,
         // its TABs made colons where the layout writes one, and the columns
         // after it go in one move, from the line's own run of them.
+        constexpr size_t slot = kCommonDateSlot;
         const std::string_view text = Text();
         const unsigned timeStart = FirstEnd(slot + 1) + 1;
         // The last field ends with the line.
         const unsigned rowEnd = endColumn >= m_fieldCount
                                     ? static_cast<unsigned>(text.size())
                                     : EndOnly(static_cast<size_t>(endColumn - 1));
-        to = PutDayPart(to, text, slot, timeStart, dateLayout, year, checkMonth);
+        to = PutDayPart(to, text, timeStart, dateLayout, year, checkMonth);
         if (to == nullptr) {
             return nullptr;
         }
@@ -412,21 +416,20 @@ private:
     // columns), from the month and day fields that end before timeStart.
     // Records run day after day: the text of the row before is used again
     // when the fields' bytes, the year and the layout are the same.
-    [[gnu::always_inline]] char* PutDayPart(char* to, std::string_view text, size_t slot,
-                                            unsigned timeStart, int dateLayout, int year,
-                                            bool checkMonth) {
-        const unsigned mthStart = FirstStart(slot);
-        const unsigned length = timeStart - mthStart;
-        if (length <= 8 && mthStart + 8 <= text.size() &&
-            (bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length))) ==
-                m_dayKey &&
+    [[gnu::always_inline]] char* PutDayPart(char* to, std::string_view text, unsigned timeStart,
+                                            int dateLayout, int year, bool checkMonth) {
+        // The month starts the line.
+        static_assert(kCommonDateSlot == 0);
+        const unsigned length = timeStart;
+        if (length <= 8 && 8 <= text.size() &&
+            (bytebits::Word(text.data()) & (~uint64_t{0} >> (64 - 8 * length))) == m_dayKey &&
             year == m_dayYear && dateLayout == m_dayLayout) {
             // The month's bytes are those of the day's text made last: they
             // were checked then.
             std::memcpy(to, m_dayText.data(), m_dayText.size());
             return to + m_dayLength;
         }
-        return PutDayPartAnew(to, text, slot, timeStart, dateLayout, year, checkMonth);
+        return PutDayPartAnew(to, text, kCommonDateSlot, timeStart, dateLayout, year, checkMonth);
     }
     // The same made from the fields.
     char* PutDayPartAnew(char* to, std::string_view text, size_t slot, unsigned timeStart,
