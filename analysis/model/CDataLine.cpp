@@ -1004,8 +1004,9 @@ int CDataLine::AppendCutExportLine(std::string& row, int fileType, int dateLayou
             ((dateLayout == kDateDmy || dateLayout == kDateMdy) && year >= 0 && year <= 9999));
 }
 
-char* CDataLine::PutDayPartAnew(char* to, std::string_view text, size_t slot, unsigned timeStart,
-                                int dateLayout, int year, bool checkMonth) {
+char* CDataLine::PutDayPartAnew(char* to, std::string_view text, unsigned timeStart, int dateLayout,
+                                int year, bool checkMonth) {
+    constexpr size_t slot = kCommonDateSlot;
     const unsigned mthStart = FirstStart(slot);
     const unsigned length = timeStart - mthStart;
     const bool keyed = length <= 8 && mthStart + 8 <= text.size();
@@ -1031,7 +1032,9 @@ char* CDataLine::PutDayPartAnew(char* to, std::string_view text, size_t slot, un
     }
     if (keyed) {
         // A key of up to eight bytes gives up to thirteen: they fit.
-        m_dayKey = bytebits::Word(text.data() + mthStart) & (~uint64_t{0} >> (64 - 8 * length));
+        m_dayKeyLength = length;
+        m_dayKeyMask = ~uint64_t{0} >> (64 - 8 * length);
+        m_dayKey = bytebits::Word(text.data() + mthStart) & m_dayKeyMask;
         m_dayYear = year;
         m_dayLayout = dateLayout;
         m_dayLength = static_cast<size_t>(to - start);
@@ -1061,7 +1064,7 @@ CDataLine::CommonRows CDataLine::CommonRowsOf(int fileType, int dateLayout, int 
     rows.fileType = layout->fileType;
     rows.dateLayout = dateLayout;
     rows.endColumn = layout->endColumn;
-    rows.withYear = dateLayout != kDateColumns;
+    rows.lastYear = dateLayout == kDateColumns ? ~0u : 9999;
     rows.cuvetteColumns = layout->computed && (columnFlags & kColVpdRh) != 0;
     return rows;
 }

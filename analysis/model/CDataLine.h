@@ -195,8 +195,9 @@ public:
         int dateLayout = 0;
         // The column the row ends before.
         int endColumn = 0;
-        // The layout writes a year (else the date goes in columns).
-        bool withYear = false;
+        // The last year the layout writes (in four digits); any for dates
+        // in columns.
+        unsigned lastYear = 0;
         // VPD and RH are chosen: a cuvette line's row has them.
         bool cuvetteColumns = false;
     };
@@ -210,7 +211,7 @@ public:
     // writes every record's row here.
     [[gnu::always_inline]] char* PutCutExportRow(char* to, const CommonRows& rows, int year) {
         if (m_fileType != rows.fileType || m_fieldCount <= 6 || m_hasNul ||
-            (rows.withYear && static_cast<unsigned>(year) > 9999) ||
+            static_cast<unsigned>(year) > rows.lastYear ||
             (rows.cuvetteColumns && IsCuvetteLine() == 1)) [[unlikely]] {
             return nullptr;
         }
@@ -420,20 +421,19 @@ private:
                                             int dateLayout, int year, bool checkMonth) {
         // The month starts the line.
         static_assert(kCommonDateSlot == 0);
-        const unsigned length = timeStart;
-        if (length <= 8 && 8 <= text.size() &&
-            (bytebits::Word(text.data()) & (~uint64_t{0} >> (64 - 8 * length))) == m_dayKey &&
-            year == m_dayYear && dateLayout == m_dayLayout) {
+        if (timeStart == m_dayKeyLength && 8 <= text.size() &&
+            (bytebits::Word(text.data()) & m_dayKeyMask) == m_dayKey && year == m_dayYear &&
+            dateLayout == m_dayLayout) {
             // The month's bytes are those of the day's text made last: they
             // were checked then.
             std::memcpy(to, m_dayText.data(), m_dayText.size());
             return to + m_dayLength;
         }
-        return PutDayPartAnew(to, text, kCommonDateSlot, timeStart, dateLayout, year, checkMonth);
+        return PutDayPartAnew(to, text, timeStart, dateLayout, year, checkMonth);
     }
     // The same made from the fields.
-    char* PutDayPartAnew(char* to, std::string_view text, size_t slot, unsigned timeStart,
-                         int dateLayout, int year, bool checkMonth);
+    char* PutDayPartAnew(char* to, std::string_view text, unsigned timeStart, int dateLayout,
+                         int year, bool checkMonth);
     // Beyond a line's size, what its row may need: the year and its marks,
     // and a whole word of the day's text written at once.
     static constexpr size_t kRowSlack = 24;
@@ -506,6 +506,9 @@ private:
     // TABs as a word (the bytes after them zero), the year and the layout;
     // layout -1: none.
     uint64_t m_dayKey = 0;
+    // The key's bytes (up to eight; 0: no key), and the mask that keeps them.
+    unsigned m_dayKeyLength = 0;
+    uint64_t m_dayKeyMask = 0;
     int m_dayYear = 0;
     int m_dayLayout = -1;
     size_t m_dayLength = 0;
