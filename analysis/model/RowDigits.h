@@ -82,12 +82,13 @@ namespace detail {
 
 // "%.2f" of a float; p has room for kMaxBytes. A float times 100 is exact in
 // double (24 + 7 bits), so rounding that to a whole number, ties to even,
-// gives printf's digits without its cost; very large values and no-numbers
-// go the long way. Always inlined: a row writes several, and a call costs
-// as much as a number's digits.
+// gives printf's digits without its cost; values of more hundredths than 32
+// bits hold and no-numbers go the long way. Always inlined: a row writes
+// several, and a call costs as much as a number's digits.
 __attribute__((always_inline)) inline char* PutTwoDecimals(char* p, float value) {
     const double magnitude = std::fabs(static_cast<double>(value) * 100.0);
-    if (!(magnitude < 1e15)) {
+    // Below this the hundredths round to at most 2^32 - 1.
+    if (!(magnitude < 4294967295.5)) {
         return detail::PutTwoDecimalsLongWay(p, static_cast<double>(value));
     }
     // Added to 2^52 the magnitude keeps no fraction: the sum is rounded to
@@ -95,21 +96,14 @@ __attribute__((always_inline)) inline char* PutTwoDecimals(char* p, float value)
     // the library call and its saving of the floating-point state. Below
     // 2^52, that number is the sum's mantissa bits.
     constexpr double kWholeOnly = 4503599627370496.0;
-    const uint64_t cents =
-        std::bit_cast<uint64_t>(magnitude + kWholeOnly) & ((uint64_t{1} << 52) - 1);
+    const auto cents = static_cast<uint32_t>(std::bit_cast<uint64_t>(magnitude + kWholeOnly) &
+                                             ((uint64_t{1} << 52) - 1));
     if (std::signbit(value)) {
         *p++ = '-';
     }
-    // The whole part mostly fits 32 bits, whose digits come cheaper.
-    if (cents < (uint64_t{1} << 32)) {
-        const auto small = static_cast<uint32_t>(cents);
-        p = PutUnsigned(p, small / 100);
-        *p++ = '.';
-        return detail::PutPair(p, small % 100);
-    }
-    p = std::to_chars(p, p + kMaxBytes, cents / 100).ptr;
+    p = PutUnsigned(p, cents / 100);
     *p++ = '.';
-    return detail::PutPair(p, static_cast<uint32_t>(cents % 100));
+    return detail::PutPair(p, cents % 100);
 }
 
 }  // namespace rowdigits

@@ -27,7 +27,8 @@ std::string Printf(const char* format, double value) {
 // The rows' numbers are printf's, byte for byte: values where a digit
 // carries, halfway between two hundredths (ties go to the even one, as the
 // value stored is exact), signs and zeros, every length of the whole part,
-// beyond 32 bits of hundredths, and no-numbers.
+// either side of 32 bits of hundredths (the last float below them, 42949672,
+// and the first ones beyond), and no-numbers.
 TEST(RowDigitsTest, TwoDecimalsAsPrintfWritesThem) {
     const float cases[] = {0.0f,
                            -0.0f,
@@ -58,6 +59,9 @@ TEST(RowDigitsTest, TwoDecimalsAsPrintfWritesThem) {
                            16777216.0f,
                            42949672.0f,
                            42949673.0f,
+                           42949676.0f,
+                           -42949676.0f,
+                           42949680.0f,
                            4294967296.0f,
                            -4294967296.0f,
                            1e12f,
