@@ -435,7 +435,8 @@ void CExportRun::FinishBatch(const std::shared_ptr<Batch>& done) {
     } else {
         m_cursor.m_recordNumber = batch.writtenBefore + static_cast<int>(batch.records);
         m_cursor.ClearProgress();
-        if (m_cursor.UpdateProgressText() == 1 && onProgress) {
+        // The text is made only for someone who shows it.
+        if (onProgress && m_cursor.UpdateProgressText() == 1) {
             onProgress(m_cursor.m_progressText);
         }
     }
@@ -544,7 +545,7 @@ int CExportRun::Walk() {
         }
         m_previousType = type;
         // A record's progress comes with its batch's output.
-        if (type != LT::kDataLine && m_cursor.UpdateProgressText() == 1 && onProgress) {
+        if (onProgress && type != LT::kDataLine && m_cursor.UpdateProgressText() == 1) {
             onProgress(m_cursor.m_progressText);
         }
     }
