@@ -38,6 +38,13 @@ inline char* PutPair(char* p, uint32_t pair) {
 // The room a number of PutUnsigned, PutInt or PutTwoDecimals may take.
 inline constexpr size_t kMaxBytes = 48;
 
+namespace detail {
+// Kept apart, so that the common case is small where it is inlined.
+[[gnu::noinline]] inline char* PutUnsignedLongWay(char* p, uint32_t value) {
+    return std::to_chars(p, p + 10, value).ptr;
+}
+}  // namespace detail
+
 // The digits of value, no leading zero.
 inline char* PutUnsigned(char* p, uint32_t value) {
     if (value < 10) {
@@ -56,7 +63,7 @@ inline char* PutUnsigned(char* p, uint32_t value) {
         }
         return detail::PutPair(p, value % 100);
     }
-    return std::to_chars(p, p + 10, value).ptr;
+    return detail::PutUnsignedLongWay(p, value);
 }
 
 // "%04d" of a value below 10000.
