@@ -857,7 +857,7 @@ void CExportRun::SetBlock(const CTrtBlockItem& block) {
     m_treatmentTexts.clear();
 }
 
-int CExportRun::FindTreatmentText(CTreatmentItem& treatment, std::string& text) {
+int CExportRun::FindTreatmentText(const CTreatmentItem& treatment, std::string& text) {
     // Every record's cell in a treatment's stretch starts with its text.
     for (const TreatmentText& known : m_treatmentTexts) {
         if (known.block == treatment.GetBlockNumber() &&
@@ -866,7 +866,9 @@ int CExportRun::FindTreatmentText(CTreatmentItem& treatment, std::string& text) 
             return 1;
         }
     }
-    if (m_block.FindTreatmentText(treatment, text) == 0) {
+    // The block marks the treatment it does not hold: a copy of it.
+    CTreatmentItem looked = treatment;
+    if (m_block.FindTreatmentText(looked, text) == 0) {
         return 0;
     }
     if (m_treatmentTexts.size() == kKeptTreatments) {
@@ -878,8 +880,7 @@ int CExportRun::FindTreatmentText(CTreatmentItem& treatment, std::string& text) 
 
 CExportRun::Step CExportRun::WriteTreatmentLine() {
     std::string text;
-    CTreatmentItem treatment = m_currentTreatment;
-    if (FindTreatmentText(treatment, text) == 0) {
+    if (FindTreatmentText(m_currentTreatment, text) == 0) {
         return Fail(kErrorTreatmentNotFound, LT::kTreatment);
     }
     return WriteLine(text);
@@ -1003,19 +1004,21 @@ CExportRun::Step CExportRun::Treatment() {
     // parsed once.
     const auto parsed = std::find_if(m_parsedTreatments.begin(), m_parsedTreatments.end(),
                                      [this](const auto& line) { return line.first == m_body; });
-    CTreatmentItem treatment;
+    const CTreatmentItem* known = nullptr;
     if (parsed != m_parsedTreatments.end()) {
-        treatment = parsed->second;
+        known = &parsed->second;
     } else {
+        CTreatmentItem item;
         int lineNumber = static_cast<int>(m_offset);
-        if (treatment.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
-            return Fail(treatment.GetStatusCode(), LT::kTreatment);
+        if (item.Parse(m_body, LT::kTreatment, &lineNumber) != 1) {
+            return Fail(item.GetStatusCode(), LT::kTreatment);
         }
         if (m_parsedTreatments.size() == kKeptTreatments) {
             m_parsedTreatments.clear();
         }
-        m_parsedTreatments.emplace_back(m_body, treatment);
+        known = &m_parsedTreatments.emplace_back(m_body, item).second;
     }
+    const CTreatmentItem& treatment = *known;
     m_lastTreatment = treatment;
     if (m_grouping && m_noTreatments) {
         return Step::kGoOn;
@@ -1033,7 +1036,11 @@ CExportRun::Step CExportRun::Treatment() {
         if (FindTreatmentText(treatment, text) == 0) {
             return Fail(kErrorTreatmentNotFound, LT::kTreatment);
         }
-        m_pending = m_pending.empty() ? text : text + '\n' + m_pending;
+        if (!m_pending.empty()) {
+            text += '\n';
+            text += m_pending;
+        }
+        m_pending.swap(text);
         JoinCells(m_pending);
         m_currentTreatment = treatment;
         return Step::kGoOn;

@@ -107,7 +107,7 @@ private:
     // one before is forgotten.
     void SetBlock(const CTrtBlockItem& block);
     // The block's text of the treatment (CTrtBlockItem::FindTreatmentText).
-    int FindTreatmentText(CTreatmentItem& treatment, std::string& text);
+    int FindTreatmentText(const CTreatmentItem& treatment, std::string& text);
     // continuation: the text goes on the open row.
     Step WriteLine(const std::string& text, int lineEnd = 1, bool continuation = false);
     void CloseRow();
