@@ -21,6 +21,13 @@
 
 namespace {
 
+// A recalculation with the settings the tests below read records under.
+CRecalLine Settled(int flags) {
+    CRecalLine line;
+    line.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+    return line;
+}
+
 // The TABs of a line as a walk finds them with the line ends, 64 bytes a
 // word, the line starting `into` bytes into the first word.
 bytebits::LineTabs TabsOf(std::string_view line, size_t into) {
@@ -572,17 +579,13 @@ TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
     }
     const int settings[] = {0, L::kLar | L::kPar | L::kFlow | L::kLeafTempByBalance};
     for (const int flags : settings) {
-        CRecalLine walking;
-        CRecalLine checked;
-        CRecalLine parsing;
-        for (L* line : {&walking, &checked, &parsing}) {
-            line->SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
-        }
+        CRecalLine walking = Settled(flags);
+        CRecalLine checked = Settled(flags);
+        CRecalLine parsing = Settled(flags);
         CDataLine check;
         for (const std::string& text : lines) {
             SCOPED_TRACE(platform::Format("flags %d: ", flags) + text);
-            CRecalLine alone;
-            alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            CRecalLine alone = Settled(flags);
             std::string expected;
             const int result = alone.RecalculateInto(text, expected);
             std::string out;
@@ -604,8 +607,7 @@ TEST(CRecalLineTest, RecordsAfterOthersReadAsOnTheirOwn) {
                 }
             }
             // The line kept, as a pause reads it.
-            CRecalLine parsedAlone;
-            parsedAlone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            CRecalLine parsedAlone = Settled(flags);
             EXPECT_EQ(parsing.Parse(text, 1000, nullptr), parsedAlone.Parse(text, 1000, nullptr));
             EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
             EXPECT_EQ(parsing.GetResultText(), parsedAlone.GetResultText());
@@ -654,10 +656,8 @@ TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
         return text;
     };
     const int flags = CRecalLine::kLar | CRecalLine::kPar | CRecalLine::kLeafTempByBalance;
-    CRecalLine walking;
-    CRecalLine checked;
-    walking.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
-    checked.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+    CRecalLine walking = Settled(flags);
+    CRecalLine checked = Settled(flags);
     CDataLine check;
     std::vector<std::string> fields;
     for (size_t column = 0; column < 22; ++column) {
@@ -689,8 +689,7 @@ TEST(CRecalLineTest, RecordsWithTheTabsOfTheOneBeforeReadAsOnTheirOwn) {
             line += kAddOns;
         }
         SCOPED_TRACE(line);
-        CRecalLine alone;
-        alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        CRecalLine alone = Settled(flags);
         // A load's look at the record's probe type and leaf area.
         float area = -1.0f;
         float areaAlone = -1.0f;
@@ -758,18 +757,14 @@ TEST(CRecalLineTest, RecordsWhoseTabsMovedReadAsOnTheirOwn) {
         base,
     };
     const int flags = L::kLar | L::kPar | L::kLeafTempByBalance;
-    CRecalLine walking;
-    CRecalLine checked;
-    CRecalLine parsing;
-    for (L* line : {&walking, &checked, &parsing}) {
-        line->SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
-    }
+    CRecalLine walking = Settled(flags);
+    CRecalLine checked = Settled(flags);
+    CRecalLine parsing = Settled(flags);
     CDataLine check;
     for (const std::string& text : lines) {
         SCOPED_TRACE(text);
         ASSERT_EQ(text.size(), base.size());
-        CRecalLine alone;
-        alone.SetValues(0, flags, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+        CRecalLine alone = Settled(flags);
         std::string expected;
         ASSERT_EQ(alone.RecalculateInto(text, expected), 1);
         std::string out;
@@ -838,10 +833,8 @@ TEST(CRecalLineTest, DigitsChangedInPlaceReadAsOnTheirOwn) {
     };
     for (const Case& c : cases) {
         for (const bool addOns : {false, true}) {
-            CRecalLine walking;
-            CRecalLine parsing;
-            walking.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
-            parsing.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+            CRecalLine walking = Settled(0);
+            CRecalLine parsing = Settled(0);
             std::vector<std::string> fields = base;
             // Each text twice: the second reads what the first left.
             for (const std::string& text : c.texts) {
@@ -851,15 +844,13 @@ TEST(CRecalLineTest, DigitsChangedInPlaceReadAsOnTheirOwn) {
                     fields[L::kColMin] = twice == 0 ? "30" : "31";
                     const std::string line = join(fields) + (addOns ? kAddOns : "");
                     SCOPED_TRACE(line);
-                    CRecalLine alone;
-                    alone.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+                    CRecalLine alone = Settled(0);
                     std::string expected;
                     const int result = alone.RecalculateInto(line, expected);
                     std::string out;
                     ASSERT_EQ(walking.RecalculateInto(line, out), result);
                     EXPECT_EQ(out, expected);
-                    CRecalLine parsedAlone;
-                    parsedAlone.SetValues(0, 0, 6.5f, 1500.0f, 0.3f, 0.17f, 0.5f, 250.0f);
+                    CRecalLine parsedAlone = Settled(0);
                     EXPECT_EQ(parsing.Parse(line, 1000, nullptr), result);
                     EXPECT_EQ(parsedAlone.Parse(line, 1000, nullptr), result);
                     EXPECT_EQ(parsing.Recalculate(), parsedAlone.Recalculate());
