@@ -248,13 +248,22 @@ __attribute__((always_inline)) inline bool ShortRunLine(const char* text, size_t
     const auto sixteen = [&]<size_t k>() __attribute__((always_inline)) {
         constexpr unsigned kShift = 16 * (k % 4);
         uint64_t& word = k < 4 ? low : high;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * k));
+        const char* const at = text + 16 * k;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const unsigned tabBits = bitsOf(bytes, '\t');
         const unsigned plain = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(bytes, bias), beyond)));
         if ((plain | tabBits) == 0xFFFFu) [[likely]] {
             word |= static_cast<uint64_t>(tabBits) << kShift;
             return false;
+        }
+        // Mostly the line's CR is the first byte that is neither plain nor
+        // a TAB: the bytes before it hold no ';' or NUL.
+        const auto first = static_cast<unsigned>(std::countr_zero(~(plain | tabBits)));
+        if (at[first] == '\r') [[likely]] {
+            word |= static_cast<uint64_t>(tabBits & ((1u << first) - 1)) << kShift;
+            end = 16 * k + first;
+            return true;
         }
         const unsigned crs = bitsOf(bytes, '\r');
         const unsigned before = crs != 0 ? (1u << std::countr_zero(crs)) - 1 : 0xFFFFu;

@@ -442,10 +442,29 @@ int CDataLine::Split(std::string_view line) {
     } else {
         // The first ends only: LaterEnd places the others from the TABs
         // kept here.
-        const unsigned first = std::min(count[0], kFirstEnds);
-        place(found[0], 0, 0, first);
-        if (first < kFirstEnds) {
-            place(found[1], 64, first, std::min(count[1], kFirstEnds - first));
+        if (count[0] >= kFirstEnds) {
+            // Mostly: the first word has them all, two ends stored at once
+            // (the top bit set: no test for a word of none).
+            uint64_t bits = found[0];
+            const auto next = [&bits]() __attribute__((always_inline)) {
+                const auto end =
+                    static_cast<uint64_t>(std::countr_zero(bits | (uint64_t{1} << 63)));
+                bits &= bits - 1;
+                return end;
+            };
+            const auto pair = [&](size_t i) __attribute__((always_inline)) {
+                const uint64_t first = next();
+                const uint64_t both = first | next() << 32;
+                std::memcpy(&m_ends[i], &both, sizeof both);
+            };
+            static_assert(kFirstEnds == 8);
+            pair(0);
+            pair(2);
+            pair(4);
+            pair(6);
+        } else {
+            place(found[0], 0, 0, count[0]);
+            place(found[1], 64, count[0], std::min(count[1], kFirstEnds - count[0]));
         }
         m_endsPlaced = std::min(tabs, kFirstEnds);
         if (tabs < kFirstEnds) {

@@ -444,6 +444,80 @@ TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
     }
 }
 
+// The 16 bytes that hold a record's CR: its line is cut as one found by
+// itself whatever comes before the CR there (nothing, a ';', a NUL, a byte
+// next to the plain ones, a TAB), the CR first or last of the 16; and its
+// first fields are found whether its first 64 bytes hold fewer TABs than
+// those or as many or more. A record follows each, so that the line is
+// looked at 128 bytes at a time.
+TEST(CDataLineTest, RunLinesAreCutWhateverPrecedesTheirCr) {
+    // A record's first 21 fields, with 7, 8 or 9 of their TABs in its first
+    // 64 bytes.
+    const auto fieldsWith = [](size_t head) {
+        std::string text;
+        for (size_t f = 0; f < head; ++f) {
+            text += "12\t";
+        }
+        text += std::string(64 - text.size(), '5');
+        for (size_t f = head; f < 20; ++f) {
+            text += "\t-";
+        }
+        return text + "\t";
+    };
+    const std::string heads[] = {
+        fieldsWith(7), fieldsWith(8), fieldsWith(9),
+        "3\t14\t9\t0\t7\t5\t382.67\t-12.33\t7\t18.67\t3.67\t30.67\t4.49\t267.00\t6.67\t"
+        "342.67\t1\t32.67\t22.67\t292.67\t997\t"};
+    // The last field's bytes before the CR.
+    const std::string lasts[] = {"",    "3",    "3;",  ";3",  std::string("3\0", 2),
+                                 "3e",  "e;3",  "3:",  ",3",  "3\x80",
+                                 "3\t", "e\t3", "-/.", "3\rx"};
+    const std::string record = heads[3] + "2\r\n";
+    for (const std::string& fields : heads) {
+        for (const std::string& last : lasts) {
+            // The CR at each place of its 16.
+            for (size_t pad = 0; pad < 16; ++pad) {
+                const std::string line = fields + std::string(pad, '1') + last;
+                const std::string run = line + "\r\n" + record + record;
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(line));
+                CDataLine fast;
+                CDataLine alone;
+                std::string_view rest = run;
+                std::string_view restAlone = run;
+                while (!restAlone.empty()) {
+                    const size_t cr = restAlone.find('\r');
+                    const std::string_view expected = restAlone.substr(0, cr);
+                    restAlone.remove_prefix(std::min(cr + 2, restAlone.size()));
+                    std::string_view got;
+                    const int cut =
+                        fast.CutRunLine(run.data(), rest, gasexchange::kFileTypeData, got);
+                    ASSERT_EQ(got.data(), expected.data());
+                    ASSERT_EQ(got.size(), expected.size());
+                    ASSERT_EQ(rest.data(), restAlone.data());
+                    if (expected.find(';') != std::string_view::npos) {
+                        EXPECT_EQ(cut, CDataLine::kSemicolonLine);
+                        continue;
+                    }
+                    ASSERT_EQ(cut, alone.TokenizeInPlace(expected, gasexchange::kFileTypeData));
+                    ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
+                    if (cut != 1 || expected.find('\0') != std::string_view::npos) {
+                        continue;
+                    }
+                    // The first fields, as the line's TABs part them (read
+                    // without asking for every end, which the next cut
+                    // would then place another way).
+                    std::string_view text = expected;
+                    for (int f = 0; f < 8; ++f) {
+                        const size_t tab = text.find('\t');
+                        EXPECT_EQ(fast.GetFieldText(f), text.substr(0, tab)) << f;
+                        text.remove_prefix(tab + 1);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A record's row made from its cut, whatever of the line was read before, is
 // the row of its fields: records of either field count, short and long, many
 // with the TABs of the record before.
