@@ -107,6 +107,33 @@ public:
         }
         return CutShortRunLine(line, tabs, fileType);
     }
+    // The same check of the next line without keeping its fields: 1 when
+    // CutRunLine would give 1, else what it gives, with the line then cut as
+    // it cuts it. A data line of up to 128 plain bytes is told by its TABs
+    // alone: no field of it can be read after a 1 (nor of the line before).
+    // In line: a load tests every record here once it needs none of their
+    // fields.
+    [[gnu::always_inline]] int TestRunLine(const char* readable, std::string_view& rest,
+                                           int fileType, std::string_view& line) {
+        std::array<uint64_t, 2> tabs;
+        size_t end;
+        if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
+            std::string_view restLeft = rest;
+            std::string_view cut;
+            const int result = CutAnyRunLine(readable, restLeft, fileType, cut, end, tabs);
+            rest = restLeft;
+            line = cut;
+            return result;
+        }
+        line = std::string_view(rest.data(), end);
+        rest.remove_prefix(std::min(end + 2, rest.size()));
+        // The TABs of the data line before that passed: the same count.
+        return (fileType == gasexchange::kFileTypeData ||
+                fileType == gasexchange::kFileTypeRecalculated) &&
+                       tabs == m_checkedTabs
+                   ? 1
+                   : CheckShortRunLine(line, tabs, fileType);
+    }
     void SetStartYear(const CSessionTimeItem& sessionTime);
     // The year of the next dates, as a walk that tracked it elsewhere knows
     // it; a later month check starts from no month.
@@ -251,6 +278,9 @@ private:
     int CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
                       std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs);
     int CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
+    // TestRunLine of a short plain data line whose TABs are not those of
+    // the line checked before.
+    int CheckShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);
@@ -479,6 +509,9 @@ private:
     unsigned m_placedLow = 0;
     // The line cut last had the TABs of the one before.
     bool m_placedAgain = false;
+    // The TABs of the short plain data line TestRunLine passed last: all
+    // set (no line has 128 TABs) for none.
+    std::array<uint64_t, 2> m_checkedTabs{~uint64_t{0}, ~uint64_t{0}};
     // All the ends of the line cut last were read (GetFieldEnds, or a field
     // not among the first): those of the next line are placed at once.
     mutable bool m_allEndsRead = false;

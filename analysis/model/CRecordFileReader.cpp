@@ -421,7 +421,15 @@ private:
                     }
                     return true;
                 };
-                if (!m_reader.CheckRun<false, false>(run, tokenizer, failure, take)) {
+                // Once a cuvette record was found, the load needs no
+                // record's fields: its lines are only tested.
+                const bool passed =
+                    recalLine || !cuvette
+                        ? m_reader.CheckRun<false, false>(run, tokenizer, failure, take)
+                        : m_reader.CheckRun<false, false, false>(
+                              run, tokenizer, failure,
+                              [](std::string_view, const FluorSystemTime&) { return true; });
+                if (!passed) {
                     break;
                 }
                 batch->facts.push_back(facts);

@@ -176,11 +176,14 @@ public:
     // dates are not read (time is a zero date): the load and the export
     // take none. Without kYears (and dates) the months are not followed
     // either, and the tokenizer's year says nothing: the load reads none
-    // (the reader follows the years as it finds the runs).
-    template <bool kDates = true, bool kYears = true, typename Take>
+    // (the reader follows the years as it finds the runs). Without kFields
+    // (nor years) a line is only tested (CDataLine::TestRunLine): take
+    // reads nothing of the tokenizer.
+    template <bool kDates = true, bool kYears = true, bool kFields = true, typename Take>
     bool CheckRun(const DataRun& run, CDataLine& tokenizer, RunLineFailure& failure,
                   Take&& take) const {
         static_assert(kYears || !kDates, "a date is read with its year");
+        static_assert(kFields || !kYears, "a month is read from its field");
         tokenizer.SetYearState(run.year, run.lastMonth);
         std::string_view rest = run.bytes;
         FluorSystemTime time{};
@@ -188,7 +191,9 @@ public:
             // As NextRunLine and CheckRunLine, each line's bytes looked at
             // once.
             std::string_view line;
-            const int cut = tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line);
+            const int cut = kFields
+                                ? tokenizer.CutRunLine(run.bytes.data(), rest, m_fileType, line)
+                                : tokenizer.TestRunLine(run.bytes.data(), rest, m_fileType, line);
             const int checked = cut == CDataLine::kSemicolonLine ? kRunLineInvalid
                                 : !kYears ? (cut == 1 ? 1 : CutFailure(tokenizer))
                                           : CheckCut(tokenizer, cut, kDates ? &time : nullptr);

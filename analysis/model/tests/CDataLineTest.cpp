@@ -518,6 +518,74 @@ TEST(CDataLineTest, RunLinesAreCutWhateverPrecedesTheirCr) {
     }
 }
 
+// A run's lines tested without their fields pass and fail as they are cut,
+// whatever line came before: the TABs of one that passed with other bytes
+// or another length, one TAB more or fewer, the other count of fields, none,
+// a NUL, a ';', more than 128 bytes, a line that failed in between; in a
+// data file and in the files of other field counts.
+TEST(CDataLineTest, RunLinesTestedPassAsTheyAreCut) {
+    const std::string record =
+        "3\t14\t9\t0\t7\t5\t382.67\t-12.33\t7\t18.67\t3.67\t30.67\t4.49\t267.00\t6.67\t"
+        "342.67\t1\t32.67\t22.67\t292.67\t997\t3";
+    const std::string other =
+        "3\t14\t9\t0\t8\t5\t382.67\t-12.34\t7\t18.67\t3.60\t30.67\t4.49\t267.00\t6.67\t"
+        "342.67\t1\t32.67\t22.67\t292.67\t997\t4";
+    const std::string lines[] = {
+        "12345",
+        record,
+        other,
+        other + "5",
+        record + "\t1",
+        record.substr(0, record.rfind('\t')),
+        record + "\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10",
+        record + "\t1\t2\t3\t4\t5\t6\t7\t8\t9",
+        other,
+        "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17",
+        "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\t20\t21",
+        record,
+        other + std::string("\0", 1),
+        other,
+        record + ";",
+        other,
+        record + std::string(60, '7'),
+        record + std::string(60, '7') + "\t1",
+        other,
+        "",
+        other,
+    };
+    std::string run;
+    for (const std::string& line : lines) {
+        run += line + "\r\n";
+    }
+    for (int turn = 0; turn < 3; ++turn) {
+        run += record + "\r\n";  // the last lines with fewer than 128 bytes after them too
+    }
+    const int fileTypes[] = {gasexchange::kFileTypeData, gasexchange::kFileTypeRecalculated,
+                             gasexchange::kFileTypeDump, gasexchange::kFileTypeClosedSystem};
+    for (const int fileType : fileTypes) {
+        CDataLine tested;
+        CDataLine cut;
+        std::string_view rest = run;
+        std::string_view restCut = run;
+        for (int number = 0; !restCut.empty(); ++number) {
+            SCOPED_TRACE(testing::Message() << "file type " << fileType << ", line " << number);
+            std::string_view line;
+            std::string_view lineCut;
+            const int result = tested.TestRunLine(run.data(), rest, fileType, line);
+            const int expected = cut.CutRunLine(run.data(), restCut, fileType, lineCut);
+            ASSERT_EQ(line.data(), lineCut.data());
+            ASSERT_EQ(line.size(), lineCut.size());
+            ASSERT_EQ(rest.data(), restCut.data());
+            ASSERT_EQ(result, expected);
+            if (result != 1 && result != CDataLine::kSemicolonLine) {
+                EXPECT_EQ(tested.GetStatusCode(), cut.GetStatusCode());
+                EXPECT_EQ(tested.GetFieldCount(), cut.GetFieldCount());
+            }
+        }
+        EXPECT_TRUE(rest.empty());
+    }
+}
+
 // A record's row made from its cut, whatever of the line was read before, is
 // the row of its fields: records of either field count, short and long, many
 // with the TABs of the record before.
