@@ -144,6 +144,36 @@ inline size_t CountBits(uint64_t x) {
     return static_cast<size_t>((x * kEveryByte) >> 56);
 }
 
+// The bits set in each of two words (a line's TABs), counted in place: a
+// line whose TABs moved is counted on every cut, and a call per word costs
+// as much as the count. Both words are counted at once in the byte lanes of
+// 16.
+__attribute__((always_inline)) inline std::array<unsigned, 2> CountPair(
+    const std::array<uint64_t, 2>& words) {
+#if defined(__SSE2__)
+    const auto lanes = [](uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+    __m128i x = _mm_set_epi64x(static_cast<int64_t>(words[1]), static_cast<int64_t>(words[0]));
+    x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi64(x, 1), lanes(0x55)));
+    x = _mm_add_epi8(_mm_and_si128(x, lanes(0x33)),
+                     _mm_and_si128(_mm_srli_epi64(x, 2), lanes(0x33)));
+    x = _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi64(x, 4)), lanes(0x0F));
+    // Each word's bytes summed into its own half.
+    const __m128i sums = _mm_sad_epu8(x, _mm_setzero_si128());
+    return {static_cast<unsigned>(_mm_cvtsi128_si32(sums)),
+            static_cast<unsigned>(_mm_extract_epi16(sums, 4))};
+#else
+    std::array<unsigned, 2> counts{};
+    for (size_t i = 0; i < 2; ++i) {
+        uint64_t x = words[i];
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        counts[i] = static_cast<unsigned>((x * kEveryByte) >> 56);
+    }
+    return counts;
+#endif
+}
+
 // The TABs of text[0, size) (size at most 64) as MatchBits gives them, how
 // many, and whether a NUL is among the bytes: each 16 bytes loaded once,
 // counted in byte lanes and looked at for NULs all together. The bytes from

@@ -168,35 +168,6 @@ void AppendTwoDecimals(std::string& out, double value) {
     }
 }
 
-// The TABs of each of a line's two words, counted in place: a line whose
-// TABs moved is counted on every cut, and a call per word costs as much as
-// the count. Both words are counted at once in the byte lanes of 16.
-[[gnu::always_inline]] inline std::array<unsigned, 2> TabCounts(
-    const std::array<uint64_t, 2>& words) {
-#if defined(__SSE2__)
-    const auto lanes = [](uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
-    __m128i x = _mm_set_epi64x(static_cast<int64_t>(words[1]), static_cast<int64_t>(words[0]));
-    x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi64(x, 1), lanes(0x55)));
-    x = _mm_add_epi8(_mm_and_si128(x, lanes(0x33)),
-                     _mm_and_si128(_mm_srli_epi64(x, 2), lanes(0x33)));
-    x = _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi64(x, 4)), lanes(0x0F));
-    // Each word's bytes summed into its own half.
-    const __m128i sums = _mm_sad_epu8(x, _mm_setzero_si128());
-    return {static_cast<unsigned>(_mm_cvtsi128_si32(sums)),
-            static_cast<unsigned>(_mm_extract_epi16(sums, 4))};
-#else
-    std::array<unsigned, 2> counts{};
-    for (size_t i = 0; i < 2; ++i) {
-        uint64_t x = words[i];
-        x -= (x >> 1) & 0x5555555555555555ULL;
-        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-        counts[i] = static_cast<unsigned>((x * bytebits::kEveryByte) >> 56);
-    }
-    return counts;
-#endif
-}
-
 uint16_t DayOfWeek(int year, int month, int day) {
     // 1 January 1970 was a Thursday; Sunday is 0.
     const int64_t days = platform::DaysFromCivil(year, month, day);
@@ -438,7 +409,7 @@ int CDataLine::Split(std::string_view line) {
         m_placedAgain = true;
         return m_fieldCount;
     }
-    const std::array<unsigned, 2> count = TabCounts(found);
+    const std::array<unsigned, 2> count = bytebits::CountPair(found);
     const unsigned tabs = count[0] + count[1];
     if (tabs >= static_cast<unsigned>(kMaxFields)) {
         return -1;
@@ -607,21 +578,6 @@ int CDataLine::TokenizeInPlace(std::string_view line, int fileType) {
 int CDataLine::CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType) {
     return CutWith(
         fileType, [&]() __attribute__((always_inline)) { return SplitShort(line, tabs, false); });
-}
-
-int CDataLine::CheckShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs,
-                                 int fileType) {
-    if (fileType == kFileTypeData || fileType == kFileTypeRecalculated) {
-        const std::array<unsigned, 2> count = TabCounts(tabs);
-        // A data line's field counts, 22 or 32, as its cut checks them.
-        if (count[0] + count[1] == 21 || count[0] + count[1] == 31) {
-            m_checkedTabs = tabs;
-            return 1;
-        }
-    }
-    m_inPlace = line;
-    m_isInPlace = true;
-    return CutShortRunLine(line, tabs, fileType);
 }
 
 int CDataLine::CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,

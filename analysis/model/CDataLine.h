@@ -127,12 +127,22 @@ public:
         }
         line = std::string_view(rest.data(), end);
         rest.remove_prefix(std::min(end + 2, rest.size()));
-        // The TABs of the data line before that passed: the same count.
-        return (fileType == gasexchange::kFileTypeData ||
-                fileType == gasexchange::kFileTypeRecalculated) &&
-                       tabs == m_checkedTabs
-                   ? 1
-                   : CheckShortRunLine(line, tabs, fileType);
+        if (fileType == gasexchange::kFileTypeData ||
+            fileType == gasexchange::kFileTypeRecalculated) {
+            // The TABs of the data line before that passed: the same count.
+            if (tabs == m_checkedTabs) {
+                return 1;
+            }
+            // A data line's field counts, 22 or 32, as its cut checks them.
+            const std::array<unsigned, 2> count = bytebits::CountPair(tabs);
+            if (count[0] + count[1] == 21 || count[0] + count[1] == 31) [[likely]] {
+                m_checkedTabs = tabs;
+                return 1;
+            }
+        }
+        m_inPlace = line;
+        m_isInPlace = true;
+        return CutShortRunLine(line, tabs, fileType);
     }
     void SetStartYear(const CSessionTimeItem& sessionTime);
     // The year of the next dates, as a walk that tracked it elsewhere knows
@@ -278,9 +288,6 @@ private:
     int CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
                       std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs);
     int CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
-    // TestRunLine of a short plain data line whose TABs are not those of
-    // the line checked before.
-    int CheckShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);
