@@ -80,17 +80,10 @@ public:
                                           int fileType, std::string_view& line) {
         std::array<uint64_t, 2> tabs;
         size_t end;
-        if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
-            // Through copies: the caller's views stay out of memory.
-            std::string_view restLeft = rest;
-            std::string_view cut;
-            const int result = CutAnyRunLine(readable, restLeft, fileType, cut, end, tabs);
-            rest = restLeft;
-            line = cut;
+        int result;
+        if (!TakeShortRunLine(readable, rest, fileType, line, tabs, end, result)) [[unlikely]] {
             return result;
         }
-        line = std::string_view(rest.data(), end);
-        rest.remove_prefix(std::min(end + 2, rest.size()));
         m_inPlace = line;
         m_isInPlace = true;
         // A data line's field counts, 22 or 32, as its cut checks them.
@@ -117,16 +110,10 @@ public:
                                            int fileType, std::string_view& line) {
         std::array<uint64_t, 2> tabs;
         size_t end;
-        if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
-            std::string_view restLeft = rest;
-            std::string_view cut;
-            const int result = CutAnyRunLine(readable, restLeft, fileType, cut, end, tabs);
-            rest = restLeft;
-            line = cut;
+        int result;
+        if (!TakeShortRunLine(readable, rest, fileType, line, tabs, end, result)) [[unlikely]] {
             return result;
         }
-        line = std::string_view(rest.data(), end);
-        rest.remove_prefix(std::min(end + 2, rest.size()));
         if (fileType == gasexchange::kFileTypeData ||
             fileType == gasexchange::kFileTypeRecalculated) {
             // The TABs of the data line before that passed: the same count.
@@ -288,6 +275,26 @@ private:
     int CutAnyRunLine(const char* readable, std::string_view& rest, int fileType,
                       std::string_view& line, size_t plain, std::array<uint64_t, 2> tabs);
     int CutShortRunLine(std::string_view line, std::array<uint64_t, 2> tabs, int fileType);
+    // The next line of a run when it is short and plain (ShortRunLine): it
+    // in line, its TABs and length, rest moved past it. Else false, the
+    // line cut the long way and its result in result.
+    [[gnu::always_inline]] bool TakeShortRunLine(const char* readable, std::string_view& rest,
+                                                 int fileType, std::string_view& line,
+                                                 std::array<uint64_t, 2>& tabs, size_t& end,
+                                                 int& result) {
+        if (!bytebits::ShortRunLine(rest.data(), rest.size(), tabs, end)) [[unlikely]] {
+            // Through copies: the caller's views stay out of memory.
+            std::string_view restLeft = rest;
+            std::string_view cut;
+            result = CutAnyRunLine(readable, restLeft, fileType, cut, end, tabs);
+            rest = restLeft;
+            line = cut;
+            return false;
+        }
+        line = std::string_view(rest.data(), end);
+        rest.remove_prefix(std::min(end + 2, rest.size()));
+        return true;
+    }
     // Cuts the line into its fields (at TABs): the count, 0 without a TAB,
     // -1 when more than kMaxFields.
     int Split(std::string_view line);

@@ -336,6 +336,37 @@ TEST(CDataLineTest, FieldsReadInAnyOrderAsAPlainCutReadsThem) {
     }
 }
 
+// Cuts each line of run as a walk does (CutRunLine) and as one found by
+// its CR and cut by itself: the same line, the same place after it, a line
+// with a ';' not cut, the same result and field count. then(fast, alone,
+// line, cut) checks more of a line that has no ';'.
+template <typename Then>
+void ExpectRunCutAsLinesAlone(std::string_view run, int fileType, Then then) {
+    CDataLine fast;
+    CDataLine alone;
+    std::string_view rest = run;
+    std::string_view restAlone = run;
+    while (!restAlone.empty()) {
+        const size_t cr = restAlone.find('\r');
+        const std::string_view expected = restAlone.substr(0, cr);
+        restAlone.remove_prefix(cr == std::string_view::npos ? restAlone.size()
+                                                             : std::min(cr + 2, restAlone.size()));
+        std::string_view got;
+        const int cut = fast.CutRunLine(run.data(), rest, fileType, got);
+        ASSERT_EQ(got.data(), expected.data());
+        ASSERT_EQ(got.size(), expected.size());
+        ASSERT_EQ(rest.data(), restAlone.data());
+        if (expected.find(';') != std::string_view::npos) {
+            EXPECT_EQ(cut, CDataLine::kSemicolonLine);
+            continue;
+        }
+        ASSERT_EQ(cut, alone.TokenizeInPlace(expected, fileType));
+        ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
+        then(fast, alone, expected, cut);
+    }
+    EXPECT_TRUE(rest.empty());
+}
+
 // A run's lines cut one after the other, each found by its CR, are those
 // found and cut one by one (up to the CR, past the CR and the byte after it,
 // a line with a ';' not cut): every length around the 16s and the 128 bytes
@@ -410,37 +441,18 @@ TEST(CDataLineTest, RunLinesAreCutAsLinesFoundOneByOne) {
             run += '\r';  // a last line with only its CR
         }
         SCOPED_TRACE(testing::Message() << "turn " << turn << ": " << run.size() << " bytes");
-        CDataLine fast;
-        CDataLine alone;
-        std::string_view rest = run;
-        std::string_view restAlone = run;
-        while (!restAlone.empty()) {
-            const size_t cr = restAlone.find('\r');
-            const std::string_view expected = restAlone.substr(0, cr);
-            restAlone.remove_prefix(cr == std::string_view::npos
-                                        ? restAlone.size()
-                                        : std::min(cr + 2, restAlone.size()));
-            std::string_view got;
-            const int cut = fast.CutRunLine(run.data(), rest, fileType, got);
-            ASSERT_EQ(got.data(), expected.data());
-            ASSERT_EQ(got.size(), expected.size());
-            ASSERT_EQ(rest.data(), restAlone.data());
-            if (expected.find(';') != std::string_view::npos) {
-                EXPECT_EQ(cut, CDataLine::kSemicolonLine);
-                continue;
-            }
-            ASSERT_EQ(cut, alone.TokenizeInPlace(expected, fileType));
-            ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
-            EXPECT_EQ(fast.GetStatusCode(), alone.GetStatusCode());
-            EXPECT_EQ(fast.GetFileType(), alone.GetFileType());
-            if (cut == 1) {
-                EXPECT_TRUE(std::ranges::equal(fast.GetFieldEnds(), alone.GetFieldEnds()));
-                for (int f = 0; f < fast.GetFieldCount(); ++f) {
-                    EXPECT_EQ(fast.GetFieldText(f), alone.GetFieldText(f)) << f;
+        ExpectRunCutAsLinesAlone(
+            run, fileType,
+            [](const CDataLine& fast, const CDataLine& alone, std::string_view, int cut) {
+                EXPECT_EQ(fast.GetStatusCode(), alone.GetStatusCode());
+                EXPECT_EQ(fast.GetFileType(), alone.GetFileType());
+                if (cut == 1) {
+                    EXPECT_TRUE(std::ranges::equal(fast.GetFieldEnds(), alone.GetFieldEnds()));
+                    for (int f = 0; f < fast.GetFieldCount(); ++f) {
+                        EXPECT_EQ(fast.GetFieldText(f), alone.GetFieldText(f)) << f;
+                    }
                 }
-            }
-        }
-        EXPECT_TRUE(rest.empty());
+            });
     }
 }
 
@@ -480,39 +492,23 @@ TEST(CDataLineTest, RunLinesAreCutWhateverPrecedesTheirCr) {
                 const std::string line = fields + std::string(pad, '1') + last;
                 const std::string run = line + "\r\n" + record + record;
                 SCOPED_TRACE(testing::Message() << testing::PrintToString(line));
-                CDataLine fast;
-                CDataLine alone;
-                std::string_view rest = run;
-                std::string_view restAlone = run;
-                while (!restAlone.empty()) {
-                    const size_t cr = restAlone.find('\r');
-                    const std::string_view expected = restAlone.substr(0, cr);
-                    restAlone.remove_prefix(std::min(cr + 2, restAlone.size()));
-                    std::string_view got;
-                    const int cut =
-                        fast.CutRunLine(run.data(), rest, gasexchange::kFileTypeData, got);
-                    ASSERT_EQ(got.data(), expected.data());
-                    ASSERT_EQ(got.size(), expected.size());
-                    ASSERT_EQ(rest.data(), restAlone.data());
-                    if (expected.find(';') != std::string_view::npos) {
-                        EXPECT_EQ(cut, CDataLine::kSemicolonLine);
-                        continue;
-                    }
-                    ASSERT_EQ(cut, alone.TokenizeInPlace(expected, gasexchange::kFileTypeData));
-                    ASSERT_EQ(fast.GetFieldCount(), alone.GetFieldCount());
-                    if (cut != 1 || expected.find('\0') != std::string_view::npos) {
-                        continue;
-                    }
-                    // The first fields, as the line's TABs part them (read
-                    // without asking for every end, which the next cut
-                    // would then place another way).
-                    std::string_view text = expected;
-                    for (int f = 0; f < 8; ++f) {
-                        const size_t tab = text.find('\t');
-                        EXPECT_EQ(fast.GetFieldText(f), text.substr(0, tab)) << f;
-                        text.remove_prefix(tab + 1);
-                    }
-                }
+                ExpectRunCutAsLinesAlone(
+                    run, gasexchange::kFileTypeData,
+                    [](const CDataLine& fast, const CDataLine&, std::string_view expected,
+                       int cut) {
+                        if (cut != 1 || expected.find('\0') != std::string_view::npos) {
+                            return;
+                        }
+                        // The first fields, as the line's TABs part them
+                        // (read without asking for every end, which the
+                        // next cut would then place another way).
+                        std::string_view text = expected;
+                        for (int f = 0; f < 8; ++f) {
+                            const size_t tab = text.find('\t');
+                            EXPECT_EQ(fast.GetFieldText(f), text.substr(0, tab)) << f;
+                            text.remove_prefix(tab + 1);
+                        }
+                    });
             }
         }
     }
