@@ -388,6 +388,8 @@ void CRecordFile::ResetForOpen(const std::string& fileName) {
     m_writeFailed = 0;
     m_writebackEarly = false;
     m_writebackFrom = 0;
+    m_backgroundSync.reset();
+    m_syncedFrom = 0;
     m_readError = 0;
     m_partialStart = -1;
     m_partialSize = 0;
@@ -448,10 +450,15 @@ int CRecordFile::CommitAside() {
         return kWriteFailed;
     }
     const bool written = EndUse();
+    // A sync on the way that failed leaves the file as short as a failed
+    // write does.
+    const int syncError = m_backgroundSync ? m_backgroundSync->Finish() : 0;
+    m_backgroundSync.reset();
     std::swap(m_file, m_aside->Out());
     const std::unique_ptr<platform::AtomicReplacement> aside = std::move(m_aside);
-    if (!written) {
-        m_errno = aside->Out().GetWriteError() != 0 ? aside->Out().GetWriteError() : EIO;
+    if (!written || syncError != 0) {
+        const int writeError = aside->Out().GetWriteError();
+        m_errno = writeError != 0 ? writeError : syncError != 0 ? syncError : EIO;
         aside->Abandon();
         return kWriteFailed;
     }
@@ -840,13 +847,28 @@ int CRecordFile::WriteBlock(const std::string& text) {
 void CRecordFile::WrittenUpTo(int64_t end) {
     // Whole pages only, a few megabytes at a time: the sync at the end then
     // waits for the last stretch instead of the whole file, and the disk
-    // works while the file is made.
+    // works while the file is made. A disk with a cache of its own keeps
+    // what it was sent until a sync, so every few stretches one is made on
+    // the side.
     constexpr int64_t kStretch = int64_t{4} << 20;
+    constexpr int64_t kSyncStretch = 2 * kStretch;
     constexpr int64_t kPage = 4096;
     const int64_t upTo = end & ~(kPage - 1);
-    if (m_writebackEarly && upTo - m_writebackFrom >= kStretch) {
-        m_file.StartWriteback(m_writebackFrom, upTo - m_writebackFrom);
-        m_writebackFrom = upTo;
+    if (!m_writebackEarly || upTo - m_writebackFrom < kStretch) {
+        return;
+    }
+    m_file.StartWriteback(m_writebackFrom, upTo - m_writebackFrom);
+    m_writebackFrom = upTo;
+    if (upTo - m_syncedFrom >= kSyncStretch) {
+        try {
+            if (!m_backgroundSync) {
+                m_backgroundSync = std::make_unique<platform::BackgroundSync>(m_file);
+            }
+            m_backgroundSync->Request();
+        } catch (const std::bad_alloc&) {
+            // Only sooner durable: the sync before the rename does it all.
+        }
+        m_syncedFrom = upTo;
     }
 }
 
@@ -1252,6 +1274,7 @@ int CRecordFile::Close() {
     const bool pendingWritten = EndUse();
     if (m_aside) {
         // Never committed: the new file goes, the old one stays as it was.
+        m_backgroundSync.reset();
         m_file.Abort();
         m_aside.reset();
         return 0;

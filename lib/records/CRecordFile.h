@@ -9,6 +9,7 @@
 
 #include "lib/records/CValueParser.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/BackgroundSync.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/core/FileView.h"
@@ -350,4 +351,8 @@ private:
     // the disk as they are written, from m_writebackFrom on.
     bool m_writebackEarly = false;
     int64_t m_writebackFrom = 0;
+    // ... and are made durable on another thread from time to time, from
+    // m_syncedFrom on: the sync before it is put in place has little left.
+    std::unique_ptr<platform::BackgroundSync> m_backgroundSync;
+    int64_t m_syncedFrom = 0;
 };

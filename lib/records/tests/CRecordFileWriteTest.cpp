@@ -548,4 +548,41 @@ TEST(CRecordFileWrite, AFileWrittenAsideReplacesTheOldOneOnlyWhole) {
     EXPECT_EQ(entries(), 1);
 }
 
+// A large file written aside is made durable on the way, on another thread;
+// a sync there that fails is a failed commit, even though the system tells
+// the error to one sync only and the last one would find nothing wrong.
+TEST(CRecordFileWrite, ALargeFileWrittenAsideIsSyncedOnTheWayAndItsFailuresCount) {
+    ScratchFolder folder;
+    const std::string path = folder.File("out.tab");
+    const std::string old = Line("old");
+    // 1 MB blocks that go out as they stand: 20 of them.
+    const std::string block = std::string((size_t{1} << 20) - 2, 'x') + "\r\n";
+    for (const int failedSync : {0, 1}) {
+        SCOPED_TRACE(failedSync);
+        folder.Write("out.tab", old);
+        platform::FileFaults faults;
+        if (failedSync > 0) {
+            faults.Fail(platform::FileOp::flush, failedSync, EIO, "out.tab");
+        }
+        CRecordFile out;
+        ASSERT_EQ(out.OpenAside(path), 1);
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_EQ(out.WriteLine(block, 0), 1);
+        }
+        EXPECT_EQ(out.CommitAside(), failedSync == 0 ? 1 : 0);
+        if (failedSync == 0) {
+            // Some on the way, and the last one before the rename.
+            EXPECT_GE(faults.Count(platform::FileOp::flush, "out.tab"), 2);
+            EXPECT_EQ(std::filesystem::file_size(path), 20 * block.size());
+        } else {
+            EXPECT_EQ(out.GetLastError().m_cause, platform::FileException::hardIO);
+            EXPECT_EQ(out.GetLastError().m_strFileName, path);
+            EXPECT_EQ(ReadBytes(path), old);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 }  // namespace
