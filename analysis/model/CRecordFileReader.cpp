@@ -350,8 +350,9 @@ public:
 
 private:
     // Bytes of runs a job takes: few jobs, so the threads are woken rarely,
-    // and a bounded memory whatever the file.
-    static constexpr size_t kBatchBytes = 256 * 1024;
+    // and a bounded memory whatever the file. Testing a line's fields is
+    // quick: a job of a quarter of this took about as long as its hand-off.
+    static constexpr size_t kBatchBytes = 1024 * 1024;
     static constexpr size_t kMinRunBytes = 4 * 1024;
     // As many as can be out at once, so that batches are not made anew.
     static constexpr size_t kSpareBatches = 32;
