@@ -314,7 +314,7 @@ CExportRun::CExportRun(CRecordFileReader& reader, CRecordFile& out, const Export
     : m_reader(reader),
       m_out(out),
       m_choices(choices),
-      m_workers(platform::OrderedWork::DefaultWorkers()) {}
+      m_workers(platform::OrderedWork::DefaultLightWorkers()) {}
 
 CExportRun::~CExportRun() = default;
 

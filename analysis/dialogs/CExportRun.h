@@ -46,7 +46,7 @@ public:
     CExportRun& operator=(const CExportRun&) = delete;
 
     // Threads that format the rows (0: the caller's own); by default as
-    // many as the machine spares.
+    // many as keep up with the walk (OrderedWork::DefaultLightWorkers).
     void SetWorkers(unsigned workers) { m_workers = workers; }
     // Records a batch holds at most (at least 1); a run of records taken
     // at once may go beyond it.

@@ -245,7 +245,7 @@ int CRecordFileReader::Load(platform::MessageTarget* progressWindow, uint32_t pr
         if (work != nullptr) {
             loaded = LoadLines(progressWindow, progressMessage, *work);
         } else {
-            platform::OrderedWork own(platform::OrderedWork::DefaultWorkers());
+            platform::OrderedWork own(platform::OrderedWork::DefaultLightWorkers());
             loaded = LoadLines(progressWindow, progressMessage, own);
         }
         if (loaded != 1) {

@@ -67,7 +67,7 @@ public:
     int Open(const std::string& fileName, int fileType);
     void Close();
     // The records are cut and checked on work's threads (nullptr: on as
-    // many as OrderedWork::DefaultWorkers gives, 0 in this thread).
+    // many as OrderedWork::DefaultLightWorkers gives, 0 in this thread).
     int Load(platform::MessageTarget* progressWindow, uint32_t progressMessage,
              platform::OrderedWork* work = nullptr);
     int IsEndOfFile() const;

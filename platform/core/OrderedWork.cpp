@@ -128,6 +128,11 @@ unsigned OrderedWork::DefaultWorkers() {
     return ParseWorkers(std::getenv("ORVANE_WORKERS"), WorkersFor(UsableProcessors()));
 }
 
+unsigned OrderedWork::DefaultLightWorkers() {
+    return ParseWorkers(std::getenv("ORVANE_WORKERS"),
+                        std::min(WorkersFor(UsableProcessors()), kLightWorkers));
+}
+
 void OrderedWork::WorkerLoop() {
     for (;;) {
         const uint32_t wakeUps = wakeUps_.load();
