@@ -45,8 +45,8 @@ public:
     CExportRun(const CExportRun&) = delete;
     CExportRun& operator=(const CExportRun&) = delete;
 
-    // Threads that format the rows (0: the caller's own); by default as
-    // many as keep up with the walk (OrderedWork::DefaultLightWorkers).
+    // Threads that format the rows (0: the caller's own); by default
+    // OrderedWork::DefaultLightWorkers.
     void SetWorkers(unsigned workers) { m_workers = workers; }
     // Records a batch holds at most (at least 1); a run of records taken
     // at once may go beyond it.

@@ -132,8 +132,8 @@ public:
     // True when bytes read from the file since it was opened, here or
     // through a hold on other threads, were read after the file had been
     // cut shorter under them (they read as zeros): what was made of them is
-    // not the file's. A file opened for reading alone, from kMapAtLeast
-    // bytes on, is read mapped, a window at a time.
+    // not the file's. Only a file read mapped (AllowMapping) can be cut
+    // under the bytes read: copied bytes are the file's as it was.
     bool ReadWasCut() const { return m_readCut && m_readCut->load(); }
     // Some of the file was read mapped since it was opened.
     bool WasReadMapped() const { return m_readMapped; }
@@ -144,8 +144,13 @@ public:
     static constexpr int kReadFailed = 6;
     static constexpr size_t kMapAtLeast = size_t{1} << 20;
     static constexpr size_t kMapWindow = size_t{4} << 20;
-    // Whether the files opened from now on may be read mapped (they may
-    // unless told otherwise); for a look at the copying reads on any file.
+    // Whether the files opened from now on, for reading alone and from
+    // kMapAtLeast bytes on, are read mapped, a window at a time, instead of
+    // copied out in blocks (they are not unless told). Each page of a window
+    // costs the system a fault at its first read: on a virtual machine whose
+    // host keeps its page tables that costs more than copying the page, and
+    // elsewhere mapping saves little, the copies being made on the thread
+    // that reads ahead.
     void AllowMapping(bool allowed) { m_mapWanted = allowed; }
     // No line of the family comes near this; a longer one is not held.
     static constexpr size_t kLongestLine = 16u << 20;
@@ -326,7 +331,7 @@ private:
     std::vector<std::shared_ptr<ReadChunk>> m_chunks;
     // Read mapped, a window at a time; set by the guard of the views when a
     // read met bytes the file no longer had.
-    bool m_mapWanted = true;
+    bool m_mapWanted = false;
     bool m_mapAllowed = false;
     bool m_readMapped = false;
     platform::FileView::CutFlag m_readCut;

@@ -129,8 +129,7 @@ unsigned OrderedWork::DefaultWorkers() {
 }
 
 unsigned OrderedWork::DefaultLightWorkers() {
-    return ParseWorkers(std::getenv("ORVANE_WORKERS"),
-                        std::min(WorkersFor(UsableProcessors()), kLightWorkers));
+    return ParseWorkers(std::getenv("ORVANE_WORKERS"), 0);
 }
 
 void OrderedWork::WorkerLoop() {

@@ -63,12 +63,11 @@ public:
     // ORVANE_WORKERS when set (0 to 64), else WorkersFor the processors
     // this process may run on.
     static unsigned DefaultWorkers();
-    // The same for a walk whose jobs take less than its own reading of the
-    // file (a load, an export): two workers keep up with it, and more only
-    // hold more buffers, whose pages cost their first touch, and wake more
-    // threads.
+    // The same for a walk whose jobs cost less than handing them out (a
+    // load, an export, whose file is read ahead on a thread of its own):
+    // ORVANE_WORKERS when set, else none. Workers there only held more
+    // buffers, whose pages cost their first touch, and woke threads.
     static unsigned DefaultLightWorkers();
-    static constexpr unsigned kLightWorkers = 2;
     // Jobs out at once unless told: one more than one or two workers, else
     // twice the workers, plus two.
     static size_t DefaultInFlight(unsigned workers);

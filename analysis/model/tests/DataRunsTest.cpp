@@ -704,6 +704,7 @@ TEST(DataRuns, RunsReadAfterTheFileWasCutFailTheWalksEnd) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         platform::ScriptedHost host;
         CRecordFileReader reader(host);
+        reader.AllowMapping(true);
         ASSERT_EQ(reader.Open(path, 8000), 1);
         ASSERT_EQ(reader.SetMode(ReaderMode::kLoaded, 0), 1);
         ASSERT_EQ(reader.Rewind(), 1);

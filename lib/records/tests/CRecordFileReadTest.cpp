@@ -262,6 +262,7 @@ TEST(CRecordFileRead, AFileCutShorterWhileReadMappedFailsTheRead) {
     ScratchFolder folder;
     const std::string path = folder.Write("cut.dat", text);
     CRecordFile file;
+    file.AllowMapping(true);
     ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
     EXPECT_EQ(file.ReadLine(), "line 0");
     ASSERT_TRUE(file.WasReadMapped());
@@ -312,6 +313,7 @@ TEST(CRecordFileRead, NothingOfAClosedFileStaysMapped) {
     for (const int lines : {1, 500000}) {
         SCOPED_TRACE(lines);
         HoldingFile file;
+        file.AllowMapping(true);
         ASSERT_EQ(file.Open(path, platform::File::modeRead), 1);
         std::string line;
         for (int i = 0; i < lines; ++i) {

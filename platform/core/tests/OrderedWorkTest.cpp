@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <future>
@@ -448,8 +447,7 @@ TEST(OrderedWork, WorkerCountsFromTheEnvironment) {
     if (std::getenv("ORVANE_WORKERS") == nullptr) {
         EXPECT_GE(OrderedWork::DefaultWorkers(), 1u);
         EXPECT_LE(OrderedWork::DefaultWorkers(), 7u);
-        EXPECT_EQ(OrderedWork::DefaultLightWorkers(),
-                  std::min(OrderedWork::DefaultWorkers(), OrderedWork::kLightWorkers));
+        EXPECT_EQ(OrderedWork::DefaultLightWorkers(), 0u);
     }
 }
 
