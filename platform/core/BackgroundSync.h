@@ -21,8 +21,9 @@ class File;
 // the error the system reported once).
 class BackgroundSync {
 public:
-    // Syncs through a descriptor of its own for the same open file; errors
-    // name the file's path. Without a descriptor, requests do nothing.
+    // Syncs through a descriptor of its own for the same open file, as a
+    // flush of the file's path for the fault seam (FileFaults). Without a
+    // descriptor, requests do nothing.
     explicit BackgroundSync(const File& file);
     // Waits for the sync under way.
     ~BackgroundSync();
