@@ -3,11 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
 #include "platform/core/File.h"
-#include "platform/core/FileFaults.h"
 
 namespace platform {
 
@@ -68,10 +66,7 @@ void BackgroundSync::Run() noexcept {
         wanted_ = false;
         busy_ = true;
         lock.unlock();
-        int err = FileFaults::Check(FileOp::flush, path_);
-        if (err == 0 && ::fdatasync(fd_) != 0 && errno != EINVAL) {
-            err = errno;
-        }
+        const int err = File::SyncData(fd_, path_);
         lock.lock();
         busy_ = false;
         if (error_ == 0) {

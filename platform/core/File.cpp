@@ -297,12 +297,17 @@ void File::Flush() {
     if ((flags_ & (modeWrite | modeReadWrite)) == 0) {
         return;
     }
-    if (const int fault = FileFaults::Check(FileOp::flush, path_)) {
-        ThrowWriteError(fault);
+    if (const int err = SyncData(fd_, path_)) {
+        ThrowWriteError(err);
     }
-    if (::fdatasync(fd_) != 0 && errno != EINVAL) {
-        ThrowWriteError(errno);
+}
+
+int File::SyncData(int fd, const std::string& path) noexcept {
+    if (const int fault = FileFaults::Check(FileOp::flush, path)) {
+        return fault;
     }
+    // A file system that cannot sync has nothing to wait for.
+    return ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
 void File::StartWriteback(int64_t offset, int64_t length) noexcept {

@@ -86,6 +86,9 @@ public:
     static Identity GetIdentity(const std::string& path);
     // Makes what was written durable.
     void Flush();
+    // The same through a descriptor of the file at path (a flush of path
+    // for the fault seam): the errno value of a failure, 0 when none.
+    static int SyncData(int fd, const std::string& path) noexcept;
     // Has the system start sending the bytes [offset, offset + length) to
     // the disk without waiting for them: a Flush later waits only for what
     // has not gone yet. A hint: a failure is told by the Flush.
