@@ -1,8 +1,11 @@
 #include "analysis/dialogs/CFileActionDlg.h"
 
+#include <algorithm>
+
 #include "lib/records/CStringSplitter.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/TextFit.h"
 #include "platform/ui/ListView.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
@@ -12,6 +15,8 @@ constexpr int kFirstColumnWidth = 100;
 constexpr int kCellColumnWidth = 150;
 // Every column has the same blank heading.
 constexpr const char* kHeading = " ";
+// Rows of the report that stay in sight when a long question takes room.
+constexpr int kListRowsKept = 4;
 
 }  // namespace
 
@@ -80,7 +85,38 @@ bool CFileActionDlg::OnInitDialog() {
         platform::Format("\r\n\r\n\t%d Session(s) [%d Empty]", m_iSessions, m_iEmptySessions);
     FillList();
     ApplyButtons();
-    return platform::Dialog::OnInitDialog();
+    const bool result = platform::Dialog::OnInitDialog();
+    FitQuestion();
+    return result;
+}
+
+void CFileActionDlg::FitQuestion() {
+    Window* question = GetDlgItem(kIdQuestion);
+    Window* fileText = GetDlgItem(kIdFileText);
+    Window* list = GetDlgItem(kIdList);
+    if (question == nullptr || fileText == nullptr || list == nullptr) {
+        return;
+    }
+    const platform::Font& font = Template().font;
+    // The page may measure a line a few pixels longer than the font model:
+    // the width of "..." is kept free for it.
+    const int room = question->GetClientRect().Width() - font.Width("...");
+    const std::string shown = platform::BreakLongWords(m_szQuestion, font, room);
+    SetDlgItemText(kIdQuestion, shown);
+    // A question taller than its text takes the room it needs from the
+    // report above it, which scrolls: the question is never cut.
+    const platform::Rect q = question->GetWindowRect();
+    const platform::Rect l = list->GetWindowRect();
+    const int minList = kListRowsKept * font.Metrics().height;
+    const int grow =
+        std::min(platform::TextHeight(shown, font, room) - q.Height(), l.Height() - minList);
+    if (grow <= 0) {
+        return;
+    }
+    question->MoveWindow(platform::Rect{q.left, q.top - grow, q.right, q.bottom});
+    const platform::Rect f = fileText->GetWindowRect();
+    fileText->MoveWindow(platform::Rect{f.left, f.top - grow, f.right, f.bottom - grow});
+    list->MoveWindow(platform::Rect{l.left, l.top, l.right, l.bottom - grow});
 }
 
 void CFileActionDlg::FillList() {

@@ -44,6 +44,10 @@ private:
     void Bind();
     void ApplyButtons();
     void FillList();
+    // Shows the whole question: a word wider than its static (a long path)
+    // goes over lines of its own, and the static grows upwards as far as
+    // its text needs, the report above giving way.
+    void FitQuestion();
 
     std::string m_szFileText;
     int m_iSessions = 0;
