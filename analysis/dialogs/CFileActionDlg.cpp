@@ -86,11 +86,11 @@ bool CFileActionDlg::OnInitDialog() {
     FillList();
     ApplyButtons();
     const bool result = platform::Dialog::OnInitDialog();
-    FitQuestion();
+    FitTexts();
     return result;
 }
 
-void CFileActionDlg::FitQuestion() {
+void CFileActionDlg::FitTexts() {
     Window* question = GetDlgItem(kIdQuestion);
     Window* fileText = GetDlgItem(kIdFileText);
     Window* list = GetDlgItem(kIdList);
@@ -98,25 +98,31 @@ void CFileActionDlg::FitQuestion() {
         return;
     }
     const platform::Font& font = Template().font;
-    // The page may measure a line a few pixels longer than the font model:
-    // the width of "..." is kept free for it.
-    const int room = question->GetClientRect().Width() - font.Width("...");
-    const std::string shown = platform::BreakLongWords(m_szQuestion, font, room);
-    SetDlgItemText(kIdQuestion, shown);
-    // A question taller than its text takes the room it needs from the
-    // report above it, which scrolls: the question is never cut.
-    const platform::Rect q = question->GetWindowRect();
+    // Shows the text with its long words broken; the pixels more than the
+    // static's height that it needs.
+    const auto fit = [&](Window& label, uint32_t id, const std::string& text) {
+        // The page may measure a line a few pixels longer than the font
+        // model: the width of "..." is kept free for it.
+        const int room = label.GetClientRect().Width() - font.Width("...");
+        const std::string shown = platform::BreakLongWords(text, font, room);
+        SetDlgItemText(id, shown);
+        return platform::TextHeight(shown, font, room) - label.GetClientRect().Height();
+    };
+    // A text taller than its static takes the room it needs from the report
+    // above, which scrolls: the question first, then the file's name.
     const platform::Rect l = list->GetWindowRect();
-    const int minList = kListRowsKept * font.Metrics().height;
-    const int grow =
-        std::min(platform::TextHeight(shown, font, room) - q.Height(), l.Height() - minList);
-    if (grow <= 0) {
+    int spare = l.Height() - kListRowsKept * font.Metrics().height;
+    const int q = std::clamp(fit(*question, kIdQuestion, m_szQuestion), 0, std::max(spare, 0));
+    spare -= q;
+    const int f = std::clamp(fit(*fileText, kIdFileText, m_szFileText), 0, std::max(spare, 0));
+    if (q + f == 0) {
         return;
     }
-    question->MoveWindow(platform::Rect{q.left, q.top - grow, q.right, q.bottom});
-    const platform::Rect f = fileText->GetWindowRect();
-    fileText->MoveWindow(platform::Rect{f.left, f.top - grow, f.right, f.bottom - grow});
-    list->MoveWindow(platform::Rect{l.left, l.top, l.right, l.bottom - grow});
+    const platform::Rect r = question->GetWindowRect();
+    question->MoveWindow(platform::Rect{r.left, r.top - q, r.right, r.bottom});
+    const platform::Rect t = fileText->GetWindowRect();
+    fileText->MoveWindow(platform::Rect{t.left, t.top - q - f, t.right, t.bottom - q});
+    list->MoveWindow(platform::Rect{l.left, l.top, l.right, l.bottom - q - f});
 }
 
 void CFileActionDlg::FillList() {

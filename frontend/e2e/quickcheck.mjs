@@ -156,9 +156,13 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     await step(`a file that ends in a cut record (${name.length + 4} characters of name): the question shows whole`, async () => {
       const cut = path.join(path.dirname(dataFile), name + '.dat');
       fs.writeFileSync(cut, ';[FILEHEAD]=1\t2\t1\t0\r\n' + session(1, 2) + '3\t14\t9\t1\t3\t4\t35', 'latin1');
-      const begin = page.locator('.menubar .title', {hasText: 'Recording'});
-      await begin.click();
-      await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+      // The options of the last step may still be open.
+      const open = await page.evaluate(() =>
+        window.orvaneState.state.windows.some((w) => w.text.startsWith('Select Recording Options')));
+      if (!open) {
+        await page.locator('.menubar .title', {hasText: 'Recording'}).click();
+        await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+      }
       const options = await windowNamed('Select Recording Options');
       await ctl(options, 312).click();  // "&Data File"
       const chooser = page.locator('.chooser');
@@ -178,7 +182,8 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
       // none cut at its right or at its bottom.
       const shown = await until('the page to show the question', ([h, text]) => {
         const n = document.querySelector(`.frame[data-h="${h}"] .ctl[data-id="1082"]`);
-        return n && document.fonts.status === 'loaded' && n.textContent === text.replace(/\r\n/g, '\n') &&
+        return n && document.fonts.status === 'loaded' &&
+          n.textContent.replace(/\r/g, '') === text.replace(/\r/g, '') &&
           {sw: n.scrollWidth, cw: n.clientWidth, sh: n.scrollHeight, ch: n.clientHeight};
       }, [action, question]);
       check(shown.sw <= shown.cw + 1 && shown.sh <= shown.ch + 1,
@@ -189,9 +194,9 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
       await until('the question to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h), action);
       check(fs.readFileSync(cut, 'latin1').endsWith('35') && !fs.existsSync(side), 'the file is left as it was');
       // The recording asks for another file: none is chosen.
-      await chooser.waitFor();
-      await chooser.locator('button', {hasText: 'Cancel'}).click();
-      await until('the options to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h), options);
+      await until('the options to be shown again', () => !!document.querySelector('.chooser') ||
+        window.orvaneState.state.windows.some((w) => w.text.startsWith('Select Recording Options')));
+      if (await chooser.isVisible()) await chooser.locator('button', {hasText: 'Cancel'}).click();
     });
   }
 });

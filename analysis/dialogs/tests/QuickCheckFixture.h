@@ -62,27 +62,31 @@ protected:
     // The question's static shows the whole question: the same text, where
     // only line ends may have been added (a long path goes over lines of its
     // own), no word wider than the static, every line within its height;
-    // the file's text and the report stay above it.
+    // the file's text above it fits as well, and it and the report stay above.
     static void ShownWhole(platform::Dialog& d, const std::string& question) {
         const auto joined = [](std::string text) {
             std::erase(text, '\r');
             std::erase(text, '\n');
             return text;
         };
-        const std::string shown = d.GetDlgItemText(CFileActionDlg::kIdQuestion);
-        EXPECT_EQ(joined(shown), joined(question));
+        EXPECT_EQ(joined(d.GetDlgItemText(CFileActionDlg::kIdQuestion)), joined(question));
         const platform::Font& font = d.Template().font;
-        const platform::Window* label = d.GetDlgItem(CFileActionDlg::kIdQuestion);
-        const int width = label->GetClientRect().Width() - font.Width("...");
-        size_t start = 0;
-        for (size_t end = 0; end != std::string::npos; start = end + 1) {
-            end = shown.find_first_of(" \r\n", start);
-            const std::string word =
-                shown.substr(start, end == std::string::npos ? end : end - start);
-            EXPECT_LE(font.Width(word), width) << word;
+        // The question, and the file's name above it.
+        for (const uint32_t id : {CFileActionDlg::kIdQuestion, CFileActionDlg::kIdFileText}) {
+            const std::string shown = d.GetDlgItemText(id);
+            const platform::Window* text = d.GetDlgItem(id);
+            const int width = text->GetClientRect().Width() - font.Width("...");
+            size_t start = 0;
+            for (size_t end = 0; end != std::string::npos; start = end + 1) {
+                end = shown.find_first_of(" \r\n", start);
+                const std::string word =
+                    shown.substr(start, end == std::string::npos ? end : end - start);
+                EXPECT_LE(font.Width(word), width) << word;
+            }
+            EXPECT_LE(platform::TextHeight(shown, font, width), text->GetClientRect().Height())
+                << shown;
         }
-        EXPECT_LE(platform::TextHeight(shown, font, width), label->GetClientRect().Height())
-            << shown;
+        const platform::Window* label = d.GetDlgItem(CFileActionDlg::kIdQuestion);
         const platform::Rect file = d.GetDlgItem(CFileActionDlg::kIdFileText)->GetWindowRect();
         const platform::Rect list = d.GetDlgItem(CFileActionDlg::kIdList)->GetWindowRect();
         EXPECT_LE(file.bottom, label->GetWindowRect().top);
