@@ -1,6 +1,7 @@
 // Connecting to and disconnecting from the analyser, the connection's timers
 // and the PC's battery.
 #include "app/CMainDlg.h"
+#include "lib/records/CRecordFile.h"
 
 int CMainDlg::ConnectInstrument() {
     ResetSessionState(1);
@@ -401,13 +402,22 @@ void CMainDlg::OnPowerCritical() {
 }
 
 void CMainDlg::OnStopRecording(int reason) {
+    // The writer that failed said only that it failed: the file and the
+    // cause are asked of the system while the disk is as it was then.
+    std::string where;
+    if (reason == 0 && !recordFilePath.empty()) {
+        where =
+            "\r\n'" + recordFilePath + "'\r\n" + CRecordFile::DescribeAppendFailure(recordFilePath);
+    }
     StopRecording(0, -1);
     stopRecordingPending = 0;
     BringWindowUp();
     const char* text = "An Error occured while Recording.";
     if (reason == 0) {
-        text = "An Error occured saving Recording Data.";
-    } else if (reason == 3) {
+        MessageBox("An Error occured saving Recording Data." + where, platform::MB_OK);
+        return;
+    }
+    if (reason == 3) {
         text = "An Error occured loading Response Curve.";
     } else if (reason == 10) {
         text = "An Error occured during Response Curve.";

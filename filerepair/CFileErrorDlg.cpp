@@ -98,8 +98,8 @@ void CFileErrorDlg::OnLocate() {
         EndWith(chosen);
         return;
     }
-    Box(platform::Format("%s File contains Errors:\r\n\t", m_szType.c_str()) +
-        CFileHelper::GetStatusText(status));
+    Box(ErrorsText(platform::Format("%s File contains Errors:\r\n\t", m_szType.c_str()), status,
+                   chosen));
     Refresh();
 }
 

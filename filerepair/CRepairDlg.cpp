@@ -36,6 +36,11 @@ int CRepairDlg::Box(const std::string& text, unsigned type) {
     return MessageBox(text, {}, type);
 }
 
+std::string CRepairDlg::ErrorsText(const std::string& prompt, int status, const std::string& path) {
+    const std::string named = CFileHelper::GetUnloadableText(path, status);
+    return prompt + CFileHelper::GetStatusText(status) + (named.empty() ? "" : "\r\n" + named);
+}
+
 void CRepairDlg::DoDataExchange(platform::DataExchange& dx) {
     if (GetDlgItem(kIdUserDir) != nullptr) {
         platform::DDX_Text(dx, kIdUserDir, m_szUserDirText);

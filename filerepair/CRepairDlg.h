@@ -95,6 +95,9 @@ protected:
 
     const std::string& Str(uint32_t id) const;
     int Box(const std::string& text, unsigned type = platform::MB_OK);
+    // "... File contains Errors:\r\n\t" (prompt) and the status text of a
+    // load of path; a file that is no regular file or too large is named.
+    static std::string ErrorsText(const std::string& prompt, int status, const std::string& path);
     platform::Host& Host() const;
     const platform::Clock& Clock() const;
 

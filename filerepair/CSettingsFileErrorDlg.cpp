@@ -36,7 +36,7 @@ int CSettingsFileErrorDlg::CheckFile(const std::string& path) {
     if (status == kStatusOk) {
         m_szPrompt = m_texts.loadedPrompt;
     } else {
-        m_szPrompt = m_texts.errorsPrompt + CFileHelper::GetStatusText(status);
+        m_szPrompt = ErrorsText(m_texts.errorsPrompt, status, path);
         Box(m_szPrompt);
     }
     return status;

@@ -29,7 +29,7 @@ int CUserFileErrorDlg::LoadFile(const std::string& path) {
 int CUserFileErrorDlg::CheckFile(const std::string& path) {
     const int status = LoadFile(path);
     if (status != kStatusOk) {
-        m_szPrompt = "User File Contains Errors:\r\n\t" + CFileHelper::GetStatusText(status);
+        m_szPrompt = ErrorsText("User File Contains Errors:\r\n\t", status, path);
         Box(m_szPrompt);
     }
     return status;

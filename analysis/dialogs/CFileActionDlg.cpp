@@ -1,8 +1,11 @@
 #include "analysis/dialogs/CFileActionDlg.h"
 
+#include <algorithm>
+
 #include "lib/records/CStringSplitter.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/TextFit.h"
 #include "platform/ui/ListView.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
@@ -12,6 +15,8 @@ constexpr int kFirstColumnWidth = 100;
 constexpr int kCellColumnWidth = 150;
 // Every column has the same blank heading.
 constexpr const char* kHeading = " ";
+// Rows of the report that stay in sight when a long question takes room.
+constexpr int kListRowsKept = 4;
 
 }  // namespace
 
@@ -80,7 +85,44 @@ bool CFileActionDlg::OnInitDialog() {
         platform::Format("\r\n\r\n\t%d Session(s) [%d Empty]", m_iSessions, m_iEmptySessions);
     FillList();
     ApplyButtons();
-    return platform::Dialog::OnInitDialog();
+    const bool result = platform::Dialog::OnInitDialog();
+    FitTexts();
+    return result;
+}
+
+void CFileActionDlg::FitTexts() {
+    Window* question = GetDlgItem(kIdQuestion);
+    Window* fileText = GetDlgItem(kIdFileText);
+    Window* list = GetDlgItem(kIdList);
+    if (question == nullptr || fileText == nullptr || list == nullptr) {
+        return;
+    }
+    const platform::Font& font = Template().font;
+    // Shows the text with its long words broken; the pixels more than the
+    // static's height that it needs.
+    const auto fit = [&](Window& label, uint32_t id, const std::string& text) {
+        // The page may measure a line a few pixels longer than the font
+        // model: the width of "..." is kept free for it.
+        const int room = label.GetClientRect().Width() - font.Width("...");
+        const std::string shown = platform::BreakLongWords(text, font, room);
+        SetDlgItemText(id, shown);
+        return platform::TextHeight(shown, font, room) - label.GetClientRect().Height();
+    };
+    // A text taller than its static takes the room it needs from the report
+    // above, which scrolls: the question first, then the file's name.
+    const platform::Rect l = list->GetWindowRect();
+    int spare = l.Height() - kListRowsKept * font.Metrics().height;
+    const int q = std::clamp(fit(*question, kIdQuestion, m_szQuestion), 0, std::max(spare, 0));
+    spare -= q;
+    const int f = std::clamp(fit(*fileText, kIdFileText, m_szFileText), 0, std::max(spare, 0));
+    if (q + f == 0) {
+        return;
+    }
+    const platform::Rect r = question->GetWindowRect();
+    question->MoveWindow(platform::Rect{r.left, r.top - q, r.right, r.bottom});
+    const platform::Rect t = fileText->GetWindowRect();
+    fileText->MoveWindow(platform::Rect{t.left, t.top - q - f, t.right, t.bottom - q});
+    list->MoveWindow(platform::Rect{l.left, l.top, l.right, l.bottom - q - f});
 }
 
 void CFileActionDlg::FillList() {

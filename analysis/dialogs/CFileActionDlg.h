@@ -44,6 +44,10 @@ private:
     void Bind();
     void ApplyButtons();
     void FillList();
+    // Shows the whole question and file text: a word wider than its static
+    // (a long path) goes over lines of its own, and the statics grow
+    // upwards as far as their texts need, the report above giving way.
+    void FitTexts();
 
     std::string m_szFileText;
     int m_iSessions = 0;

@@ -127,6 +127,15 @@ void CSessionCountDlg::ShowDone(bool rewritten) {
         for (const std::string& file : m_OutputFiles) {
             text += "\r\n'" + file + "'";
         }
+        // A part of a file of several files that holds no record gets no
+        // file of its own: the person was asked for one file for each.
+        const auto empty = static_cast<int>(
+            m_headLines.empty() ? 0 : std::count(m_segmentData.begin(), m_segmentData.end(), 0));
+        if (empty == 1) {
+            text += "\r\n1 part without records was not written.";
+        } else if (empty > 1) {
+            text += platform::Format("\r\n%d parts without records were not written.", empty);
+        }
         text += "\r\nThe file itself has not been changed.";
     } else if (rewritten) {
         text = platform::Format("'%s'\r\nhas been cleaned up: %d empty Session(s) removed.",

@@ -254,7 +254,7 @@ TEST_F(CMainDlgAddOnRecordingTest, FailedWritesStopTheRecording) {
         glimmet->Answer("GetDarkAdaptation.psRelevant", 0);
         ASSERT_EQ(Begin(TimedOptions(60, 0, 0)), 1);
         c.fail(*this);
-        host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+        host.ExpectMessageBox(recordingtest::kSaveErrorText, platform::IDOK);
         c.act(*this);
         loop.RunUntilIdle();
         EXPECT_FALSE(dlg.recordTimer.IsActive());

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "lib/settings/CResponseFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/FileFaults.h"
 #include "platform/core/Text.h"
 #include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScopedTimeZone.h"
@@ -178,6 +182,15 @@ public:
         for (int i = 0; i < n && !HasFatalFailure(); ++i) {
             Tick();
         }
+    }
+    // The names in the test's folder, sorted.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     int Alarms() {
         dlg.SendCommand("#");
@@ -375,6 +388,53 @@ TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAnd
         std::error_code ec;
         const auto target = std::filesystem::read_symlink(fd.path(), ec);
         EXPECT_NE(target.string(), dataPath) << "the data file is still open";
+    }
+}
+
+// A disk that fills (or fails, or turns read-only) in the middle of a timed
+// recording: the record is not written, the recording stops and the message
+// names the data file and the cause; the records written before stay as
+// they were.
+TEST_F(CMainDlgRecordingFileTest, ADiskThatFillsStopsTheRecordingNamingTheFileAndTheCause) {
+    struct Case {
+        int error;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {ENOSPC, "File Error [Disk is Full]"},
+        {EIO, "File Error [Hardware Error]"},
+        {EACCES, "File Error [Access Denied]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::filesystem::remove(dataPath);
+        SaveTimedSet(60, 5, 3);
+        ASSERT_EQ(Begin(), 1);
+        Tick();
+        recording->ExtReadyPressed(1);
+        Ticks(12);  // the first record
+        const std::string before = ReadBytes(dataPath);
+        // A record line ends in its ten empty fields.
+        ASSERT_TRUE(before.ends_with(std::string(10, '\t') + "\r\n")) << before;
+        {
+            // From now on every write near the data file fails, as on a disk
+            // that stays full; a refused access refuses its opening too.
+            platform::FileFaults faults;
+            faults.Fail(platform::FileOp::write, 1, c.error, "leaf.dat", true);
+            if (c.error == EACCES) {
+                faults.Fail(platform::FileOp::openForWriting, 1, c.error, "leaf.dat", true);
+            }
+            host.ExpectMessageBox(
+                "An Error occured saving Recording Data.\r\n'" + dataPath + "'\r\n" + c.cause,
+                platform::IDOK);
+            Ticks(6);
+            loop.RunUntilIdle();
+            host.Verify();
+        }
+        EXPECT_FALSE(dlg.recordTimer.IsActive());
+        EXPECT_EQ(ReadBytes(dataPath), before) << "the records written are kept";
+        EXPECT_EQ(Files(), std::vector<std::string>({"leaf.dat", "user.set"}))
+            << "nothing is left beside the data file";
     }
 }
 

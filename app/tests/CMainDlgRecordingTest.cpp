@@ -327,7 +327,7 @@ TEST_F(CMainDlgRecordingTest, EveryFailedWriteStopsTheRecordingWithOneMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.fail(*this);
-        host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+        host.ExpectMessageBox(recordingtest::kSaveErrorText, platform::IDOK);
         const int started = Begin(c.options);
         EXPECT_EQ(started, c.startFails ? 0 : 1);
         if (!c.startFails) {
@@ -380,7 +380,7 @@ TEST_F(CMainDlgRecordingTest, ACurveThatCannotGoOnStopsWithItsReason) {
              t.recording->Answer("WriteNewBatchLevel", 0);
              t.recording->sink.SetNextBatchLevel(0);
          },
-         "An Error occured saving Recording Data."},
+         recordingtest::kSaveErrorText.c_str()},
         {"batch level's first level", batch,
          [](CMainDlgRecordingTest& t) {
              t.recording->Answer("WriteNewBatchLevel", 1);
@@ -413,7 +413,7 @@ TEST_F(CMainDlgRecordingTest, ASecondFailureBeforeTheStopIsHandledAddsNoSecondMe
     ASSERT_EQ(Begin(KeyPressOptions()), 1);
     Line();
     nimbrel->Answer("RecordData", 0);
-    host.ExpectMessageBox("An Error occured saving Recording Data.", platform::IDOK);
+    host.ExpectMessageBox(recordingtest::kSaveErrorText, platform::IDOK);
     recording->sink.TakeRecord();
     // The stop is still on its way: the next press writes nothing.
     recording->sink.TakeRecord();

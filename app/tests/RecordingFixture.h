@@ -25,6 +25,11 @@
 // for every control, shared by the recording tests.
 namespace recordingtest {
 
+// What the main window says when a write of the recording failed: the
+// fixture's data file lies in a folder that does not exist.
+inline const std::string kSaveErrorText =
+    "An Error occured saving Recording Data.\r\n'/data/leaf.dat'\r\nFile Error [Path Error]";
+
 // The recording control with its options: each GetRecordingInfo item from a
 // table, the error value for the others.
 class CRecordingOptionsDouble : public CRecordingDouble {

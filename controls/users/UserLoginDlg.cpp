@@ -127,6 +127,36 @@ bool UserLoginDlg::WriteList(const UserListFile& list) {
     return true;
 }
 
+bool UserLoginDlg::ReplaceUnusableList(const std::string& why) {
+    platform::Host& host = Host();
+    // Kept beside the new list, never over an older copy; a list that
+    // cannot be moved aside is not replaced.
+    std::string copy = m_szListPath + ".bad";
+    for (int n = 2; platform::File::Exists(copy); ++n) {
+        copy = platform::Format("%s.bad%d", m_szListPath.c_str(), n);
+    }
+    try {
+        platform::File::RenameNoReplace(m_szListPath, copy);
+    } catch (const platform::FileException& e) {
+        CFileHelper(host).ShowExceptionReport(e);
+        return false;
+    }
+    if (CreateUserList(m_szListPath) != 1) {
+        host.MessageBox(platform::Format("Unable to create %s\r\nExiting.", m_szListPath.c_str()),
+                        CFileHelper::kCaption, platform::MB_OK);
+        return false;
+    }
+    host.MessageBox(
+        why + platform::Format(
+                  "\r\n\r\nIt is kept as\r\n'%s'\r\nand a new, empty list is used. The users' "
+                  "folders and files are untouched: to bring a user back into the list, choose "
+                  "\"New User\", then \"Re-Create User\" and pick the user's file (its name "
+                  "and \".usr\", in its folder in\r\n'%s').",
+                  copy.c_str(), GetUsersFolder().c_str()),
+        CFileHelper::kCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return LoadUserList() == 1;
+}
+
 int UserLoginDlg::CreateUserList(const std::string& path) {
     try {
         platform::WriteFileAtomically(path, UserListFile{}.ToBytes());
@@ -569,27 +599,25 @@ bool UserLoginDlg::OnInitDialog() {
         EndDialog(platform::IDCANCEL);
         return true;
     }
-    if (LoadUserList() != 1) {
-        // The unreadable list is kept beside the new one, never over an older
-        // copy.
-        std::string copy = m_szListPath + ".bad";
-        for (int n = 2; platform::File::Exists(copy); ++n) {
-            copy = platform::Format("%s.bad%d", m_szListPath.c_str(), n);
-        }
-        try {
-            platform::File::Rename(m_szListPath, copy);
-        } catch (const platform::FileException& e) {
-            CFileHelper(host).ShowExceptionReport(e);
-        }
-        if (CreateUserList(m_szListPath) != 1) {
-            host.MessageBox(unableToCreate, CFileHelper::kCaption, platform::MB_OK);
+    // A list larger than the largest list (a runaway or sparse file) is not
+    // read: its head and size would only be reported as damage.
+    constexpr int64_t kLargestList =
+        UserListFile::kEntriesOffset + int64_t{UserListFile::kEntrySize} * UserListFile::kMaxUsers;
+    const int64_t listSize = platform::File::GetIdentity(m_szListPath).size;
+    if (listSize > kLargestList) {
+        if (!ReplaceUnusableList(platform::Format(
+                "'%s'\r\nis too large to be a users list (%lld bytes; a list of %d users has "
+                "%lld): it is not read.",
+                m_szListPath.c_str(), static_cast<long long>(listSize), UserListFile::kMaxUsers,
+                static_cast<long long>(kLargestList)))) {
             EndDialog(platform::IDCANCEL);
             return true;
         }
-        if (LoadUserList() != 1) {
-            EndDialog(platform::IDCANCEL);
-            return true;
-        }
+    } else if (LoadUserList() != 1 &&
+               !ReplaceUnusableList(platform::Format("The users list\r\n'%s'\r\ncould not be read.",
+                                                     m_szListPath.c_str()))) {
+        EndDialog(platform::IDCANCEL);
+        return true;
     }
     int ready = 0;
     if (SelectUser(m_iSelected) == 1 && LoadUserDetails(0) == 1) {

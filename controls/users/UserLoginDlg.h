@@ -57,6 +57,11 @@ private:
     bool ReadList(UserListFile& list, bool checkPlatform, bool report);
     // Writes the list through a new file that replaces the old one.
     bool WriteList(const UserListFile& list);
+    // A list that cannot be used is moved aside, under a name no file has,
+    // and a new, empty list takes its place; the person is told where the
+    // old one is and how the users come back (why: what is wrong with it).
+    // False when the dialog cannot go on (and has been told so).
+    bool ReplaceUnusableList(const std::string& why);
     void OnSelChange();
     void OnDelete();
     void OnEditUser();

@@ -8,7 +8,7 @@
 // screenshot of the question goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
-import {check, shots} from './harness.mjs';
+import {check, screenshot, shots} from './harness.mjs';
 import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 // The data file as recordings wrote it: sessions 2, 6 and 11 hold no record.
@@ -149,4 +149,54 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     await until('the check to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h), checking);
     check(fs.readFileSync(newer, 'latin1').startsWith(';[FILEHEAD]=2\t0\t1\t0\r\n'), 'the file is left as it was');
   });
+
+  // The question names the side file that will keep a cut record: a path of
+  // some 60 characters, and one far wider than the question's static.
+  for (const name of ['leaf2', 'leaf3-' + 'north-field-plot-seven-second-visit-'.repeat(3) + 'x']) {
+    await step(`a file that ends in a cut record (${name.length + 4} characters of name): the question shows whole`, async () => {
+      const cut = path.join(path.dirname(dataFile), name + '.dat');
+      fs.writeFileSync(cut, ';[FILEHEAD]=1\t2\t1\t0\r\n' + session(1, 2) + '3\t14\t9\t1\t3\t4\t35', 'latin1');
+      // The options of the last step may still be open.
+      const open = await page.evaluate(() =>
+        window.orvaneState.state.windows.some((w) => w.text.startsWith('Select Recording Options')));
+      if (!open) {
+        await page.locator('.menubar .title', {hasText: 'Recording'}).click();
+        await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+      }
+      const options = await windowNamed('Select Recording Options');
+      await ctl(options, 312).click();  // "&Data File"
+      const chooser = page.locator('.chooser');
+      await chooser.waitFor();
+      await chooser.locator('input[type=text]').fill(name);
+      await chooser.locator('button.default').click();
+      const action = await windowNamed('Please select action to perform...');
+      const question = await until('the question naming the side file', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const text = w?.children.find((c) => c.id === 1082)?.text || '';
+        return text.includes('.partial') && text;
+      }, action);
+      const side = cut + '.partial';
+      check(question.replace(/\r\n/g, '').includes(`'${side}'`) && side.length >= 60,
+        `the question names the side file, ${side.length} characters`);
+      // The static as the person sees it: every line of the program's text,
+      // none cut at its right or at its bottom.
+      const shown = await until('the page to show the question', ([h, text]) => {
+        const n = document.querySelector(`.frame[data-h="${h}"] .ctl[data-id="1082"]`);
+        return n && document.fonts.status === 'loaded' &&
+          n.textContent.replace(/\r/g, '') === text.replace(/\r/g, '') &&
+          {sw: n.scrollWidth, cw: n.clientWidth, sh: n.scrollHeight, ch: n.clientHeight};
+      }, [action, question]);
+      check(shown.sw <= shown.cw + 1 && shown.sh <= shown.ch + 1,
+        `the whole question fits its static: text ${shown.sw} x ${shown.sh} in ${shown.cw} x ${shown.ch}`);
+      const shot = await screenshot(page, `quickcheck-partial-${name.length > 10 ? 'long' : 'short'}.png`);
+      console.log('screenshot: ' + shot);
+      await ctl(action, 1085).click();  // "&Cancel": the file stays as it is
+      await until('the question to close', (h) => !window.orvaneState.state.windows.some((w) => w.h === h), action);
+      check(fs.readFileSync(cut, 'latin1').endsWith('35') && !fs.existsSync(side), 'the file is left as it was');
+      // The recording asks for another file: none is chosen.
+      await until('the options to be shown again', () => !!document.querySelector('.chooser') ||
+        window.orvaneState.state.windows.some((w) => w.text.startsWith('Select Recording Options')));
+      if (await chooser.isVisible()) await chooser.locator('button', {hasText: 'Cancel'}).click();
+    });
+  }
 });

@@ -488,6 +488,22 @@ std::string CRecordFile::DescribeCause() const {
     return cause == CFileHelper::GetStatusText(kStatusWriteError) ? std::string() : cause;
 }
 
+std::string CRecordFile::DescribeAppendFailure(const std::string& fileName) {
+    // A record line and a little more: a disk without a block free refuses it.
+    constexpr size_t kProbeBytes = 4096;
+    try {
+        platform::File(fileName, platform::File::modeWrite | platform::File::modeNoTruncate)
+            .Close();
+        platform::AtomicReplacement probe(fileName);
+        probe.Out().Write(std::string(kProbeBytes, ' '));
+        probe.Out().Flush();
+        probe.Abandon();
+    } catch (const platform::FileException& e) {
+        return CFileHelper::GetWriteFailureText(e);
+    }
+    return CFileHelper::GetStatusText(kStatusWriteError);
+}
+
 platform::FileException CRecordFile::GetLastError() const {
     const int err = m_errno != 0 ? m_errno : m_file.GetWriteError();
     if (err == platform::FileException::kNotRegularFile) {

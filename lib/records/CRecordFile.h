@@ -90,6 +90,15 @@ public:
     // For a write that failed, its cause when that tells more ("File Error
     // [Disk is Full]"); empty otherwise.
     std::string DescribeCause() const;
+    // Why appending to the data file fileName fails now, for one who saw a
+    // writer of it fail but not why: in the file-status texts ("File Error
+    // [Disk is Full]", "File Error [Access Denied]", ...), as far as the
+    // system tells without a byte of the file changed. The file is opened
+    // for writing (not created, not cut), then a block is written, made
+    // durable and removed again in a new file beside it, which a full or
+    // failing disk refuses. "File Error [Error Writing to File]" when both
+    // went well.
+    static std::string DescribeAppendFailure(const std::string& fileName);
     // Starts a session in a data file (creating it with bCreate 1) and
     // closes it again: 1 done, 0 not opened or not written, else the head
     // check's code, or kLastLineIncomplete (nothing written).

@@ -476,18 +476,28 @@ int CFileHelper::CheckLoadable(const std::string& path) {
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         return kStatusOk;
     }
-    if (!S_ISREG(st.st_mode)) {
-        Show(GetExceptionText(platform::FileException::NotRegularFile(path)),
-             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return kStatusNotRegularFile;
+    const int status = !S_ISREG(st.st_mode)                 ? kStatusNotRegularFile
+                       : st.st_size > kMaxSettingsFileBytes ? kStatusTooLarge
+                                                            : kStatusOk;
+    if (status != kStatusOk) {
+        Show(GetUnloadableText(path, status), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
-    if (st.st_size > kMaxSettingsFileBytes) {
-        Show(platform::Format("'%s' is too large to be a settings file (%lld bytes).", path.c_str(),
-                              static_cast<long long>(st.st_size)),
-             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return kStatusTooLarge;
+    return status;
+}
+
+std::string CFileHelper::GetUnloadableText(const std::string& path, int status) {
+    if (status == kStatusNotRegularFile) {
+        return GetExceptionText(platform::FileException::NotRegularFile(path));
     }
-    return kStatusOk;
+    if (status != kStatusTooLarge) {
+        return {};
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return platform::Format("'%s' is too large to be a settings file.", path.c_str());
+    }
+    return platform::Format("'%s' is too large to be a settings file (%lld bytes).", path.c_str(),
+                            static_cast<long long>(st.st_size));
 }
 
 int CFileHelper::MakeFile(const std::string& path, int truncate) {

@@ -131,6 +131,10 @@ public:
     // (shown when the helper has a host). Opening itself stays the final
     // guard: File::Open refuses whatever is no regular file by then.
     int CheckLoadable(const std::string& path);
+    // What CheckLoadable says of path for kStatusNotRegularFile or
+    // kStatusTooLarge, naming the file ("'...' is not a regular file.");
+    // empty for any other status.
+    static std::string GetUnloadableText(const std::string& path, int status);
     int MakeFile(const std::string& path, int truncate);
     // Reading and writing, made when missing and never truncated.
     static constexpr unsigned kUpdateMode =

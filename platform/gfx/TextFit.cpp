@@ -1,6 +1,71 @@
 #include "platform/gfx/TextFit.h"
 
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/RecordingCanvas.h"
+
 namespace platform {
+
+namespace {
+
+// The bytes of the whole characters of word, from `from` on, that fit in
+// width (at least one character, so that every piece moves on).
+size_t FittingBytes(const std::string& word, size_t from, const Font& font, int width) {
+    size_t end = from;
+    size_t fit = 0;
+    while (end < word.size()) {
+        size_t next = end + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        if (fit != 0 && font.Width(std::string_view(word).substr(from, next - from)) > width) {
+            break;
+        }
+        fit = next - from;
+        end = next;
+    }
+    return fit;
+}
+
+std::string BreakWord(const std::string& word, const Font& font, int width) {
+    std::string out;
+    size_t at = 0;
+    while (font.Width(std::string_view(word).substr(at)) > width) {
+        size_t take = FittingBytes(word, at, font, width);
+        const size_t slash = word.rfind('/', at + take - 1);
+        if (slash != std::string::npos && slash > at && slash + 1 < at + take) {
+            take = slash + 1 - at;
+        }
+        out.append(word, at, take).append("\r\n");
+        at += take;
+    }
+    return out.append(word, at, std::string::npos);
+}
+
+}  // namespace
+
+std::string BreakLongWords(const std::string& text, const Font& font, int width) {
+    std::string out;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = text.find_first_of(" \r\n", at);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        const std::string word = text.substr(at, stop - at);
+        out += font.Width(word) > width ? BreakWord(word, font, width) : word;
+        if (end == std::string::npos) {
+            break;
+        }
+        out += text[end];
+        at = end + 1;
+    }
+    return out;
+}
+
+int TextHeight(const std::string& text, const Font& font, int width) {
+    RecordingCanvas canvas;
+    canvas.SelectFont(font);
+    Rect r{0, 0, width, 0};
+    return canvas.DrawText(text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+}
 
 std::string CompactPath(const std::string& path, const Font& font, int width) {
     if (font.Width(path) <= width) {

@@ -67,10 +67,12 @@ TEST_F(QuickCheckDamage, AnIncompleteLastLineAloneIsDamage) {
         Runs();
         host.ExpectDialog(CFileActionDlg::IDD, [&](auto& s) {
             s.Do([&](platform::Dialog& d) {
-                 EXPECT_EQ(d.GetDlgItemText(CFileActionDlg::kIdQuestion),
-                           "The file ends in an incomplete line (17 bytes without a line end, as "
-                           "a power cut leaves them).\r\nKeep it, as it is, in\r\n'" +
-                               side + "'\r\nand clean up the file?");
+                 const std::string question =
+                     "The file ends in an incomplete line (17 bytes without a line end, as a "
+                     "power cut leaves them).\r\nKeep it, as it is, in\r\n'" +
+                     side + "'\r\nand clean up the file?";
+                 EXPECT_EQ(dynamic_cast<CFileActionDlg&>(d).m_szQuestion, question);
+                 ShownWhole(d, question);
                  EXPECT_EQ(d.GetDlgItemText(CFileActionDlg::kIdCancelText),
                            c.asker == kRecordingAsker
                                ? "Cancelling will result in a new file needing to be specified."
@@ -133,7 +135,7 @@ TEST_F(QuickCheckDamage, TheSideFileNeverWritesOverAFile) {
     Runs();
     host.ExpectDialog(CFileActionDlg::IDD, [&](auto& s) {
         s.Do([&](platform::Dialog& d) {
-             EXPECT_NE(d.GetDlgItemText(CFileActionDlg::kIdQuestion).find("'" + side + "'"),
+             EXPECT_NE(dynamic_cast<CFileActionDlg&>(d).m_szQuestion.find("'" + side + "'"),
                        std::string::npos);
          }).Click(kOk);
     });
@@ -244,6 +246,9 @@ TEST_F(QuickCheckDamage, ASecondFileHeadSplitsTheFileThere) {
         std::vector<std::string> heads;
         int changed;
         size_t named;  // which file the output names, from 0
+        int headCount;
+        // What the closing message says of the parts without records.
+        std::string notWritten;
     };
     const std::string tail = "3\t14\t9\t8";
     const Case cases[] = {
@@ -255,7 +260,9 @@ TEST_F(QuickCheckDamage, ASecondFileHeadSplitsTheFileThere) {
          {3, 4},
          {head12, head11},
          1002,
-         1},
+         1,
+         2,
+         ""},
         {"12 sessions, then 3, a cut record",
          LoadableFile(head12, Full(12), 0) + LoadableFile(head12, Full(3), 20) + tail,
          kExportAsker,
@@ -264,7 +271,9 @@ TEST_F(QuickCheckDamage, ASecondFileHeadSplitsTheFileThere) {
          {10, 2, 3},
          {head12, head12, head12},
          1003,
-         0},
+         0,
+         2,
+         ""},
         {"empty sessions, then 2",
          LoadableFile(head12, {0, 0}, 0) + LoadableFile(head11, Full(2), 10),
          kRecordingAsker,
@@ -273,7 +282,21 @@ TEST_F(QuickCheckDamage, ASecondFileHeadSplitsTheFileThere) {
          {2},
          {head11},
          1002,
-         0},
+         0,
+         2,
+         "\r\n1 part without records was not written."},
+        {"2 sessions between two parts of empty sessions",
+         LoadableFile(head12, {0}, 0) + LoadableFile(head11, Full(2), 10) +
+             LoadableFile(head12, {0, 0}, 20),
+         kExportAsker,
+         "",
+         2 + 11,
+         {2},
+         {head11},
+         1003,
+         0,
+         3,
+         "\r\n2 parts without records were not written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,15 +311,15 @@ TEST_F(QuickCheckDamage, ASecondFileHeadSplitsTheFileThere) {
         const bool cutRecord = c.bytes.ends_with(tail);
         const std::string side = own.File("two.dat.partial");
         Runs();
-        Asked(
-            "This file holds 2 file heads: it is 2 data files one after the other.\r\nSplit it "
-            "into one file for each, of at most 10 Sessions?" +
-                c.note +
-                (cutRecord
-                     ? platform::Format(kFragmentNote, static_cast<int>(tail.size()), side.c_str())
-                     : std::string()),
-            true, true, kOk);
-        SplitInto(path, made, cutRecord ? KeptIn(tail.size(), side) : std::string());
+        Asked(platform::Format("This file holds %d file heads: it is %d data files one after the "
+                               "other.\r\nSplit it into one file for each, of at most 10 Sessions?",
+                               c.headCount, c.headCount) +
+                  c.note +
+                  (cutRecord ? platform::Format(kFragmentNote, static_cast<int>(tail.size()),
+                                                side.c_str())
+                             : std::string()),
+              true, true, kOk);
+        SplitInto(path, made, cutRecord ? KeptIn(tail.size(), side) : std::string(), c.notWritten);
         const Outcome out = Check(path, kData, c.asker);
         EXPECT_EQ(out.result, 1);
         EXPECT_EQ(out.changed, c.changed);

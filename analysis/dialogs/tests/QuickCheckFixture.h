@@ -11,6 +11,7 @@
 #include "analysis/dialogs/CFileActionDlg.h"
 #include "analysis/dialogs/CSessionCountDlg.h"
 #include "analysis/dialogs/tests/DataFiles.h"
+#include "platform/gfx/TextFit.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/testing/UiFixture.h"
 
@@ -50,13 +51,49 @@ protected:
     void Asked(const std::string& question, bool okEnabled, bool cancelEnabled, int button) {
         host.ExpectDialog(CFileActionDlg::IDD, [=](auto& s) {
             s.Do([=](platform::Dialog& d) {
-                 EXPECT_EQ(d.GetDlgItemText(CFileActionDlg::kIdQuestion), question);
+                 EXPECT_EQ(dynamic_cast<CFileActionDlg&>(d).m_szQuestion, question);
+                 ShownWhole(d, question);
                  EXPECT_EQ(d.GetDlgItem(CFileActionDlg::kIdOk)->IsWindowEnabled(), okEnabled);
                  EXPECT_EQ(d.GetDlgItem(CFileActionDlg::kIdCancel)->IsWindowEnabled(),
                            cancelEnabled);
              }).Click(static_cast<uint32_t>(button));
         });
     }
+    // The question's static shows the whole question: the same text, where
+    // only line ends may have been added (a long path goes over lines of its
+    // own), no word wider than the static, every line within its height;
+    // the file's text above it fits as well, and it and the report stay above.
+    static void ShownWhole(platform::Dialog& d, const std::string& question) {
+        const auto joined = [](std::string text) {
+            std::erase(text, '\r');
+            std::erase(text, '\n');
+            return text;
+        };
+        EXPECT_EQ(joined(d.GetDlgItemText(CFileActionDlg::kIdQuestion)), joined(question));
+        const platform::Font& font = d.Template().font;
+        // The question, and the file's name above it.
+        for (const uint32_t id : {CFileActionDlg::kIdQuestion, CFileActionDlg::kIdFileText}) {
+            const std::string shown = d.GetDlgItemText(id);
+            const platform::Window* text = d.GetDlgItem(id);
+            const int width = text->GetClientRect().Width() - font.Width("...");
+            size_t start = 0;
+            for (size_t end = 0; end != std::string::npos; start = end + 1) {
+                end = shown.find_first_of(" \r\n", start);
+                const std::string word =
+                    shown.substr(start, end == std::string::npos ? end : end - start);
+                EXPECT_LE(font.Width(word), width) << word;
+            }
+            EXPECT_LE(platform::TextHeight(shown, font, width), text->GetClientRect().Height())
+                << shown;
+        }
+        const platform::Window* label = d.GetDlgItem(CFileActionDlg::kIdQuestion);
+        const platform::Rect file = d.GetDlgItem(CFileActionDlg::kIdFileText)->GetWindowRect();
+        const platform::Rect list = d.GetDlgItem(CFileActionDlg::kIdList)->GetWindowRect();
+        EXPECT_LE(file.bottom, label->GetWindowRect().top);
+        EXPECT_LE(list.bottom, file.top);
+        EXPECT_GE(list.Height(), 4 * font.Metrics().height) << "the report stays in sight";
+    }
+
     // The check says what a clean-up made of the file, or what a split
     // made, and the side file that took an incomplete last line.
     void CleanedUp(const std::string& path, int empty, const std::string& partial = {}) {
@@ -64,15 +101,18 @@ protected:
                                   " empty Session(s) removed." + partial,
                               platform::IDOK);
     }
+    // notWritten: what it says of the parts of a file of several files that
+    // held no record.
     void SplitInto(const std::string& path, const std::vector<std::string>& files,
-                   const std::string& partial = {}) {
+                   const std::string& partial = {}, const std::string& notWritten = {}) {
         std::string text =
             "'" + path + "'\r\nhas been split into " + std::to_string(files.size()) + " file(s):";
         for (const std::string& file : files) {
             text += "\r\n'" + file + "'";
         }
-        host.ExpectMessageBox(text + "\r\nThe file itself has not been changed." + partial,
-                              platform::IDOK);
+        host.ExpectMessageBox(
+            text + notWritten + "\r\nThe file itself has not been changed." + partial,
+            platform::IDOK);
     }
     // What the closing message says of an incomplete last line kept in side.
     static std::string KeptIn(size_t bytes, const std::string& side) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "controls/users/NewUserDlg.h"
 #include "controls/users/tests/LoginTestSupport.h"
 #include "lib/records/tests/RecordTestFiles.h"
+#include "platform/core/FileFaults.h"
 #include "platform/ui/ComboBox.h"
 
 namespace {
@@ -138,6 +140,16 @@ TEST(UserLogin, DeletingAUserRenumbersTheOnesAfterIt) {
     EXPECT_TRUE(std::filesystem::exists(usr[1])) << "the user's files stay";
 }
 
+// What the login says of a list it put aside: where it is kept and how the
+// users come back.
+std::string KeptAs(const std::string& copy, const std::string& usersFolder) {
+    return "\r\n\r\nIt is kept as\r\n'" + copy +
+           "'\r\nand a new, empty list is used. The users' folders and files are untouched: to "
+           "bring a user back into the list, choose \"New User\", then \"Re-Create User\" and "
+           "pick the user's file (its name and \".usr\", in its folder in\r\n'" +
+           usersFolder + "').";
+}
+
 TEST(UserLogin, AListFromAnotherPlatformIsKeptAsACopyAndStartedAgain) {
     logintest::TempFolder app;
     MendraFixture f;
@@ -148,6 +160,9 @@ TEST(UserLogin, AListFromAnotherPlatformIsKeptAsACopyAndStartedAgain) {
         "At present, copying of PelnoUser.lst from a HPC to PC or vice versa "
         "is not supported",
         platform::IDOK);
+    f.host.ExpectMessageBox("The users list\r\n'" + list + "'\r\ncould not be read." +
+                                KeptAs(list + ".bad", app / "Users"),
+                            platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::IDOK);
     // The empty list leaves only "New User", whose dialog opens at once.
     f.host.ExpectDialog(219, [](ScriptedHost::DialogScript& s) { s.Click(327); });
     f.host.ExpectDialog(218, [](ScriptedHost::DialogScript& s) {
@@ -159,6 +174,79 @@ TEST(UserLogin, AListFromAnotherPlatformIsKeptAsACopyAndStartedAgain) {
     f.host.Verify();
     EXPECT_EQ(recordtest::ReadBytes(list), ListHead(1, 0));
     EXPECT_EQ(recordtest::ReadBytes(list + ".bad"), old);
+}
+
+// A list that cannot be moved aside is not replaced: a new list would take
+// its place and its users with it.
+TEST(UserLogin, AListThatCannotBeMovedAsideStaysAsItWas) {
+    logintest::TempFolder app;
+    MendraFixture f;
+    const std::string list = app / "PelnoUsers.lst";
+    const std::string old = ListHead(2, 0) + ListEntry(0, "Al", "/x/Al.usr", 0);
+    logintest::WriteBytes(list, old);
+    platform::FileFaults faults;
+    faults.Fail(platform::FileOp::rename, 1, EACCES, "PelnoUsers.lst");
+    f.host.ExpectMessageBox(
+        "At present, copying of PelnoUser.lst from a HPC to PC or vice versa "
+        "is not supported",
+        platform::IDOK);
+    f.host.ExpectMessageBox("was denied", platform::IDOK, ScriptedHost::Match::Contains);
+    EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 0);
+    f.host.Verify();
+    EXPECT_EQ(recordtest::ReadBytes(list), old);
+    EXPECT_FALSE(std::filesystem::exists(list + ".bad"));
+}
+
+// A list larger than any list (a runaway file, a sparse file of 2 GB) is
+// refused by its size, not read: the person is told which file it is, where
+// it is kept and how the users come back, whose folders are untouched; a
+// user comes back with "Re-Create User".
+TEST(UserLogin, AListTooLargeIsKeptAsideAndItsUsersComeBackWithReCreateUser) {
+    struct Case {
+        const char* what;
+        bool withUser;  // the list's head and one user before the rest
+        uintmax_t size;
+    };
+    const Case cases[] = {
+        {"20 MB after one user", true, uintmax_t{20} << 20},
+        {"2 GB of nothing (sparse)", false, uintmax_t{2} << 30},
+        {"one byte more than fifty users", true, 20u + 50u * 608u + 1u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logintest::TempFolder app;
+        MendraFixture f;
+        const std::string usr = logintest::MakeUser(app.str(), "Al", f.host, f.clock);
+        const std::string userFolder = app / "Users/Al";
+        const auto userFiles = recordtest::ReadBytes(usr);
+        const std::string list = app / "PelnoUsers.lst";
+        logintest::WriteBytes(list, c.withUser ? ListHead(1, 0) + ListEntry(0, "Al", usr, 1) : "");
+        std::filesystem::resize_file(list, c.size);
+        // An older copy is never written over.
+        logintest::WriteBytes(list + ".bad", "older");
+        f.host.ExpectMessageBox("'" + list + "'\r\nis too large to be a users list (" +
+                                    std::to_string(c.size) +
+                                    " bytes; a list of 50 users has 30420): it is not read." +
+                                    KeptAs(list + ".bad2", app / "Users"),
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::IDOK);
+        // The empty list leaves only "New User", whose dialog opens at once:
+        // the user's own file brings the user back.
+        f.host.ExpectDialog(219, [](ScriptedHost::DialogScript& s) { s.Click(323).Click(326); });
+        f.host.ExpectFileDialog(usr);
+        f.host.ExpectMessageBox("Attempt to recreate user?", platform::IDOK);
+        f.host.ExpectDialog(218, [](ScriptedHost::DialogScript& s) {
+            s.Do([](platform::Dialog& d) {
+                 EXPECT_EQ(ComboItems(d), (std::vector<std::string>{"Al", "New User"}));
+             }).Click(platform::IDOK);
+        });
+        EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 1);
+        f.host.Verify();
+        EXPECT_EQ(f.ctrl.GetSzUserFileName(), usr);
+        EXPECT_EQ(logintest::FileSize(list + ".bad2"), c.size) << "the old list, as it was";
+        EXPECT_EQ(recordtest::ReadBytes(list + ".bad"), "older");
+        EXPECT_EQ(recordtest::ReadBytes(list), ListHead(1, 0) + ListEntry(0, "Al", usr, 1));
+        EXPECT_EQ(recordtest::ReadBytes(usr), userFiles) << "the user's file is untouched";
+    }
 }
 
 // A list that is a FIFO, a device or a folder is neither read (a FIFO would
