@@ -466,15 +466,20 @@ TEST(Dialog, MessagesToADestroyedDialogAreDropped) {
     EXPECT_EQ(handled, 0);
 }
 
+// The notifications of the combo box kCombo that d gets, in order.
+void RecordComboCodes(Dialog& d, std::vector<uint32_t>& codes) {
+    for (uint32_t code :
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
+        d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
+    }
+}
+
 // The combo's list takes Enter and Escape while it is dropped down.
 TEST(Dialog, DroppedComboTakesEnterAndEscape) {
     UiFixture f;
     ValueDlg d(f.ui);
     std::vector<uint32_t> codes;
-    for (uint32_t code :
-         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
-        d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
-    }
+    RecordComboCodes(d, codes);
     ASSERT_TRUE(d.Create());
     auto* combo = d.GetDlgItemAs<ComboBox>(kCombo);
     combo->AddString("a");
@@ -541,10 +546,7 @@ TEST(Dialog, EditableComboListByItsKeys) {
         UiFixture f;
         Dialog d(t, f.ui);
         std::vector<uint32_t> codes;
-        for (uint32_t code :
-             {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
-            d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
-        }
+        RecordComboCodes(d, codes);
         ASSERT_TRUE(d.Create());
         auto* combo = d.GetDlgItemAs<ComboBox>(kCombo);
         for (const char* mode : {"Both", "Zero", "Diff Bal"}) {
