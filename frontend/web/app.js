@@ -651,7 +651,25 @@ function tree(w) {
     return ul;
   };
   wrap.append(build(w.tree || []));
+  wrap.selectedItem = w.selectedItem;
   return wrap;
+}
+
+// A tree scrolls to the item the program selected (a key moved it there),
+// once each time the selection changes.
+const treeSelection = new Map();  // tree: the selected item it last scrolled to
+function followTree(wrap) {
+  const h = Number(wrap.dataset.h);
+  if (treeSelection.get(h) === wrap.selectedItem) return;
+  treeSelection.set(h, wrap.selectedItem);
+  const sel = wrap.querySelector('span.sel');
+  if (!sel || !wrap.clientHeight) return;
+  const top = sel.getBoundingClientRect().top - wrap.getBoundingClientRect().top - wrap.clientTop +
+    wrap.scrollTop;
+  if (top < wrap.scrollTop) wrap.scrollTop = top;
+  else if (top + sel.offsetHeight > wrap.scrollTop + wrap.clientHeight) {
+    wrap.scrollTop = top + sel.offsetHeight - wrap.clientHeight;
+  }
 }
 
 // A grid: the person presses the pointer on one cell and releases it on
@@ -1143,6 +1161,7 @@ function render() {
   if (window.orvanePower) window.orvanePower(state);
   let focused = restore(kept);
   for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) followRows(list, false);
+  for (const tree of document.querySelectorAll('.ctl.treeview')) followTree(tree);
   // A state from before the person's last actions would take the focus
   // back from where the person has just put it: only a state that has seen
   // them moves it.
@@ -1308,6 +1327,7 @@ function onStream(msg) {
       rowsAsked.clear();
       ensured.clear();
       topSent.clear();
+      treeSelection.clear();
     }
     run = state.run;
   }
