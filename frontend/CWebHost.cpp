@@ -788,6 +788,13 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
                        static_cast<int>(std::clamp<int64_t>(count, 0, INT32_MAX)))) {
             reason = "no such list";
         } else {
+            // The row the person scrolled to the top of a list view: Page Up
+            // and Page Down go from there, as on the desktop.
+            int64_t top = 0;
+            auto* view = dynamic_cast<ListView*>(snapshot_.Find(static_cast<uint64_t>(handle)));
+            if (view && IntOf(action, "top", top)) {
+                view->ScrollTo(static_cast<int>(std::clamp<int64_t>(top, 0, INT32_MAX)));
+            }
             ok = true;
         }
     } else if (type.rfind("file", 0) == 0) {

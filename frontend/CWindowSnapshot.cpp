@@ -311,7 +311,7 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["columns"] = std::move(columns);
         out["rows"] = std::move(rows);
         out["count"] = v->GetItemCount();
-        out["rowHeight"] = std::max(lineHeight_ + 2, out.contains("images") ? 17 : 0);
+        out["rowHeight"] = v->GetRowHeight();
         if (v->GetEnsureCount() > 0) {
             // The page scrolls the item into view once for each request.
             out["ensure"] = {v->GetEnsuredItem(), v->GetEnsureCount()};

@@ -68,7 +68,7 @@ private:
         std::string picture;
     };
     std::map<uint64_t, Painted> painted_;
-    // Line height of the dialog being described (its font), for list rows.
+    // Line height of the dialog being described (its font), for grid rows.
     int lineHeight_ = 13;
 
     std::map<uint64_t, Entry> byHandle_;

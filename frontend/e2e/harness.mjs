@@ -2,6 +2,7 @@
 // opens it in Debian's Chromium. Everything stays on 127.0.0.1.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
@@ -52,6 +53,20 @@ export function tempHome(name) {
   return home;
 }
 
+// A port nothing listens on, below the range the system hands out for
+// outgoing connections (so no connection takes it between two runs).
+export async function freePort() {
+  for (;;) {
+    const port = 20000 + Math.floor(Math.random() * 12000);
+    const free = await new Promise((resolve) => {
+      const server = net.createServer();
+      server.once('error', () => resolve(false));
+      server.listen(port, '127.0.0.1', () => server.close(() => resolve(true)));
+    });
+    if (free) return port;
+  }
+}
+
 // Resolves with {proc, url, output} once the program printed its address.
 // env adds variables to the program's environment. Unless args name a port
 // (or freePort is false), the program takes a free one: a test never takes
@@ -97,11 +112,14 @@ export function exited(proc, timeoutMs = waitMs) {
   });
 }
 
-export async function openBrowser() {
+// scrollbars: the scroll bars drawn and taking their room, as a person's
+// browser has them (a headless browser hides them unless told).
+export async function openBrowser({scrollbars = false} = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     timeout: waitMs,
+    ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
     // No background traffic: this machine's network is closed.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],

@@ -1,6 +1,9 @@
 // The PC's power in the page: while the program is connected to the
 // simulated analyser the page holds a screen wake lock, asked for at the
-// connection and released at the disconnection; while a batch response's
+// connection and released at the disconnection; the program killed while
+// connected, the page lets the lock go at once (nothing it holds for the
+// program outlives it), and asks for it again once the program is started
+// again and connected; while a batch response's
 // level prompt is open the program's reminder plays through Web Audio,
 // 350 Hz for 150 ms every 5 s, and stops when the prompt is answered. Spies
 // on navigator.wakeLock and on AudioContext's oscillators record what the
@@ -118,8 +121,8 @@ function batchFile(rspPath) {
   return Buffer.concat([fileHead(0), head, ...levels]);
 }
 
-await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies)},
-  async ({page, tools, home, step, analyserLog}) => {
+await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), restartable: true},
+  async ({page, tools, home, step, analyserLog, program}) => {
     const {until, windowNamed, ctl, answerBox} = tools;
     const settings = path.join(home, 'Users', 'IdaBerg', 'Settings');
     await step('a new user logs in and is online', async () => {
@@ -132,6 +135,30 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies)},
       const requests = await entries(page, 'request');
       check(requests.length === 1 && requests[0].type === 'screen', 'one screen wake lock is held');
       check((await entries(page, 'release')).length === 0, 'it is not released while connected');
+    });
+
+    const run = await page.evaluate(() => window.orvaneState.state.run);
+    await step('killed while connected, the program leaves no wake lock behind', async () => {
+      const killedAt = await page.evaluate(() => performance.now());
+      check(await program.end('SIGKILL') === 'SIGKILL', 'the program was killed');
+      // The stream's end tells the page at once; a few seconds at most.
+      await until('the wake lock released', () => window.powerLog.some((e) => e.kind === 'release'),
+        null, 10000);
+      const released = (await entries(page, 'release'))[0].at - killedAt;
+      check(true, `the lock was released ${Math.round(released)} ms after the kill`);
+      await until('the page to say the program is not answering', () =>
+        document.getElementById('banner').textContent.startsWith('Orvane is not answering'));
+      check((await entries(page, 'request')).length === 1, 'and not asked for again meanwhile');
+    });
+
+    await step('started again and connected, the page asks for the lock again', async () => {
+      await program.start();
+      await until('the page to show the new run', (old) =>
+        window.orvaneState.state.run !== old && document.getElementById('banner').hidden, run);
+      await connected(tools, analyserLog);
+      await until('the wake lock asked for again', () =>
+        window.powerLog.filter((e) => e.kind === 'request').length === 2);
+      check((await entries(page, 'release')).length === 1, 'the new lock is held');
     });
 
     await step('a batch response with a level prompt is chosen in the recording options', async () => {
@@ -228,7 +255,8 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies)},
       await page.locator('.menubar .title', {hasText: 'Connections'}).click();
       await page.locator('.menu .item:not(.grayed)', {hasText: 'Disconnect...'}).click();
       await answerBox('Close connection to PELNO', 'Yes');
-      await until('the wake lock released', () => window.powerLog.some((e) => e.kind === 'release'));
-      check((await entries(page, 'request')).length === 1, 'nothing more was asked for');
+      await until('the wake lock released', () =>
+        window.powerLog.filter((e) => e.kind === 'release').length === 2);
+      check((await entries(page, 'request')).length === 2, 'nothing more was asked for');
     });
   });

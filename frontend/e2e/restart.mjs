@@ -6,10 +6,9 @@
 // gives it a free port there (never the default one a person's program
 // uses) and starts it without --port.
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
-import {build, check, exited, openBrowser, screenshot, shots, startProgram, tempHome, textsFit,
-  waitMs} from './harness.mjs';
+import {build, check, exited, freePort, openBrowser, screenshot, shots, startProgram, tempHome,
+  textsFit, waitMs} from './harness.mjs';
 import {analyserLog, connected, newUserLogsIn, pageTools} from './session.mjs';
 
 const name = 'restart';
@@ -27,20 +26,6 @@ setTimeout(() => stop(`FAIL ${name} browser test: longer than ${limitMs} ms, at 
   limitMs).unref();
 if (!fs.existsSync(program)) {
   stop(`${strict ? 'FAIL' : 'SKIP'} ${name} browser test: ${program} is not built`, strict ? 1 : 0);
-}
-
-// A port nothing listens on, below the range the system hands out for
-// outgoing connections (so no connection takes it between two runs).
-async function freePort() {
-  for (;;) {
-    const port = 20000 + Math.floor(Math.random() * 12000);
-    const free = await new Promise((resolve) => {
-      const server = net.createServer();
-      server.once('error', () => resolve(false));
-      server.listen(port, '127.0.0.1', () => server.close(() => resolve(true)));
-    });
-    if (free) return port;
-  }
 }
 
 const home = tempHome(name);

@@ -4,8 +4,8 @@
 // new user on the simulated analyser.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, checkPage, exited, openBrowser, screenshot, shots, startProgram, tempHome,
-  textsFit, waitMs} from './harness.mjs';
+import {build, check, checkPage, exited, freePort, openBrowser, screenshot, shots, startProgram,
+  tempHome, textsFit, waitMs} from './harness.mjs';
 
 // What the simulated analyser received ("in") and sent ("out"), in order.
 // The simulator writes while this reads: a last line without its newline is
@@ -246,9 +246,12 @@ export async function settled(tools, analyserLog) {
 // page and hands body the page's tools. Every step is timed and named; a
 // failure leaves a screenshot, the program's last state and the analyser's
 // log in the build folder (NAME-failed.*), and fails the run. Where the
-// program or the browser is missing it skips, or fails in CI.
+// program or the browser is missing it skips, or fails in CI. A restartable
+// scenario's program keeps a port of the test's own, and body's `program`
+// ends it with a signal (end) and starts it again on the same folder and
+// address (start), where the open page finds it again.
 export async function runScenario(name, {args = [], viewport = {width: 1280, height: 860},
-  beforeOpen = async () => {}} = {}, body) {
+  beforeOpen = async () => {}, scrollbars = false, restartable = false} = {}, body) {
   const program = path.join(build, 'app', 'orvane');
   // In CI (and when asked) a test that cannot run fails instead of skipping.
   const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
@@ -274,17 +277,31 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   const home = tempHome(name);
   const scratch = tempHome(name + '-run');
   const simLog = path.join(scratch, 'analyser.log');
+  // A port of the test's own, kept for a start again.
+  const port = restartable ? ['--port', String(await freePort())] : [];
+  const start = () => startProgram(program,
+    ['--home', home, '--simulate', '--sim-log', simLog, ...port, ...args],
+    // Its own lock folder: an orvane that a person runs does not stop this one.
+    {env: {XDG_RUNTIME_DIR: scratch}});
   let started;
   try {
-    started = await startProgram(program,
-      ['--home', home, '--simulate', '--sim-log', simLog, ...args],
-      // Its own lock folder: an orvane that a person runs does not stop this one.
-      {env: {XDG_RUNTIME_DIR: scratch}});
+    started = await start();
   } catch (e) {
     skip('orvane does not serve the page (' + e.message.split('\n')[0] + ')');
   }
   proc = started.proc;
-  const browser = await openBrowser();
+  const programControl = {
+    end: async (signal) => {
+      proc.kill(signal);
+      return exited(proc);
+    },
+    start: async () => {
+      started = await start();
+      proc = started.proc;
+      return started.url;
+    },
+  };
+  const browser = await openBrowser({scrollbars});
   let page = null;
   let failed = null;
   try {
@@ -306,7 +323,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
       console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
     };
     await body({page, tools: pageTools(page), home, scratch, simLog, step,
-      analyserLog: () => analyserLog(simLog)});
+      analyserLog: () => analyserLog(simLog), program: programControl});
   } catch (e) {
     failed = e;
   } finally {

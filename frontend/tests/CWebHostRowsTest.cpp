@@ -147,6 +147,33 @@ TEST(CWebHostRows, SelectionKeysAndEnsureVisibleReachRowsAnywhere) {
     EXPECT_EQ(list["ensure"], json::array({0, count + 2})) << "an emptied list shows its top";
 }
 
+// The page tells where the person scrolled a list to: Page Down goes to the
+// last row shown there, End to the last row, and the page is sent them.
+TEST(CWebHostRows, PageKeysGoFromWhereThePageIsScrolled) {
+    LongList rig;
+    ASSERT_TRUE(rig.Act({{"type", "choose"}, {"h", rig.Handle(306)}, {"index", 0}}));
+    const int page = rig.view.GetCountPerPage();
+    ASSERT_GT(page, 1);
+    EXPECT_EQ(rig.List()["rowHeight"], rig.view.GetRowHeight()) << "the page counts rows alike";
+    ASSERT_TRUE(rig.Act({{"type", "rows"},
+                         {"page", "a"},
+                         {"h", rig.Handle(306)},
+                         {"first", 1450},
+                         {"count", 100},
+                         {"top", 1500}}));
+    EXPECT_EQ(rig.view.GetTopIndex(), 1500);
+    const auto selected = [&] { return rig.view.GetNextItem(-1, LVNI_SELECTED); };
+    ASSERT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_NEXT}}));
+    EXPECT_EQ(selected(), 1500 + page - 1);
+    EXPECT_EQ(rig.List()["ensure"][0], 1500 + page - 1);
+    ASSERT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_END}}));
+    EXPECT_EQ(selected(), kRows - 1);
+    const json list = rig.List();
+    EXPECT_EQ(list["ensure"][0], kRows - 1) << "the page scrolls to the end";
+    EXPECT_TRUE(list["rows"].back()["selected"]) << "and has the last row, selected";
+    EXPECT_EQ(list["rows"].back()["i"], kRows - 1);
+}
+
 TEST(CWebHostRows, AGridOfAnyLengthSendsItsFixedRowsAndTheRowsShown) {
     WebRig rig;
     Window top(rig.ui, "Levels");

@@ -57,6 +57,7 @@ let lostActions = 0;  // the number of the last action that never arrived
 const kMoment = 150;
 let pendingTimer = 0;
 
+// action may be a function that makes it when its turn comes.
 function send(action) {
   const seq = ++sentActions;
   clearTimeout(pendingTimer);
@@ -64,7 +65,7 @@ function send(action) {
   queue = queue.then(() => fetch('/api/action', {
     method: 'POST',
     headers: {'Content-Type': 'application/json', 'X-Orvane-Token': token},
-    body: JSON.stringify({...action, page: pageName, seq}),
+    body: JSON.stringify({...(typeof action === 'function' ? action() : action), page: pageName, seq}),
   })).then((r) => { if (!r.ok) { lostActions = seq; document.body.classList.remove('pending'); } })
     .catch(() => {
       lostActions = seq;
@@ -187,6 +188,18 @@ function control(w) {
     const kept = (c) => c.classList && ['ctl', 'picture', 'overlay'].some((k) => c.classList.contains(k));
     for (const c of [...old.node.childNodes]) if (!kept(c)) c.remove();
     old.node.prepend(...fresh.childNodes);
+    old.sig = sig;
+  }
+  if (old && old.sig !== sig && (w.kind === 'listview' || w.kind === 'grid') &&
+      old.node.classList.contains(w.kind)) {
+    // A list keeps its scroller and takes the new rows: the browser ends a
+    // drag of the scroll bar's thumb whose element was replaced, and rows
+    // arrive while the thumb moves.
+    const fresh = build(w);
+    old.node.className = fresh.className;
+    old.node.style.cssText = fresh.style.cssText;
+    old.node.replaceChildren(...fresh.childNodes);
+    old.node.rows = fresh.rows;
     old.sig = sig;
   }
   const node = cached(key, sig, () => build(w));
@@ -420,9 +433,12 @@ function listbox(w) {
 
 // Lists and grids of any length: the program sends the rows the page's pages
 // show; the page keeps the scroll bar of all the rows (spacers stand for the
-// rows it has not got) and asks for others as it scrolls.
+// rows it has not got) and asks for others as it scrolls. A list view's
+// heading stays over its rows, as on the desktop.
 const rowsAsked = new Map();  // list: the rows last asked for, "first:count"
 const ensured = new Map();    // list: the last of the program's "scroll into view" followed
+const topSent = new Map();    // list view: the first row shown, as last told
+const rowsWaiting = new Map();  // list: its newest request of rows, not sent yet
 
 // Puts the rows ({i, ...}, in order) into table at their places among count
 // rows of height rh.
@@ -447,47 +463,83 @@ function placeRows(table, count, rh, rows, columns, make) {
   gap(count - next);
 }
 
-// After each drawing: the list scrolls to the row the program scrolled into
-// view (once for each time it did), and asks for the rows it shows but has
-// not got, with a screenful on either side.
-function followRows(wrap, w, rh, present) {
-  const follow = () => {
-    if (!wrap.isConnected || !wrap.clientHeight) return;
-    // Rows begin under a list's heading.
-    const head = wrap.querySelector('tr.head');
-    const headHeight = head ? head.offsetHeight : 0;
-    if (w.ensure && ensured.get(w.h) !== w.ensure[1]) {
-      ensured.set(w.h, w.ensure[1]);
-      const top = w.ensure[0] === 0 ? 0 : headHeight + w.ensure[0] * rh;
-      if (top < wrap.scrollTop) wrap.scrollTop = top;
-      else if (top + rh > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + rh - wrap.clientHeight;
+// Only the newest request of rows of a list waits to be sent: a thumb
+// dragged over thousands of rows asks for many, of which the last counts.
+function askRows(action) {
+  const waiting = rowsWaiting.has(action.h);
+  rowsWaiting.set(action.h, action);
+  if (waiting) return;
+  send(() => {
+    const newest = rowsWaiting.get(action.h);
+    rowsWaiting.delete(action.h);
+    return newest;
+  });
+}
+
+// After each drawing and as the list scrolls: the list scrolls to the row
+// the program scrolled into view (once for each time it did), and asks for
+// the rows it shows but has not got, with a screenful on either side. Once
+// the person's scrolling settles, a list view tells the program its first
+// row shown, where Page Up and Page Down go from.
+function followRows(wrap, settled) {
+  const d = wrap.rows;
+  if (!d || !wrap.isConnected || !wrap.clientHeight) return;
+  const {w, rh, present} = d;
+  const head = wrap.querySelector('tr.head');
+  const headHeight = head ? head.offsetHeight : 0;
+  if (w.ensure && ensured.get(w.h) !== w.ensure[1]) {
+    ensured.set(w.h, w.ensure[1]);
+    // Row i lies under the heading when the list is scrolled by i rows.
+    const top = w.ensure[0] * rh;
+    if (top < wrap.scrollTop) wrap.scrollTop = top;
+    else if (headHeight + top + rh > wrap.scrollTop + wrap.clientHeight) {
+      wrap.scrollTop = headHeight + top + rh - wrap.clientHeight;
     }
-    const screen = Math.ceil(wrap.clientHeight / rh) + 1;
-    const first = Math.max(0, Math.floor((wrap.scrollTop - headHeight) / rh));
-    const end = Math.min(w.count, first + screen);
-    let missing = false;
-    for (let i = first; i < end && !missing; ++i) missing = !present.has(i);
-    if (!missing) return;
-    const ask = Math.max(0, first - screen) + ':' + 3 * screen;
-    // Asked again only once the program has seen the page's last request.
-    if (rowsAsked.get(w.h) === ask && !caughtUp()) return;
-    rowsAsked.set(w.h, ask);
-    send({type: 'rows', h: w.h, first: Math.max(0, first - screen), count: 3 * screen});
-  };
+  }
+  const screen = Math.ceil(wrap.clientHeight / rh) + 1;
+  const first = Math.max(0, Math.floor(wrap.scrollTop / rh));
+  const end = Math.min(w.count, first + screen);
+  let missing = false;
+  for (let i = first; i < end && !missing; ++i) missing = !present.has(i);
+  // The first row wholly shown.
+  const top = Math.max(0, Math.ceil(wrap.scrollTop / rh - 0.01));
+  const moved = w.kind === 'listview' && settled && topSent.get(w.h) !== top;
+  if (!missing && !moved) return;
+  const from = Math.max(0, first - screen);
+  const ask = from + ':' + 3 * screen;
+  // Asked again only once the program has seen the page's last request.
+  if (!moved && rowsAsked.get(w.h) === ask && !caughtUp()) return;
+  rowsAsked.set(w.h, ask);
+  const action = {type: 'rows', h: w.h, first: from, count: 3 * screen};
+  if (w.kind === 'listview') {
+    action.top = top;
+    topSent.set(w.h, top);
+  }
+  askRows(action);
+}
+
+// A list's scroller, built once for the list: its rows change within it.
+function scroller(w, rh, present) {
+  const wrap = el('div');
+  wrap.rows = {w, rh, present};
   let pending = false;
   wrap.addEventListener('scroll', () => {
     if (pending) return;
     pending = true;
-    requestAnimationFrame(() => { pending = false; follow(); });
+    requestAnimationFrame(() => { pending = false; followRows(wrap, false); });
   });
-  wrap.afterRender = follow;
+  wrap.addEventListener('scrollend', () => followRows(wrap, true));
+  return wrap;
 }
 
 function listview(w) {
-  const wrap = el('div');
+  const rh = w.rowHeight || 16;
+  const wrap = scroller(w, rh, new Set(w.rows.map((r) => r.i)));
   wrap.dataset.key = 'v' + w.h;
   const table = el('table');
   const head = el('tr', 'head');
+  // A row's height, as the program counts the rows under it.
+  head.style.height = rh + 'px';
   // Columns as wide as the program made them: a cell too narrow for its
   // text ends in "...", as the window's list draws it.
   if (w.columns.length && w.columns.every((c) => c.width > 0)) {
@@ -501,7 +553,6 @@ function listview(w) {
     head.append(th);
   });
   if (w.columns.length) table.append(head);
-  const rh = w.rowHeight || 16;
   placeRows(table, w.count, rh, w.rows, w.columns.length, (row) => {
     const i = row.i;
     const tr = el('tr', row.selected ? 'selected' : '');
@@ -529,7 +580,6 @@ function listview(w) {
     return tr;
   });
   wrap.append(table);
-  followRows(wrap, w, rh, new Set(w.rows.map((r) => r.i)));
   return wrap;
 }
 
@@ -601,22 +651,40 @@ function tree(w) {
     return ul;
   };
   wrap.append(build(w.tree || []));
+  wrap.selectedItem = w.selectedItem;
   return wrap;
+}
+
+// A tree scrolls to the item the program selected (a key moved it there),
+// once each time the selection changes.
+const treeSelection = new Map();  // tree: the selected item it last scrolled to
+function followTree(wrap) {
+  const h = Number(wrap.dataset.h);
+  if (treeSelection.get(h) === wrap.selectedItem) return;
+  treeSelection.set(h, wrap.selectedItem);
+  const sel = wrap.querySelector('span.sel');
+  if (!sel || !wrap.clientHeight) return;
+  const top = sel.getBoundingClientRect().top - wrap.getBoundingClientRect().top - wrap.clientTop +
+    wrap.scrollTop;
+  if (top < wrap.scrollTop) wrap.scrollTop = top;
+  else if (top + sel.offsetHeight > wrap.scrollTop + wrap.clientHeight) {
+    wrap.scrollTop = top + sel.offsetHeight - wrap.clientHeight;
+  }
 }
 
 // A grid: the person presses the pointer on one cell and releases it on
 // another (the same one for a click); a row's label selects the row.
 function grid(w) {
-  const wrap = el('div');
+  const at = w.cellRows || w.cells.map((_, r) => r);
+  const count = w.count === undefined ? w.cells.length : w.count;
+  const rh = w.rowHeight || 16;
+  const wrap = scroller({...w, count}, rh, new Set(at));
   wrap.dataset.key = 'g' + w.h;
   const table = el('table');
   const [row, col, rowSel, colSel] = w.selection || [-1, -1, -1, -1];
   const inRun = (r, c) => r >= Math.min(row, rowSel) && r <= Math.max(row, rowSel) &&
     c >= Math.min(col, colSel) && c <= Math.max(col, colSel);
   let pressed = null;
-  const at = w.cellRows || w.cells.map((_, r) => r);
-  const count = w.count === undefined ? w.cells.length : w.count;
-  const rh = w.rowHeight || 16;
   const rows = w.cells.map((cells, k) => ({i: at[k], cells}));
   placeRows(table, count, rh, rows, rows.length ? rows[0].cells.length : 1, ({i: r, cells}) => {
     const tr = el('tr');
@@ -643,7 +711,6 @@ function grid(w) {
     pressed = null;
   });
   wrap.append(table);
-  followRows(wrap, {...w, count}, rh, new Set(at));
   return wrap;
 }
 
@@ -1022,7 +1089,7 @@ function remember() {
     }
   }
   for (const n of document.querySelectorAll('[data-key]')) {
-    if (n.scrollTop) kept.scroll[n.dataset.key] = n.scrollTop;
+    if (n.scrollTop) kept.scroll[n.dataset.key] = {node: n, top: n.scrollTop};
   }
   return kept;
 }
@@ -1040,9 +1107,11 @@ function quietFocus(node) {
 }
 
 function restore(kept) {
-  for (const [key, top] of Object.entries(kept.scroll)) {
+  for (const [key, {node, top}] of Object.entries(kept.scroll)) {
+    // A node that stayed scrolls as the person scrolls it (a thumb dragged
+    // right now): only a new one takes the old one's place.
     const n = document.querySelector(`[data-key="${key}"]`);
-    if (n) n.scrollTop = top;
+    if (n && n !== node) n.scrollTop = top;
   }
   if (!kept.key) return false;
   const n = document.querySelector(`[data-key="${kept.key}"]`);
@@ -1091,9 +1160,8 @@ function render() {
   notes();
   if (window.orvanePower) window.orvanePower(state);
   let focused = restore(kept);
-  for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) {
-    if (list.afterRender) list.afterRender();
-  }
+  for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) followRows(list, false);
+  for (const tree of document.querySelectorAll('.ctl.treeview')) followTree(tree);
   // A state from before the person's last actions would take the focus
   // back from where the person has just put it: only a state that has seen
   // them moves it.
@@ -1175,15 +1243,18 @@ document.addEventListener('keydown', (e) => {
   const t = e.target;
   const inText = t && (t.tagName === 'INPUT' && (t.type === 'text' || t.type === 'password') || t.tagName === 'TEXTAREA');
   const inList = t && t.tagName === 'SELECT';
-  // The field of an editable combo: the arrows and F4 work its list.
+  // The field of an editable combo: the arrows, Page Up and Down and F4 (and
+  // Home and End while it is open) work its list.
   const inCombo = inText && t.closest('.ctl.combobox');
+  const comboKeys = ['ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'F4'];
+  if (inCombo && inCombo.classList.contains('dropped')) comboKeys.push('Home', 'End');
   let vk = 0;
   if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
     vk = e.code.charCodeAt(e.code.length - 1);
   } else if (['Enter', 'Escape', 'Tab', 'F1'].includes(e.key)) {
     if (e.key === 'Enter' && t && t.tagName === 'TEXTAREA') return;
     vk = KEYS[e.key];
-  } else if (inCombo && ['ArrowUp', 'ArrowDown', 'F4'].includes(e.key)) {
+  } else if (inCombo && comboKeys.includes(e.key)) {
     vk = KEYS[e.key];
   } else if (!inText && !inList && KEYS[e.key] !== undefined) {
     vk = KEYS[e.key];
@@ -1226,6 +1297,8 @@ function onStream(msg) {
   if (msg.kind === 'status') {
     streamStatus = msg.status;
     showBanner(STATUS_TEXT[msg.status] || '');
+    // Nothing the page holds for the program outlives its stream.
+    if (window.orvanePowerLost) window.orvanePowerLost();
     return;
   }
   streamStatus = '';
@@ -1253,6 +1326,8 @@ function onStream(msg) {
       openMenu = null;
       rowsAsked.clear();
       ensured.clear();
+      topSent.clear();
+      treeSelection.clear();
     }
     run = state.run;
   }

@@ -2,7 +2,10 @@
 // app.js hands every state to window.orvanePower: the state's "tones" (each
 // with its number, frequency and length) are played once each, through Web
 // Audio; while "awake" is true the page holds a screen wake lock, taken again
-// whenever the page becomes visible (a browser drops it on hiding).
+// whenever the page becomes visible (a browser drops it on hiding). When the
+// stream to the program is lost (the program ended, crashed or was killed)
+// app.js calls window.orvanePowerLost: the lock goes, and is taken again once
+// the program is back and its state says awake.
 (function () {
   'use strict';
   let audio = null;
@@ -11,6 +14,7 @@
   let wantAwake = false;
   let lock = null;
   let asking = false;
+  let seen = null;  // the last state looked at: the page draws one state many times
 
   function context() {
     if (!audio) {
@@ -77,7 +81,15 @@
     if (document.visibilityState === 'visible') takeLock();
   });
 
+  window.orvanePowerLost = function () {
+    wantAwake = false;
+    dropLock();
+  };
+
   window.orvanePower = function (state) {
+    // A lost stream's last state says nothing of the program now.
+    if (state === seen) return;
+    seen = state;
     const tones = state.tones || [];
     if (state.run !== run) {
       // Tones of an earlier state of this run have sounded already (or

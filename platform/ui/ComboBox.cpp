@@ -1,9 +1,11 @@
 #include "platform/ui/ComboBox.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/Text.h"
 #include "platform/ui/ItemList.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/TextChars.h"
 
 namespace platform {
@@ -137,13 +139,20 @@ void ComboBox::ChooseItem(int index) {
     }
 }
 
-void ComboBox::MoveSelection(int delta) {
-    if (items_.empty()) {
-        return;
+void ComboBox::ToggleList() {
+    if (dropped_) {
+        CloseUp(true);
+    } else {
+        ShowDropDown(true);
     }
-    int next = cur_ < 0 ? 0 : cur_ + delta;
-    next = std::max(0, std::min(GetCount() - 1, next));
-    if (next == cur_) {
+}
+
+int ComboBox::ListRows() const {
+    return listkeys::RowsInView(GetWindowRect().Height() - kClosedHeight - 2, GetLineHeight());
+}
+
+void ComboBox::MoveSelectionTo(int next) {
+    if (next < 0 || next == cur_) {
         return;
     }
     cur_ = next;
@@ -162,14 +171,17 @@ intptr_t ComboBox::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
                 ShowDropDown(true);
             }
             return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+Down and Alt+Up open the list, or close it as F4 does.
+            if (wParam == VK_DOWN || wParam == VK_UP) {
+                ToggleList();
+                return 0;
+            }
+            break;
         case WM_KEYDOWN:
             switch (wParam) {
                 case VK_F4:
-                    if (dropped_) {
-                        CloseUp(true);
-                    } else {
-                        ShowDropDown(true);
-                    }
+                    ToggleList();
                     return 0;
                 case VK_RETURN:
                     CloseUp(true);
@@ -177,13 +189,19 @@ intptr_t ComboBox::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
                 case VK_ESCAPE:
                     CloseUp(false);
                     return 0;
+                case VK_HOME:
+                case VK_END:
+                    // In an editable combo's closed box they move the caret.
+                    if (!dropped_ && !IsDropDownList()) {
+                        return 0;
+                    }
+                    [[fallthrough]];
                 case VK_UP:
                 case VK_DOWN:
-                    if (GetUi() && (GetUi()->Modifiers() & kModAlt)) {
-                        ShowDropDown(!dropped_);
-                    } else {
-                        MoveSelection(wParam == VK_UP ? -1 : 1);
-                    }
+                case VK_PRIOR:
+                case VK_NEXT:
+                    MoveSelectionTo(listkeys::TargetFromFocus(static_cast<uint32_t>(wParam), cur_,
+                                                              ListRows(), GetCount()));
                     return 0;
                 default:
                     return 0;

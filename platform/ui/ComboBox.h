@@ -13,7 +13,11 @@ namespace platform {
 // send, in order, CBN_DROPDOWN when the list opens, CBN_SELENDOK, CBN_CLOSEUP
 // and CBN_SELCHANGE when an item is chosen, CBN_SELENDCANCEL and CBN_CLOSEUP
 // when the list is closed without choosing. Typing into an editable combo
-// sends CBN_EDITUPDATE and CBN_EDITCHANGE.
+// sends CBN_EDITUPDATE and CBN_EDITCHANGE. F4, Alt+Down and Alt+Up open the
+// list and close it again keeping the item reached; the arrows, Page Up and
+// Page Down (and Home and End, but not in an editable combo's closed box)
+// move the selection; Escape closes an open list going back to the item it
+// opened with, and nothing else (the dialog stays).
 class ComboBox : public Window {
 public:
     ComboBox() { SetKind(ControlKind::ComboBox); }
@@ -71,7 +75,13 @@ private:
     bool Valid(int index) const { return index >= 0 && index < GetCount(); }
     void ShowSelectionText();
     void CloseUp(bool ok);
-    void MoveSelection(int delta);
+    // The person's move to an item by a key (-1: none): shown, and reported
+    // at once while the list is closed.
+    void MoveSelectionTo(int next);
+    // F4, Alt+Down, Alt+Up: open the list, or close it keeping the item.
+    void ToggleList();
+    // Items the open list shows at once.
+    int ListRows() const;
 
     std::vector<Item> items_;
     int cur_ = -1;

@@ -291,9 +291,17 @@ bool Dialog::IsDialogMessage(Msg& msg) {
     Window* focus = GetFocus();
     Window* target = msg.hwnd;
     const uint32_t code = target && target != this ? target->GetDlgCode(msg) : 0;
-    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR) {
+    if (msg.message == WM_SYSKEYDOWN) {
+        // A letter's or digit's key code is its capital or digit; the codes
+        // of other keys may read as letters (F1 is 'p', F4 's') but name none.
+        // Those (Alt+Down to a combo box) go on to the control.
+        const uintptr_t vk = msg.wParam;
+        const bool named = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+        return named && HandleMnemonic(static_cast<char>(std::tolower(static_cast<int>(vk))));
+    }
+    if (msg.message == WM_SYSCHAR) {
         const int ch = std::tolower(static_cast<int>(msg.wParam & 0xFF));
-        return std::isalnum(ch) && HandleMnemonic(static_cast<char>(ch));
+        return msg.wParam < 0x80 && std::isalnum(ch) && HandleMnemonic(static_cast<char>(ch));
     }
     if (msg.message == WM_CHAR) {
         if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) {

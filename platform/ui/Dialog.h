@@ -47,6 +47,7 @@ public:
     // Dialog units of this dialog's font to pixels.
     Rect MapDialogRect(const Rect& dialogUnits) const;
     Window* GetOwner() const { return owner_; }
+    const Font* GetFont() const override { return &tmpl_.font; }
 
     bool UpdateData(bool saveAndValidate = true);
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/ui/ItemList.h"
+#include "platform/ui/ListKeys.h"
 
 namespace platform {
 
@@ -123,6 +124,14 @@ std::vector<int> ListBox::GetSelItems() const {
     return out;
 }
 
+int ListBox::GetTopIndex() const {
+    return listkeys::ClampTop(top_, GetCountPerPage(), GetCount());
+}
+
+int ListBox::GetCountPerPage() const {
+    return listkeys::RowsInView(GetWindowRect().Height() - 2, GetLineHeight());
+}
+
 int ListBox::SetTopIndex(int index) {
     if (!Valid(index)) {
         return LB_ERR;
@@ -156,16 +165,25 @@ void ListBox::ClickItem(int index, bool doubleClick) {
 
 intptr_t ListBox::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
-        case WM_KEYDOWN:
-            if ((wParam == VK_UP || wParam == VK_DOWN) && !items_.empty() && !IsMultiSelect()) {
-                int next = cur_ < 0 ? 0 : cur_ + (wParam == VK_UP ? -1 : 1);
-                next = std::max(0, std::min(GetCount() - 1, next));
-                if (next != cur_) {
-                    SetCurSel(next);
-                    Notify(LBN_SELCHANGE);
+        case WM_KEYDOWN: {
+            const int next = listkeys::Target(static_cast<uint32_t>(wParam), cur_, GetTopIndex(),
+                                              GetCountPerPage(), GetCount());
+            if (next < 0) {
+                return 0;
+            }
+            top_ = listkeys::TopShowing(next, GetTopIndex(), GetCountPerPage());
+            if (GetStyle() & LBS_MULTIPLESEL) {
+                cur_ = next;
+            } else if (next != cur_ || GetSelCount() > 1) {
+                for (Item& it : items_) {
+                    it.selected = false;
                 }
+                items_[static_cast<size_t>(next)].selected = true;
+                cur_ = next;
+                Notify(LBN_SELCHANGE);
             }
             return 0;
+        }
         case WM_SETFOCUS:
             Notify(LBN_SETFOCUS);
             return 0;

@@ -10,7 +10,10 @@ namespace platform {
 // A list box with single or multiple selection (LBS_MULTIPLESEL,
 // LBS_EXTENDEDSEL), optionally sorted, items with item data. The person's
 // clicks send LBN_SELCHANGE (with LBS_NOTIFY) and LBN_DBLCLK; programmatic
-// changes notify nothing.
+// changes notify nothing. The arrows, Home, End, Page Up and Page Down move
+// the current item as in a list view (and report it as a click does): in a
+// single or extended selection it becomes the one selected, in a multiple
+// selection only the caret moves.
 class ListBox : public Window {
 public:
     ListBox() { SetKind(ControlKind::ListBox); }
@@ -36,8 +39,10 @@ public:
     int SetSel(int index, bool select = true);
     int GetSelCount() const;
     std::vector<int> GetSelItems() const;
-    int GetTopIndex() const { return top_; }
+    int GetTopIndex() const;
     int SetTopIndex(int index);
+    // Items wholly shown, each a line of the dialog's font high.
+    int GetCountPerPage() const;
 
     // The person's click on an item (a double click when doubleClick).
     void ClickItem(int index, bool doubleClick = false);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListKeys.h"
+
 namespace platform {
 
 void ListView::TakeKindState(Window& from) {
@@ -10,6 +13,7 @@ void ListView::TakeKindState(Window& from) {
     columns_ = l.columns_;
     items_ = l.items_;
     mark_ = l.mark_;
+    top_ = l.top_;
     ensured_ = l.ensured_;
     ensureCount_ = l.ensureCount_;
     smallImages_ = l.smallImages_;
@@ -301,16 +305,50 @@ bool ListView::SetCheck(int item, bool check) {
 }
 
 bool ListView::EnsureVisible(int item, bool partialOk) {
+    // Rows are shown whole or not at all: a partly shown row is scrolled in.
     (void)partialOk;
     if (!Valid(item)) {
         return false;
     }
-    if (item < top_) {
-        top_ = item;
-    }
+    top_ = listkeys::TopShowing(item, GetTopIndex(), GetCountPerPage());
     ensured_ = item;
     ++ensureCount_;
     return true;
+}
+
+int ListView::GetRowHeight() const {
+    // Small images (16 pixels) need a taller row than the 8-point font.
+    constexpr int kImageRow = 17;
+    const bool images = smallImages_ != nullptr && smallImages_->GetImageCount() > 0;
+    return std::max(GetLineHeight() + 2, images ? kImageRow : 0);
+}
+
+int ListView::GetCountPerPage() const {
+    // Inside the border; the heading takes a row's height.
+    int height = GetWindowRect().Height() - 2;
+    if (!columns_.empty() && !(GetStyle() & LVS_NOCOLUMNHEADER)) {
+        height -= GetRowHeight();
+    }
+    return listkeys::RowsInView(height, GetRowHeight());
+}
+
+int ListView::GetTopIndex() const {
+    return listkeys::ClampTop(top_, GetCountPerPage(), GetItemCount());
+}
+
+void ListView::ScrollTo(int top) {
+    top_ = listkeys::ClampTop(top, GetCountPerPage(), GetItemCount());
+}
+
+void ListView::MoveFocusTo(int item) {
+    for (int i = 0; i < GetItemCount(); ++i) {
+        if (i != item && (items_[static_cast<size_t>(i)].state & LVIS_SELECTED)) {
+            ChangeState(i, items_[static_cast<size_t>(i)].state & ~LVIS_SELECTED);
+        }
+    }
+    SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // A handler may have emptied the list meanwhile.
+    EnsureVisible(item);
 }
 
 void ListView::ClickItem(int item, bool doubleClick) {
@@ -356,17 +394,11 @@ intptr_t ListView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam
             NMLVKEYDOWN kd;
             kd.wVKey = static_cast<uint32_t>(wParam);
             NotifyParent(kd.hdr, LVN_KEYDOWN);
-            if ((wParam == VK_UP || wParam == VK_DOWN) && !items_.empty()) {
-                const int focus = GetNextItem(-1, LVNI_FOCUSED);
-                int next = focus < 0 ? 0 : focus + (wParam == VK_UP ? -1 : 1);
-                next = std::max(0, std::min(GetItemCount() - 1, next));
-                for (int i = 0; i < GetItemCount(); ++i) {
-                    if (i != next && (items_[static_cast<size_t>(i)].state & LVIS_SELECTED)) {
-                        ChangeState(i, items_[static_cast<size_t>(i)].state & ~LVIS_SELECTED);
-                    }
-                }
-                SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-                EnsureVisible(next);
+            const int next =
+                listkeys::Target(static_cast<uint32_t>(wParam), GetNextItem(-1, LVNI_FOCUSED),
+                                 GetTopIndex(), GetCountPerPage(), GetItemCount());
+            if (next >= 0) {
+                MoveFocusTo(next);
             } else if (wParam == VK_SPACE && (exStyleLv_ & LVS_EX_CHECKBOXES)) {
                 const int focus = GetNextItem(-1, LVNI_FOCUSED);
                 if (focus >= 0) {

@@ -13,7 +13,10 @@ class ImageList;
 // selection and focus states, and check boxes (LVS_EX_CHECKBOXES: state image
 // 1 unchecked, 2 checked). Every change of an item's state, by the program or
 // the person, sends LVN_ITEMCHANGING (a non-zero answer refuses it) and
-// LVN_ITEMCHANGED with the old and new state, as the control does.
+// LVN_ITEMCHANGED with the old and new state, as the control does. The keys
+// move the focus and the selection as the arrows do: Home and End (also with
+// Ctrl) to the first and last row, Page Up and Page Down to the first and
+// last row shown, or a page further when the focus is there already.
 //
 // With a small image list, an item shows the image of its index beside its
 // first text; with LVS_EX_SUBITEMIMAGES the other columns show theirs too.
@@ -62,7 +65,13 @@ public:
     bool GetCheck(int item) const;
     bool SetCheck(int item, bool check = true);
     bool EnsureVisible(int item, bool partialOk = false);
-    int GetTopIndex() const { return top_; }
+    // The first row shown, and how many rows the list shows whole under its
+    // heading.
+    int GetTopIndex() const;
+    int GetCountPerPage() const;
+    // The height of a row: a line of the dialog's font and a little, or the
+    // small images' height where the list shows them.
+    int GetRowHeight() const;
     // The item last scrolled into view (by EnsureVisible, the arrow keys, or
     // 0 when the list is emptied) and how many times that was asked: a view
     // that keeps its own scroll position follows each new request.
@@ -75,6 +84,9 @@ public:
     void ClickItem(int item, bool doubleClick = false);
     void ClickCheckBox(int item);
     void ClickColumn(int column);
+    // The person scrolled the list (scroll bar, wheel) so that row top is the
+    // first shown.
+    void ScrollTo(int top);
 
 protected:
     intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
@@ -95,6 +107,8 @@ private:
     };
     bool Valid(int item) const { return item >= 0 && item < GetItemCount(); }
     bool ChangeState(int item, uint32_t newState);
+    // A key's move: item alone selected, with the focus, and in view.
+    void MoveFocusTo(int item);
     void SendItemNotify(uint32_t code, int item, uint32_t oldState, uint32_t newState,
                         bool* refused);
 

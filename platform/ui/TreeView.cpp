@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ListKeys.h"
+
 namespace platform {
 
 std::vector<HTREEITEM>& TreeView::SiblingsOf(HTREEITEM parent) {
@@ -215,29 +217,43 @@ void TreeView::ClickItem(HTREEITEM item, bool doubleClick) {
     }
 }
 
+int TreeView::GetVisibleCount() const {
+    return listkeys::RowsInView(GetWindowRect().Height() - 2, GetLineHeight());
+}
+
+void TreeView::AddShown(const std::vector<HTREEITEM>& siblings, std::vector<HTREEITEM>& out) const {
+    for (HTREEITEM item : siblings) {
+        out.push_back(item);
+        auto it = nodes_.find(item);
+        if (it != nodes_.end() && it->second.expanded) {
+            AddShown(it->second.children, out);
+        }
+    }
+}
+
+std::vector<HTREEITEM> TreeView::ShownItems() const {
+    std::vector<HTREEITEM> shown;
+    AddShown(roots_, shown);
+    return shown;
+}
+
 intptr_t TreeView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     if (msg == WM_KEYDOWN && selected_ != 0) {
         switch (wParam) {
-            case VK_DOWN: {
-                HTREEITEM next = 0;
-                if (GetItemState(selected_, TVIS_EXPANDED)) {
-                    next = GetChildItem(selected_);
-                }
-                for (HTREEITEM at = selected_; next == 0 && at != 0; at = GetParentItem(at)) {
-                    next = GetNextSiblingItem(at);
-                }
-                if (next) {
-                    Select(next, TVC_BYKEYBOARD);
-                }
-                return 0;
-            }
-            case VK_UP: {
-                HTREEITEM prev = GetPrevSiblingItem(selected_);
-                if (prev == 0) {
-                    prev = GetParentItem(selected_);
-                }
-                if (prev) {
-                    Select(prev, TVC_BYKEYBOARD);
+            case VK_UP:
+            case VK_DOWN:
+            case VK_HOME:
+            case VK_END:
+            case VK_PRIOR:
+            case VK_NEXT: {
+                const std::vector<HTREEITEM> shown = ShownItems();
+                const auto at = std::find(shown.begin(), shown.end(), selected_);
+                const int row = at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
+                const int next =
+                    listkeys::TargetFromFocus(static_cast<uint32_t>(wParam), row, GetVisibleCount(),
+                                              static_cast<int>(shown.size()));
+                if (next >= 0 && next != row) {
+                    Select(shown[static_cast<size_t>(next)], TVC_BYKEYBOARD);
                 }
                 return 0;
             }

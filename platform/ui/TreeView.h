@@ -13,7 +13,10 @@ namespace platform {
 // the person) sends TVN_SELCHANGING (non-zero refuses) and TVN_SELCHANGED;
 // expanding sends TVN_ITEMEXPANDING and TVN_ITEMEXPANDED. A double click
 // sends NM_DBLCLK; unless the parent answers non-zero, it then expands or
-// collapses an item that has children.
+// collapses an item that has children. The keys select among the items
+// shown (those whose parents are all expanded): the arrows the next or
+// previous, Home and End (also with Ctrl) the first and the last, Page Up
+// and Page Down a page of items less one; Right and Left expand and collapse.
 class TreeView : public Window {
 public:
     TreeView() { SetKind(ControlKind::TreeView); }
@@ -43,6 +46,8 @@ public:
     uint32_t GetItemState(HTREEITEM item, uint32_t mask) const;
     bool SelectItem(HTREEITEM item);
     HTREEITEM GetSelectedItem() const { return selected_; }
+    // Items wholly shown, each a line of the dialog's font high.
+    int GetVisibleCount() const;
 
     // The person's click (or double click) on an item.
     void ClickItem(HTREEITEM item, bool doubleClick = false);
@@ -64,6 +69,9 @@ private:
     const std::vector<HTREEITEM>* SiblingsOf(HTREEITEM parent) const;
     bool Select(HTREEITEM item, uint32_t action);
     void Erase(HTREEITEM item);
+    // The items shown, top to bottom.
+    std::vector<HTREEITEM> ShownItems() const;
+    void AddShown(const std::vector<HTREEITEM>& siblings, std::vector<HTREEITEM>& out) const;
 
     std::map<HTREEITEM, Node> nodes_;
     std::vector<HTREEITEM> roots_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Text.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 
@@ -44,6 +45,11 @@ const char* KindName(ControlKind kind) {
             return "custom";
     }
     return "window";
+}
+
+int Window::GetLineHeight() const {
+    const Font* font = GetFont();
+    return (font ? *font : Font{}).Metrics().height;
 }
 
 Window::Window(Ui& ui, std::string caption, uint32_t style) {

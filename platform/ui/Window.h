@@ -17,6 +17,7 @@
 namespace platform {
 
 class Canvas;
+struct Font;
 
 enum class ControlKind {
     Window,
@@ -113,6 +114,11 @@ public:
     void BringWindowToTop();
     Rect GetWindowRect() const { return rect_; }
     Rect GetClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
+    // The font the window shows its text in: a control's is its dialog's.
+    // nullptr outside any dialog, where windows show the 8-point dialog font.
+    virtual const Font* GetFont() const { return parent_ ? parent_->GetFont() : nullptr; }
+    // The height of one line of that font.
+    int GetLineHeight() const;
 
     // Moves the keyboard focus here; returns the window that had it.
     Window* SetFocus();

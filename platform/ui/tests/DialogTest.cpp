@@ -466,15 +466,20 @@ TEST(Dialog, MessagesToADestroyedDialogAreDropped) {
     EXPECT_EQ(handled, 0);
 }
 
+// The notifications of the combo box kCombo that d gets, in order.
+void RecordComboCodes(Dialog& d, std::vector<uint32_t>& codes) {
+    for (uint32_t code :
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
+        d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
+    }
+}
+
 // The combo's list takes Enter and Escape while it is dropped down.
 TEST(Dialog, DroppedComboTakesEnterAndEscape) {
     UiFixture f;
     ValueDlg d(f.ui);
     std::vector<uint32_t> codes;
-    for (uint32_t code :
-         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL}) {
-        d.OnCommand(kCombo, code, [&codes, code] { codes.push_back(code); });
-    }
+    RecordComboCodes(d, codes);
     ASSERT_TRUE(d.Create());
     auto* combo = d.GetDlgItemAs<ComboBox>(kCombo);
     combo->AddString("a");
@@ -496,6 +501,108 @@ TEST(Dialog, DroppedComboTakesEnterAndEscape) {
                                      CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     UserInput::Key(f.ui, VK_RETURN);
     EXPECT_TRUE(d.HasEnded()) << "closed again, Enter runs OK";
+}
+
+// An editable drop-down (as "Zero/Diff Bal Mode"): Alt+Down, Alt+Up and F4
+// open its list, and close it keeping the item the arrows reached; Escape
+// closes an open list, going back to the item it opened with, and leaves the
+// dialog open; only with the list closed does it cancel the dialog.
+TEST(Dialog, EditableComboListByItsKeys) {
+    static const DialogTemplate t{20,
+                                  "Settings",
+                                  {0, 0, 200, 100},
+                                  WS_POPUP,
+                                  {LText("Zero/Diff Bal Mode", dlg::kStatic, {5, 5, 80, 15}),
+                                   dlg::Combo(kCombo, {85, 5, 150, 60}, CBS_DROPDOWN),
+                                   DefPushButton("OK", IDOK, {10, 80, 50, 95}),
+                                   PushButton("Cancel", IDCANCEL, {60, 80, 100, 95})},
+                                  {}};
+    struct Case {
+        const char* what;
+        bool open;  // the list open, the arrow moved from the first item to the second
+        uint32_t vk;
+        uint32_t mods;
+        bool dropped;
+        int sel;
+        std::vector<uint32_t> codes;
+        bool ended;
+    };
+    const std::vector<uint32_t> opened{CBN_DROPDOWN};
+    const std::vector<uint32_t> kept{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE};
+    const std::vector<uint32_t> back{CBN_SELENDCANCEL, CBN_CLOSEUP};
+    const std::vector<uint32_t> none;
+    const Case cases[] = {
+        {"closed, Alt+Down opens", false, VK_DOWN, kModAlt, true, 0, opened, false},
+        {"closed, Alt+Up opens", false, VK_UP, kModAlt, true, 0, opened, false},
+        {"closed, F4 opens", false, VK_F4, 0, true, 0, opened, false},
+        {"closed, Escape cancels the dialog", false, VK_ESCAPE, 0, false, 0, none, true},
+        {"open, Alt+Down closes keeping the item", true, VK_DOWN, kModAlt, false, 1, kept, false},
+        {"open, Alt+Up closes keeping the item", true, VK_UP, kModAlt, false, 1, kept, false},
+        {"open, F4 closes keeping the item", true, VK_F4, 0, false, 1, kept, false},
+        {"open, Escape closes the list only", true, VK_ESCAPE, 0, false, 0, back, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture f;
+        Dialog d(t, f.ui);
+        std::vector<uint32_t> codes;
+        RecordComboCodes(d, codes);
+        ASSERT_TRUE(d.Create());
+        auto* combo = d.GetDlgItemAs<ComboBox>(kCombo);
+        for (const char* mode : {"Both", "Zero", "Diff Bal"}) {
+            combo->AddString(mode);
+        }
+        combo->SetCurSel(0);
+        d.GotoDlgCtrl(combo);
+        if (c.open) {
+            UserInput::Key(f.ui, VK_F4);
+            UserInput::Key(f.ui, VK_DOWN);
+            ASSERT_TRUE(combo->GetDroppedState());
+            ASSERT_EQ(combo->GetCurSel(), 1);
+            codes.clear();
+        }
+        UserInput::Key(f.ui, c.vk, c.mods);
+        EXPECT_EQ(combo->GetDroppedState(), c.dropped);
+        EXPECT_EQ(combo->GetCurSel(), c.sel);
+        EXPECT_EQ(combo->GetWindowText(), combo->GetLBText(c.sel));
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(d.HasEnded(), c.ended);
+    }
+}
+
+// With Alt, only a letter's or a digit's key names a mnemonic: the codes of
+// other keys that read as letters (F1 'p', F7 'v', the number pad's 1 'a'
+// and 3 'c') click and focus nothing.
+TEST(Dialog, OnlyLettersAndDigitsAreMnemonicsWithAlt) {
+    struct Case {
+        const char* what;
+        uint32_t vk;
+        size_t applied;
+        uint32_t focus;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Alt+A clicks Apply", 'A', 1, kName, false},
+        {"Alt+V focuses the Value field", 'V', 0, kValue, false},
+        {"Alt+C cancels", 'C', 0, kName, true},
+        {"Alt+number pad 1", 0x61, 0, kName, false},
+        {"Alt+number pad 3", 0x63, 0, kName, false},
+        {"Alt+F7", 0x76, 0, kName, false},
+        {"Alt+F4", VK_F4, 0, kName, false},
+        {"Alt+Down", VK_DOWN, 0, kName, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture f;
+        ValueDlg d(f.ui);
+        ASSERT_TRUE(d.Create());
+        d.GotoDlgCtrl(d.GetDlgItem(kName));
+        UserInput::Key(f.ui, c.vk, kModAlt);
+        EXPECT_EQ(d.applied.size(), c.applied);
+        ASSERT_NE(f.ui.GetFocus(), nullptr);
+        EXPECT_EQ(f.ui.GetFocus()->GetDlgCtrlID(), c.focus);
+        EXPECT_EQ(d.HasEnded(), c.ended);
+    }
 }
 
 }  // namespace
