@@ -6,7 +6,8 @@
 
 namespace platform {
 
-SystemBus::SystemBus(std::string address) : address_(std::move(address)) {}
+SystemBus::SystemBus(std::string address, unsigned long long callTimeoutUs)
+    : address_(std::move(address)), callTimeoutUs_(callTimeoutUs) {}
 
 SystemBus::~SystemBus() {
     Close();
@@ -14,7 +15,8 @@ SystemBus::~SystemBus() {
 
 void SystemBus::Close() {
     if (bus_) {
-        sd_bus_flush_close_unref(bus_);
+        sd_bus_close(bus_);
+        sd_bus_unref(bus_);
         bus_ = nullptr;
     }
 }
@@ -49,7 +51,7 @@ sd_bus* SystemBus::Get() {
         SetError("the system bus cannot be reached", r);
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    sd_bus_set_method_call_timeout(bus, callTimeoutUs_);
     bus_ = bus;
     return bus_;
 }
