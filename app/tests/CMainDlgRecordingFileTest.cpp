@@ -438,4 +438,29 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressWithADarkAdaptationGivesTheGoldenDataF
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
 }
 
+// The system asks the program to end in the middle of a timed recording (a
+// signal): no question is asked, the recording stops as its Stop stops it,
+// every record taken stays in the data file as written, the analyser is let
+// go and the main dialog ends as File > Exit ends it.
+TEST_F(CMainDlgRecordingFileTest, EndingWithoutQuestionsKeepsEveryRecord) {
+    SaveTimedSet(60, 5, 3);
+    ASSERT_EQ(Begin(), 1);
+    Tick();
+    recording->ExtReadyPressed(1);
+    Ticks(18);  // two records
+    const std::string before = ReadBytes(dataPath);
+    ASSERT_EQ(before, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+
+    // The scripted person answers nothing: a question would fail the test.
+    dlg.EndWithoutQuestions();
+    loop.RunUntilIdle();
+
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+    EXPECT_EQ(recording->GetRecordingInfo(0, -1), 100.0f) << "the control stopped too";
+    EXPECT_FALSE(dlg.port->IsOpen());
+    EXPECT_EQ(ReadBytes(dataPath), before);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(vardle->Count("EndBatteryTimeOutDisable"), 1) << "the PC is let sleep again";
+}
+
 }  // namespace
