@@ -143,6 +143,18 @@ public:
         ASSERT_EQ(set.DoSave(), 1);
     }
 
+    // A timed recording in the middle of its first block: two records taken,
+    // the data file as they left it.
+    void TwoTimedRecords(std::string& written) {
+        SaveTimedSet(60, 5, 3);
+        ASSERT_EQ(Begin(), 1);
+        Tick();
+        recording->ExtReadyPressed(1);
+        Ticks(18);
+        written = ReadBytes(dataPath);
+        ASSERT_EQ(written, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+    }
+
     // "&Begin": the options dialog is left with OK and the new data file.
     int Begin() {
         dialogs.options.runs.push_back({platform::IDOK, 0, "Leaf 3"});
@@ -354,13 +366,8 @@ TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) 
 // Pulling the cable in the middle of a block ends the recording; what was
 // written stays byte for byte and no handle on the file remains.
 TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAndClosed) {
-    SaveTimedSet(60, 5, 3);
-    ASSERT_EQ(Begin(), 1);
-    Tick();
-    recording->ExtReadyPressed(1);
-    Ticks(18);  // two records
-    const std::string before = ReadBytes(dataPath);
-    ASSERT_EQ(before, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(TwoTimedRecords(before));
 
     analyser->Disconnect();
     loop.AdvanceBy(5000);  // the line stays silent
@@ -443,13 +450,8 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressWithADarkAdaptationGivesTheGoldenDataF
 // every record taken stays in the data file as written, the analyser is let
 // go and the main dialog ends as File > Exit ends it.
 TEST_F(CMainDlgRecordingFileTest, EndingWithoutQuestionsKeepsEveryRecord) {
-    SaveTimedSet(60, 5, 3);
-    ASSERT_EQ(Begin(), 1);
-    Tick();
-    recording->ExtReadyPressed(1);
-    Ticks(18);  // two records
-    const std::string before = ReadBytes(dataPath);
-    ASSERT_EQ(before, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(TwoTimedRecords(before));
 
     // The scripted person answers nothing: a question would fail the test.
     dlg.EndWithoutQuestions();

@@ -209,18 +209,8 @@ private:
             pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
             int timeoutMs = -1;
             if (bus) {
-                fds[1].fd = sd_bus_get_fd(bus);
-                fds[1].events = static_cast<short>(sd_bus_get_events(bus));
-                uint64_t until = 0;
-                if (sd_bus_get_timeout(bus, &until) > 0 && until != UINT64_MAX) {
-                    timespec ts{};
-                    clock_gettime(CLOCK_MONOTONIC, &ts);
-                    const uint64_t now = static_cast<uint64_t>(ts.tv_sec) * 1'000'000 +
-                                         static_cast<uint64_t>(ts.tv_nsec) / 1000;
-                    timeoutMs = until > now ? static_cast<int>(std::min<uint64_t>(
-                                                  (until - now + 999) / 1000, 0x7FFFFFFF))
-                                            : 0;
-                }
+                timeoutMs =
+                    static_cast<int>(std::min<int64_t>(PrepareBusPoll(bus, fds[1]), 0x7FFFFFFF));
             }
             guard.unlock();
             poll(fds, bus ? 2 : 1, timeoutMs);
@@ -275,6 +265,11 @@ private:
             bus_ = std::make_unique<SystemBus>(address_, kAnswerTimeoutUs);
         }
         sd_bus* bus = bus_->Get();
+        const auto notSent = [&](int r) {
+            return bus ? BusErrorText("the power manager (systemd-logind) cannot be asked", nullptr,
+                                      r)
+                       : bus_->LastError();
+        };
         if (lockDue) {
             lockSent_ = lockAsked_;
             const int lock = want_;
@@ -286,11 +281,7 @@ private:
                 lockInFlight_ = true;
                 lockInFlightKind_ = lock;
             } else {
-                lockError_ = bus ? BusErrorText(
-                                       "the power manager (systemd-logind) cannot be "
-                                       "asked",
-                                       nullptr, r)
-                                 : bus_->LastError();
+                lockError_ = notSent(r);
                 lockAnswered_ = lockSent_;
             }
         }
@@ -304,11 +295,7 @@ private:
             if (r >= 0) {
                 actionInFlight_ = true;
             } else {
-                actionError_ = bus ? BusErrorText(
-                                         "the power manager (systemd-logind) cannot be "
-                                         "asked",
-                                         nullptr, r)
-                                   : bus_->LastError();
+                actionError_ = notSent(r);
                 actionAnswered_ = actionSent_;
             }
         }

@@ -169,17 +169,9 @@ void LogindPowerEvents::Run() {
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {-1, 0, 0}};
         nfds_t count = 1;
         if (bus) {
-            fds[1].fd = sd_bus_get_fd(bus);
-            fds[1].events = static_cast<short>(sd_bus_get_events(bus));
             count = 2;
-            uint64_t until = 0;
-            if (sd_bus_get_timeout(bus, &until) > 0 && until != UINT64_MAX) {
-                timespec ts{};
-                clock_gettime(CLOCK_MONOTONIC, &ts);
-                const uint64_t now = static_cast<uint64_t>(ts.tv_sec) * 1'000'000 +
-                                     static_cast<uint64_t>(ts.tv_nsec) / 1000;
-                const int64_t busMs =
-                    until > now ? static_cast<int64_t>((until - now + 999) / 1000) : 0;
+            const int64_t busMs = PrepareBusPoll(bus, fds[1]);
+            if (busMs >= 0) {
                 waitMs = waitMs < 0 ? busMs : std::min(waitMs, busMs);
             }
         }

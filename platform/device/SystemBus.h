@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+struct pollfd;
 struct sd_bus;
 
 namespace platform {
+
+// For a thread that waits on the bus with poll: fills in the bus's descriptor
+// and the events it waits for, and returns how long the wait may last, in
+// ms, before the bus has a time-out to handle (a call that is not answered);
+// -1 when it has none.
+int64_t PrepareBusPoll(sd_bus* bus, pollfd& fd);
 
 // One connection to the system's message bus (D-Bus), where the session's
 // power manager (systemd-logind) answers. It connects when first asked and

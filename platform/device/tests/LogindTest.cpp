@@ -20,6 +20,14 @@
 namespace platform {
 namespace {
 
+// An inhibitor lock of this program's, in block mode, against what.
+void ExpectOurs(const FakeLogin1::Inhibit& lock, const std::string& what) {
+    EXPECT_EQ(lock.what, what);
+    EXPECT_EQ(lock.who, "Orvane");
+    EXPECT_EQ(lock.why, "Recording from the analyser");
+    EXPECT_EQ(lock.mode, "block");
+}
+
 // The power manager on a bus of the test's own.
 class LogindTest : public ::testing::Test {
 protected:
@@ -47,10 +55,7 @@ TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
     EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
     std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "idle:sleep");
-    EXPECT_EQ(calls[0].who, "Orvane");
-    EXPECT_EQ(calls[0].why, "Recording from the analyser");
-    EXPECT_EQ(calls[0].mode, "block");
+    ExpectOurs(calls[0], "idle:sleep");
     EXPECT_TRUE(idle.Holding());
     EXPECT_FALSE(login1->LockClosed(0, 0));
     ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
@@ -90,10 +95,7 @@ TEST_F(LogindTest, ThePressHoldsAnIdleInhibitorUntilTheTimeOutsAreRestored) {
     EXPECT_TRUE(idle.KeepAlive());
     std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "idle");
-    EXPECT_EQ(calls[0].who, "Orvane");
-    EXPECT_EQ(calls[0].why, "Recording from the analyser");
-    EXPECT_EQ(calls[0].mode, "block");
+    ExpectOurs(calls[0], "idle");
     EXPECT_TRUE(idle.Holding());
 
     // The disconnection (or a critical battery) restores the time-outs.
