@@ -34,6 +34,15 @@ int CMainApp::RunMainDialog(CMainDlg& dlg) {
     return dlg.DoModal();
 }
 
+void CMainApp::EndWithoutQuestions() {
+    endAsked_ = true;
+    if (running_) {
+        running_->EndWithoutQuestions();
+    } else {
+        host_.EndAllWaits();  // a box before the dialog (another copy runs)
+    }
+}
+
 int CMainApp::InitInstance(const Options& options) {
     lastResult_ = -1;
     const auto lock = options.lockFolder.empty()
@@ -51,7 +60,13 @@ int CMainApp::InitInstance(const Options& options) {
     if (options.powerEvents) {
         dlg.HearPowerEvents(*options.powerEvents);
     }
+    if (endAsked_) {
+        dlg.StopPowerEvents();
+        return 0;
+    }
+    running_ = &dlg;
     lastResult_ = RunMainDialog(dlg);
+    running_ = nullptr;
     dlg.StopPowerEvents();
     if (lastResult_ != platform::IDOK && lastResult_ != platform::IDCANCEL) {
         host_.MessageBox("Failed to initialise PELNO QVT Application", kAppCaption,

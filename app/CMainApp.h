@@ -45,6 +45,11 @@ public:
     // The main dialog's end code of the last run; -1 when it did not run.
     int LastDialogResult() const { return lastResult_; }
 
+    // The system asks the program to end (SIGTERM, SIGINT, SIGHUP): the main
+    // dialog ends as File > Exit ends it, without a question; a dialog that
+    // has not begun yet does not run.
+    void EndWithoutQuestions();
+
 protected:
     // Runs the main dialog modally and returns its end code.
     virtual int RunMainDialog(CMainDlg& dlg);
@@ -54,4 +59,6 @@ private:
     platform::Host& host_;
     const CControlRegistry& registry_;
     int lastResult_ = -1;
+    CMainDlg* running_ = nullptr;
+    bool endAsked_ = false;
 };

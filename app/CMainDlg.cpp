@@ -456,6 +456,17 @@ void CMainDlg::OnFileExit() {
     }
 }
 
+void CMainDlg::EndWithoutQuestions() {
+    // Nothing waits for the person any more: boxes and dialogs that are open
+    // end as their Cancel does, and those that come get that answer at once.
+    host_.EndAllWaits();
+    // The operation in progress ends without asking (a recording stops as
+    // its Stop does: every record taken is in its file already), and the
+    // analyser is let go: its log closed, what keeps the PC awake released.
+    DisconnectInstrument(1);
+    EndDialog(platform::IDOK);
+}
+
 void CMainDlg::OnClose() {
     OnFileExit();
 }

@@ -126,6 +126,9 @@ public:
     void OnPaint();
     void OnClose();
     void OnFileExit();
+    // The system asks the program to end (a signal): as File > Exit, without
+    // a question.
+    void EndWithoutQuestions();
     void OnFileLogin();
     void OnUtilitiesZero();
     void Relayout();

@@ -20,7 +20,11 @@
 // point stays at V), --sim-hqv in-order|never (the cuvette head opened, closed and its
 // record key pressed, in order and over again, or never touched); --sim-firmware V
 // (its firmware version).
+// SIGTERM, SIGINT and SIGHUP end it as File > Exit does, without a question
+// (a recording stops with its records kept, the analyser is let go, the page
+// is told); a second one while it ends ends it at once.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -30,6 +34,7 @@
 #include "app/CMainApp.h"
 #include "frontend/RunWithWebHost.h"
 #include "platform/core/Clock.h"
+#include "platform/core/EndSignals.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Paths.h"
 #include "platform/device/IdleTimeOuts.h"
@@ -40,6 +45,9 @@
 #include "tools/module-sim/CModuleSimTerminal.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that none of them takes these signals:
+    // they are read on a thread of their own and handled in the loop.
+    platform::EndSignals::Block();
     CMainApp::Options options;
     WebHostOptions web;
     // The page's address stays the same from one run to the next.
@@ -180,11 +188,31 @@ int main(int argc, char** argv) {
     options.idleTimeOuts = &idleTimeOuts;
     options.powerEvents = &powerEvents;
     RegisterBuiltInControls(registry, controls);
+    // The system asks the program to end: handled in the loop, as the
+    // person's Exit would be.
+    CMainApp* running = nullptr;
+    std::atomic<bool> ending{false};
+    platform::EndSignals endSignals;
+    if (!endSignals.Start([&](int signo) {
+            if (ending.exchange(true)) {
+                std::_Exit(128 + signo);  // asked again while ending
+            }
+            loop.Post([&running] {
+                if (running) {
+                    running->EndWithoutQuestions();
+                }
+            });
+        })) {
+        std::cerr << "orvane: " << endSignals.FailureText() << "\n";
+    }
     // The person uses the program in a browser on this machine.
     const int result = RunWithWebHost(loop, CMainApp::AppFolder(options), web, std::cout,
                                       [&](platform::Host& host) {
                                           CMainApp app(loop, host, registry);
-                                          return app.InitInstance(options);
+                                          running = &app;
+                                          const int code = app.InitInstance(options);
+                                          running = nullptr;
+                                          return code;
                                       });
     return result < 0 ? 1 : 0;
 }

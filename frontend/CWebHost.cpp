@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
@@ -203,6 +204,9 @@ bool CWebHost::MatchesPatterns(const std::string& name, const std::string& patte
 }
 
 int CWebHost::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    if (ending_) {
+        return CancellingAnswer(type);
+    }
     auto box = std::make_shared<PendingBox>();
     box->id = nextId_++;
     box->text = text;
@@ -217,6 +221,9 @@ int CWebHost::MessageBox(const std::string& text, const std::string& caption, un
 }
 
 std::optional<FileChoice> CWebHost::ChooseFile(const FileDialogRequest& request) {
+    if (ending_) {
+        return std::nullopt;
+    }
     auto file = std::make_shared<PendingFile>();
     file->id = nextId_++;
     file->request = request;
@@ -252,6 +259,11 @@ void CWebHost::Help(const std::string& helpFile, uint32_t command, uint32_t cont
 
 void CWebHost::DialogShown(Window& dialog) {
     AddWindow(dialog);
+    if (ending_) {
+        if (auto* modal = dynamic_cast<Dialog*>(&dialog)) {
+            modal->EndDialog(IDCANCEL);
+        }
+    }
 }
 
 void CWebHost::DialogClosed(Window& dialog) {
@@ -349,6 +361,9 @@ void CWebHost::DropGoneWindows() {
 }
 
 uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
+    if (ending_) {
+        return 0;
+    }
     auto popup = std::make_shared<PendingPopup>();
     popup->id = nextId_++;
     popup->menu = &menu;
@@ -360,6 +375,18 @@ uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
     EraseItem(popups_, popup);
     Refresh();
     return static_cast<uint32_t>(chosen);
+}
+
+void CWebHost::EndAllWaits() {
+    ending_ = true;
+    CancelAll();
+    // The latest first: each run ends as its dialog's Cancel would end it.
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        auto* modal = it->alive.expired() ? nullptr : dynamic_cast<Dialog*>(it->window);
+        if (modal && modal->IsModalRunning()) {
+            modal->EndDialog(IDCANCEL);
+        }
+    }
 }
 
 void CWebHost::CancelAll() {

@@ -109,6 +109,9 @@ public:
     bool ApplyAction(const nlohmann::json& action, std::string* error = nullptr);
     // Ends every open question with its cancelling answer (shutting down).
     void CancelAll();
+    // CancelAll, every modal dialog cancelled, and every question from now on
+    // answered so at once.
+    void EndAllWaits() override;
 
     // Any thread: hands the page's action to the user-interface thread. An
     // action may name its page ("page") and number ("seq"): the state tells
@@ -232,6 +235,7 @@ private:
     };
     std::vector<Tone> tones_;
     bool awake_ = false;
+    bool ending_ = false;
     nlohmann::json acted_ = nlohmann::json::object();  // page: its last action's number
     uint64_t nextId_ = 1;
     int waitCursor_ = 0;

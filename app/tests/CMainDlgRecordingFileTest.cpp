@@ -147,6 +147,18 @@ public:
         ASSERT_EQ(set.DoSave(), 1);
     }
 
+    // A timed recording in the middle of its first block: two records taken,
+    // the data file as they left it.
+    void TwoTimedRecords(std::string& written) {
+        SaveTimedSet(60, 5, 3);
+        ASSERT_EQ(Begin(), 1);
+        Tick();
+        recording->ExtReadyPressed(1);
+        Ticks(18);
+        written = ReadBytes(dataPath);
+        ASSERT_EQ(written, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+    }
+
     // "&Begin": the options dialog is left with OK and the new data file.
     int Begin() {
         dialogs.options.runs.push_back({platform::IDOK, 0, "Leaf 3"});
@@ -367,13 +379,8 @@ TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) 
 // Pulling the cable in the middle of a block ends the recording; what was
 // written stays byte for byte and no handle on the file remains.
 TEST_F(CMainDlgRecordingFileTest, DisconnectEndsTheRecordingWithTheFileIntactAndClosed) {
-    SaveTimedSet(60, 5, 3);
-    ASSERT_EQ(Begin(), 1);
-    Tick();
-    recording->ExtReadyPressed(1);
-    Ticks(18);  // two records
-    const std::string before = ReadBytes(dataPath);
-    ASSERT_EQ(before, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(TwoTimedRecords(before));
 
     analyser->Disconnect();
     loop.AdvanceBy(5000);  // the line stays silent
@@ -496,6 +503,26 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressWithADarkAdaptationGivesTheGoldenDataF
                                  Line("KFL=2\t100\t0.812") + Line("KFLTrace=2\t1\t2") +
                                  Record(30, pressed) + Line("KFL=1\t100\t0.650");
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
+}
+
+// The system asks the program to end in the middle of a timed recording (a
+// signal): no question is asked, the recording stops as its Stop stops it,
+// every record taken stays in the data file as written, the analyser is let
+// go and the main dialog ends as File > Exit ends it.
+TEST_F(CMainDlgRecordingFileTest, EndingWithoutQuestionsKeepsEveryRecord) {
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(TwoTimedRecords(before));
+
+    // The scripted person answers nothing: a question would fail the test.
+    dlg.EndWithoutQuestions();
+    loop.RunUntilIdle();
+
+    EXPECT_FALSE(dlg.recordTimer.IsActive());
+    EXPECT_EQ(recording->GetRecordingInfo(0, -1), 100.0f) << "the control stopped too";
+    EXPECT_FALSE(dlg.port->IsOpen());
+    EXPECT_EQ(ReadBytes(dataPath), before);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(vardle->Count("EndBatteryTimeOutDisable"), 1) << "the PC is let sleep again";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -40,9 +43,10 @@ protected:
     }
 
     // The real status strip, its idle time-outs on the power manager at
-    // address, in place of the double.
-    void UseRealStrip(const std::string& address) {
-        idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900);
+    // address, in place of the double. A manager that answers is waited for
+    // as long as a loaded machine may need.
+    void UseRealStrip(const std::string& address, int waitBudgetMs = platform::kRealTimeBoundMs) {
+        idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900, waitBudgetMs);
         auto control = std::make_unique<CVardleCtrl>(
             vardleEvents, CVardleCtrl::Services{ui, power, *idle, platform::OsVersionInfo{}});
         strip = control.get();
@@ -53,8 +57,8 @@ protected:
         dlg.port->comPort = 1;
     }
 
-    // The Battery Status dialog's time-out text says ON or OFF.
-    std::string TimeOutsShown() {
+    // What the Battery Status dialog shows.
+    std::string BatteryStatusText() {
         std::string shown;
         host.ExpectDialog(BatteryStatusDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
             s.Do([&](platform::Dialog& d) {
@@ -62,12 +66,43 @@ protected:
              }).Click(kBatteryStatusOk);
         });
         strip->DoShowBatteryStatus();
+        return shown;
+    }
+
+    // The Battery Status dialog's time-out text says ON or OFF.
+    std::string TimeOutsShown() {
+        const std::string shown = BatteryStatusText();
         const bool on = shown.find("[ ON]") != std::string::npos;
         const bool off = shown.find("[OFF]") != std::string::npos;
         return on == off ? "?" + shown : (on ? "ON" : "OFF");
     }
 
+    // Lines the connected dialog takes and drops, one a chunk, as many as make
+    // the idle key press due once more.
+    void LinesUntilAPress() {
+        dlg.connecting = 0;
+        dlg.clockChecked = 1;
+        dlg.rateConfirmed = 1;
+        const std::string line = " H" + std::string(77, ' ') + "\r";
+        for (unsigned n = 0; n <= dlg.pressInterval; ++n) {
+            dlg.ReceiveChunk(line.data(), line.size());
+        }
+    }
+
+    // How long a call held the window's thread; the longest is kept.
+    int64_t Held(const char* what, const std::function<void()>& call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count();
+        std::cout << "  [window thread] " << what << ": " << ms << " ms\n";
+        longestHoldMs = std::max(longestHoldMs, ms);
+        return ms;
+    }
+
     platform::PrivateBus bus;
+    int64_t longestHoldMs = 0;
     platform::Ui ui{loop, host};
     platform::FakePowerSource power;
     std::unique_ptr<platform::LogindIdleTimeOuts> idle;
@@ -115,7 +150,9 @@ TEST_F(PowerManagerTest, ResumeWhileConnectedEndsInConnectionError3) {
     platform::FakeLogin1 login1(bus.Address());
     ASSERT_TRUE(login1.Ready()) << login1.Error();
     UseRealStrip(bus.Address());
-    platform::LogindPowerEvents events(bus.Address());
+    platform::LogindPowerEvents events(bus.Address(), nullptr,
+                                       platform::LogindPowerEvents::kDefaultPollMs,
+                                       platform::kRealTimeBoundMs);
     ASSERT_TRUE(dlg.HearPowerEvents(events)) << events.FailureText();
     ASSERT_EQ(dlg.ConnectInstrument(), 1);
     journal.clear();
@@ -179,6 +216,102 @@ TEST_F(PowerManagerTest, WithoutAPowerManagerTheDialogSaysOffAndTheLogSaysWhy) {
         ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
         loop.RunUntilIdle();
     }
+}
+
+// A PC without a battery (a desktop, a virtual machine) is kept awake too:
+// the first idle key press takes an "idle" inhibitor, held to the
+// disconnect; the status strip still reads the PC as the Parts' desktop.
+TEST_F(PowerManagerTest, APCWithoutABatteryHoldsAnIdleInhibitorFromTheFirstPress) {
+    platform::FakeLogin1 login1(bus.Address());
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    power.status = {1, 128, 255, -1, -1};  // mains, no system battery
+    UseRealStrip(bus.Address());
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    EXPECT_TRUE(login1.Inhibits().empty());  // time-outs are replaced on battery only
+    const std::string shown = BatteryStatusText();
+    EXPECT_NE(shown.find("\tBattery Status\t: Not Present\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\tExternal Power\t: Connected\r\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("PC Time outs on idle"), std::string::npos) << "no battery reading";
+    ASSERT_EQ(dlg.pcBatteryKnown, 1);
+
+    LinesUntilAPress();
+    std::vector<platform::FakeLogin1::Inhibit> calls = login1.Inhibits();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "idle");
+    EXPECT_EQ(calls[0].who, "Orvane");
+    EXPECT_EQ(calls[0].mode, "block");
+    EXPECT_FALSE(login1.LockClosed(0, 0));
+    // Later presses keep the same one.
+    LinesUntilAPress();
+    LinesUntilAPress();
+    EXPECT_EQ(login1.Inhibits().size(), 1u);
+    EXPECT_FALSE(login1.LockClosed(0, 0));
+    EXPECT_EQ(strip->GetWarningsList().GetEntryCount(), 0);
+
+    ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+    // Not taken again until the next connection's first press.
+    LinesUntilAPress();
+    EXPECT_EQ(login1.Inhibits().size(), 1u);
+}
+
+// A power manager that owns its name but never answers: start-up, the
+// connection, the idle key presses and the Battery Status dialog each hold
+// the window's thread a short while at most, the strip's log says once why
+// the PC is not kept awake, and nothing more is asked until the next
+// connection.
+TEST_F(PowerManagerTest, AManagerThatNeverAnswersNeverHoldsTheWindow) {
+    platform::FakeLogin1 login1(bus.Address(), platform::FakeLogin1::Mode::Silent);
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    // Far below the three seconds a call to the bus waited before; far above
+    // what the bound allows, for a loaded machine.
+    constexpr int64_t kCeilingMs = 2500;
+    struct Case {
+        const char* name;
+        platform::PowerStatus status;
+    };
+    const Case cases[] = {{"a laptop on its battery", {0, 1, 80, 3600, 7200}},
+                          {"a desktop", {1, 128, 255, -1, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::cout << c.name << "\n";
+        power.status = c.status;
+        EXPECT_LT(
+            Held("start-up: the strip reads the time-outs",
+                 [&] { UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs); }),
+            kCeilingMs);
+        EXPECT_LT(Held("start-up: the login's disconnect",
+                       [&] { ASSERT_EQ(dlg.DisconnectInstrument(0), 1); }),
+                  kCeilingMs);
+        for (int connection = 0; connection < 2; ++connection) {
+            SCOPED_TRACE(connection);
+            EXPECT_LT(Held("connect", [&] { ASSERT_EQ(dlg.ConnectInstrument(), 1); }), kCeilingMs);
+            for (int press = 0; press < 3; ++press) {
+                EXPECT_LT(Held("lines up to an idle key press", [&] { LinesUntilAPress(); }),
+                          kCeilingMs);
+            }
+            std::string shown;
+            EXPECT_LT(Held("the Battery Status dialog", [&] { shown = TimeOutsShown(); }),
+                      kCeilingMs);
+            const CLastErrorList& log = strip->GetWarningsList();
+            EXPECT_EQ(log.GetEntryCount(), 1) << log.GetListText();
+            EXPECT_NE(log.GetListText().find("The PC cannot be kept awake while connected: the "
+                                             "power manager (systemd-logind) did not answer "
+                                             "within"),
+                      std::string::npos)
+                << log.GetListText();
+            std::cout << "  waited for the manager in this connection: " << idle->WaitedUs() / 1000
+                      << " ms\n";
+            EXPECT_LT(Held("disconnect", [&] { ASSERT_EQ(dlg.DisconnectInstrument(1), 1); }),
+                      kCeilingMs);
+        }
+        dlg.vardleCtrl.Attach(nullptr);
+        idle.reset();
+    }
+    std::cout << "longest hold of the window's thread: " << longestHoldMs << " ms\n";
+    // Nothing piles up on the manager: at most one call of each kind is left
+    // waiting for it at a time.
+    EXPECT_LE(login1.Unanswered(), 2 * 3);
 }
 
 }  // namespace

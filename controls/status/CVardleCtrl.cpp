@@ -124,6 +124,14 @@ CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
       m_warnings(m_ui.Loop().GetClock()) {
     m_errors.SetKind(CLastErrorList::kErrors);
     m_warnings.SetKind(CLastErrorList::kWarnings);
+    // Said where the person looks for what went wrong, once a connection,
+    // whenever it shows: at the connection, or at an idle key press later.
+    m_services.idle.SetFailureListener([this](const std::string& why) {
+        m_warnings.AddText(
+            ("The PC cannot be kept awake while connected" + (why.empty() ? "" : ": " + why) + ".")
+                .c_str());
+        Redraw();
+    });
     ReadIdleTimeOuts();
     ToOff(0);
     m_bRelayout = true;
@@ -150,6 +158,7 @@ CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
 }
 
 CVardleCtrl::~CVardleCtrl() {
+    m_services.idle.SetFailureListener(nullptr);
     // A dialog still running ends; its run keeps the object until it returns.
     if (m_pLastErrorsDlg) {
         m_pLastErrorsDlg->EndDialog(platform::IDCANCEL);
@@ -735,17 +744,15 @@ int CVardleCtrl::RestoreTimeOuts() {
 }
 
 int CVardleCtrl::StartBatteryTimeOutDisable() {
+    // A connection begins: the log was emptied for it.
+    m_services.idle.BeginConnection();
     const int read = ReadPCPowerStatus();
     UpdatePCIndicator();
     if (read && ReplaceTimeOuts()) {
         return 1;
     }
     if (read) {
-        // Said at each connection: the log is emptied when one begins.
-        const std::string why = m_services.idle.FailureText();
-        m_warnings.AddText(
-            ("The PC cannot be kept awake while connected" + (why.empty() ? "" : ": " + why) + ".")
-                .c_str());
+        m_services.idle.ReportFailure(m_services.idle.FailureText());
     }
     Redraw();
     return 0;

@@ -322,7 +322,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
       await textsFit(page);
       console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
     };
-    await body({page, tools: pageTools(page), home, scratch, simLog, step,
+    await body({page, tools: pageTools(page), home, scratch, simLog, step, proc,
       analyserLog: () => analyserLog(simLog), program: programControl});
   } catch (e) {
     failed = e;

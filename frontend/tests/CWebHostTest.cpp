@@ -107,6 +107,45 @@ TEST(CWebHostMessageBox, CancelAllEndsEveryQuestion) {
     EXPECT_FALSE(rig.host.FileDialog({}).has_value());
 }
 
+// The program ends without questions: a box open over a modal dialog over
+// another ends with its cancelling answer, each dialog as its Cancel ends
+// it, innermost first; what is asked afterwards is answered so at once,
+// without the person.
+TEST(CWebHostMessageBox, EndAllWaitsEndsEveryRunAndAnswersLaterQuestionsAtOnce) {
+    WebRig rig;
+    const DialogTemplate tmpl{300,
+                              "Outer",
+                              {0, 0, 100, 60},
+                              WS_POPUP,
+                              {dlg::DefPushButton("OK", IDOK, {10, 40, 50, 55})},
+                              std::nullopt};
+    Dialog outer(tmpl, rig.ui);
+    Dialog inner(tmpl, rig.ui);
+    int innerResult = 0;
+    int boxAnswer = 0;
+    rig.person.push_back([&] { rig.loop.Post([&] { innerResult = inner.DoModal(); }); });
+    rig.person.push_back([&] {
+        rig.loop.Post([&] { boxAnswer = rig.host.MessageBox("Stop Recording?", "", MB_YESNO); });
+    });
+    rig.person.push_back([&] {
+        ASSERT_EQ(rig.State()["boxes"].size(), 1u);
+        rig.host.EndAllWaits();
+    });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(innerResult, IDCANCEL);
+    EXPECT_EQ(boxAnswer, IDNO);
+    EXPECT_TRUE(rig.person.empty());
+
+    EXPECT_EQ(rig.host.MessageBox("Save the changes?", "", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(rig.host.MessageBox("Done.", "", MB_OK), IDOK);
+    EXPECT_FALSE(rig.host.FileDialog({}).has_value());
+    auto menu = Menu::FromItems({{10, "&Start", 0, {}}});
+    EXPECT_EQ(rig.host.TrackPopupMenu(*menu, 0, 0), 0u);
+    Dialog later(tmpl, rig.ui);
+    EXPECT_EQ(later.DoModal(), IDCANCEL);
+    EXPECT_TRUE(rig.State()["boxes"].empty());
+}
+
 TEST(CWebHostPopupMenu, ReturnsTheChosenEnabledCommand) {
     WebRig rig;
     auto menu = Menu::FromItems({{10, "&Start", 0, {}},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,13 +27,36 @@ public:
     // Writes the parameter of a write action; flag is what the caller points
     // the system at (0 when replacing, 1 when restoring). False on failure.
     virtual bool Write(int action, int value, int flag) = 0;
-    // While the time-outs are replaced, called every so many lines from the
-    // analyser (where the PC's idle timer would be reset): takes again what
-    // keeps the PC awake when it was lost. Returns whether it is held.
+    // Called every so many lines from the analyser while connected, where
+    // the PC's idle timer would be reset, on any PC: keeps the PC from
+    // idling until the time-outs are restored (takes again what keeps it
+    // awake when it was lost). Returns whether it is kept awake; true when
+    // nothing is wanted.
     virtual bool KeepAlive() { return true; }
     // Why the PC cannot be kept awake, after a failed read or write; empty
     // when nothing failed.
     virtual std::string FailureText() const { return {}; }
+    // A connection begins: what keeps the PC awake may be asked for again,
+    // and a failure is told again.
+    virtual void BeginConnection() { reported_ = false; }
+
+    // Who is told, on the user-interface thread, that the PC cannot be kept
+    // awake, and why; null: nobody.
+    void SetFailureListener(std::function<void(const std::string& why)> listener) {
+        listener_ = std::move(listener);
+    }
+    // Tells the listener, once a connection: a failure says the same until
+    // the next one.
+    void ReportFailure(const std::string& why) {
+        if (!reported_ && listener_) {
+            reported_ = true;
+            listener_(why);
+        }
+    }
+
+private:
+    std::function<void(const std::string&)> listener_;
+    bool reported_ = false;
 };
 
 // Linux has no such system-wide idle time-out parameters (screen blanking
@@ -50,38 +75,53 @@ private:
     std::map<int, int> values_;  // by read action
 };
 
-class SystemBus;
-
 // The session's power manager (systemd-logind over the system bus) keeps the
 // PC awake: replacing the time-outs takes an "idle:sleep" inhibitor lock in
-// block mode, restoring them closes it. The values themselves are kept here,
-// as above, except the third, which is the manager's own idle time-out
-// (IdleActionUSec): reading it fails when no manager answers (a container,
-// another init system), and so does every replacing write.
+// block mode, restoring them closes it; on a PC whose time-outs are not
+// replaced (no battery), the idle key press takes an "idle" one, held until
+// they are restored (the disconnection, a critical battery). The values
+// themselves are kept here, as above, except the third, which is the
+// manager's own idle time-out (IdleActionUSec): reading it fails when no
+// manager answers (a container, another init system), and so does every
+// replacing write.
+//
+// The manager is a neighbour that may hang: it is asked on a thread of this
+// object's, and the caller's (the window's) thread waits for its answers
+// kWaitBudgetMs in all from one connection to the next. Once that ran out
+// the manager is not asked again until the next connection; an answer that
+// comes late is still taken (a lock still wanted is kept, another closed).
 class LogindIdleTimeOuts final : public SystemIdleTimeOuts {
 public:
     static constexpr const char* kWhat = "idle:sleep";
+    static constexpr const char* kPressWhat = "idle";
     static constexpr const char* kWho = "Orvane";
     static constexpr const char* kWhy = "Recording from the analyser";
     static constexpr const char* kMode = "block";
+    static constexpr int kWaitBudgetMs = 250;
 
     // busAddress: empty for the system bus.
-    explicit LogindIdleTimeOuts(std::string busAddress = "", int battery = 0, int external = 0);
+    explicit LogindIdleTimeOuts(std::string busAddress = "", int battery = 0, int external = 0,
+                                int waitBudgetMs = kWaitBudgetMs);
     ~LogindIdleTimeOuts() override;
     bool Read(int action, int& value) override;
     bool Write(int action, int value, int flag) override;
     bool KeepAlive() override;
+    void BeginConnection() override;
     std::string FailureText() const override { return failure_; }
 
-    bool Holding() const { return lockFd_ >= 0; }
+    // An inhibitor lock is held.
+    bool Holding() const;
+    // How long the caller's thread waited for the manager since the last
+    // connection began (or since this was made), in microseconds.
+    int64_t WaitedUs() const;
 
 private:
-    bool TakeLock();
-    void ReleaseLock();
+    class Manager;
+    bool Hold(int lock);
 
-    std::unique_ptr<SystemBus> bus_;
-    int lockFd_ = -1;
-    bool wanted_ = false;  // between a replacing and a restoring write
+    std::unique_ptr<Manager> manager_;
+    bool sleepWanted_ = false;  // between a replacing and a restoring write
+    bool pressAllowed_ = true;  // until a restoring write, again from a connection
     std::string failure_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/device/Launcher.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,11 @@ bool SystemLauncher::Start(const std::vector<std::string>& argv) {
             _exit(grandchild < 0 ? 1 : 0);
         }
         ::setsid();
+        // This program keeps its end signals blocked (a thread of its own
+        // reads them); the program it starts takes them as usual.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (devNull >= 0) {
             ::dup2(devNull, 0);
         }

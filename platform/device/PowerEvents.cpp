@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/device/SystemBus.h"
 
@@ -47,8 +48,17 @@ struct LogindPowerEvents::Listener {
     ~Listener() { sd_bus_slot_unref(slot); }
 };
 
-LogindPowerEvents::LogindPowerEvents(std::string busAddress, PowerSource* power, int pollMs)
-    : busAddress_(std::move(busAddress)), power_(power), pollMs_(std::max(pollMs, 10)) {}
+LogindPowerEvents::LogindPowerEvents(std::string busAddress, PowerSource* power, int pollMs,
+                                     int startWaitMs)
+    : busAddress_(std::move(busAddress)),
+      power_(power),
+      pollMs_(std::max(pollMs, 10)),
+      startWaitMs_(std::max(startWaitMs, 0)) {}
+
+std::string LogindPowerEvents::FailureText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
+}
 
 LogindPowerEvents::~LogindPowerEvents() {
     Stop();
@@ -57,14 +67,34 @@ LogindPowerEvents::~LogindPowerEvents() {
 bool LogindPowerEvents::Start(std::function<void(int)> onEvent) {
     Stop();
     onEvent_ = std::move(onEvent);
-    failure_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_.clear();
+        heard_ = Heard::Asking;
+    }
+    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    thread_ = std::thread([this] { Run(); });
+    // Once the bus has taken the match, no signal sent after Start returned
+    // is missed; a bus that hangs does not hold the caller.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!listening_.wait_for(lock, std::chrono::milliseconds(startWaitMs_),
+                             [this] { return heard_ != Heard::Asking; })) {
+        failure_ = "the bus did not answer within " + std::to_string(startWaitMs_) +
+                   " ms: the power manager's sleep signal may not be heard";
+        return false;
+    }
+    return heard_ == Heard::Yes;
+}
+
+// On the source's thread: the match for the sleep signal, asked of the bus
+// without waiting for it.
+void LogindPowerEvents::Listen() {
     bus_ = std::make_unique<SystemBus>(busAddress_);
     listener_ = std::make_unique<Listener>();
-    bool heard = false;
-    if (sd_bus* bus = bus_->Get()) {
-        // Added before the thread runs, so that no signal sent after Start
-        // returned is missed.
-        const int r = sd_bus_match_signal(
+    sd_bus* bus = bus_->Get();
+    int r = -1;
+    if (bus) {
+        r = sd_bus_match_signal_async(
             bus, &listener_->slot, "org.freedesktop.login1", "/org/freedesktop/login1",
             "org.freedesktop.login1.Manager", "PrepareForSleep",
             [](sd_bus_message* m, void* self, sd_bus_error*) -> int {
@@ -75,21 +105,35 @@ bool LogindPowerEvents::Start(std::function<void(int)> onEvent) {
                 }
                 return 0;
             },
+            [](sd_bus_message* m, void* userdata, sd_bus_error*) -> int {
+                auto& self = *static_cast<LogindPowerEvents*>(userdata);
+                std::lock_guard<std::mutex> lock(self.mutex_);
+                if (sd_bus_message_is_method_error(m, nullptr)) {
+                    const sd_bus_error* e = sd_bus_message_get_error(m);
+                    self.failure_ = std::string(
+                                        "the power manager's sleep signal cannot be "
+                                        "heard: ") +
+                                    (e && e->message ? e->message : "refused");
+                    self.heard_ = Heard::No;
+                } else {
+                    self.heard_ = Heard::Yes;
+                }
+                self.listening_.notify_all();
+                return 0;
+            },
             this);
-        if (r >= 0) {
-            heard = true;
-        } else {
+        if (r < 0) {
             bus_->SetError("the power manager's sleep signal cannot be heard", r);
         }
     }
-    if (!heard) {
+    if (r < 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
         failure_ = bus_->LastError();
+        heard_ = Heard::No;
+        listening_.notify_all();
         listener_.reset();
         bus_.reset();
     }
-    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    thread_ = std::thread([this] { Run(); });
-    return heard;
 }
 
 void LogindPowerEvents::Stop() {
@@ -107,6 +151,7 @@ void LogindPowerEvents::Stop() {
 }
 
 void LogindPowerEvents::Run() {
+    Listen();
     PowerStatus last;
     bool haveLast = power_ && power_->GetPowerStatus(last);
     int64_t nextPoll = MonotonicMs() + pollMs_;
@@ -124,17 +169,9 @@ void LogindPowerEvents::Run() {
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {-1, 0, 0}};
         nfds_t count = 1;
         if (bus) {
-            fds[1].fd = sd_bus_get_fd(bus);
-            fds[1].events = static_cast<short>(sd_bus_get_events(bus));
             count = 2;
-            uint64_t until = 0;
-            if (sd_bus_get_timeout(bus, &until) > 0 && until != UINT64_MAX) {
-                timespec ts{};
-                clock_gettime(CLOCK_MONOTONIC, &ts);
-                const uint64_t now = static_cast<uint64_t>(ts.tv_sec) * 1'000'000 +
-                                     static_cast<uint64_t>(ts.tv_nsec) / 1000;
-                const int64_t busMs =
-                    until > now ? static_cast<int64_t>((until - now + 999) / 1000) : 0;
+            const int64_t busMs = PrepareBusPoll(bus, fds[1]);
+            if (busMs >= 0) {
                 waitMs = waitMs < 0 ? busMs : std::min(waitMs, busMs);
             }
         }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,26 +43,34 @@ class SystemBus;
 // Suspend and resume from the session's power manager (systemd-logind's
 // PrepareForSleep signal: true before the PC sleeps, false after it woke),
 // and the battery from the power-supply readings, taken every pollMs.
+// The bus is reached on the source's thread: Start waits for it startWaitMs
+// at most, and a bus that answers later is still heard.
 class LogindPowerEvents final : public PowerEventSource {
 public:
     static constexpr int kDefaultPollMs = 30'000;
+    static constexpr int kStartWaitMs = 250;
 
     // busAddress: empty for the system bus; power: null for no battery
     // readings. power must outlive this.
     explicit LogindPowerEvents(std::string busAddress = "", PowerSource* power = nullptr,
-                               int pollMs = kDefaultPollMs);
+                               int pollMs = kDefaultPollMs, int startWaitMs = kStartWaitMs);
     ~LogindPowerEvents() override;
     bool Start(std::function<void(int event)> onEvent) override;
     void Stop() override;
-    std::string FailureText() const override { return failure_; }
+    std::string FailureText() const override;
 
 private:
     struct Listener;
     void Run();
+    void Listen();
 
     std::string busAddress_;
     PowerSource* power_;
     int pollMs_;
+    int startWaitMs_;
+    mutable std::mutex mutex_;
+    std::condition_variable listening_;
+    enum class Heard { Asking, Yes, No } heard_ = Heard::Asking;
     std::unique_ptr<SystemBus> bus_;
     std::unique_ptr<Listener> listener_;
     std::function<void(int)> onEvent_;

@@ -37,8 +37,15 @@ bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
     out = PowerStatus{};
     std::error_code ec;
     std::vector<std::filesystem::path> supplies;
-    for (const auto& entry : std::filesystem::directory_iterator(root_, ec)) {
-        supplies.push_back(entry.path());
+    std::filesystem::directory_iterator it(root_, ec);
+    if (ec) {
+        return true;  // nothing to go by: everything unknown
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            return true;
+        }
+        supplies.push_back(it->path());
     }
     std::sort(supplies.begin(), supplies.end());
 
@@ -55,7 +62,8 @@ bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
             }
             continue;
         }
-        if (type != "Battery" || sawBattery) {
+        // A wireless mouse's or keyboard's battery does not run the PC.
+        if (type != "Battery" || sawBattery || ReadAttribute(dir, "scope") == "Device") {
             continue;
         }
         long long present = 1;
@@ -93,8 +101,14 @@ bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
     }
     if (sawMains) {
         out.acLineStatus = mainsOnline ? 1 : 0;
-        if (!sawBattery) {
-            out.batteryFlag = 128;  // a desktop on mains
+    }
+    if (!sawBattery) {
+        // The kernel lists every battery that runs the PC: none listed is a
+        // PC without one (a desktop, a virtual machine), which runs on mains
+        // unless a mains supply says otherwise.
+        out.batteryFlag = 128;
+        if (!sawMains) {
+            out.acLineStatus = 1;
         }
     }
     return true;

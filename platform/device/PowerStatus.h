@@ -27,9 +27,12 @@ public:
 };
 
 // Reads the kernel's power-supply information (/sys/class/power_supply):
-// mains adapters give the AC line, the first present battery its charge,
-// state and time left. A machine that lists no supply at all (many desktops
-// in containers and virtual machines) reports everything unknown.
+// mains adapters give the AC line, the first present battery of the system
+// (not a device's, such as a wireless mouse's) its charge, state and time
+// left. A machine that lists no such battery (a desktop, a virtual machine:
+// the folder empty or mains only) has no battery: on mains unless a mains
+// supply is listed offline. A folder that cannot be read reports everything
+// unknown.
 // The charge maps to the flag as: below 5 % critical, below 33 % low,
 // otherwise high, plus charging while the battery charges.
 class SystemPowerSource final : public PowerSource {

@@ -1,12 +1,30 @@
 #include "platform/device/SystemBus.h"
 
+#include <poll.h>
 #include <systemd/sd-bus.h>
+#include <time.h>
 
 #include <cstring>
 
 namespace platform {
 
-SystemBus::SystemBus(std::string address) : address_(std::move(address)) {}
+int64_t PrepareBusPoll(sd_bus* bus, pollfd& fd) {
+    fd.fd = sd_bus_get_fd(bus);
+    fd.events = static_cast<short>(sd_bus_get_events(bus));
+    fd.revents = 0;
+    uint64_t until = 0;
+    if (sd_bus_get_timeout(bus, &until) <= 0 || until == UINT64_MAX) {
+        return -1;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const uint64_t now =
+        static_cast<uint64_t>(ts.tv_sec) * 1'000'000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+    return until > now ? static_cast<int64_t>((until - now + 999) / 1000) : 0;
+}
+
+SystemBus::SystemBus(std::string address, unsigned long long callTimeoutUs)
+    : address_(std::move(address)), callTimeoutUs_(callTimeoutUs) {}
 
 SystemBus::~SystemBus() {
     Close();
@@ -14,7 +32,8 @@ SystemBus::~SystemBus() {
 
 void SystemBus::Close() {
     if (bus_) {
-        sd_bus_flush_close_unref(bus_);
+        sd_bus_close(bus_);
+        sd_bus_unref(bus_);
         bus_ = nullptr;
     }
 }
@@ -49,7 +68,7 @@ sd_bus* SystemBus::Get() {
         SetError("the system bus cannot be reached", r);
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    sd_bus_set_method_call_timeout(bus, callTimeoutUs_);
     bus_ = bus;
     return bus_;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 namespace platform {
 
@@ -39,13 +40,25 @@ int FakeLogin1::OnInhibit(sd_bus_message* m, void* self, sd_bus_error* /*error*/
     return r;
 }
 
+int FakeLogin1::Swallow(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
+    const char* path = sd_bus_message_get_path(m);
+    if (sd_bus_message_is_method_call(m, nullptr, nullptr) <= 0 || !path ||
+        std::string(path) != kPath) {
+        return 0;
+    }
+    auto& fake = *static_cast<FakeLogin1*>(self);
+    std::lock_guard<std::mutex> lock(fake.mutex_);
+    ++fake.unanswered_;
+    return 1;  // taken, never answered
+}
+
 int FakeLogin1::GetIdleAction(sd_bus* /*bus*/, const char* /*path*/, const char* /*interface*/,
                               const char* /*property*/, sd_bus_message* reply, void* /*self*/,
                               sd_bus_error* /*error*/) {
     return sd_bus_message_append(reply, "t", kIdleActionUSec);
 }
 
-FakeLogin1::FakeLogin1(const std::string& busAddress) {
+FakeLogin1::FakeLogin1(const std::string& busAddress, Mode mode) {
     int r = sd_bus_new(&bus_);
     if (r >= 0) {
         r = sd_bus_set_address(bus_, busAddress.c_str());
@@ -62,6 +75,9 @@ FakeLogin1::FakeLogin1(const std::string& busAddress) {
         SD_BUS_PROPERTY("IdleActionUSec", "t", &FakeLogin1::GetIdleAction, 0,
                         SD_BUS_VTABLE_PROPERTY_CONST),
         SD_BUS_SIGNAL("PrepareForSleep", "b", 0), SD_BUS_VTABLE_END};
+    if (r >= 0 && mode == Mode::Silent) {
+        r = sd_bus_add_filter(bus_, nullptr, &FakeLogin1::Swallow, this);
+    }
     if (r >= 0) {
         r = sd_bus_add_object_vtable(bus_, nullptr, kPath, kInterface, vtable, this);
     }
@@ -100,6 +116,11 @@ FakeLogin1::~FakeLogin1() {
 std::vector<FakeLogin1::Inhibit> FakeLogin1::Inhibits() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return inhibits_;
+}
+
+int FakeLogin1::Unanswered() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unanswered_;
 }
 
 bool FakeLogin1::LockClosed(size_t n, int timeoutMs) const {

@@ -16,16 +16,18 @@ namespace platform {
 // org.freedesktop.login1, answers Inhibit with one end of a pipe (keeping
 // the other, so a test sees when the lock is closed), reports an idle
 // time-out and sends PrepareForSleep when told. It serves on a thread of its
-// own.
+// own. A silent one owns the name all the same but answers nothing, as a
+// power manager that hangs: every call to it waits until the caller gives up.
 class FakeLogin1 {
 public:
+    enum class Mode { Answering, Silent };
     struct Inhibit {
         std::string what, who, why, mode;
         int readEnd = -1;  // the pipe's other end, kept by the fake
     };
     static constexpr uint64_t kIdleActionUSec = 1'800'000'000;  // 30 min
 
-    explicit FakeLogin1(const std::string& busAddress);
+    explicit FakeLogin1(const std::string& busAddress, Mode mode = Mode::Answering);
     ~FakeLogin1();
     FakeLogin1(const FakeLogin1&) = delete;
     FakeLogin1& operator=(const FakeLogin1&) = delete;
@@ -35,6 +37,8 @@ public:
     const std::string& Error() const { return error_; }
 
     std::vector<Inhibit> Inhibits() const;
+    // Calls a silent one took and left unanswered.
+    int Unanswered() const;
     // Whether the lock handed out by the n-th Inhibit was closed by every
     // holder: its pipe end reads end of file. Waits up to timeoutMs for it.
     bool LockClosed(size_t n, int timeoutMs) const;
@@ -43,6 +47,7 @@ public:
 
 private:
     static int OnInhibit(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int Swallow(sd_bus_message* m, void* self, sd_bus_error* error);
     static int GetIdleAction(sd_bus* bus, const char* path, const char* interface,
                              const char* property, sd_bus_message* reply, void* self,
                              sd_bus_error* error);
@@ -55,6 +60,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable done_;
     std::vector<Inhibit> inhibits_;
+    int unanswered_ = 0;
     std::deque<int> signals_;  // 0/1 to send
     uint64_t sent_ = 0;
     uint64_t asked_ = 0;

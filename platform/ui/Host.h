@@ -139,6 +139,12 @@ public:
 
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+
+    // The program ends without questions (the system asked it to): whatever
+    // waits for the person ends with its cancelling answer (boxes, file
+    // dialogs, menus, modal dialogs), and whatever is asked from now on gets
+    // that answer at once.
+    virtual void EndAllWaits() {}
 };
 
 // Keeps the wait cursor for a scope.

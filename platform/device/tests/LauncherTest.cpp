@@ -1,6 +1,7 @@
 #include "platform/device/Launcher.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -34,6 +35,29 @@ TEST(SystemLauncher, PassesEachArgumentUntouched) {
     EXPECT_EQ(ReadAll(out), name + "\n");
     struct stat st {};
     EXPECT_NE(::stat(folder.File("pwned.tab").c_str(), &st), 0);
+}
+
+// The program keeps SIGTERM, SIGINT and SIGHUP blocked (a thread of its own
+// reads them); a program it starts does not inherit that, or it could not
+// be ended as usual.
+TEST(SystemLauncher, TheProgramStartedTakesTheEndSignalsAsUsual) {
+    testfiles::ScratchFolder folder;
+    const std::string out = folder.File("status.txt");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    sigset_t end;
+    sigset_t before;
+    sigemptyset(&end);
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&end, signo);
+    }
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &end, &before), 0);
+    platform::SystemLauncher launcher;
+    // cp copies its own status (a shell would clear its mask itself).
+    const bool started = launcher.Start({"cp", "/proc/self/status", out});
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+    const std::string status = ReadAll(out);
+    EXPECT_NE(status.find("\nSigBlk:\t0000000000000000\n"), std::string::npos) << status;
 }
 
 TEST(SystemLauncher, AProgramThatDoesNotExistIsAFailure) {

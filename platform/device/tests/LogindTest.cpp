@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +19,14 @@
 
 namespace platform {
 namespace {
+
+// An inhibitor lock of this program's, in block mode, against what.
+void ExpectOurs(const FakeLogin1::Inhibit& lock, const std::string& what) {
+    EXPECT_EQ(lock.what, what);
+    EXPECT_EQ(lock.who, "Orvane");
+    EXPECT_EQ(lock.why, "Recording from the analyser");
+    EXPECT_EQ(lock.mode, "block");
+}
 
 // The power manager on a bus of the test's own.
 class LogindTest : public ::testing::Test {
@@ -27,7 +42,7 @@ protected:
 };
 
 TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
-    LogindIdleTimeOuts idle(bus.Address(), 600, 900);
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kRealTimeBoundMs);
     int value = 0;
     ASSERT_TRUE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value)) << idle.FailureText();
     EXPECT_EQ(value, 1800);  // the manager's own idle time-out, in seconds
@@ -40,10 +55,7 @@ TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
     EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
     std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "idle:sleep");
-    EXPECT_EQ(calls[0].who, "Orvane");
-    EXPECT_EQ(calls[0].why, "Recording from the analyser");
-    EXPECT_EQ(calls[0].mode, "block");
+    ExpectOurs(calls[0], "idle:sleep");
     EXPECT_TRUE(idle.Holding());
     EXPECT_FALSE(login1->LockClosed(0, 0));
     ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
@@ -66,17 +78,81 @@ TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
 
 TEST_F(LogindTest, GoingAwayReleasesTheLock) {
     {
-        LogindIdleTimeOuts idle(bus.Address());
+        LogindIdleTimeOuts idle(bus.Address(), 0, 0, kRealTimeBoundMs);
         ASSERT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
     }
     EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
+}
+
+// On a PC whose time-outs are not replaced (no battery) the idle key press
+// keeps the PC awake all the same: one "idle" inhibitor from the first press
+// to the restoring write, none after it until the next connection.
+TEST_F(LogindTest, ThePressHoldsAnIdleInhibitorUntilTheTimeOutsAreRestored) {
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kRealTimeBoundMs);
+    idle.BeginConnection();
+    EXPECT_TRUE(login1->Inhibits().empty());
+    EXPECT_TRUE(idle.KeepAlive()) << idle.FailureText();
+    EXPECT_TRUE(idle.KeepAlive());
+    std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
+    ASSERT_EQ(calls.size(), 1u);
+    ExpectOurs(calls[0], "idle");
+    EXPECT_TRUE(idle.Holding());
+
+    // The disconnection (or a critical battery) restores the time-outs.
+    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+    EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
+    EXPECT_TRUE(idle.KeepAlive());
+    EXPECT_EQ(login1->Inhibits().size(), 1u);
+    EXPECT_FALSE(idle.Holding());
+
+    idle.BeginConnection();
+    EXPECT_TRUE(idle.KeepAlive());
+    ASSERT_EQ(login1->Inhibits().size(), 2u);
+    EXPECT_FALSE(login1->LockClosed(1, 0));
+}
+
+// A manager that owns its name and never answers: the caller waits once a
+// connection, a short while, then is told why at once; the failure is told
+// to the listener once a connection; nothing more is asked of the manager
+// while its calls hang.
+TEST(LogindIdleTimeOuts, AManagerThatNeverAnswersIsWaitedForOnceAConnection) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+    FakeLogin1 silent(bus.Address(), FakeLogin1::Mode::Silent);
+    ASSERT_TRUE(silent.Ready()) << silent.Error();
+    constexpr int kBudgetMs = 100;
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kBudgetMs);
+    std::vector<std::string> told;
+    idle.SetFailureListener([&](const std::string& why) { told.push_back(why); });
+    const std::string timedOut = "the power manager (systemd-logind) did not answer within 100 ms";
+    for (int connection = 0; connection < 2; ++connection) {
+        SCOPED_TRACE(connection);
+        idle.BeginConnection();
+        EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+        EXPECT_EQ(idle.FailureText(), timedOut);
+        const int64_t waited = idle.WaitedUs();
+        EXPECT_GE(waited, kBudgetMs * 1000);
+        // Told at once from now on: no more waiting in this connection.
+        EXPECT_FALSE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+        EXPECT_FALSE(idle.KeepAlive());
+        int value = 0;
+        EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
+        EXPECT_EQ(idle.FailureText(), timedOut);
+        EXPECT_EQ(idle.WaitedUs(), waited);
+        EXPECT_EQ(told, std::vector<std::string>(static_cast<size_t>(connection) + 1, timedOut));
+        EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+        EXPECT_FALSE(idle.Holding());
+    }
+    // One lock asked for (still on its way), one idle time-out asked for.
+    EXPECT_LE(silent.Unanswered(), 2);
 }
 
 TEST_F(LogindTest, SleepAndResumeAreHeard) {
     std::mutex mutex;
     std::condition_variable cv;
     std::vector<int> events;
-    LogindPowerEvents source(bus.Address());
+    LogindPowerEvents source(bus.Address(), nullptr, LogindPowerEvents::kDefaultPollMs,
+                             kRealTimeBoundMs);
     ASSERT_TRUE(source.Start([&](int event) {
         std::lock_guard<std::mutex> lock(mutex);
         events.push_back(event);
@@ -121,6 +197,30 @@ TEST(LogindIdleTimeOuts, WithoutAPowerManagerNothingIsReplaced) {
     LogindPowerEvents source(bus.NoBusAddress());
     EXPECT_FALSE(source.Start([](int) {}));
     EXPECT_FALSE(source.FailureText().empty());
+}
+
+// A bus that takes the connection and never answers (a hung bus daemon):
+// Start gives up after its wait, saying why, and Stop ends it at once.
+TEST(LogindPowerEvents, ABusThatNeverAnswersDoesNotHoldStart) {
+    char folder[] = "/tmp/orvane-hung-bus-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/bus";
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 4), 0);  // connections wait, never accepted
+
+    LogindPowerEvents source("unix:path=" + path, nullptr, LogindPowerEvents::kDefaultPollMs, 100);
+    EXPECT_FALSE(source.Start([](int) {}));
+    EXPECT_EQ(source.FailureText(),
+              "the bus did not answer within 100 ms: the power manager's sleep signal may not be "
+              "heard");
+    source.Stop();
+    close(listening);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PowerBroadcastsFor, BatteryLowOnlyWhenItRunsThePC) {

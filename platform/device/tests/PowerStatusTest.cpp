@@ -37,8 +37,34 @@ TEST(SystemPowerSource, MapsSupplyInformationToPowerStatus) {
         PowerStatus expected;
     };
     const Case cases[] = {
-        {"nothing listed: all unknown", {}, {255, 255, 255, -1, -1}},
+        // No battery listed: a desktop or a virtual machine, said as such.
+        {"nothing listed: no battery, on mains", {}, {1, 128, 255, -1, -1}},
         {"desktop on mains", {{"AC", {{"type", "Mains"}, {"online", "1"}}}}, {1, 128, 255, -1, -1}},
+        {"mains only, offline",
+         {{"AC", {{"type", "Mains"}, {"online", "0"}}}},
+         {0, 128, 255, -1, -1}},
+        {"only a wireless mouse's battery",
+         {{"hidpp_battery_0",
+           {{"type", "Battery"},
+            {"scope", "Device"},
+            {"status", "Discharging"},
+            {"capacity", "3"}}}},
+         {1, 128, 255, -1, -1}},
+        {"battery only, charging",
+         {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "60"}}}},
+         {1, 1 | 8, 60, -1, -1}},
+        {"battery only, discharging",
+         {{"BAT0", {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "25"}}}},
+         {0, 2, 25, -1, -1}},
+        {"battery only, full",
+         {{"BAT0", {{"type", "Battery"}, {"status", "Full"}, {"capacity", "100"}}}},
+         {1, 1, 100, -1, -1}},
+        {"mains and a mouse's battery beside the PC's",
+         {{"AC", {{"type", "Mains"}, {"online", "1"}}},
+          {"BAT0",
+           {{"type", "Battery"}, {"scope", "System"}, {"status", "Full"}, {"capacity", "98"}}},
+          {"hid-mouse", {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "10"}}}},
+         {1, 1, 98, -1, -1}},
         {"laptop discharging, high",
          {{"AC", {{"type", "Mains"}, {"online", "0"}}},
           {"BAT0",
@@ -64,6 +90,9 @@ TEST(SystemPowerSource, MapsSupplyInformationToPowerStatus) {
          {{"AC", {{"type", "Mains"}, {"online", "1"}}},
           {"BAT0", {{"type", "Battery"}, {"present", "0"}, {"capacity", "50"}}}},
          {1, 128, 255, -1, -1}},
+        {"absent battery, no mains entry",
+         {{"BAT0", {{"type", "Battery"}, {"present", "0"}}}},
+         {1, 128, 255, -1, -1}},
         {"battery without capacity",
          {{"BAT0", {{"type", "Battery"}, {"status", "Full"}}}},
          {1, 255, 255, -1, -1}},
@@ -78,10 +107,17 @@ TEST(SystemPowerSource, MapsSupplyInformationToPowerStatus) {
         EXPECT_EQ(status, c.expected);
         fs::remove_all(root);
     }
+    // Where the folder cannot be read, nothing is known.
     SystemPowerSource missing("/nonexistent/power_supply");
     PowerStatus status;
     EXPECT_TRUE(missing.GetPowerStatus(status));
     EXPECT_EQ(status, PowerStatus{});
+    const std::string file = MakeSupplies({});
+    std::ofstream(fs::path(file) / "not-a-folder") << "x\n";
+    SystemPowerSource notAFolder((fs::path(file) / "not-a-folder").string());
+    EXPECT_TRUE(notAFolder.GetPowerStatus(status));
+    EXPECT_EQ(status, PowerStatus{});
+    fs::remove_all(file);
 }
 
 TEST(SystemIdleTimeOuts, RecordsWritesAndRefusesUnknownActions) {
