@@ -17,6 +17,7 @@
 #include "analysis/model/CRunMarks.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/CTreatmentItem.h"
+#include "analysis/model/RunScan.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/EventLoop.h"
 #include "platform/ui/Host.h"
@@ -131,8 +132,8 @@ public:
     // whole, without looking at their lines: without a stop test always,
     // with one only where marked (if given) tells from the stretch's facts
     // that the test is false for every line of it.
-    using RunStop = std::function<bool(std::string_view line, const bytebits::LineTabs& tabs)>;
-    using MarkedRun = std::function<bool(const CRunMarks::Facts& facts)>;
+    using RunStop = RunScan::Stop;
+    using MarkedRun = RunScan::Marked;
     int TakeDataRun(int mode, DataRun& run, size_t maxBytes, const RunStop& stopBefore = nullptr,
                     const MarkedRun& marked = nullptr);
     // Stretches found by the last load that the walks since took whole
@@ -330,12 +331,6 @@ private:
     // line as the last line read: its text, the full line and the body.
     void TakeAsLastLine(std::string_view line);
     int GiveUpBuild();
-    // TakeDataRun's part for a walk: the stretches the load found from
-    // start + at on, as far as they fit in limit and marked (if given)
-    // takes them. None taken, limit is cut to the next stretch's edge.
-    void TakeMarkedRuns(int64_t start, const char* data, size_t& limit, size_t& at,
-                        size_t& lastStart, uint32_t& lines, int& year, int& lastMonth,
-                        const MarkedRun* marked);
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                   platform::OrderedWork& work);
