@@ -3,10 +3,10 @@
 // to its store handler, rewinding and seeking; and the sessions a load built
 // (copies, their graph points, the walk modes). The class's other jobs stand
 // beside this file: the load (CRecordFileReaderLoad.cpp), the model built
-// while a file is written (CRecordFileReaderBuild.cpp), the store handlers and
-// their line-order rules (CRecordFileReaderStore.cpp), and the runs of records
-// taken in one step (CRecordFileReaderRuns.cpp, their bytes scanned by
-// RunScan).
+// while a file is written (CRecordFileReaderBuild.cpp), the store handlers
+// (CRecordFileReaderStore.cpp) and the line-order rules they apply
+// (CRecordFileReaderOrder.cpp), and the runs of records taken in one step
+// (CRecordFileReaderRuns.cpp, their bytes scanned by RunScan).
 #include "analysis/model/CRecordFileReader.h"
 
 #include <new>

@@ -353,10 +353,25 @@ private:
     int StoreHeaderLine(int lineType, int mode, int offset);
     int StoreSessionLine(int lineType, int mode, int offset);
     int StoreStructureLine(int lineType, int mode, int offset);
+    // Section and column lines.
     int StoreSection(int lineType);
-    int StoreColumns(int lineType);
     int StoreDataLine(int mode, FluorSystemTime* dateTime);
     int StoreAddOnLine(int lineType, int mode, int offset, FluorSystemTime* dateTime);
+    int StoreSystemSettings(int mode, int offset);
+    int StoreTreatment(int offset, bool walk, bool stepping);
+    // The handlers' common steps. The line's body parsed into item for the
+    // current session: 1, or the status set (the item's, or 21 without a
+    // session).
+    template <typename Item>
+    int ParseLine(Item& item, int lineType, int offset);
+    // A line the session keeps as it comes, alike in every mode (keep null:
+    // nothing is kept of it).
+    template <typename Item>
+    int KeepInSession(int lineType, int offset, void (CDataSession::*keep)(const Item&));
+    // A line of the session's header (parsed as parseType), kept in the
+    // load and compared in a walk; row says where it stands.
+    template <typename Row>
+    int StoreHeaderItem(int lineType, int parseType, int mode, int offset, const Row& row);
     // The parts of the two above that a session's points are read again
     // with: 1, or the status (set in `status`).
     int TakeRecord(CDataLine& tokenizer, std::string_view body, CDataSession& session, int mode,

@@ -1,7 +1,7 @@
-// The store handlers, one for each kind of line, and the line-order rules
-// they apply: whether a line may stand in this kind of file and at this
-// place, what the load keeps of it in the current session, and what a walk
-// compares with what was loaded or moves along.
+// The store handlers, one for each kind of line: whether the line may stand
+// in this kind of file and at this place (the rules of
+// CRecordFileReaderOrder.cpp), what the load keeps of it in the current
+// session, and what a walk compares with what was loaded or moves along.
 #include <memory>
 #include <new>
 #include <string>
@@ -43,15 +43,89 @@ using namespace DataLineType;
 using namespace ReaderMode;
 using namespace readercodes;
 
-// A fresh item of the line's class parses the body; on failure the item's
-// status is the result (never 1).
+// A fresh item of the line's class parses the body: 1, or the item's status
+// (never 1), which status takes.
 template <typename Item>
-int ParseInto(Item& item, const std::string& body, int lineType, int offset) {
+int ParseInto(Item& item, const std::string& body, int lineType, int offset, CDataStatus& status) {
     if (item.Parse(body, lineType, &offset) == 1) {
         return 1;
     }
-    const int status = item.GetStatusCode();
-    return status == 1 ? kStatusLineNotFound : status;
+    status.CopyStatus(item);
+    const int code = item.GetStatusCode();
+    return code == 1 ? kStatusLineNotFound : code;
+}
+
+// The same for a line that belongs to a session: before the first one it is
+// out of its place (21, with lineType).
+template <typename Item>
+int ParseForSession(Item& item, const std::string& body, int parseType, int lineType, int offset,
+                    const CDataSession* session, CDataStatus& status) {
+    const int parsed = ParseInto(item, body, parseType, offset, status);
+    if (parsed != 1) {
+        return parsed;
+    }
+    if (session == nullptr) {
+        status.SetStatusAndType(kStatusInvalidRange, lineType);
+        return kStatusInvalidRange;
+    }
+    return 1;
+}
+
+// A header line's place in the session header: the slot it marks, where the
+// load keeps it, and what a walk compares it with.
+template <typename HeaderItem>
+struct HeaderRow {
+    using Item = HeaderItem;
+    int slot;
+    void (CSessionHeader::*keep)(const Item&);
+    const Item& (CSessionHeader::*loaded)() const;
+    // Compared in the export walk only; the recalculation walk refuses it.
+    bool exportWalkOnly = false;
+    // Refused once the session's header is closed or its data started.
+    bool beforeData = false;
+};
+
+// Whether a walk finds a header line as it was loaded.
+template <typename Item>
+bool SameAsLoaded(const Item& loaded, const Item& item) {
+    return loaded.IsEqual(item);
+}
+// The general line is the same when its user is.
+bool SameAsLoaded(const CGeneralItem& loaded, const CGeneralItem& item) {
+    return loaded.IsSameUser(item) == 1;
+}
+
+// The three kinds of section: the section line, the file type it stands in,
+// the slot it marks and the session's section kind it sets; then the column
+// line that must follow it and the slot that marks.
+struct SectionKind {
+    int section;
+    int fileType;
+    int sectionSlot;
+    int kind;
+    int columns;
+    int columnSlot;
+
+    // A data file's section stands in a recalculated file too.
+    bool StandsIn(int type) const {
+        return type == fileType || (fileType == kData && type == kRecalculated);
+    }
+};
+constexpr SectionKind kSectionKinds[] = {
+    {DataLineType::kCurrentData, kData, 6, CDataSession::kSectionData, kColumnsData, 7},
+    {DataLineType::kDataDump, kDump, 3, CDataSession::kSectionDump, kColumnsDump, 4},
+    {kClosedSystemMeasurement, kClosedSystem, 4, CDataSession::kSectionClosedSystem,
+     kColumnsClosedSystem, 5},
+};
+
+// The kind of section of its section line or its column line.
+const SectionKind* SectionKindOf(int lineType) {
+    for (const SectionKind& s : kSectionKinds) {
+        if (s.section == lineType || s.columns == lineType) {
+            return &s;
+        }
+    }
+    return nullptr;
 }
 
 // A treatment item that can take the parse of an earlier line of the same
@@ -65,154 +139,6 @@ public:
 };
 
 }  // namespace
-
-// --- Line-order rules ------------------------------------------------------
-
-int CRecordFileReader::IsOrderAt(int n) const {
-    if (n < 0 || n > 7) {
-        return 0;
-    }
-    for (int i = 0; i < n; ++i) {
-        if (m_lineOrder[static_cast<size_t>(i)] == 0) {
-            return 0;
-        }
-    }
-    for (int i = n + 1; i < kSlotCount; ++i) {
-        if (m_lineOrder[static_cast<size_t>(i)] != 0) {
-            return 0;
-        }
-    }
-    return 1;
-}
-
-int CRecordFileReader::GetHeaderSlotCount() const {
-    switch (m_fileType) {
-        case kData:
-        case kRecalculated:
-            return 7;
-        case kDump:
-            return 4;
-        case kClosedSystem:
-            return 5;
-        default:
-            return -1;
-    }
-}
-
-int CRecordFileReader::IsLineAllowed(int lineType) const {
-    const int prev = m_previousLineType;
-    if (lineType == kHeader) {
-        return (SlotIs(0, 20) == 1 || IsOrderAt(1) == 1) &&
-                       (prev == kSessionTime || (prev == kNewSession && m_fileType != kDump))
-                   ? 1
-                   : 0;
-    }
-    if (IsFileType(kData, kRecalculated) == 1) {
-        // Each term adds the next slot of the header to the ones before.
-        auto upTo = [&](int last) {
-            static const int kMarks[] = {20, 4, 5, 70, 71, 7, 100};
-            for (int i = 0; i <= last; ++i) {
-                if (SlotIs(i, kMarks[i]) == 1) {
-                    return true;
-                }
-            }
-            return IsOrderAt(last + 1) == 1;
-        };
-        switch (lineType) {
-            case kGeneral:
-                return upTo(1) && prev == kHeader ? 1 : 0;
-            case kProbeInfoGeneral:
-                return upTo(2) && prev == kGeneral ? 1 : 0;
-            case kProbeInfoVars:
-                return upTo(3) && prev == kProbeInfoGeneral ? 1 : 0;
-            case kRecording:
-                return upTo(4) ? 1 : 0;
-            case DataLineType::kCurrentData:
-                return upTo(5) ? 1 : 0;
-            case kColumnsData:
-                return upTo(5) || SlotIs(6, 100) == 1 ? 1 : 0;
-            default:
-                return 0;
-        }
-    }
-    if (m_fileType == kDump) {
-        switch (lineType) {
-            case kSystemSettingsDump:
-                return SlotIs(2, 0) || IsOrderAt(2) || prev == kHeader ? 1 : 0;
-            case DataLineType::kDataDump:
-                return SlotIs(2, 61) || SlotIs(3, 0) || IsOrderAt(3) || prev == kSystemSettingsDump
-                           ? 1
-                           : 0;
-            case kColumnsDump:
-                return SlotIs(2, 61) || SlotIs(3, 102) || SlotIs(4, 2002) || IsOrderAt(4) ||
-                               prev == DataLineType::kDataDump
-                           ? 1
-                           : 0;
-            default:
-                return 0;
-        }
-    }
-    if (m_fileType == kClosedSystem) {
-        switch (lineType) {
-            case kGeneral:
-                return SlotIs(2, 0) || IsOrderAt(2) || prev == kHeader ? 1 : 0;
-            case kClosedSystemInfo:
-                return SlotIs(2, 5) || SlotIs(3, 0) || IsOrderAt(3) || prev == kGeneral ? 1 : 0;
-            case kClosedSystemMeasurement:
-                return SlotIs(2, 5) || SlotIs(3, 2300) || SlotIs(4, 0) || IsOrderAt(4) ||
-                               prev == kClosedSystemInfo
-                           ? 1
-                           : 0;
-            case kColumnsClosedSystem:
-                return SlotIs(2, 5) || SlotIs(3, 2300) || SlotIs(4, 103) || SlotIs(5, 0) ||
-                               IsOrderAt(5) || prev == kClosedSystemMeasurement
-                           ? 1
-                           : 0;
-            default:
-                return 0;
-        }
-    }
-    return 0;
-}
-
-int CRecordFileReader::IsColumnLineAllowed(int lineType) const {
-    if (SlotIs(0, 20) == 0 && SlotIs(1, 4) == 0) {
-        return 0;
-    }
-    if (IsFileType(kData, kRecalculated) == 1) {
-        if (!(SlotIs(2, 5) || SlotIs(3, 70) || SlotIs(4, 71) || SlotIs(5, 7))) {
-            return 0;
-        }
-        return lineType == kColumnsData && (SlotIs(6, 100) || SlotIs(7, 0) || IsOrderAt(7)) ? 1 : 0;
-    }
-    if (m_fileType == kDump) {
-        if (SlotIs(2, 61) == 0) {
-            return 0;
-        }
-        return lineType == kColumnsDump && (SlotIs(3, 102) || SlotIs(7, 0) || IsOrderAt(7)) ? 1 : 0;
-    }
-    if (m_fileType == kClosedSystem) {
-        if (!(SlotIs(2, 5) || SlotIs(3, 2300))) {
-            return 0;
-        }
-        return lineType == kColumnsClosedSystem && (SlotIs(4, 103) || SlotIs(5, 0) || IsOrderAt(5))
-                   ? 1
-                   : 0;
-    }
-    return 0;
-}
-
-int CRecordFileReader::CheckAddOnLine(int lineType) {
-    if (IsFileType(kData, kRecalculated) == 0) {
-        return Fail(kStatusLineTypeInvalid, lineType);
-    }
-    if (m_addOnFlag != 1) {
-        return Fail(kStatusProgramming, lineType);
-    }
-    return 1;
-}
-
-// --- Store handlers --------------------------------------------------------
 
 int CRecordFileReader::Store(int lineType, int mode, uint32_t offset, FluorSystemTime* dateTime) {
     const int position = static_cast<int>(offset);
@@ -254,11 +180,10 @@ int CRecordFileReader::Store(int lineType, int mode, uint32_t offset, FluorSyste
         case DataLineType::kCurrentData:
         case DataLineType::kDataDump:
         case kClosedSystemMeasurement:
-            return StoreSection(lineType);
         case kColumnsData:
         case kColumnsClosedSystem:
         case kColumnsDump:
-            return StoreColumns(lineType);
+            return StoreSection(lineType);
         case kDataLine:
             return StoreDataLine(mode, dateTime);
         case kAddOn:
@@ -300,9 +225,8 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
     }
     ClearLineOrder();
     CSessionTimeItem item;
-    const int parsed = ParseInto(item, m_body, lineType, static_cast<int>(offset));
+    const int parsed = ParseInto(item, m_body, lineType, static_cast<int>(offset), *this);
     if (parsed != 1) {
-        CopyStatus(item);
         return parsed;
     }
     if (lineType == kSessionTime) {
@@ -364,6 +288,52 @@ int CRecordFileReader::StoreSessionTime(int lineType, int mode, uint32_t offset)
     return Succeed(item.GetLineType());
 }
 
+template <typename Item>
+int CRecordFileReader::ParseLine(Item& item, int lineType, int offset) {
+    return ParseForSession(item, m_body, lineType, lineType, offset, Current(), *this);
+}
+
+template <typename Item>
+int CRecordFileReader::KeepInSession(int lineType, int offset,
+                                     void (CDataSession::*keep)(const Item&)) {
+    Item item;
+    if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+        return parsed;
+    }
+    if (keep != nullptr) {
+        (Current()->*keep)(item);
+    }
+    return Succeed(lineType);
+}
+
+template <typename Row>
+int CRecordFileReader::StoreHeaderItem(int lineType, int parseType, int mode, int offset,
+                                       const Row& row) {
+    CDataSession* session = Current();
+    typename Row::Item item;
+    const int parsed = ParseForSession(item, m_body, parseType, lineType, offset, session, *this);
+    if (parsed != 1) {
+        return parsed;
+    }
+    if (row.beforeData && (session->IsHeaderClosed() == 1 || session->IsDataStarted() == 1)) {
+        return Fail(kStatusInvalidRange, parseType);
+    }
+    if (IsLineAllowed(parseType) == 0) {
+        return Fail(kStatusInvalidRange, parseType);
+    }
+    Slot(row.slot, parseType);
+    if (mode == kLoaded) {
+        (session->MutableHeader().*row.keep)(item);
+    } else if (mode == kExportWalk || (mode == kRecalculationWalk && !row.exportWalkOnly)) {
+        if (!SameAsLoaded((session->Header().*row.loaded)(), item)) {
+            return Fail(kStatusFileChanged, parseType);
+        }
+    } else {
+        return Fail(kStatusInvalidAction, parseType);
+    }
+    return Succeed(parseType);
+}
+
 int CRecordFileReader::StoreHeaderLine(int lineType, int mode, int offset) {
     if (lineType == kHeader) {
         if (IsLineAllowed(kHeader) == 0) {
@@ -378,78 +348,29 @@ int CRecordFileReader::StoreHeaderLine(int lineType, int mode, int offset) {
                                              : IsFileType(kData, kRecalculated)) == 0) {
         return Fail(kStatusLineTypeInvalid, lineType);
     }
-    CDataSession* session = Current();
-    auto store = [&](auto& item, int slot, auto keep, auto same) {
-        const int parsed = ParseInto(item, m_body, lineType, offset);
-        if (parsed != 1) {
-            CopyStatus(item);
-            return parsed;
-        }
-        if (session == nullptr) {
-            return Fail(kStatusInvalidRange, lineType);
-        }
-        if (closedSystem && (session->IsHeaderClosed() == 1 || session->IsDataStarted() == 1)) {
-            return Fail(kStatusInvalidRange, lineType);
-        }
-        if (IsLineAllowed(lineType) == 0) {
-            return Fail(kStatusInvalidRange, lineType);
-        }
-        Slot(slot, lineType);
-        if (mode == kLoaded) {
-            keep(session->MutableHeader(), item);
-        } else if (mode == kExportWalk || (mode == kRecalculationWalk && !closedSystem)) {
-            if (!same(session->Header(), item)) {
-                return Fail(kStatusFileChanged, lineType);
-            }
-        } else {
-            return Fail(kStatusInvalidAction, lineType);
-        }
-        return Succeed(lineType);
-    };
+    using H = CSessionHeader;
     switch (lineType) {
-        case kGeneral: {
-            CGeneralItem item;
-            return store(
-                item, 2, [](CSessionHeader& h, const CGeneralItem& i) { h.SetGeneral(i); },
-                [](const CSessionHeader& h, const CGeneralItem& i) {
-                    return h.General().IsSameUser(i) == 1;
-                });
-        }
-        case kRecording: {
-            CRecordingItem item;
-            return store(
-                item, 5, [](CSessionHeader& h, const CRecordingItem& i) { h.SetRecording(i); },
-                [](const CSessionHeader& h, const CRecordingItem& i) {
-                    return h.Recording().IsEqual(i);
-                });
-        }
-        case kProbeInfoGeneral: {
-            CProbeInfoGeneralItem item;
-            return store(
-                item, 3,
-                [](CSessionHeader& h, const CProbeInfoGeneralItem& i) { h.SetProbeInfoGeneral(i); },
-                [](const CSessionHeader& h, const CProbeInfoGeneralItem& i) {
-                    return h.ProbeInfoGeneral().IsEqual(i);
-                });
-        }
-        case kProbeInfoVars: {
-            CProbeInfoVarsItem item;
-            return store(
-                item, 4,
-                [](CSessionHeader& h, const CProbeInfoVarsItem& i) { h.SetProbeInfoVars(i); },
-                [](const CSessionHeader& h, const CProbeInfoVarsItem& i) {
-                    return h.ProbeInfoVars().IsEqual(i);
-                });
-        }
-        default: {
-            CClosedSystemInfoItem item;
-            return store(
-                item, 3,
-                [](CSessionHeader& h, const CClosedSystemInfoItem& i) { h.SetClosedSystemInfo(i); },
-                [](const CSessionHeader& h, const CClosedSystemInfoItem& i) {
-                    return h.ClosedSystemInfo().IsEqual(i);
-                });
-        }
+        case kGeneral:
+            return StoreHeaderItem(lineType, lineType, mode, offset,
+                                   HeaderRow<CGeneralItem>{2, &H::SetGeneral, &H::General});
+        case kRecording:
+            return StoreHeaderItem(lineType, lineType, mode, offset,
+                                   HeaderRow<CRecordingItem>{5, &H::SetRecording, &H::Recording});
+        case kProbeInfoGeneral:
+            return StoreHeaderItem(
+                lineType, lineType, mode, offset,
+                HeaderRow<CProbeInfoGeneralItem>{3, &H::SetProbeInfoGeneral, &H::ProbeInfoGeneral});
+        case kProbeInfoVars:
+            return StoreHeaderItem(
+                lineType, lineType, mode, offset,
+                HeaderRow<CProbeInfoVarsItem>{4, &H::SetProbeInfoVars, &H::ProbeInfoVars});
+        default:
+            return StoreHeaderItem(lineType, lineType, mode, offset,
+                                   HeaderRow<CClosedSystemInfoItem>{.slot = 3,
+                                                                    .keep = &H::SetClosedSystemInfo,
+                                                                    .loaded = &H::ClosedSystemInfo,
+                                                                    .exportWalkOnly = true,
+                                                                    .beforeData = true});
     }
 }
 
@@ -479,167 +400,133 @@ int CRecordFileReader::StoreSessionLine(int lineType, int mode, int offset) {
     if (allowed == 0) {
         return Fail(kStatusLineTypeInvalid, lineType);
     }
-    if (lineType == kReceived) {
-        const int parsed = ParseInto(m_dumpEnd, m_body, lineType, offset);
-        if (parsed != 1) {
-            CopyStatus(m_dumpEnd);
-            return parsed;
-        }
-        return Succeed(kReceived);
-    }
-    CDataSession* session = Current();
-    // Every other line belongs to a session; before the first one it is out
-    // of its place.
-    auto parse = [&](auto& item, int type) {
-        const int parsed = ParseInto(item, m_body, type, offset);
-        if (parsed != 1) {
-            CopyStatus(item);
-            return parsed;
-        }
-        return session == nullptr ? Fail(kStatusInvalidRange, lineType) : 1;
-    };
     const bool walk = IsWalk(mode) == 1;
+    // The lines whose load and walk differ: parsed, then what the mode does
+    // with them (1, or the status); any other mode is refused.
+    auto byMode = [&](auto item, auto&& load, auto&& walked) {
+        if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+            return parsed;
+        }
+        CDataSession& session = *Current();
+        const int result = mode == kLoaded ? load(session, item)
+                           : walk          ? walked(session, item)
+                                           : Fail(kStatusInvalidAction, lineType);
+        return result == 1 ? Succeed(lineType) : result;
+    };
     switch (lineType) {
-        case kComment: {
-            CCommentItem item;
-            if (const int r = parse(item, kComment); r != 1) {
-                return r;
-            }
-            if (mode != kLoaded && !walk) {
-                return Fail(kStatusInvalidAction, lineType);
-            }
-            if (session->IsHeaderClosed() == 1) {
-                session->SetComment(item);
-            } else if (mode == kLoaded) {
-                if (session->Header().Comment().IsPresent() == 1) {
-                    return Fail(kStatusInvalidRange, lineType);
-                }
-                session->MutableHeader().SetComment(item);
-            } else if (!session->Header().Comment().IsSameText(item)) {
-                return Fail(kStatusFileChanged, lineType);
-            }
-            break;
+        case kReceived: {
+            // The dump's end item itself parses the line: it is the one kept.
+            const int parsed = ParseInto(m_dumpEnd, m_body, lineType, offset, *this);
+            return parsed == 1 ? Succeed(kReceived) : parsed;
         }
-        case kResponseControl: {
-            CResponseControlItem item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            session->SetResponseControl(item);
-            break;
-        }
-        case kSteadyPn: {
-            CSteadyPnItem item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            session->SetSteadyPn(item);
-            break;
-        }
-        case kSystemSettings: {
-            const int type = m_fileType == kDump ? kSystemSettingsDump : kSystemSettings;
-            CSystemSettingsItem item;
-            if (const int r = parse(item, type); r != 1) {
-                return r;
-            }
-            if (type == kSystemSettingsDump) {
-                if (IsLineAllowed(kSystemSettingsDump) == 0) {
-                    return Fail(kStatusInvalidRange, type);
-                }
-                Slot(2, kSystemSettingsDump);
-                if (mode == kLoaded) {
-                    session->MutableHeader().SetSystemSettings(item);
-                } else if (mode == kExportWalk) {
-                    if (!session->Header().SystemSettings().IsEqual(item)) {
-                        return Fail(kStatusFileChanged, type);
+        case kResponseControl:
+            return KeepInSession(lineType, offset, &CDataSession::SetResponseControl);
+        case kSteadyPn:
+            return KeepInSession(lineType, offset, &CDataSession::SetSteadyPn);
+        case kClosedSystemSettings:
+            return KeepInSession(lineType, offset, &CDataSession::SetClosedSystemSettings);
+        case kKeyPress:
+            return KeepInSession<CKeyPressItem>(lineType, offset, nullptr);
+        case kComment:
+            return byMode(
+                CCommentItem(),
+                [&](CDataSession& session, const CCommentItem& item) {
+                    if (session.IsHeaderClosed() == 1) {
+                        session.SetComment(item);
+                    } else if (session.Header().Comment().IsPresent() == 1) {
+                        return Fail(kStatusInvalidRange, lineType);
+                    } else {
+                        session.MutableHeader().SetComment(item);
                     }
-                } else {
-                    return Fail(kStatusInvalidAction, type);
-                }
-                return Succeed(kSystemSettingsDump);
-            }
-            if (session->IsHeaderClosed() == 0) {
-                return Fail(kStatusInvalidRange, type);
-            }
-            if (mode == kLoaded) {
-                session->AddSystemSettings(item);
-            } else if (walk) {
-                if (session->MatchSystemSettings(item) == 0) {
-                    return Fail(kStatusFileChanged, type);
-                }
-            } else {
-                return Fail(kStatusInvalidAction, type);
-            }
-            break;
-        }
-        case kControlB2: {
-            CControlB2Item item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            if (mode == kLoaded) {
-                // The first of a session is the one the session keeps.
-                if (session->GetControlB2().IsPresent() == 0) {
-                    session->SetControlB2(item);
-                    session->MutableHeader().SetControlB2(item);
-                }
-            } else if (walk) {
-                session->SetControlB2(item);
-            } else {
-                return Fail(kStatusInvalidAction, lineType);
-            }
-            break;
-        }
-        case kControlB4: {
-            CControlB4Item item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            if (mode == kLoaded) {
-                if (session->Header().ControlB4().IsPresent() == 0) {
-                    session->MutableHeader().SetControlB4(item);
-                }
-                session->SetControlB4(item);
-            } else if (walk) {
-                session->SetControlB4(item);
-            } else {
-                return Fail(kStatusInvalidAction, lineType);
-            }
-            break;
-        }
-        case kClosedSystemSettings: {
-            CClosedSystemSettingsItem item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            session->SetClosedSystemSettings(item);
-            break;
-        }
-        case kKeyPress: {
-            CKeyPressItem item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            break;
-        }
-        default: {  // kRecalVars
-            CRecalVarsItem item;
-            if (const int r = parse(item, lineType); r != 1) {
-                return r;
-            }
-            if (mode == kLoaded) {
-                if (session->GetRecalcVars().IsPresent() == 0) {
-                    session->SetRecalcVars(item);
-                }
-            } else if (mode == kExportWalk) {
-                session->SetRecalcVars(item);
-            } else {
-                return Fail(kStatusInvalidAction, lineType);
-            }
-            break;
-        }
+                    return 1;
+                },
+                [&](CDataSession& session, const CCommentItem& item) {
+                    if (session.IsHeaderClosed() == 1) {
+                        session.SetComment(item);
+                    } else if (!session.Header().Comment().IsSameText(item)) {
+                        return Fail(kStatusFileChanged, lineType);
+                    }
+                    return 1;
+                });
+        case kSystemSettings:
+            return StoreSystemSettings(mode, offset);
+        case kControlB2:
+            return byMode(
+                CControlB2Item(),
+                [](CDataSession& session, const CControlB2Item& item) {
+                    // The first of a session is the one the session keeps.
+                    if (session.GetControlB2().IsPresent() == 0) {
+                        session.SetControlB2(item);
+                        session.MutableHeader().SetControlB2(item);
+                    }
+                    return 1;
+                },
+                [](CDataSession& session, const CControlB2Item& item) {
+                    session.SetControlB2(item);
+                    return 1;
+                });
+        case kControlB4:
+            return byMode(
+                CControlB4Item(),
+                [](CDataSession& session, const CControlB4Item& item) {
+                    if (session.Header().ControlB4().IsPresent() == 0) {
+                        session.MutableHeader().SetControlB4(item);
+                    }
+                    session.SetControlB4(item);
+                    return 1;
+                },
+                [](CDataSession& session, const CControlB4Item& item) {
+                    session.SetControlB4(item);
+                    return 1;
+                });
+        default:  // kRecalVars
+            return byMode(
+                CRecalVarsItem(),
+                [](CDataSession& session, const CRecalVarsItem& item) {
+                    if (session.GetRecalcVars().IsPresent() == 0) {
+                        session.SetRecalcVars(item);
+                    }
+                    return 1;
+                },
+                [&](CDataSession& session, const CRecalVarsItem& item) {
+                    // The recalculation walk writes its own.
+                    if (mode != kExportWalk) {
+                        return Fail(kStatusInvalidAction, lineType);
+                    }
+                    session.SetRecalcVars(item);
+                    return 1;
+                });
     }
-    return Succeed(lineType);
+}
+
+int CRecordFileReader::StoreSystemSettings(int mode, int offset) {
+    using H = CSessionHeader;
+    if (m_fileType == kDump) {
+        // A dump's system settings stand in its header.
+        return StoreHeaderItem(kSystemSettings, kSystemSettingsDump, mode, offset,
+                               HeaderRow<CSystemSettingsItem>{.slot = 2,
+                                                              .keep = &H::SetSystemSettings,
+                                                              .loaded = &H::SystemSettings,
+                                                              .exportWalkOnly = true});
+    }
+    CSystemSettingsItem item;
+    if (const int parsed = ParseLine(item, kSystemSettings, offset); parsed != 1) {
+        return parsed;
+    }
+    CDataSession& session = *Current();
+    if (session.IsHeaderClosed() == 0) {
+        return Fail(kStatusInvalidRange, kSystemSettings);
+    }
+    if (mode == kLoaded) {
+        session.AddSystemSettings(item);
+    } else if (IsWalk(mode) == 1) {
+        if (session.MatchSystemSettings(item) == 0) {
+            return Fail(kStatusFileChanged, kSystemSettings);
+        }
+    } else {
+        return Fail(kStatusInvalidAction, kSystemSettings);
+    }
+    return Succeed(kSystemSettings);
 }
 
 int CRecordFileReader::StoreStructureLine(int lineType, int mode, int offset) {
@@ -649,15 +536,6 @@ int CRecordFileReader::StoreStructureLine(int lineType, int mode, int offset) {
                       : IsFileType(kData, kRecalculated)) == 0) {
         return Fail(kStatusLineTypeInvalid, lineType);
     }
-    CDataSession* session = Current();
-    auto parse = [&](auto& item) {
-        const int parsed = ParseInto(item, m_body, lineType, offset);
-        if (parsed != 1) {
-            CopyStatus(item);
-            return parsed;
-        }
-        return session == nullptr ? Fail(kStatusInvalidRange, lineType) : 1;
-    };
     const bool walk = IsWalk(mode) == 1;
     if (mode != kLoaded && !walk) {
         return Fail(kStatusInvalidAction, lineType);
@@ -666,183 +544,154 @@ int CRecordFileReader::StoreStructureLine(int lineType, int mode, int offset) {
     auto refused = [&](int result) {
         return result == 0 ? Fail(kStatusInvalidBlock, lineType) : Succeed(lineType);
     };
-    switch (lineType) {
-        case kResponseDetails: {
-            CResponseDetailsItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            ++m_responseCounter;
-            return walk ? Succeed(lineType)
-                        : refused(session->AddResponseBlock(item, m_responseCounter));
+    if (lineType == kTreatment) {
+        return StoreTreatment(offset, walk, stepping);
+    }
+    // A block numbered by a counter of the session's: counted in every mode,
+    // added to the session in the load.
+    auto numbered = [&](auto item, int& counter, auto&& add) {
+        if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+            return parsed;
         }
+        ++counter;
+        return walk ? Succeed(lineType) : refused(add(*Current(), item, counter));
+    };
+    // A line the session's structure takes: load in the load, step in a walk
+    // that steps it on (without, a walk takes the line as it is).
+    auto take = [&](auto item, auto&& load, auto&& step) {
+        if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+            return parsed;
+        }
+        CDataSession& session = *Current();
+        return !walk      ? refused(load(session, item))
+               : stepping ? refused(step(session, item))
+                          : Succeed(lineType);
+    };
+    switch (lineType) {
+        case kResponseDetails:
+            return numbered(CResponseDetailsItem(), m_responseCounter,
+                            [](CDataSession& session, const CResponseDetailsItem& item,
+                               int number) { return session.AddResponseBlock(item, number); });
+        case kTrtBlock:
+            return numbered(CTrtBlockItem(), m_trtBlockCounter,
+                            [](CDataSession& session, const CTrtBlockItem& item, int number) {
+                                return session.AddTrtBlock(item, number);
+                            });
         case kResponseLevel: {
             CResponseLevelItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
+            if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+                return parsed;
             }
-            const int type = session->GetRecordingType();
+            CDataSession& session = *Current();
+            const int type = session.GetRecordingType();
             if (type != CDataSession::kRecordingResponse && type != CDataSession::kRecordingBatch) {
                 return Fail(kStatusWrongRecordingType, lineType);
             }
             if (!walk) {
-                return refused(session->AddResponseLevel(item, m_responseCounter));
+                return refused(session.AddResponseLevel(item, m_responseCounter));
             }
-            return stepping ? refused(session->NextResponseLevel(item, m_responseCounter))
+            return stepping ? refused(session.NextResponseLevel(item, m_responseCounter))
                             : Succeed(lineType);
         }
-        case kTreatment: {
-            RepeatedTreatment item;
-            if (m_treatmentKept && m_body == m_treatmentText) {
-                item.TakeParse(m_treatment, offset);
-            } else {
-                const int parsed = ParseInto(item, m_body, lineType, offset);
-                if (parsed != 1) {
-                    CopyStatus(item);
-                    return parsed;
-                }
-                m_treatmentKept = false;
-                try {
-                    m_treatmentText = m_body;
-                    m_treatment = item;
-                    m_treatmentKept = true;
-                } catch (const std::bad_alloc&) {
-                    // Parsed again next time.
-                }
-            }
-            if (session == nullptr) {
-                return Fail(kStatusInvalidRange, lineType);
-            }
-            if (session->IsHeaderClosed() == 0) {
-                return Fail(kStatusInvalidRange, lineType);
-            }
-            if (!walk) {
-                return refused(session->SelectTreatment(item));
-            }
-            if (!stepping || session->GetCurrentTreatment().IsEqual(item)) {
-                return Succeed(lineType);
-            }
-            return refused(session->SelectTreatment(item));
+        case kTrtBlockInfo:
+            return take(
+                CTrtBlockInfoItem(),
+                [&](CDataSession& session, const CTrtBlockInfoItem& item) {
+                    // Files of head 1.0 wrote treatments without their block.
+                    if (GetHeadValue(0) == 1 && GetHeadValue(1) == 0 &&
+                        session.GetRecordingType() != CDataSession::kRecordingBatch &&
+                        m_previousLineType != kTrtBlockInfo && m_previousLineType != kTrtBlock) {
+                        ++m_trtBlockCounter;
+                        CTrtBlockItem block;
+                        block.Parse(std::to_string(item.GetBlockNumber()) +
+                                        "\tAutoFixed Treatment\tAutoFixed Treatment Description",
+                                    kTrtBlock, nullptr);
+                        if (session.AddTrtBlock(block, m_trtBlockCounter) == 0) {
+                            return 0;
+                        }
+                    }
+                    return session.AddTrtBlockInfo(item, m_trtBlockCounter);
+                },
+                // Walks take it as it is.
+                [](CDataSession&, const CTrtBlockInfoItem&) { return 1; });
+        case kBatchResponseDetails:
+            return take(
+                CBatchResponseDetailsItem(),
+                [](CDataSession& session, const CBatchResponseDetailsItem& item) {
+                    return session.SetBatchResponseDetails(item);
+                },
+                [](CDataSession& session, const CBatchResponseDetailsItem&) {
+                    return session.RewindBatchResponse();
+                });
+        default:  // kBatchResponseLevel
+            return take(
+                CBatchResponseLevelItem(),
+                [](CDataSession& session, const CBatchResponseLevelItem& item) {
+                    return session.AddBatchLevel(item);
+                },
+                [](CDataSession& session, const CBatchResponseLevelItem& item) {
+                    return session.SelectBatchLevel(item);
+                });
+    }
+}
+
+int CRecordFileReader::StoreTreatment(int offset, bool walk, bool stepping) {
+    RepeatedTreatment item;
+    if (m_treatmentKept && m_body == m_treatmentText) {
+        item.TakeParse(m_treatment, offset);
+    } else {
+        const int parsed = ParseInto(item, m_body, kTreatment, offset, *this);
+        if (parsed != 1) {
+            return parsed;
         }
-        case kTrtBlock: {
-            CTrtBlockItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            ++m_trtBlockCounter;
-            return walk ? Succeed(lineType)
-                        : refused(session->AddTrtBlock(item, m_trtBlockCounter));
-        }
-        case kTrtBlockInfo: {
-            CTrtBlockInfoItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            if (walk) {
-                return Succeed(lineType);
-            }
-            // Files of head 1.0 wrote treatments without their block.
-            if (GetHeadValue(0) == 1 && GetHeadValue(1) == 0 &&
-                session->GetRecordingType() != CDataSession::kRecordingBatch &&
-                m_previousLineType != kTrtBlockInfo && m_previousLineType != kTrtBlock) {
-                ++m_trtBlockCounter;
-                CTrtBlockItem block;
-                block.Parse(std::to_string(item.GetBlockNumber()) +
-                                "\tAutoFixed Treatment\tAutoFixed Treatment Description",
-                            kTrtBlock, nullptr);
-                if (session->AddTrtBlock(block, m_trtBlockCounter) == 0) {
-                    return Fail(kStatusInvalidBlock, lineType);
-                }
-            }
-            return refused(session->AddTrtBlockInfo(item, m_trtBlockCounter));
-        }
-        case kBatchResponseDetails: {
-            CBatchResponseDetailsItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            if (!walk) {
-                return refused(session->SetBatchResponseDetails(item));
-            }
-            return stepping ? refused(session->RewindBatchResponse()) : Succeed(lineType);
-        }
-        default: {  // kBatchResponseLevel
-            CBatchResponseLevelItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            if (!walk) {
-                return refused(session->AddBatchLevel(item));
-            }
-            return stepping ? refused(session->SelectBatchLevel(item)) : Succeed(lineType);
+        m_treatmentKept = false;
+        try {
+            m_treatmentText = m_body;
+            m_treatment = item;
+            m_treatmentKept = true;
+        } catch (const std::bad_alloc&) {
+            // Parsed again next time.
         }
     }
+    CDataSession* session = Current();
+    if (session == nullptr || session->IsHeaderClosed() == 0) {
+        return Fail(kStatusInvalidRange, kTreatment);
+    }
+    // A walk that does not step the session on, or finds the treatment it
+    // is in, takes the line as it is.
+    if (walk && (!stepping || session->GetCurrentTreatment().IsEqual(item))) {
+        return Succeed(kTreatment);
+    }
+    return session->SelectTreatment(item) == 0 ? Fail(kStatusInvalidBlock, kTreatment)
+                                               : Succeed(kTreatment);
 }
 
 int CRecordFileReader::StoreSection(int lineType) {
+    // Both stand in the header of a session, in a file of their kind.
     CDataSession* session = Current();
     if (session == nullptr || session->IsHeaderClosed() == 1 || session->IsDataStarted() == 1) {
         return Fail(kStatusInvalidRange, lineType);
     }
-    struct Section {
-        int type, fileType, slot, kind;
-    };
-    static const Section kSections[] = {
-        {DataLineType::kCurrentData, kData, 6, CDataSession::kSectionData},
-        {DataLineType::kDataDump, kDump, 3, CDataSession::kSectionDump},
-        {kClosedSystemMeasurement, kClosedSystem, 4, CDataSession::kSectionClosedSystem},
-    };
-    for (const Section& s : kSections) {
-        if (s.type != lineType) {
-            continue;
-        }
-        const bool fits =
-            m_fileType == s.fileType || (s.fileType == kData && m_fileType == kRecalculated);
-        if (!fits) {
-            return Fail(kStatusLineTypeInvalid, lineType);
-        }
+    const SectionKind* s = SectionKindOf(lineType);
+    if (s == nullptr || !s->StandsIn(m_fileType)) {
+        return Fail(kStatusLineTypeInvalid, lineType);
+    }
+    if (lineType == s->section) {
         if (IsLineAllowed(lineType) == 0) {
             return Fail(kStatusInvalidRange, lineType);
         }
-        Slot(s.slot, lineType);
-        session->SetSectionKind(s.kind);
+        Slot(s->sectionSlot, lineType);
+        session->SetSectionKind(s->kind);
         return Succeed(lineType);
     }
-    return Fail(kStatusLineTypeInvalid, lineType);
-}
-
-int CRecordFileReader::StoreColumns(int lineType) {
-    CDataSession* session = Current();
-    if (session == nullptr || session->IsHeaderClosed() == 1 || session->IsDataStarted() == 1) {
+    // The column line, right after its section line, closes the header.
+    if (IsLineAllowed(lineType) == 0 || m_previousLineType != s->section) {
         return Fail(kStatusInvalidRange, lineType);
     }
-    struct Columns {
-        int type, section, slot, kind;
-    };
-    static const Columns kColumns[] = {
-        {kColumnsData, DataLineType::kCurrentData, 7, CDataSession::kSectionData},
-        {kColumnsClosedSystem, kClosedSystemMeasurement, 5, CDataSession::kSectionClosedSystem},
-        {kColumnsDump, DataLineType::kDataDump, 4, CDataSession::kSectionDump},
-    };
-    const Columns* c = nullptr;
-    for (const Columns& entry : kColumns) {
-        if (entry.type == lineType) {
-            c = &entry;
-        }
-    }
-    const bool fits = lineType == kColumnsData           ? IsFileType(kData, kRecalculated) == 1
-                      : lineType == kColumnsClosedSystem ? m_fileType == kClosedSystem
-                                                         : m_fileType == kDump;
-    if (c == nullptr || !fits) {
-        return Fail(kStatusLineTypeInvalid, lineType);
-    }
-    if (IsLineAllowed(lineType) == 0 || m_previousLineType != c->section) {
-        return Fail(kStatusInvalidRange, lineType);
-    }
-    if (session->GetSectionKind() != c->kind) {
+    if (session->GetSectionKind() != s->kind) {
         return Fail(kStatusInvalidBlock, lineType);
     }
-    Slot(c->slot, lineType);
+    Slot(s->columnSlot, lineType);
     if (IsColumnLineAllowed(lineType) == 0) {
         return Fail(kStatusInvalidRange, lineType);
     }
@@ -923,19 +772,8 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
     if (CheckAddOnLine(lineType) != 1) {
         return GetStatusCode();
     }
-    CDataSession* session = Current();
-    auto parse = [&](auto& item) {
-        const int parsed = ParseInto(item, m_body, lineType, offset);
-        if (parsed != 1) {
-            CopyStatus(item);
-            return parsed;
-        }
-        return session == nullptr ? Fail(kStatusInvalidRange, lineType) : 1;
-    };
     if (lineType == kAddOnPhase) {
-        CAddOnPhaseItem item;
-        const int r = parse(item);
-        return r == 1 ? Succeed(lineType) : r;
+        return KeepInSession<CAddOnPhaseItem>(lineType, offset, nullptr);
     }
     if (IsWalk(mode) == 1) {
         // Walks take these lines as they are; they were checked on loading.
@@ -944,37 +782,33 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
     if (mode != kLoaded) {
         return Fail(kStatusInvalidAction, lineType);
     }
+    // The module's lines of the header: each a part of the header's add-on
+    // item.
+    auto addOnPart = [&](auto item, auto&& part) {
+        if (const int parsed = ParseLine(item, lineType, offset); parsed != 1) {
+            return parsed;
+        }
+        CSessionHeader& header = Current()->MutableHeader();
+        CAddOnItem addOn = header.GetAddOn();
+        part(addOn, item);
+        header.SetAddOn(addOn);
+        return Succeed(lineType);
+    };
     switch (lineType) {
-        case kAddOn: {
-            CAddOnItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            session->MutableHeader().SetAddOn(item);
-            return Succeed(lineType);
-        }
-        case kKflInfo: {
-            CKflInfoItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            CAddOnItem addOn = session->Header().GetAddOn();
-            addOn.SetKflInfo(item);
-            session->MutableHeader().SetAddOn(addOn);
-            return Succeed(lineType);
-        }
-        case kKflSettings: {
-            CKflSettingsItem item;
-            if (const int r = parse(item); r != 1) {
-                return r;
-            }
-            CAddOnItem addOn = session->Header().GetAddOn();
-            addOn.SetKflSettings(item);
-            session->MutableHeader().SetAddOn(addOn);
-            return Succeed(lineType);
-        }
+        case kAddOn:
+            return addOnPart(CAddOnItem(),
+                             [](CAddOnItem& addOn, const CAddOnItem& item) { addOn = item; });
+        case kKflInfo:
+            return addOnPart(CKflInfoItem(), [](CAddOnItem& addOn, const CKflInfoItem& item) {
+                addOn.SetKflInfo(item);
+            });
+        case kKflSettings:
+            return addOnPart(CKflSettingsItem(),
+                             [](CAddOnItem& addOn, const CKflSettingsItem& item) {
+                                 addOn.SetKflSettings(item);
+                             });
         default: {
-            const int r = StoreKflLine(session, lineType, m_body, offset,
+            const int r = StoreKflLine(Current(), lineType, m_body, offset,
                                        dateTime != nullptr ? *dateTime : FluorSystemTime{}, *this);
             return r == 1 ? Succeed(lineType) : r;
         }
@@ -983,19 +817,16 @@ int CRecordFileReader::StoreAddOnLine(int lineType, int mode, int offset,
 
 int CRecordFileReader::StoreKflLine(CDataSession* session, int lineType, const std::string& body,
                                     int offset, const FluorSystemTime& time, CDataStatus& status) {
-    auto fail = [&](int code) {
-        status.SetStatusAndType(code, lineType);
-        return code;
+    auto refused = [&](int result) {
+        if (result == 0) {
+            status.SetStatusAndType(kStatusInvalidBlock, lineType);
+            return kStatusInvalidBlock;
+        }
+        return 1;
     };
     auto parse = [&](auto& item) {
-        const int parsed = ParseInto(item, body, lineType, offset);
-        if (parsed != 1) {
-            status.CopyStatus(item);
-            return parsed;
-        }
-        return session == nullptr ? fail(kStatusInvalidRange) : 1;
+        return ParseForSession(item, body, lineType, lineType, offset, session, status);
     };
-    auto refused = [&](int result) { return result == 0 ? fail(kStatusInvalidBlock) : 1; };
     switch (lineType) {
         case kKflCalcResults:
         case kKflRecalcResults: {
@@ -1003,18 +834,16 @@ int CRecordFileReader::StoreKflLine(CDataSession* session, int lineType, const s
             if (const int r = parse(item); r != 1) {
                 return r;
             }
-            if (lineType == kKflRecalcResults) {
-                return refused(session->StoreKflMeasurement(item));
-            }
-            return refused(session->AddKflResults(item, time));
+            return refused(lineType == kKflRecalcResults ? session->StoreKflMeasurement(item)
+                                                         : session->AddKflResults(item, time));
         }
         case kKflCalcParam: {
             CKflCalcParamItem item;
             if (const int r = parse(item); r != 1) {
                 return r;
             }
-            if (session->SetKflCalcParams(item) == 0) {
-                return fail(kStatusInvalidBlock);
+            if (refused(session->SetKflCalcParams(item)) != 1) {
+                return kStatusInvalidBlock;
             }
             const int flags = session->Header().AddOn().GetKflAddOn().GetSettings().Get(
                 CKflSettingsItem::kTraceFlags);
@@ -1026,11 +855,12 @@ int CRecordFileReader::StoreKflLine(CDataSession* session, int lineType, const s
         }
         default: {  // trace set and sample lines
             if (session == nullptr) {
-                return fail(kStatusInvalidRange);
+                status.SetStatusAndType(kStatusInvalidRange, lineType);
+                return kStatusInvalidRange;
             }
             CKflPhaseData phase = session->GetKflPhase();
-            if (phase.ParseTraceLine(lineType, body, &offset) == 0) {
-                return fail(kStatusInvalidBlock);
+            if (refused(phase.ParseTraceLine(lineType, body, &offset)) != 1) {
+                return kStatusInvalidBlock;
             }
             session->UpdateKflPhase(phase);
             return 1;
