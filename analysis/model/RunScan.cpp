@@ -1,3 +1,5 @@
+// Where a run of records ends in its bytes, line by line or by the stretches a
+// load found (the class and its helpers are described in RunScan.h).
 #include "analysis/model/RunScan.h"
 
 #include "analysis/model/CDataLine.h"
