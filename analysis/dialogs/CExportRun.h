@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/dialogs/CExportOutputFile.h"
 #include "analysis/dialogs/ExportFlags.h"
 #include "analysis/model/CDataLine.h"
 #include "analysis/model/CDataSession.h"
@@ -82,6 +83,8 @@ private:
     Step WriteSessionInfo(const std::string& body, int beginType);
     Step ColumnHeader();
     Step Record();
+    // The record just read into the open batch, its row made on a worker.
+    Step AddRecord();
     // Records of a plain stretch that follow the one just read: taken from
     // the reader as runs, checked and made rows on the workers.
     bool RunsAllowed() const;
@@ -122,6 +125,10 @@ private:
     static std::string& ToDataFormat(std::string& text, size_t from, bool values, int dataFormat);
     static void ToDataFormat(char* begin, char* end, bool values, int dataFormat);
     RowFormat MakeRowFormat() const;
+    // The row of the record just read (row holds its line), made here as a
+    // worker makes it, with the pending text as its first column: 1, or 0
+    // with the status in m_line.
+    int MakeRowHere(std::string& row);
     Batch& CurrentBatch();
     // Text for the output after everything before it.
     void Emit(const std::string& text, int lineEnd);
@@ -212,33 +219,4 @@ private:
 
     int m_errorCode = 0;
     int m_errorLineType = -100;
-};
-
-// The export's output file: written as a new file beside the chosen path and
-// put in its place when the run ends, so that an older file of that name
-// stays whole until then. After a run that stopped at a line it could not
-// export, what was written goes in place, for the user to look at or delete;
-// when a write, the flush, the close or the rename failed, nothing does: the
-// new file is removed and an older file keeps its bytes.
-class CExportOutputFile {
-public:
-    explicit CExportOutputFile(std::string path);
-    ~CExportOutputFile();
-    CExportOutputFile(const CExportOutputFile&) = delete;
-    CExportOutputFile& operator=(const CExportOutputFile&) = delete;
-
-    // 1 created, 0 not (GetError says why).
-    int Create();
-    CRecordFile& Writer() { return *m_writer; }
-    // Closes the file and moves it to the chosen path: 1 done, 0 failed (the
-    // new file is then removed and an older file stays).
-    int Finish();
-    const std::string& GetPath() const { return m_path; }
-    // Why Create or Finish failed.
-    platform::FileException GetError() const { return m_writer->GetLastError(); }
-
-private:
-    std::string m_path;
-    std::unique_ptr<CRecordFile> m_writer;
-    bool m_open = false;
 };

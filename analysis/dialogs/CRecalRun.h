@@ -190,7 +190,18 @@ private:
     void SubmitModelLines();
     int Message(const std::string& text, unsigned type);
 
-    struct Batch;
+    // The input's file type, and the output's.
+    static constexpr int kDataFileType = 8000;
+    static constexpr int kRecalculatedFileType = 10000;
+    // Lines of the walk in file order, the records worked out on a worker with
+    // the values handed over when the batch was opened.
+    struct Batch {
+        explicit Batch(const CRecalLine& values)
+            : work(values, kDataFileType, CRecalBatch::Choices{true, true}) {}
+        CRecalBatch work;
+        unsigned valuesSerial = 0;
+        int sessionIndex = 0;
+    };
     void OpenBatch();
     // The open batch handed to the workers; last: everything handed out is
     // waited for right after, and the batch is worked out here meanwhile.

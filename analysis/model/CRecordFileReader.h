@@ -17,6 +17,7 @@
 #include "analysis/model/CRunMarks.h"
 #include "analysis/model/CSessionGraphPoints.h"
 #include "analysis/model/CTreatmentItem.h"
+#include "analysis/model/RunScan.h"
 #include "lib/records/CRecordFile.h"
 #include "platform/core/EventLoop.h"
 #include "platform/ui/Host.h"
@@ -131,8 +132,8 @@ public:
     // whole, without looking at their lines: without a stop test always,
     // with one only where marked (if given) tells from the stretch's facts
     // that the test is false for every line of it.
-    using RunStop = std::function<bool(std::string_view line, const bytebits::LineTabs& tabs)>;
-    using MarkedRun = std::function<bool(const CRunMarks::Facts& facts)>;
+    using RunStop = RunScan::Stop;
+    using MarkedRun = RunScan::Marked;
     int TakeDataRun(int mode, DataRun& run, size_t maxBytes, const RunStop& stopBefore = nullptr,
                     const MarkedRun& marked = nullptr);
     // Stretches found by the last load that the walks since took whole
@@ -330,12 +331,6 @@ private:
     // line as the last line read: its text, the full line and the body.
     void TakeAsLastLine(std::string_view line);
     int GiveUpBuild();
-    // TakeDataRun's part for a walk: the stretches the load found from
-    // start + at on, as far as they fit in limit and marked (if given)
-    // takes them. None taken, limit is cut to the next stretch's edge.
-    void TakeMarkedRuns(int64_t start, const char* data, size_t& limit, size_t& at,
-                        size_t& lastStart, uint32_t& lines, int& year, int& lastMonth,
-                        const MarkedRun* marked);
     // The line loop of Load: 1 at the end of the file, 0 failed (status set).
     int LoadLines(platform::MessageTarget* progressWindow, uint32_t progressMessage,
                   platform::OrderedWork& work);
@@ -358,10 +353,25 @@ private:
     int StoreHeaderLine(int lineType, int mode, int offset);
     int StoreSessionLine(int lineType, int mode, int offset);
     int StoreStructureLine(int lineType, int mode, int offset);
+    // Section and column lines.
     int StoreSection(int lineType);
-    int StoreColumns(int lineType);
     int StoreDataLine(int mode, FluorSystemTime* dateTime);
     int StoreAddOnLine(int lineType, int mode, int offset, FluorSystemTime* dateTime);
+    int StoreSystemSettings(int mode, int offset);
+    int StoreTreatment(int offset, bool walk, bool stepping);
+    // The handlers' common steps. The line's body parsed into item for the
+    // current session: 1, or the status set (the item's, or 21 without a
+    // session).
+    template <typename Item>
+    int ParseLine(Item& item, int lineType, int offset);
+    // A line the session keeps as it comes, alike in every mode (keep null:
+    // nothing is kept of it).
+    template <typename Item>
+    int KeepInSession(int lineType, int offset, void (CDataSession::*keep)(const Item&));
+    // A line of the session's header (parsed as parseType), kept in the
+    // load and compared in a walk; row says where it stands.
+    template <typename Row>
+    int StoreHeaderItem(int lineType, int parseType, int mode, int offset, const Row& row);
     // The parts of the two above that a session's points are read again
     // with: 1, or the status (set in `status`).
     int TakeRecord(CDataLine& tokenizer, std::string_view body, CDataSession& session, int mode,
