@@ -143,19 +143,32 @@ int CMainDlg::OnBlock4(std::string_view body) {
     if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
         return 0;
     }
+    Block4Values received;
+    received.leafArea = v[0];
+    received.flow = v[1];
+    received.co2Set = static_cast<int32_t>(v[2]);
+    received.h2oSet = static_cast<int32_t>(v[3]);
+    received.temperatureSet = static_cast<int32_t>(v[4]);
+    received.parSet = static_cast<int32_t>(v[5]);
+    received.co2Type = Short(v[6]);
+    received.h2oType = Short(v[7]);
+    // Asked for again only for the live panel: the values it had are no news
+    // to anyone else (a response curve would settle its level anew, the data
+    // file would get another control-values line).
+    const bool forThePanel =
+        panelValues == kPanelValuesAsked && recordTimer.responseLevelRequested != 1;
+    panelValues = kPanelValuesShown;
+    const bool news = !forThePanel || !(received == block4);
+
     Block4Values& b = block4;
     const int classBefore = TemperatureClass(b.temperatureSet);
-    b.leafArea = v[0];
-    b.flow = v[1];
-    b.co2Set = static_cast<int32_t>(v[2]);
-    b.h2oSet = static_cast<int32_t>(v[3]);
-    b.temperatureSet = static_cast<int32_t>(v[4]);
-    b.parSet = static_cast<int32_t>(v[5]);
-    b.co2Type = Short(v[6]);
-    b.h2oType = Short(v[7]);
+    b = received;
     const auto f = [](int32_t n) { return static_cast<float>(n); };
     nimbrelCtrl.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
                                   f(b.parSet), b.co2Type, b.h2oType);
+    if (!news) {
+        return 1;
+    }
     mendraCtrl.QInfoB4(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
                        f(b.parSet), b.co2Type, b.h2oType);
 
@@ -197,6 +210,21 @@ int CMainDlg::OnBlock4(std::string_view body) {
             break;
     }
     return 1;
+}
+
+void CMainDlg::LivePanelMode(int mode) {
+    // The panel keeps its control values only in data mode, in a dump and
+    // for the cuvette key; any other new mode makes it forget them.
+    const bool forgets = mode != panelMode && mode != 30 && mode != 40 && mode != 60;
+    panelMode = mode;
+    if (forgets && panelValues == kPanelValuesShown) {
+        panelValues = kPanelValuesForgotten;
+    } else if (forgets && panelValues == kPanelValuesAsked && mode != 15) {
+        // The answer never came (an empty B line is the request's own):
+        // asked again once data mode is back.
+        panelValues = kPanelValuesForgotten;
+    }
+    nimbrelCtrl.NimbrelMode(static_cast<int16_t>(mode));
 }
 
 int CMainDlg::OnBlock5(std::string_view body) {

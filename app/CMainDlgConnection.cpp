@@ -139,6 +139,7 @@ void CMainDlg::ResetSessionState(int full) {
     handshakeRetries = 0;
     probePresent = 0;
     block2Awaited = 1;
+    panelValues = kPanelValuesNone;
     setupActive = 0;
     addOnInfoRequest = 0;
     addOnInfoCount = -1;

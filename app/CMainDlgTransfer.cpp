@@ -139,6 +139,17 @@ void CMainDlg::SendNextRequest() {
         SendCommand("Z");
         return;
     }
+    // The analyser reports block 4 only when asked, and the live panel forgot
+    // it in the mode just left: without it the panel's "?" would answer that
+    // no control settings were received until the parameters are updated.
+    // A parameter line waiting in storedCommand is never given up for it.
+    if (instrumentMode == kModeData && panelValues == kPanelValuesForgotten &&
+        storedCommand.find('\r') == std::string::npos) {
+        panelValues = kPanelValuesAsked;
+        storedCommand = "4";
+        SendCommand("B");
+        return;
+    }
     if (instrumentMode == kModeData) {
         if (OnALine(0) == 1) {
             return;
