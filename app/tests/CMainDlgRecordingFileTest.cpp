@@ -81,10 +81,12 @@ class CMainDlgRecordingFileTest : public ::testing::Test {
 public:
     void SetUp() override {
         // Every line comes from the test, and a zero is one Z line answered
-        // at once: nothing arrives on the simulator's real-time clock.
+        // at once (a test sends the balance's Y lines itself): nothing
+        // arrives on the simulator's real-time clock.
         AnalyserConfig config;
         config.sendMeasurements = false;
         config.zeroLines = 1;
+        config.diffBalLines = 0;
         analyser = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
@@ -349,6 +351,46 @@ TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) 
                                                ";ResponseLevel=1", "record", "record"}))
         << bytes;
     EXPECT_EQ(Alarms(), 4);
+}
+
+// The first level's settle begins with the analyser's zero, which its
+// differential balance completes; the settle then lasts the response's zero
+// settle time and counts it. Until the balance is seen it says it is due.
+TEST_F(CMainDlgRecordingFileTest, TheFirstLevelCountsItsSettleOnceTheZeroIsBalanced) {
+    CResponseFile rsp(host, clock);
+    rsp.path = folder.File("curve.rsp");
+    rsp.current.Automatic = 1;
+    rsp.current.ZeroSettleTime = 120;
+    for (ResponseLevel& level : rsp.current.Levels) {
+        level.Enabled = 0;
+    }
+    rsp.current.Levels[0].Enabled = 1.0f;
+    rsp.current.Levels[0].Settle = 45;
+    ASSERT_EQ(rsp.DoSave(), 1);
+    SaveTimedSet(60, 5, 3);
+    set.m_Set.RecordingType = CRecordingCtrl::kTypeResponse;
+    set.m_Set.Response = {rsp.current.Index, rsp.current.Id, rsp.path};
+    ASSERT_EQ(set.DoSave(), 1);
+    mendra->AnswerText("FormatBLine2", "2,1,0,0.90,0.50,0,2,0.20\r");
+    mendra->AnswerText("GetPreparedB3ForRecording", "3,5,10,2000,1,0,1,1\r");
+    mendra->AnswerText("FormatBLine4", "4,2.5,300,400,0,25,0,1,0\r");
+    ASSERT_EQ(Begin(), 1);
+    for (int i = 0; i < 40 && dlg.recordTimer.firstSettle == 1 && !HasFatalFailure(); ++i) {
+        Tick();
+    }
+    ASSERT_EQ(dlg.recordTimer.firstSettle, 0) << analyser->Received();
+    recording->ExtReadyPressed(1);
+    // The next line's poll asks for the zero, which the analyser begins at once.
+    Ticks(3);
+    EXPECT_EQ(recording->GetStatusLine(), "Settling for Level 1 [DiffBal Due]");
+
+    const int modes = vardle->Count("Mode");
+    analyser->SendLine('Y', ",1");
+    ASSERT_TRUE(platform::PumpUntil(
+        loop, [&] { return vardle->Count("Mode") > modes; }, platform::kRealTimeBoundMs, 50));
+    // The zero settle time runs from the balance.
+    Ticks(2);
+    EXPECT_EQ(recording->GetStatusLine(), "Settling for Level 1 [0:02 of 2:00m]");
 }
 
 // Pulling the cable in the middle of a block ends the recording; what was

@@ -311,6 +311,31 @@ TEST(CAnalyserSimTest, AZeroSendsItsZLinesThenMeasurementsAgain) {
     EXPECT_TRUE(measuredAfter);
 }
 
+// The analyser's zero is completed by its differential balance: the program
+// sends only "Z" before a recording's settle and waits to see both.
+TEST(CAnalyserSimTest, AZeroIsFollowedByItsDifferentialBalance) {
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    config.zeroLines = 2;
+    config.diffBalLines = 3;
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    ASSERT_GE(peer.ReadLines(1).size(), 1u);
+    peer.Write("Z");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20 && (seen.empty() || seen.back() != " M"); ++i) {
+        for (const auto& l : peer.ReadLines(1)) {
+            if (l.substr(0, 2) == " Z" || l.substr(0, 2) == " Y") {
+                seen.push_back(Trimmed(l));
+            } else if (!seen.empty() && l.substr(0, 2) == " M" && seen.back() != " M") {
+                seen.push_back(" M");
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{" Z,1", " Z,2", " Y,1", " Y,2", " Y,3", " M"}));
+}
+
 // The program sets the soil chamber's probe class; its lines carry probe
 // type 5, and from the alarm line's 2 the CO2 rises.
 TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
