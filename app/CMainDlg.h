@@ -633,10 +633,12 @@ public:
     // What the live data panel holds of block 4: kPanelValuesNone until
     // block 4 comes; kPanelValuesShown; kPanelValuesForgotten after a mode
     // that made the panel forget them, until data mode asks for block 4
-    // again (kPanelValuesAsked). The mode the panel was last given.
+    // again (kPanelValuesAsked). The mode the panel was last given, and 1
+    // while the B lines of that request are on their way.
     enum { kPanelValuesNone, kPanelValuesShown, kPanelValuesForgotten, kPanelValuesAsked };
     int panelValues = kPanelValuesNone;
     int panelMode = -1;
+    int panelValuesExchange = 0;
     int addOnInfoRequest = 0;
     int addOnInfoCount = -1;
     int initialiseRequested = 0;

@@ -213,15 +213,20 @@ int CMainDlg::OnBlock4(std::string_view body) {
 }
 
 void CMainDlg::LivePanelMode(int mode) {
+    // The panel's own request for its values is no mode of the analyser's
+    // to show there: the panel goes on naming what the analyser last did.
+    if (panelValuesExchange == 1 && mode == 15) {
+        return;
+    }
+    panelValuesExchange = 0;
     // The panel keeps its control values only in data mode, in a dump and
     // for the cuvette key; any other new mode makes it forget them.
     const bool forgets = mode != panelMode && mode != 30 && mode != 40 && mode != 60;
     panelMode = mode;
     if (forgets && panelValues == kPanelValuesShown) {
         panelValues = kPanelValuesForgotten;
-    } else if (forgets && panelValues == kPanelValuesAsked && mode != 15) {
-        // The answer never came (an empty B line is the request's own):
-        // asked again once data mode is back.
+    } else if (forgets && panelValues == kPanelValuesAsked) {
+        // The answer never came: asked again once data mode is back.
         panelValues = kPanelValuesForgotten;
     }
     nimbrelCtrl.NimbrelMode(static_cast<int16_t>(mode));

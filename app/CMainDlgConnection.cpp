@@ -140,6 +140,7 @@ void CMainDlg::ResetSessionState(int full) {
     probePresent = 0;
     block2Awaited = 1;
     panelValues = kPanelValuesNone;
+    panelValuesExchange = 0;
     setupActive = 0;
     addOnInfoRequest = 0;
     addOnInfoCount = -1;

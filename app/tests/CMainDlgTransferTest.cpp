@@ -551,10 +551,16 @@ TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4O
         Play({
             {"the mode that forgets them", 0, {c.line}, ""},
             {"data mode again asks for block 4", 0, {m}, "B"},
+        });
+        // The request is the panel's own: it goes on naming the analyser's
+        // last mode.
+        const int modes = nimbrel->Count("NimbrelMode");
+        Play({
             {"the analyser asks which block", 0, {b}, "4"},
             {"block 4", 0, {b4}, ""},
-            {"and no more", 0, {m, m}, ""},
         });
+        EXPECT_EQ(nimbrel->Count("NimbrelMode"), modes);
+        Play({{"and no more", 0, {m, m}, ""}});
         EXPECT_EQ(nimbrel->Count("LoadControlValues"), loads + 1) << "the panel has them again";
         EXPECT_EQ(mendra->Count("QInfoB4"), reported) << "the same values are no news";
     }
@@ -573,6 +579,15 @@ TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestWaitsForTheNextModeThatForg
         {"the next zero", 0, {z}, ""},
         {"data mode asks again", 0, {m}, "B"},
     });
+}
+
+// A calibration function's exchanges use block 4 and the S line of their
+// own: the panel's request waits until the function has ended.
+TEST_F(CMainDlgControlValuesTest, ACalibrationFunctionGoesFirst) {
+    dlg.setupOperation = 51;
+    Play({{"its zero", 0, {sim::FrameLine('Z', ",1")}, ""}, {"data mode", 0, {m}, ""}});
+    dlg.setupOperation = -1;
+    Play({{"data mode once it has ended", 0, {m}, "B"}});
 }
 
 // The values asked for again are the analyser's own: during a response curve
