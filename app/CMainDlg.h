@@ -633,9 +633,16 @@ public:
     // What the live data panel holds of block 4: kPanelValuesNone until
     // block 4 comes; kPanelValuesShown; kPanelValuesForgotten after a mode
     // that made the panel forget them, until data mode asks for block 4
-    // again (kPanelValuesAsked). The mode the panel was last given, and 1
-    // while the B lines of that request are on their way.
-    enum { kPanelValuesNone, kPanelValuesShown, kPanelValuesForgotten, kPanelValuesAsked };
+    // again (kPanelValuesAsked); kPanelValuesKept after an A line, until
+    // data mode shows the kept values again. The mode the panel was last
+    // given, and 1 while the B lines of the request are on their way.
+    enum {
+        kPanelValuesNone,
+        kPanelValuesShown,
+        kPanelValuesForgotten,
+        kPanelValuesAsked,
+        kPanelValuesKept
+    };
     int panelValues = kPanelValuesNone;
     int panelMode = -1;
     int panelValuesExchange = 0;

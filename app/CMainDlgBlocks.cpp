@@ -5,6 +5,15 @@
 namespace {
 
 constexpr int kMaxFields = 32;
+constexpr int kMeasuringMode = 40;
+constexpr int kAnnouncedCommandMode = 100;
+
+// Block 4's control values on the live data panel.
+void LoadPanelControlValues(CNimbrel& panel, const Block4Values& b) {
+    const auto f = [](int32_t n) { return static_cast<float>(n); };
+    panel.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
+                            f(b.parSet), b.co2Type, b.h2oType);
+}
 
 int16_t Short(float value) {
     return static_cast<int16_t>(static_cast<int32_t>(value));
@@ -163,12 +172,11 @@ int CMainDlg::OnBlock4(std::string_view body) {
     Block4Values& b = block4;
     const int classBefore = TemperatureClass(b.temperatureSet);
     b = received;
-    const auto f = [](int32_t n) { return static_cast<float>(n); };
-    nimbrelCtrl.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
-                                  f(b.parSet), b.co2Type, b.h2oType);
+    LoadPanelControlValues(nimbrelCtrl, b);
     if (!news) {
         return 1;
     }
+    const auto f = [](int32_t n) { return static_cast<float>(n); };
     mendraCtrl.QInfoB4(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
                        f(b.parSet), b.co2Type, b.h2oType);
 
@@ -221,15 +229,23 @@ void CMainDlg::LivePanelMode(int mode) {
     panelValuesExchange = 0;
     // The panel keeps its control values only in data mode, in a dump and
     // for the cuvette key; any other new mode makes it forget them.
-    const bool forgets = mode != panelMode && mode != 30 && mode != 40 && mode != 60;
+    const bool forgets = mode != panelMode && mode != 30 && mode != kMeasuringMode && mode != 60;
     panelMode = mode;
-    if (forgets && panelValues == kPanelValuesShown) {
-        panelValues = kPanelValuesForgotten;
-    } else if (forgets && panelValues == kPanelValuesAsked) {
-        // The answer never came: asked again once data mode is back.
+    if (forgets && mode == kAnnouncedCommandMode && panelValues == kPanelValuesShown) {
+        // The analyser takes an announced command: none of them changes its
+        // block 4, so data mode shows the values kept from it again without
+        // asking (with the module, A lines come often).
+        panelValues = kPanelValuesKept;
+    } else if (forgets && panelValues != kPanelValuesNone) {
+        // Asked for again once data mode is back; an answer that never came
+        // is asked for again too.
         panelValues = kPanelValuesForgotten;
     }
     nimbrelCtrl.NimbrelMode(static_cast<int16_t>(mode));
+    if (mode == kMeasuringMode && panelValues == kPanelValuesKept) {
+        LoadPanelControlValues(nimbrelCtrl, block4);
+        panelValues = kPanelValuesShown;
+    }
 }
 
 int CMainDlg::OnBlock5(std::string_view body) {

@@ -542,7 +542,6 @@ TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4O
         {"a zero", sim::FrameLine('Z', ",1")},
         {"a differential balance", sim::FrameLine('Y', ",1")},
         {"an LED tuning step", sim::FrameLine('T', ",1,100.0,500,1,125,126,250,2")},
-        {"an A line", sim::FrameLine('A', "")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -566,6 +565,24 @@ TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4O
     }
     // A dump's lines and the cuvette key leave the panel its values.
     Play({{"the cuvette key", 0, {sim::FrameLine('R', "")}, ""}, {"data mode", 0, {m}, ""}});
+}
+
+// An announced command changes no block 4: after the A line the panel gets
+// the values it had back without a request (with the module A lines come
+// often). Another mode before data mode needs the request after all.
+TEST_F(CMainDlgControlValuesTest, AfterAnALineThePanelGetsTheKeptValuesBack) {
+    const std::string a = sim::FrameLine('A', "");
+    const int loads = nimbrel->Count("LoadControlValues");
+    Play({{"an A line", 0, {a}, ""}, {"data mode", 0, {m, m}, ""}});
+    EXPECT_EQ(nimbrel->Count("LoadControlValues"), loads + 1);
+    EXPECT_TRUE(nimbrel->Called("LoadControlValues(2.5,300,380,10,25,1500,1,0)"))
+        << ::testing::PrintToString(nimbrel->Calls());
+
+    Play({
+        {"an A line", 0, {a}, ""},
+        {"a zero", 0, {sim::FrameLine('Z', ",1")}, ""},
+        {"data mode asks", 0, {m}, "B"},
+    });
 }
 
 TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestWaitsForTheNextModeThatForgetsThem) {
