@@ -221,6 +221,10 @@ public:
     int OnBlock2(std::string_view body);
     int OnBlock3(std::string_view body);
     int OnBlock4(std::string_view body);
+    // The analyser's mode for the live data panel, which forgets the control
+    // values of block 4 in most modes: noted so that data mode asks for them
+    // again.
+    void LivePanelMode(int mode);
     int OnBlock5(std::string_view body);
     int OnBlock7(std::string_view body);
     int ParseFixedRecord(char letter, std::string_view body);
@@ -629,6 +633,22 @@ public:
     // 1 while the analyser's report of its blocks is asked for and its block
     // 2 not yet read: until then probePresent may be stale.
     int block2Awaited = 0;
+    // What the live data panel holds of block 4: kPanelValuesNone until
+    // block 4 comes; kPanelValuesShown; kPanelValuesForgotten after a mode
+    // that made the panel forget them, until data mode asks for block 4
+    // again (kPanelValuesAsked); kPanelValuesKept after an A line, until
+    // data mode shows the kept values again. The mode the panel was last
+    // given, and 1 while the B lines of the request are on their way.
+    enum {
+        kPanelValuesNone,
+        kPanelValuesShown,
+        kPanelValuesForgotten,
+        kPanelValuesAsked,
+        kPanelValuesKept
+    };
+    int panelValues = kPanelValuesNone;
+    int panelMode = -1;
+    int panelValuesExchange = 0;
     int addOnInfoRequest = 0;
     int addOnInfoCount = -1;
     int initialiseRequested = 0;

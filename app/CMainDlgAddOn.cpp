@@ -42,6 +42,7 @@ constexpr int kAddOnPortMissing = 56;
 constexpr int kAddOnLost = 0;
 constexpr int kAddOnSilent = 2;
 constexpr int32_t kReasonNotIdentified = 102;
+constexpr int32_t kReasonTestMode = 104;
 constexpr int32_t kReasonFirmwareTooNew = 105;
 constexpr int32_t kReasonNoWakeUp = 200;
 constexpr int32_t kReasonNoAnswer = 201;
@@ -431,7 +432,12 @@ void CMainDlg::OnGlimmetConnectionChange(int16_t sOnOff, int32_t lReason) {
         } else if (online == 1 && lReason == kReasonNoAnswer) {
             PostToSelf(UM_CONNECTION_ERROR, kAddOnSilent, 1);
         }
-        UpdateAddOnMenu(0);
+        // A refused module closed its link, and the person is told to
+        // connect it again once it is seen to: Connect must be there to do
+        // it (a lost link brings the connection confirmation instead).
+        const bool refused = lReason == kReasonNotIdentified || lReason == kReasonTestMode ||
+                             lReason == kReasonFirmwareTooNew;
+        UpdateAddOnMenu(refused && online == 1 ? 1 : 0);
     }
     if (recordTimer.IsActive()) {
         StopRecording(0, recordTimer.recordingType);

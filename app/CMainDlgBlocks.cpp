@@ -5,6 +5,15 @@
 namespace {
 
 constexpr int kMaxFields = 32;
+constexpr int kMeasuringMode = 40;
+constexpr int kAnnouncedCommandMode = 100;
+
+// Block 4's control values on the live data panel.
+void LoadPanelControlValues(CNimbrel& panel, const Block4Values& b) {
+    const auto f = [](int32_t n) { return static_cast<float>(n); };
+    panel.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
+                            f(b.parSet), b.co2Type, b.h2oType);
+}
 
 int16_t Short(float value) {
     return static_cast<int16_t>(static_cast<int32_t>(value));
@@ -143,19 +152,31 @@ int CMainDlg::OnBlock4(std::string_view body) {
     if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
         return 0;
     }
+    Block4Values received;
+    received.leafArea = v[0];
+    received.flow = v[1];
+    received.co2Set = static_cast<int32_t>(v[2]);
+    received.h2oSet = static_cast<int32_t>(v[3]);
+    received.temperatureSet = static_cast<int32_t>(v[4]);
+    received.parSet = static_cast<int32_t>(v[5]);
+    received.co2Type = Short(v[6]);
+    received.h2oType = Short(v[7]);
+    // Asked for again only for the live panel: the values it had are no news
+    // to anyone else (a response curve would settle its level anew, the data
+    // file would get another control-values line).
+    const bool forThePanel =
+        panelValues == kPanelValuesAsked && recordTimer.responseLevelRequested != 1;
+    panelValues = kPanelValuesShown;
+    const bool news = !forThePanel || !(received == block4);
+
     Block4Values& b = block4;
     const int classBefore = TemperatureClass(b.temperatureSet);
-    b.leafArea = v[0];
-    b.flow = v[1];
-    b.co2Set = static_cast<int32_t>(v[2]);
-    b.h2oSet = static_cast<int32_t>(v[3]);
-    b.temperatureSet = static_cast<int32_t>(v[4]);
-    b.parSet = static_cast<int32_t>(v[5]);
-    b.co2Type = Short(v[6]);
-    b.h2oType = Short(v[7]);
+    b = received;
+    LoadPanelControlValues(nimbrelCtrl, b);
+    if (!news) {
+        return 1;
+    }
     const auto f = [](int32_t n) { return static_cast<float>(n); };
-    nimbrelCtrl.LoadControlValues(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
-                                  f(b.parSet), b.co2Type, b.h2oType);
     mendraCtrl.QInfoB4(b.leafArea, b.flow, f(b.co2Set), f(b.h2oSet), f(b.temperatureSet),
                        f(b.parSet), b.co2Type, b.h2oType);
 
@@ -197,6 +218,34 @@ int CMainDlg::OnBlock4(std::string_view body) {
             break;
     }
     return 1;
+}
+
+void CMainDlg::LivePanelMode(int mode) {
+    // The panel's own request for its values is no mode of the analyser's
+    // to show there: the panel goes on naming what the analyser last did.
+    if (panelValuesExchange == 1 && mode == 15) {
+        return;
+    }
+    panelValuesExchange = 0;
+    // The panel keeps its control values only in data mode, in a dump and
+    // for the cuvette key; any other new mode makes it forget them.
+    const bool forgets = mode != panelMode && mode != 30 && mode != kMeasuringMode && mode != 60;
+    panelMode = mode;
+    if (forgets && mode == kAnnouncedCommandMode && panelValues == kPanelValuesShown) {
+        // The analyser takes an announced command: none of them changes its
+        // block 4, so data mode shows the values kept from it again without
+        // asking (with the module, A lines come often).
+        panelValues = kPanelValuesKept;
+    } else if (forgets && panelValues != kPanelValuesNone) {
+        // Asked for again once data mode is back; an answer that never came
+        // is asked for again too.
+        panelValues = kPanelValuesForgotten;
+    }
+    nimbrelCtrl.NimbrelMode(static_cast<int16_t>(mode));
+    if (mode == kMeasuringMode && panelValues == kPanelValuesKept) {
+        LoadPanelControlValues(nimbrelCtrl, block4);
+        panelValues = kPanelValuesShown;
+    }
 }
 
 int CMainDlg::OnBlock5(std::string_view body) {

@@ -140,6 +140,8 @@ void CMainDlg::ResetSessionState(int full) {
     handshakeRetries = 0;
     probePresent = 0;
     block2Awaited = 1;
+    panelValues = kPanelValuesNone;
+    panelValuesExchange = 0;
     setupActive = 0;
     addOnInfoRequest = 0;
     addOnInfoCount = -1;

@@ -80,7 +80,7 @@ public:
     void NimbrelSetPelnoConnected(int connected) override {
         d_.nimbrelCtrl.SetPelnoConnected(connected);
     }
-    void NimbrelMode(int mode) override { d_.nimbrelCtrl.NimbrelMode(Short(mode)); }
+    void NimbrelMode(int mode) override { d_.LivePanelMode(mode); }
     void MendraSetPelnoConnected(int connected) override {
         d_.mendraCtrl.SetPelnoConnected(connected);
     }

@@ -46,6 +46,7 @@ struct Block4Values {
     int32_t parSet = 0;
     int16_t co2Type = 0;
     int16_t h2oType = 0;
+    bool operator==(const Block4Values&) const = default;
 };
 
 // Block 5: calibration gases.

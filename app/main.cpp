@@ -13,7 +13,11 @@
 // --sim-sdb-unable (error 82 instead of the stored diff bal's confirmation),
 // --sim-sdb-timeout (error 88 in a stored point), --sim-midpoint-status N.
 // --sim-module-unplug-when FILE: the simulated module's cable is pulled once
-// FILE exists. Its diagnostics: --sim-d-rate MS (the interval of its
+// FILE exists. --sim-module-major D: the simulated module names firmware
+// major version D ("0": it does not identify itself) until the file of
+// --sim-module-identifies-when FILE exists, and from then on a module that
+// identifies itself with the usual firmware is in its place.
+// Its diagnostics: --sim-d-rate MS (the interval of its
 // diagnostics lines), --sim-no-cuvette (no cuvette on its diagnostics
 // screens; the probe never becomes the automatic cuvette), --sim-alt N (its analyser
 // temperature on screen 1, tenths of a degree), --sim-flowset-stuck V (its flow set
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
     web.port = WebHostOptions::kKeptPort;
     bool simulate = false;
     std::string moduleUnplugFile;
+    std::string moduleIdentifiesFile;
+    char moduleMajor = 0;
     AnalyserConfig simConfig;
     simConfig.liveValues = true;
     simConfig.reportBlocksOnZero = true;
@@ -103,6 +109,10 @@ int main(int argc, char** argv) {
             simConfig.calibration.midpointStatus = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sim-module-unplug-when") == 0 && i + 1 < argc) {
             moduleUnplugFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--sim-module-major") == 0 && i + 1 < argc) {
+            moduleMajor = argv[++i][0];
+        } else if (std::strcmp(argv[i], "--sim-module-identifies-when") == 0 && i + 1 < argc) {
+            moduleIdentifiesFile = argv[++i];
         } else {
             std::cerr
                 << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--sim-rate MS]\n"
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
                    "              [--sim-not-warmed-up] [--sim-no-h2o-calibrator]\n"
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
                    "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"
+                   "              [--sim-module-major D] [--sim-module-identifies-when FILE]\n"
                    "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n"
                    "              [--sim-alt N] [--sim-flowset-stuck V]\n"
                    "              [--sim-hqv in-order|never]\n";
@@ -148,10 +159,14 @@ int main(int argc, char** argv) {
     ModuleConfig moduleConfig;
     moduleConfig.wakeOnAttempt = 5;
     moduleConfig.sleepAfterQuietMs = 5000;
+    if (moduleMajor != 0) {
+        moduleConfig.major = moduleMajor;
+    }
     CModuleSim module(moduleConfig);
     CModuleSimTerminal moduleTerminal(module);
     if (simulate && std::getenv("ORVANE_COM2") == nullptr) {
         moduleTerminal.UnplugWhenFileAppears(moduleUnplugFile);
+        moduleTerminal.IdentifyWhenFileAppears(moduleIdentifiesFile);
         if (!moduleTerminal.Start()) {
             std::cerr << "orvane: the simulated fluorescence module could not start.\n";
             return 1;

@@ -433,6 +433,72 @@ TEST_F(CMainDlgMenuTest, ConnectAsksWithTheAddOnAndDisconnectAsksAfterTheOperati
     EXPECT_TRUE(Enabled(menus::ID_CONNECT));
 }
 
+// A module that answers but is refused leaves its link closed with a box that
+// tells the person to connect it again: the add-on menu must let them. A lost
+// link while online brings the connection confirmation instead, which offers
+// the next step itself.
+TEST_F(CMainDlgMenuTest, ARefusedModuleLeavesConnectOfferedUnticked) {
+    constexpr const char* kNotIdentified =
+        "The KFL did not identify itself with a firmware version this program "
+        "knows.\r\nThe KFL stays disconnected: check it and its cable, then connect it "
+        "again.";
+    constexpr const char* kTooNew =
+        "The KFL's firmware is version 2 or later, which this program cannot work "
+        "with.\r\nThe KFL stays disconnected.";
+    const struct Case {
+        const char* name;
+        bool online;
+        std::vector<int32_t> reasons;  // as the control reports them, in order
+        const char* box;
+        bool connectOffered;
+    } cases[] = {
+        {"not identified", true, {102}, kNotIdentified, true},
+        {"left in test mode", true, {104}, nullptr, true},
+        {"firmware too new", true, {105, 102}, kTooNew, true},
+        {"refused while the analyser is offline", false, {102}, kNotIdentified, false},
+        {"no answer to the wake-up", true, {200}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeWindow();
+        if (c.online) {
+            Online();
+        }
+        dlg->addOnType = 1;
+        // The link starts: the port is open, Connect carries the tick.
+        glimmet->Answer("Connected", 1);
+        dlg->UpdateAddOnMenu(c.online ? 1 : 0);
+        ASSERT_EQ(Checked(menus::ID_ADDON_CONNECT), c.online);
+
+        glimmet->Answer("Connected", 0);
+        if (c.box != nullptr) {
+            scripted.ExpectMessageBox(c.box, platform::IDOK);
+        }
+        for (const int32_t reason : c.reasons) {
+            dlg->OnGlimmetConnectionChange(0, reason);
+        }
+        scripted.Verify();
+        EXPECT_EQ(Enabled(menus::ID_ADDON_CONNECT), c.connectOffered);
+        EXPECT_EQ(SubEnabled(menus::kConnectionsMenu, menus::kAddOnConnectPopup), c.connectOffered);
+        EXPECT_FALSE(Enabled(menus::ID_ADDON_DISCONNECT));
+        if (c.connectOffered) {
+            EXPECT_FALSE(Checked(menus::ID_ADDON_CONNECT));
+            EXPECT_EQ(SubText(menus::kConnectionsMenu, menus::kAddOnConnectPopup),
+                      "&Add-On Connect [KFL]");
+            // Connect from the menu asks for the module's link again.
+            glimmet->Answer("EpromOK", 1);
+            mendra->Answer("GetIPluginPort", 2);
+            dlg->OnCommand(menus::ID_ADDON_CONNECT);
+            loop.RunUntilIdle();
+            EXPECT_TRUE(glimmet->Called("Connect(1,2)"));
+        }
+        loop.RunUntilIdle();
+        dlg->ClosePort();
+        dlg.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(CMainDlgMenuTest, SettingsRefreshTheSetAndTheAddOnType) {
     MakeWindow();
     mendra->Answer("DoParametersEditors", 1);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,10 +86,12 @@ class CMainDlgRecordingFileTest : public ::testing::Test {
 public:
     void SetUp() override {
         // Every line comes from the test, and a zero is one Z line answered
-        // at once: nothing arrives on the simulator's real-time clock.
+        // at once (a test sends the balance's Y lines itself): nothing
+        // arrives on the simulator's real-time clock.
         AnalyserConfig config;
         config.sendMeasurements = false;
         config.zeroLines = 1;
+        config.diffBalLines = 0;
         analyser = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(analyser->Start());
         ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
@@ -165,6 +168,34 @@ public:
         dialogs.options.browseAnswers.push_back(dataPath);
         host.ExpectMessageBox("Create\n\"" + dataPath + "\" ?", platform::IDYES);
         return dlg.BeginRecording();
+    }
+
+    // An automatic response curve in the set: its levels all disabled, then
+    // shaped by the test; the users control formats its parameter lines.
+    void SaveResponseSet(const std::function<void(Response&)>& shape) {
+        CResponseFile rsp(host, clock);
+        rsp.path = folder.File("curve.rsp");
+        rsp.current.Automatic = 1;
+        for (ResponseLevel& level : rsp.current.Levels) {
+            level.Enabled = 0;
+        }
+        shape(rsp.current);
+        ASSERT_EQ(rsp.DoSave(), 1);
+        SaveTimedSet(60, 5, 3);
+        set.m_Set.RecordingType = CRecordingCtrl::kTypeResponse;
+        set.m_Set.Response = {rsp.current.Index, rsp.current.Id, rsp.path};
+        ASSERT_EQ(set.DoSave(), 1);
+        mendra->AnswerText("FormatBLine2", "2,1,0,0.90,0.50,0,2,0.20\r");
+        mendra->AnswerText("GetPreparedB3ForRecording", "3,5,10,2000,1,0,1,1\r");
+        mendra->AnswerText("FormatBLine4", "4,2.5,300,400,0,25,0,1,0\r");
+    }
+    // "&Begin", and lines until the first level has reached the analyser.
+    void BeginUntilTheFirstLevel() {
+        ASSERT_EQ(Begin(), 1);
+        for (int i = 0; i < 40 && dlg.recordTimer.firstSettle == 1 && !HasFatalFailure(); ++i) {
+            Tick();
+        }
+        ASSERT_EQ(dlg.recordTimer.firstSettle, 0) << analyser->Received();
     }
 
     // One second of virtual time, then one measurement line stamped with it;
@@ -316,38 +347,20 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressRecordsOnePerLineWithoutAStartPress) {
 // analyser through its parameter lines, settles and gets its records; the
 // end asks whether to restart and then gives the user's parameters back.
 TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) {
-    CResponseFile rsp(host, clock);
-    rsp.path = folder.File("curve.rsp");
-    rsp.current.Automatic = 1;
-    rsp.current.RepeatsPerLevel = 2;
-    rsp.current.RecordInterval = 5;
-    rsp.current.ZeroSettleTime = 45;
-    for (ResponseLevel& level : rsp.current.Levels) {
-        level.Enabled = 0;
-    }
-    for (int k : {0, 1}) {
-        ResponseLevel& level = rsp.current.Levels[static_cast<size_t>(k)];
-        level.Enabled = 1.0f;
-        level.CO2 = static_cast<float>(400 + 100 * k);
-        level.PAR = static_cast<float>(100 * k);
-        level.Settle = 10;
-    }
-    ASSERT_EQ(rsp.DoSave(), 1);
-    SaveTimedSet(60, 5, 3);
-    set.m_Set.RecordingType = CRecordingCtrl::kTypeResponse;
-    set.m_Set.Response = {rsp.current.Index, rsp.current.Id, rsp.path};
-    ASSERT_EQ(set.DoSave(), 1);
-    // The users control formats the parameter lines.
-    mendra->AnswerText("FormatBLine2", "2,1,0,0.90,0.50,0,2,0.20\r");
-    mendra->AnswerText("GetPreparedB3ForRecording", "3,5,10,2000,1,0,1,1\r");
-    mendra->AnswerText("FormatBLine4", "4,2.5,300,400,0,25,0,1,0\r");
-
-    ASSERT_EQ(Begin(), 1);
+    ASSERT_NO_FATAL_FAILURE(SaveResponseSet([](Response& r) {
+        r.RepeatsPerLevel = 2;
+        r.RecordInterval = 5;
+        r.ZeroSettleTime = 45;
+        for (int k : {0, 1}) {
+            ResponseLevel& level = r.Levels[static_cast<size_t>(k)];
+            level.Enabled = 1.0f;
+            level.CO2 = static_cast<float>(400 + 100 * k);
+            level.PAR = static_cast<float>(100 * k);
+            level.Settle = 10;
+        }
+    }));
     // The first level reaches the analyser; then the control waits for Start.
-    for (int i = 0; i < 40 && dlg.recordTimer.firstSettle == 1 && !HasFatalFailure(); ++i) {
-        Tick();
-    }
-    ASSERT_EQ(dlg.recordTimer.firstSettle, 0) << analyser->Received();
+    ASSERT_NO_FATAL_FAILURE(BeginUntilTheFirstLevel());
     EXPECT_EQ(recording->SteadyPressed(), 0);
     recording->ExtReadyPressed(1);
     host.ExpectMessageBox("Response Curve Completed.\r\nRestart?", platform::IDNO);
@@ -374,6 +387,30 @@ TEST_F(CMainDlgRecordingFileTest, ResponseCurveRunsItsLevelsThroughTheAnalyser) 
                                                ";ResponseLevel=1", "record", "record"}))
         << bytes;
     EXPECT_EQ(Alarms(), 4);
+}
+
+// The first level's settle begins with the analyser's zero, which its
+// differential balance completes; the settle then lasts the response's zero
+// settle time and counts it. Until the balance is seen it says it is due.
+TEST_F(CMainDlgRecordingFileTest, TheFirstLevelCountsItsSettleOnceTheZeroIsBalanced) {
+    ASSERT_NO_FATAL_FAILURE(SaveResponseSet([](Response& r) {
+        r.ZeroSettleTime = 120;
+        r.Levels[0].Enabled = 1.0f;
+        r.Levels[0].Settle = 45;
+    }));
+    ASSERT_NO_FATAL_FAILURE(BeginUntilTheFirstLevel());
+    recording->ExtReadyPressed(1);
+    // The next line's poll asks for the zero, which the analyser begins at once.
+    Ticks(3);
+    EXPECT_EQ(recording->GetStatusLine(), "Settling for Level 1 [DiffBal Due]");
+
+    const int modes = vardle->Count("Mode");
+    analyser->SendLine('Y', ",1");
+    ASSERT_TRUE(platform::PumpUntil(
+        loop, [&] { return vardle->Count("Mode") > modes; }, platform::kRealTimeBoundMs, 50));
+    // The zero settle time runs from the balance.
+    Ticks(2);
+    EXPECT_EQ(recording->GetStatusLine(), "Settling for Level 1 [0:02 of 2:00m]");
 }
 
 // Pulling the cable in the middle of a block ends the recording; what was

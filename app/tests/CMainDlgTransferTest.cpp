@@ -511,6 +511,123 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
     }
 }
 
+// The live data panel forgets the analyser's control values in every mode but
+// data mode (and a dump and the cuvette key), and the analyser reports block 4
+// only when asked: back in data mode the program asks for it once, so that
+// the panel's "?" does not say "Control Settings not received." for good.
+class CMainDlgControlValuesTest : public CMainDlgTransferTest {
+public:
+    void SetUp() override {
+        CMainDlgTransferTest::SetUp();
+        // The analyser's batteries are good enough to go on.
+        vardle->Answer("GetBatteryStatus", 1);
+        dlg.transferOn = 0;
+        dlg.transferStep = 100;
+        dlg.storedCommand.clear();
+        // The panel has the analyser's control values: block 4 came after
+        // the empty B line that asked for it.
+        Play({{"the panel gets block 4", 0, {b, b4, m}, ""}});
+        EXPECT_EQ(nimbrel->Count("LoadControlValues"), 1);
+    }
+    const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
+    const std::string b = sim::FrameLine('B', "");
+    const std::string b4 = sim::FrameLine('B', "4,2.50,300,380,10,25,1500,1,0");
+};
+
+TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4Once) {
+    const struct Case {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"a zero", sim::FrameLine('Z', ",1")},
+        {"a differential balance", sim::FrameLine('Y', ",1")},
+        {"an LED tuning step", sim::FrameLine('T', ",1,100.0,500,1,125,126,250,2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int loads = nimbrel->Count("LoadControlValues");
+        const int reported = mendra->Count("QInfoB4");
+        Play({
+            {"the mode that forgets them", 0, {c.line}, ""},
+            {"data mode again asks for block 4", 0, {m}, "B"},
+        });
+        // The request is the panel's own: it goes on naming the analyser's
+        // last mode.
+        const int modes = nimbrel->Count("NimbrelMode");
+        Play({
+            {"the analyser asks which block", 0, {b}, "4"},
+            {"block 4", 0, {b4}, ""},
+        });
+        EXPECT_EQ(nimbrel->Count("NimbrelMode"), modes);
+        Play({{"and no more", 0, {m, m}, ""}});
+        EXPECT_EQ(nimbrel->Count("LoadControlValues"), loads + 1) << "the panel has them again";
+        EXPECT_EQ(mendra->Count("QInfoB4"), reported) << "the same values are no news";
+    }
+    // A dump's lines and the cuvette key leave the panel its values.
+    Play({{"the cuvette key", 0, {sim::FrameLine('R', "")}, ""}, {"data mode", 0, {m}, ""}});
+}
+
+// An announced command changes no block 4: after the A line the panel gets
+// the values it had back without a request (with the module A lines come
+// often). Another mode before data mode needs the request after all.
+TEST_F(CMainDlgControlValuesTest, AfterAnALineThePanelGetsTheKeptValuesBack) {
+    const std::string a = sim::FrameLine('A', "");
+    const int loads = nimbrel->Count("LoadControlValues");
+    Play({{"an A line", 0, {a}, ""}, {"data mode", 0, {m, m}, ""}});
+    EXPECT_EQ(nimbrel->Count("LoadControlValues"), loads + 1);
+    EXPECT_TRUE(nimbrel->Called("LoadControlValues(2.5,300,380,10,25,1500,1,0)"))
+        << ::testing::PrintToString(nimbrel->Calls());
+
+    Play({
+        {"an A line", 0, {a}, ""},
+        {"a zero", 0, {sim::FrameLine('Z', ",1")}, ""},
+        {"data mode asks", 0, {m}, "B"},
+    });
+}
+
+TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestWaitsForTheNextModeThatForgetsThem) {
+    const std::string z = sim::FrameLine('Z', ",1");
+    Play({
+        {"a zero", 0, {z}, ""},
+        {"data mode asks", 0, {m}, "B"},
+        {"the analyser asks which block", 0, {b}, "4"},
+        // Block 4 is lost on the line: no asking on every data line.
+        {"data mode", 6000, {m, m, m}, ""},
+        {"the next zero", 0, {z}, ""},
+        {"data mode asks again", 0, {m}, "B"},
+    });
+}
+
+// A calibration function's exchanges use block 4 and the S line of their
+// own: the panel's request waits until the function has ended.
+TEST_F(CMainDlgControlValuesTest, ACalibrationFunctionGoesFirst) {
+    dlg.setupOperation = 51;
+    Play({{"its zero", 0, {sim::FrameLine('Z', ",1")}, ""}, {"data mode", 0, {m}, ""}});
+    dlg.setupOperation = -1;
+    Play({{"data mode once it has ended", 0, {m}, "B"}});
+}
+
+// The values asked for again are the analyser's own: during a response curve
+// they are no new level, so the level's settle goes on and the data file gets
+// no line; values that did change are new control values as ever.
+TEST_F(CMainDlgControlValuesTest, TheValuesAskedForAgainAreNoNewLevel) {
+    dlg.recordTimer.recordingType = 3;
+    dlg.recordTimer.firstSettle = 0;
+    recording->Answer("GetSettleTime", 45);
+    const std::string z = sim::FrameLine('Z', ",1");
+    const int settles = recording->Count("SettleStart");
+    Play({{"a zero", 0, {z}, ""}, {"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
+    Play({{"the same block 4", 0, {b4}, ""}});
+    EXPECT_EQ(recording->Count("SettleStart"), settles);
+    EXPECT_EQ(mendra->Count("QInfoB4"), 1);
+
+    Play({{"a zero", 0, {z}, ""}, {"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
+    Play({{"another PAR", 0, {sim::FrameLine('B', "4,2.50,300,380,10,25,800,1,0")}, ""}});
+    EXPECT_EQ(recording->Count("SettleStart"), settles + 1);
+    EXPECT_EQ(mendra->Count("QInfoB4"), 2);
+    EXPECT_EQ(dlg.block4.parSet, 800);
+}
+
 TEST_F(CMainDlgTransferTest, BlockLineFromMendraIsSentAfterTheSLine) {
     dlg.blockRequestWaiting = 1;  // left by an earlier transfer
     mendra->sink.SetBLine6("6,14,12,26,10,30\r");

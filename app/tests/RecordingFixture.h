@@ -72,11 +72,13 @@ public:
         clock.SetWallTime(1718447400);  // 2024-06-15 10:30 UTC
         // The analyser sends nothing of its own: every line comes from the
         // test, one per virtual second, and a zero is one Z line answered at
-        // once. Lines on the simulator's real-time clock (its measurements,
-        // a zero's later lines) would land in whichever virtual second the
-        // machine's load puts them.
+        // once (a test sends the balance's Y lines itself). Lines on the
+        // simulator's real-time clock (its measurements, a zero's later
+        // lines) would land in whichever virtual second the machine's load
+        // puts them.
         AnalyserConfig config = QuietAnalyser();
         config.zeroLines = 1;
+        config.diffBalLines = 0;
         Configure(config);
         ASSERT_NO_FATAL_FAILURE(StartAnalyser(config));
         AttachDoubles();

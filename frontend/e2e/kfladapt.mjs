@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario, timedWithSettle} from './fluorsetup.mjs';
-import {seeControlTexts, untilHere} from './session.mjs';
+import {analyserLog, seeControlTexts, settled, untilHere} from './session.mjs';
 
 const kLiveData = 1022;
 const kLivePanelSize = 1000;
@@ -59,10 +59,9 @@ try {
     return window.seenTexts[id].has('Tune[3:3]') && !svg.includes('>Tune[');
   }, kGlimmet, 90000);
   check(!(await seen(kGlimmet, /Failed/)).length, 'the module\'s tuning did not fail');
-  await until('the status strip to say "Data Mode"', () => {
-    const strip = (window.orvaneState.state.windows[0].children || []).find((c) => c.id === 1021);
-    return (strip?.svg || '').includes('>Data Mode<');
-  }, null);
+  // After the tunings the live panel asks for its control values again:
+  // the recording begins once the program has taken the answer.
+  await settled(run.tools, () => analyserLog(path.join(run.scratch, 'analyser.log')));
 
   // The set's timed recording.
   await page.locator('.menubar .title', {hasText: 'Recording'}).click();

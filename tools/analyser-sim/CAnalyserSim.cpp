@@ -441,6 +441,10 @@ void CAnalyserSim::Run() {
                 --zeroLeft_;
                 line = sim::FrameLine(
                     'Z', "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
+            } else if (diffBalLeft_ > 0) {
+                --diffBalLeft_;
+                line =
+                    sim::FrameLine('Y', "," + std::to_string(config_.diffBalLines - diffBalLeft_));
             } else if (config_.sendMeasurements && !dumping_ && !diagnostics_.Active()) {
                 sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
                 soil_.Apply(m);
@@ -558,11 +562,13 @@ void CAnalyserSim::OnCommand(char c) {
             break;
         case 'Z': {
             // The zero takes a few lines: the first answers at once, the
-            // others come in place of the measurement lines.
+            // others come in place of the measurement lines, and so do those
+            // of the differential balance that completes it.
             ++zeroCount_;
             const int lines = std::max(config_.zeroLines, 1);
             EmitLine('Z', ",1");
             zeroLeft_ = lines - 1;
+            diffBalLeft_ = std::max(config_.diffBalLines, 0);
             break;
         }
         case 'P':

@@ -63,9 +63,11 @@ struct AnalyserConfig {
     // M lines carry the PC's time (plus the clock offset) and gas values that
     // wander a little from line to line, as with a leaf in the cuvette.
     bool liveValues = false;
-    // A zero ("Z") runs for this many lines, each a Z line with its count,
-    // before the measurement lines return.
+    // A zero ("Z") runs for this many lines, each a Z line with its count;
+    // the differential balance that follows it for diffBalLines more, each a
+    // Y line with its count; then the measurement lines return.
     int zeroLines = 3;
+    int diffBalLines = 3;
     // The soil respiration chamber is the probe from the start (otherwise
     // it is once the program sets a closed-system probe class), and how its
     // gases rise on the soil.
@@ -88,7 +90,8 @@ struct AnalyserConfig {
 // requests as the analyser does: "B" with an empty B line and then the block
 // whose number follows, "S" with an S line and then takes one parameter line,
 // "A" with an A line and then takes the queued command, "P" with the dump,
-// "M" clears its record memory, "Q" ends a dump or tuning; "C", "G", "X" and
+// "M" clears its record memory, "Q" ends a dump or tuning, "Z" zeroes and
+// then balances (Z lines, then Y lines); "C", "G", "X" and
 // "@" run its calibration functions (SimCalibration), "D" shows a diagnostics
 // screen (SimDiagnostics). In data mode it sends an M line at its data rate.
 // Tests script it further.
@@ -202,6 +205,7 @@ private:
     int tuningAllowed_ = 0;
     int zeroCount_ = 0;
     int zeroLeft_ = 0;
+    int diffBalLeft_ = 0;
     bool clockRead_ = false;
     sim::SoilChamber soil_;
     int liveLines_ = 0;

@@ -502,6 +502,12 @@ void CModuleSim::SetTestMode(bool on) {
     m_testMode = on;
 }
 
+void CModuleSim::SetMajor(char major) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_config.major = major;
+    m_config.identification.clear();
+}
+
 void CModuleSim::UnplugOn(char command) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (command == 0) {

@@ -84,6 +84,9 @@ public:
     void SetWrongGainEcho(bool on);
     void SetDrainFlood(bool on);
     void SetTestMode(bool on);
+    // Identifies itself with this major version from the next 's' on (the
+    // identification the config gave in place of it is dropped).
+    void SetMajor(char major);
     // Pulls the cable when the command arrives (0: now).
     void UnplugOn(char command);
     bool IsUnplugged() const;

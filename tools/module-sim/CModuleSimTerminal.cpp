@@ -6,8 +6,8 @@
 
 namespace {
 
-// How often the loop looks for the unplug file, while a test asks for it.
-constexpr int64_t kUnplugFileLookMs = 100;
+// How often the loop looks for a test's files while one is awaited.
+constexpr int64_t kFileLookMs = 100;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -16,6 +16,35 @@ int64_t NowMs() {
 }
 
 }  // namespace
+
+void CModuleSimTerminal::UnplugWhenFileAppears(std::string path) {
+    if (!path.empty()) {
+        m_triggers.push_back({std::move(path), [](CModuleSim& m) { m.UnplugOn(0); }});
+    }
+}
+
+void CModuleSimTerminal::IdentifyWhenFileAppears(std::string path) {
+    if (!path.empty()) {
+        m_triggers.push_back({std::move(path), [](CModuleSim& m) { m.SetMajor('1'); }});
+    }
+}
+
+bool CModuleSimTerminal::RunFileTriggers() {
+    bool waiting = false;
+    for (FileTrigger& t : m_triggers) {
+        if (t.done) {
+            continue;
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(t.path, ec)) {
+            t.action(m_module);
+            t.done = true;
+        } else {
+            waiting = true;
+        }
+    }
+    return waiting;
+}
 
 bool CModuleSimTerminal::Start() {
     if (!m_pty.Open()) {
@@ -48,8 +77,8 @@ void CModuleSimTerminal::Run() {
         // the last one went out is due at once.
         const int64_t next = m_module.NextTakeAt(now);
         int64_t wait = next < 0 ? -1 : std::max<int64_t>(next - now, 0);
-        if (!m_unplugFile.empty() && !m_module.IsUnplugged()) {
-            wait = wait < 0 ? kUnplugFileLookMs : std::min(wait, kUnplugFileLookMs);
+        if (RunFileTriggers() && !m_module.IsUnplugged()) {
+            wait = wait < 0 ? kFileLookMs : std::min(wait, kFileLookMs);
         }
         const int n = m_pty.IsOpen() ? m_pty.Read(input, sizeof input, static_cast<int>(wait)) : -1;
         if (n < 0) {
@@ -62,12 +91,7 @@ void CModuleSimTerminal::Run() {
             m_module.Receive(reinterpret_cast<const uint8_t*>(input), static_cast<size_t>(n), now);
         }
         m_module.Advance(now);
-        if (!m_unplugFile.empty() && !m_module.IsUnplugged()) {
-            std::error_code ec;
-            if (std::filesystem::exists(m_unplugFile, ec)) {
-                m_module.UnplugOn(0);
-            }
-        }
+        RunFileTriggers();
         if (m_module.IsUnplugged()) {
             m_pty.Close();
             continue;

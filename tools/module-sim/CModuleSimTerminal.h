@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/analyser-sim/CPseudoTerminal.h"
 #include "tools/module-sim/CModuleSim.h"
@@ -20,16 +22,26 @@ public:
     bool Start();
     void Stop();
     const std::string& DevicePath() const { return m_pty.DevicePath(); }
-    // Pulls the cable once a file appears at path (a browser test's hand);
-    // set before Start.
-    void UnplugWhenFileAppears(std::string path) { m_unplugFile = std::move(path); }
+    // A browser test's hands, set before Start: once a file appears at path
+    // the cable is pulled, or a module that identifies itself with the usual
+    // firmware takes the place of the one there.
+    void UnplugWhenFileAppears(std::string path);
+    void IdentifyWhenFileAppears(std::string path);
 
 private:
+    struct FileTrigger {
+        std::string path;
+        std::function<void(CModuleSim&)> action;
+        bool done = false;
+    };
+
     void Run();
+    // Runs the actions whose files have appeared; true while one waits.
+    bool RunFileTriggers();
 
     CModuleSim& m_module;
     CPseudoTerminal m_pty;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
-    std::string m_unplugFile;
+    std::vector<FileTrigger> m_triggers;
 };

@@ -285,30 +285,42 @@ TEST(CAnalyserSimTest, LiveValuesCarryTheClockAndChangeFromLineToLine) {
 
 }  // namespace
 
-// A zero runs for a few lines, each a Z line with its count, before the
+// A zero runs for a few lines, each a Z line with its count, and the
+// differential balance that completes it (the program sends only "Z" before
+// a recording's settle and waits to see both) for a few Y lines, before the
 // measurement lines come back.
-TEST(CAnalyserSimTest, AZeroSendsItsZLinesThenMeasurementsAgain) {
-    AnalyserConfig config;
-    config.lineIntervalMs = 20;
-    config.zeroLines = 3;
-    CAnalyserSim analyser(config);
-    ASSERT_TRUE(analyser.Start());
-    Peer peer(analyser.DevicePath());
-    ASSERT_GE(peer.ReadLines(1).size(), 1u);
-    peer.Write("Z");
-    std::vector<std::string> zeros;
-    bool measuredAfter = false;
-    for (int i = 0; i < 20 && !measuredAfter; ++i) {
-        for (const auto& l : peer.ReadLines(1)) {
-            if (l.substr(0, 2) == " Z") {
-                zeros.push_back(Trimmed(l));
-            } else if (!zeros.empty() && l.substr(0, 2) == " M") {
-                measuredAfter = true;
+TEST(CAnalyserSimTest, AZeroSendsItsZLinesAndItsBalancesYLinesThenMeasurementsAgain) {
+    const struct Case {
+        int zeroLines;
+        int diffBalLines;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {3, 0, {" Z,1", " Z,2", " Z,3", " M"}},
+        {2, 3, {" Z,1", " Z,2", " Y,1", " Y,2", " Y,3", " M"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diffBalLines);
+        AnalyserConfig config;
+        config.lineIntervalMs = 20;
+        config.zeroLines = c.zeroLines;
+        config.diffBalLines = c.diffBalLines;
+        CAnalyserSim analyser(config);
+        ASSERT_TRUE(analyser.Start());
+        Peer peer(analyser.DevicePath());
+        ASSERT_GE(peer.ReadLines(1).size(), 1u);
+        peer.Write("Z");
+        std::vector<std::string> seen;
+        for (int i = 0; i < 20 && (seen.empty() || seen.back() != " M"); ++i) {
+            for (const auto& l : peer.ReadLines(1)) {
+                if (l.substr(0, 2) == " Z" || l.substr(0, 2) == " Y") {
+                    seen.push_back(Trimmed(l));
+                } else if (!seen.empty() && l.substr(0, 2) == " M" && seen.back() != " M") {
+                    seen.push_back(" M");
+                }
             }
         }
+        EXPECT_EQ(seen, c.lines);
     }
-    EXPECT_EQ(zeros, (std::vector<std::string>{" Z,1", " Z,2", " Z,3"}));
-    EXPECT_TRUE(measuredAfter);
 }
 
 // The program sets the soil chamber's probe class; its lines carry probe

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/TestFiles.h"
 #include "tools/analyser-sim/tests/SimPeer.h"
 
 namespace {
@@ -61,6 +62,37 @@ TEST(ModuleSimTerminalTest, ScriptedChangesWakeTheLine) {
         module.UnplugOn(0);
         EXPECT_TRUE(peer.HangsUp());
     }
+}
+
+// A browser test's hands on the module in the program: a module that does
+// not identify itself is put right once a file appears, and the next 's'
+// names the usual firmware.
+TEST(ModuleSimTerminalTest, AFileReplacesTheModuleByOneThatIdentifiesItself) {
+    testfiles::ScratchFolder folder;
+    const std::string file = folder.File("identify");
+    ModuleConfig config;
+    config.major = '0';
+    config.sampleIntervalMs = 0;
+    CModuleSim module(config);
+    CModuleSimTerminal terminal(module);
+    terminal.IdentifyWhenFileAppears(file);
+    ASSERT_TRUE(terminal.Start());
+    Peer peer(terminal.DevicePath());
+    ASSERT_TRUE(peer.ok());
+    peer.Write("ii");
+    ASSERT_EQ(peer.ReadBytes(1), "i");
+    peer.Write("ss");
+    EXPECT_EQ(peer.ReadBytes(33), CModuleSim::Identification('0', 5, 'a', "12/03/04"));
+
+    folder.Write("identify", "");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerBoundMs);
+    std::string identification;
+    while (identification != CModuleSim::Identification('1', 5, 'a', "12/03/04") &&
+           std::chrono::steady_clock::now() < end) {
+        peer.Write("ss");
+        identification = peer.ReadBytes(33);
+    }
+    EXPECT_EQ(identification, CModuleSim::Identification('1', 5, 'a', "12/03/04"));
 }
 
 }  // namespace
