@@ -7,7 +7,7 @@
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {analyserLog, seeControlTexts, untilHere} from './session.mjs';
+import {analyserLog, seeControlTexts, settled, untilHere} from './session.mjs';
 
 const run = await moduleScenario('kfltune', 'kfltune');
 const {home, scratch} = run;
@@ -51,6 +51,17 @@ try {
   check(requests().includes('6'), 'the analyser reads the module\'s LED for its tuning');
   check(!/Failed/.test(once), 'no tuning failure is shown');
   await dataMode();
+  // Back in data mode after the tunings the live panel asks for its control
+  // values again, and the module's buttons are offered only once the
+  // analyser has been in data mode for a whole line: the KFL button is
+  // pressed once the program has taken the answer and offers it (a press on
+  // a greyed button does nothing, as on the desktop).
+  await settled(run.tools, () => analyserLog(simLog));
+  await until('the module\'s KFL button to be offered', ([id, button]) => {
+    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+    const control = find(window.orvaneState.state.windows[0]);
+    return !!control && (control.children || []).some((c) => c.id === button && c.enabled);
+  }, [kControl, kKfl]);
 
   // The user asks for it again.
   await page.evaluate(() => window.glimmetTexts.clear());
