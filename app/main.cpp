@@ -17,6 +17,8 @@
 // major version D ("0": it does not identify itself) until the file of
 // --sim-module-identifies-when FILE exists, and from then on a module that
 // identifies itself with the usual firmware is in its place.
+// --sim-module-wakes-when FILE: the simulated module answers no wake-up call
+// until FILE exists.
 // Its diagnostics: --sim-d-rate MS (the interval of its
 // diagnostics lines), --sim-no-cuvette (no cuvette on its diagnostics
 // screens; the probe never becomes the automatic cuvette), --sim-alt N (its analyser
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     bool simulate = false;
     std::string moduleUnplugFile;
     std::string moduleIdentifiesFile;
+    std::string moduleWakesFile;
     char moduleMajor = 0;
     AnalyserConfig simConfig;
     simConfig.liveValues = true;
@@ -113,6 +116,8 @@ int main(int argc, char** argv) {
             moduleMajor = argv[++i][0];
         } else if (std::strcmp(argv[i], "--sim-module-identifies-when") == 0 && i + 1 < argc) {
             moduleIdentifiesFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--sim-module-wakes-when") == 0 && i + 1 < argc) {
+            moduleWakesFile = argv[++i];
         } else {
             std::cerr
                 << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--sim-rate MS]\n"
@@ -121,6 +126,7 @@ int main(int argc, char** argv) {
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
                    "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"
                    "              [--sim-module-major D] [--sim-module-identifies-when FILE]\n"
+                   "              [--sim-module-wakes-when FILE]\n"
                    "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n"
                    "              [--sim-alt N] [--sim-flowset-stuck V]\n"
                    "              [--sim-hqv in-order|never]\n";
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
     if (simulate && std::getenv("ORVANE_COM2") == nullptr) {
         moduleTerminal.UnplugWhenFileAppears(moduleUnplugFile);
         moduleTerminal.IdentifyWhenFileAppears(moduleIdentifiesFile);
+        moduleTerminal.WakeWhenFileAppears(moduleWakesFile);
         if (!moduleTerminal.Start()) {
             std::cerr << "orvane: the simulated fluorescence module could not start.\n";
             return 1;

@@ -166,7 +166,7 @@ void CModuleSim::Execute(int64_t nowMs) {
 
     if (!m_awake) {
         if (command == kflwire::kPing && m_config.wakeOnAttempt > 0 &&
-            ++m_wakeAttempts >= m_config.wakeOnAttempt) {
+            ++m_wakeAttempts >= m_config.wakeOnAttempt && !m_heldAsleep) {
             m_awake = true;
             m_floodMs = -1;
             m_nextSampleMs = nowMs + m_config.sampleIntervalMs;
@@ -506,6 +506,11 @@ void CModuleSim::SetMajor(char major) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_config.major = major;
     m_config.identification.clear();
+}
+
+void CModuleSim::HoldAsleep(bool on) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldAsleep = on;
 }
 
 void CModuleSim::UnplugOn(char command) {

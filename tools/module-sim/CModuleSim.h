@@ -87,6 +87,10 @@ public:
     // Identifies itself with this major version from the next 's' on (the
     // identification the config gave in place of it is dropped).
     void SetMajor(char major);
+    // Held asleep, it hears the wake-up calls (they count towards the one
+    // that wakes it) but answers none; let go, the next call that counts
+    // wakes it.
+    void HoldAsleep(bool on);
     // Pulls the cable when the command arrives (0: now).
     void UnplugOn(char command);
     bool IsUnplugged() const;
@@ -147,6 +151,7 @@ private:
     int64_t m_floodMs = -1;
 
     bool m_awake = false;
+    bool m_heldAsleep = false;
     int m_wakeAttempts = 0;
     int64_t m_lastHeardMs = -1;
     bool m_testMode;

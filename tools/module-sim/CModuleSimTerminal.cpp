@@ -29,6 +29,14 @@ void CModuleSimTerminal::IdentifyWhenFileAppears(std::string path) {
     }
 }
 
+void CModuleSimTerminal::WakeWhenFileAppears(std::string path) {
+    if (!path.empty()) {
+        // A test watches the program call the module for as long as it needs.
+        m_module.HoldAsleep(true);
+        m_triggers.push_back({std::move(path), [](CModuleSim& m) { m.HoldAsleep(false); }});
+    }
+}
+
 bool CModuleSimTerminal::RunFileTriggers() {
     bool waiting = false;
     for (FileTrigger& t : m_triggers) {
@@ -87,11 +95,13 @@ void CModuleSimTerminal::Run() {
             continue;
         }
         now = NowMs();
+        // A file that a test made before the program wrote counts for what
+        // it wrote: the test need not wait for the next look.
+        RunFileTriggers();
         if (n > 0) {
             m_module.Receive(reinterpret_cast<const uint8_t*>(input), static_cast<size_t>(n), now);
         }
         m_module.Advance(now);
-        RunFileTriggers();
         if (m_module.IsUnplugged()) {
             m_pty.Close();
             continue;

@@ -24,9 +24,11 @@ public:
     const std::string& DevicePath() const { return m_pty.DevicePath(); }
     // A browser test's hands, set before Start: once a file appears at path
     // the cable is pulled, or a module that identifies itself with the usual
-    // firmware takes the place of the one there.
+    // firmware takes the place of the one there, or the module, held asleep
+    // until then, may be woken.
     void UnplugWhenFileAppears(std::string path);
     void IdentifyWhenFileAppears(std::string path);
+    void WakeWhenFileAppears(std::string path);
 
 private:
     struct FileTrigger {

@@ -95,4 +95,41 @@ TEST(ModuleSimTerminalTest, AFileReplacesTheModuleByOneThatIdentifiesItself) {
     EXPECT_EQ(identification, CModuleSim::Identification('1', 5, 'a', "12/03/04"));
 }
 
+// A browser test's hands on the module's wake-up: the module answers no
+// wake-up call until a file appears, and then the first call wakes it (the
+// test makes the file and lets the program call at once).
+TEST(ModuleSimTerminalTest, AFileLetsTheModuleWake) {
+    testfiles::ScratchFolder folder;
+    const std::string file = folder.File("wake");
+    ModuleConfig config;
+    config.sampleIntervalMs = 0;
+    CModuleSim module(config);
+    CModuleSimTerminal terminal(module);
+    terminal.WakeWhenFileAppears(file);
+    ASSERT_TRUE(terminal.Start());
+    Peer peer(terminal.DevicePath());
+    ASSERT_TRUE(peer.ok());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerBoundMs);
+    // A call, taken (and answered, if at all) before the next goes.
+    size_t calls = 0;
+    auto call = [&] {
+        peer.Write(std::string(7, '\0') + "ii");
+        ++calls;
+        while (module.Commands().size() < calls && std::chrono::steady_clock::now() < end) {
+            std::this_thread::yield();
+        }
+        return module.Commands().size() == calls;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(call()) << "call " << i;
+        EXPECT_FALSE(module.IsAwake()) << "call " << i;
+    }
+
+    folder.Write("wake", "");
+    ASSERT_TRUE(call());
+    EXPECT_TRUE(module.IsAwake());
+    // The calls before the file went unanswered: the first byte is the answer.
+    EXPECT_EQ(peer.ReadBytes(1), "i");
+}
+
 }  // namespace

@@ -57,6 +57,34 @@ TEST(ModuleSimTest, WakesOnTheConfiguredAttemptAndIgnoresPads) {
     EXPECT_EQ(line.Exchange(std::string(7, '\0') + "ii"), "i");
 }
 
+// Held asleep, the module answers no call however many come; the calls it
+// heard still count, so once let go it wakes on the configured attempt or
+// on the next call after it.
+TEST(ModuleSimTest, HeldAsleepItWakesOnlyOnceLetGo) {
+    const struct {
+        int heldCalls;
+        int callsToWakeAfter;
+    } cases[] = {{0, 2}, {1, 1}, {6, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heldCalls);
+        ModuleConfig config;
+        config.wakeOnAttempt = 2;
+        Line line(config);
+        line.module.HoldAsleep(true);
+        for (int i = 0; i < c.heldCalls; ++i) {
+            EXPECT_EQ(line.Exchange("ii" + std::string(7, '\0')), "") << "call " << i;
+        }
+        EXPECT_EQ(line.Exchange("ss"), "");
+        EXPECT_FALSE(line.module.IsAwake());
+        line.module.HoldAsleep(false);
+        for (int i = 1; i < c.callsToWakeAfter; ++i) {
+            EXPECT_EQ(line.Exchange("ii"), "");
+        }
+        EXPECT_EQ(line.Exchange("ii"), "i");
+        EXPECT_TRUE(line.module.IsAwake());
+    }
+}
+
 // Left alone, the module falls asleep again: a new connection must wake it
 // as the first did. Test mode keeps it awake.
 TEST(ModuleSimTest, FallsAsleepWhenLeftAlone) {
