@@ -173,10 +173,14 @@ await runScenario('quicklist', {scrollbars: true}, async ({page, tools, home, st
   };
   // Drags the thumb from y to each of ys in turn, in four moves each,
   // waiting at each of ys for the rows under the thumb where the mouse holds
-  // it.
+  // it: the list scrolled as far as the mouse moved, give or take a pixel of
+  // the thumb (nothing else moves the list meanwhile).
   const drag = async (y, ys, what) => {
-    let from = Math.round(y);
-    await page.mouse.move(bar.x, from);
+    const pressed = Math.round(y);
+    let from = pressed;
+    const range = await list.evaluate((wrap) => wrap.scrollHeight - wrap.clientHeight);
+    const scrolledFrom = await scrollTop();
+    await page.mouse.move(bar.x, pressed);
     await page.mouse.down();
     let at = null;
     for (const [k, end] of ys.entries()) {
@@ -188,6 +192,11 @@ await runScenario('quicklist', {scrollbars: true}, async ({page, tools, home, st
         from = next;
       }
       const top = await scrollTop();
+      const held = Math.min(range, Math.max(0, scrolledFrom + (to - pressed) * perPixel));
+      if (Math.abs(top - held) > perPixel) {
+        throw new Error(`failed: ${what}: the list is at ${top} px, where the thumb held at ${to} px ` +
+          `puts it at ${held} px (step ${k + 1})`);
+      }
       at = await untilShown(`${what}: the rows under the thumb at ${to} px (step ${k + 1})`,
         {scrollTop: top});
     }
