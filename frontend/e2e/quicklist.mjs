@@ -155,17 +155,49 @@ await runScenario('quicklist', {scrollbars: true}, async ({page, tools, home, st
   }
   check(thumb > 0, `the thumb is at ${thumb - 3} px; a pixel of it scrolls ${perPixel} px`);
 
-  // Drags the thumb from y to each of ys in turn, waiting at each for the
-  // rows under it.
+  // Moves the held thumb from the mouse's place from to to (whole pixels)
+  // and waits until the list has followed it. The browser's scroll bar takes
+  // at most one move of a drag a frame and drops the others, and the release
+  // moves the thumb no further: a move made in the frame of the one before
+  // would be lost on a loaded machine, leaving the thumb short of the mouse.
+  // So a move goes only once the one before has moved the list (or the
+  // thumb is held at the end it moves to, where the list cannot follow).
+  const moveThumb = async (from, to) => {
+    if (to === from) return;
+    const before = await scrollTop();
+    await page.mouse.move(bar.x, to);
+    await until(`the list to follow the thumb from ${from} to ${to} px`, ([before, down]) => {
+      const s = window.rowsShown();
+      return !!s && (s.scrollTop !== before || (down ? before >= s.max : before <= 0));
+    }, [before, to > from]);
+  };
+  // Drags the thumb from y to each of ys in turn, in four moves each,
+  // waiting at each of ys for the rows under the thumb where the mouse holds
+  // it: the list scrolled as far as the mouse moved, give or take a pixel of
+  // the thumb (nothing else moves the list meanwhile).
   const drag = async (y, ys, what) => {
-    await page.mouse.move(bar.x, y);
+    const pressed = Math.round(y);
+    let from = pressed;
+    const range = await list.evaluate((wrap) => wrap.scrollHeight - wrap.clientHeight);
+    const scrolledFrom = await scrollTop();
+    await page.mouse.move(bar.x, pressed);
     await page.mouse.down();
     let at = null;
-    for (const [k, to] of ys.entries()) {
-      await page.mouse.move(bar.x, to, {steps: 4});
-      await drawn();
+    for (const [k, end] of ys.entries()) {
+      const to = Math.round(end);
+      const start = from;
+      for (let m = 1; m <= 4; ++m) {
+        const next = Math.round(start + (to - start) * m / 4);
+        await moveThumb(from, next);
+        from = next;
+      }
       const top = await scrollTop();
-      at = await untilShown(`${what}: the rows under the thumb at ${Math.round(to)} px (step ${k + 1})`,
+      const held = Math.min(range, Math.max(0, scrolledFrom + (to - pressed) * perPixel));
+      if (Math.abs(top - held) > perPixel) {
+        throw new Error(`failed: ${what}: the list is at ${top} px, where the thumb held at ${to} px ` +
+          `puts it at ${held} px (step ${k + 1})`);
+      }
+      at = await untilShown(`${what}: the rows under the thumb at ${to} px (step ${k + 1})`,
         {scrollTop: top});
     }
     await page.mouse.up();
