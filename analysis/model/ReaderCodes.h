@@ -1,15 +1,16 @@
 #pragma once
 
 #include "analysis/model/CRecordFileReader.h"
+#include "analysis/model/GasExchange.h"
 
 // The file types and status codes that the data-file reader's files share
 // (CRecordFileReader*.cpp, one job a file).
 namespace readercodes {
 
-inline constexpr int kData = 8000;
-inline constexpr int kDump = 9000;
-inline constexpr int kRecalculated = 10000;
-inline constexpr int kClosedSystem = 11000;
+inline constexpr int kData = gasexchange::kFileTypeData;
+inline constexpr int kDump = gasexchange::kFileTypeDump;
+inline constexpr int kRecalculated = gasexchange::kFileTypeRecalculated;
+inline constexpr int kClosedSystem = gasexchange::kFileTypeClosedSystem;
 inline constexpr int kNoFileType = -1000;
 
 // Status codes the reader and its handlers set.
