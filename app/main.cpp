@@ -28,7 +28,8 @@
 // (its firmware version).
 // SIGTERM, SIGINT and SIGHUP end it as File > Exit does, without a question
 // (a recording stops with its records kept, the analyser is let go, the page
-// is told); a second one while it ends ends it at once.
+// is told); a second one while it ends ends it at once. One ignored at the
+// start stays ignored: `nohup orvane … &` survives the terminal's end.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
