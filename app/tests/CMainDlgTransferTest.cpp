@@ -48,6 +48,7 @@ public:
     void SetUp() override {
         AnalyserConfig config = QuietAnalyser();
         config.lineIntervalMs = 20;
+        config.storedRecords = 2;  // what a dump transfers
         ASSERT_NO_FATAL_FAILURE(StartAnalyser(config));
         AttachDoubles();
         ASSERT_NO_FATAL_FAILURE(OpenPort());
