@@ -546,7 +546,7 @@ void CAnalyserSim::OnByte(char c) {
                     clockRead_ = clockRead_ || c == '6';
                     EmitLine('B', BlockBodyLocked(c - '0'));
                 } else if (config_.reportBlocksOnZero) {
-                    for (int block : {1, 2, 3, 4, 5, 7}) {
+                    for (int block : {1, 2, 3, 4, 5, 7, 8}) {
                         EmitLine('B', BlockBodyLocked(block));
                     }
                 }

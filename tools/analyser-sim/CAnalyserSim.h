@@ -59,8 +59,9 @@ struct AnalyserConfig {
     std::vector<size_t> chunkSizes;
     int chunkPauseMs = 20;
     // Block number "0" (the program's "update data") is answered with the
-    // blocks 1 to 5 and 7, as the analyser reports its parameters; off: with
-    // nothing.
+    // blocks 1 to 5 and 7, as the analyser reports its parameters, and block
+    // 8, its memory as it stands (internal recording counts it down); off:
+    // with nothing.
     bool reportBlocksOnZero = false;
     // M lines carry the PC's time (plus the clock offset) and gas values that
     // wander a little from line to line, as with a leaf in the cuvette.

@@ -80,12 +80,13 @@ TEST(CAnalyserSimTest, BlockZeroReportsTheParameterBlocksOnlyWhenAsked) {
         ASSERT_EQ(peer.ReadLines(1).size(), 1u);
         peer.Write("0");
         std::vector<std::string> blocks;
-        for (const std::string& line : peer.ReadLines(report ? 6 : 1)) {
+        for (const std::string& line : peer.ReadLines(report ? 7 : 1)) {
             blocks.push_back(Trimmed(line).substr(0, 4));
         }
         const std::vector<std::string> expected =
-            report ? std::vector<std::string>{" B1,", " B2,", " B3,", " B4,", " B5,", " B7,"}
-                   : std::vector<std::string>{};
+            report
+                ? std::vector<std::string>{" B1,", " B2,", " B3,", " B4,", " B5,", " B7,", " B8,"}
+                : std::vector<std::string>{};
         EXPECT_EQ(blocks, expected);
         if (report) {
             EXPECT_EQ(analyser.BlockBody(4), "4,2.50,150,600,50,50,1000,1,1")
