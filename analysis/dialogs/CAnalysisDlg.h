@@ -104,6 +104,9 @@ protected:
     // far too large), as a line of its own; nothing for any other status.
     static std::string RefusalLine(int status);
     void DoDataExchange(platform::DataExchange& dx) override { (void)dx; }
+    // The session as the Information dialog is to show it (a copy of the
+    // reader's); a derived dialog adds what the reader gave up.
+    virtual void CompleteShownSession(CDataSession& session) { (void)session; }
     static int GraphIndex(int fileType) { return fileType == kClosedSystemFile ? 1 : 0; }
     static bool IsFileType(int fileType);
     // The person, for the derived dialogs' file dialogs.

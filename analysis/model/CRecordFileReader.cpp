@@ -1,7 +1,8 @@
 // The data-file reader's lifetime, its file and its line access: opening a
 // file and checking its head, reading one line, classifying it and handing it
 // to its store handler, rewinding and seeking; and the sessions a load built
-// (copies, their graph points, the walk modes). The class's other jobs stand
+// (copies, their graph points, the walk modes; the recalculated points a
+// walk gave up, read back from the file it wrote). The class's other jobs stand
 // beside this file: the load (CRecordFileReaderLoad.cpp), the model built
 // while a file is written (CRecordFileReaderBuild.cpp), the store handlers
 // (CRecordFileReaderStore.cpp) and the line-order rules they apply
@@ -10,9 +11,12 @@
 #include "analysis/model/CRecordFileReader.h"
 
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ReaderCodes.h"
 #include "platform/core/File.h"
@@ -473,6 +477,73 @@ bool CRecordFileReader::ReadSessionPoints(const CDataSession& session, CDataSess
         previous = type;
     }
     return lines.GetReadError() == 0;
+}
+
+int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
+                                              CDataSession& session) const {
+    const int counted = session.GetRecalculatedPointCounter();
+    if (counted == 0 || session.GetRecalculatedPointCount() > 0) {
+        return 1;
+    }
+    const int index = session.GetIndex();
+    SessionLines lines;
+    if (index < 0 || !lines.OpenAt(written, 0)) {
+        return 0;
+    }
+    const CDataSession before(session);
+    const auto restore = [&] {
+        session = before;
+        return 0;
+    };
+    session.RestartRecalculatedPoints();
+    // The session's lines follow its session line, the index-th of the file.
+    const auto isSessionLine = [](const std::string& line) {
+        return line.starts_with(datakeys::kSessionTime) || line.starts_with(datakeys::kNewSession);
+    };
+    std::string line;
+    int sessionLines = 0;
+    bool inSession = false;
+    CDataLine tokenizer;
+    tokenizer.SetStartYear(session.Header().SessionTime());
+    FluorSystemTime time{};
+    // Handed over in blocks: the session thins them as a walk's.
+    constexpr size_t kBlock = 4096;
+    std::vector<GraphPoint> points;
+    points.reserve(kBlock);
+    try {
+        while (lines.ReadLine(line, nullptr)) {
+            if (isSessionLine(line)) {
+                if (inSession) {
+                    break;
+                }
+                inSession = sessionLines++ == index;
+                continue;
+            }
+            if (!inSession || line.empty() || line.front() == ';') {
+                continue;
+            }
+            if (CheckCut(tokenizer, tokenizer.TokenizeInPlace(line, kRecalculated), &time) != 1) {
+                return restore();
+            }
+            if (tokenizer.IsCuvetteLine() != 1) {
+                continue;
+            }
+            CSessionGraphPoints::FillGraphPoint(points.emplace_back(), tokenizer, kRecalculated,
+                                                time);
+            if (points.size() == kBlock) {
+                session.AddRecalculatedPoints(points);
+                points.clear();
+            }
+        }
+        session.AddRecalculatedPoints(points);
+    } catch (const std::bad_alloc&) {
+        return restore();
+    }
+    // Other records than the walk counted: not the file it wrote.
+    if (lines.GetReadError() != 0 || session.GetRecalculatedPointCounter() != counted) {
+        return restore();
+    }
+    return 1;
 }
 
 CDataSession CRecordFileReader::GetCurrentSession() {

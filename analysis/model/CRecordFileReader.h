@@ -280,6 +280,14 @@ public:
     // Points filled on other threads (CSessionGraphPoints::FillRecalculatedPoint),
     // one per record in order.
     void AddRecalculatedPoints(std::span<const GraphPoint> points);
+    // A recalculation walk gives up the recalculated points of each session
+    // it leaves; the file it writes (written, as far as it is written) holds
+    // them. For a session that the walk passed and whose points it gave up,
+    // they are read back from there: one for each leaf-cuvette record of
+    // the session's part of that file, as the walk took them. 1 when the
+    // session holds them now, or needs none; 0 when the file does not hold
+    // the records the walk counted (the session is left as it was).
+    int ReadRecalculatedPoints(const std::string& written, CDataSession& session) const;
     // Called in a walk before a line that starts a session is taken and
     // before a line's error is shown: a walk that hands lines to other
     // threads applies what it has handed out first, so that their points
