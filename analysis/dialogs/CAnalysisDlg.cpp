@@ -318,6 +318,13 @@ int CAnalysisDlg::RunQuickCheck(int fileType, const std::string& file, int edito
                                 int editorSpecific) {
     CSessionCountDlg dlg(this);
     dlg.Run(m_szHelpFile, fileType, file, editorType, editorSpecific);
+    m_checkOutcome.result = dlg.GetResultCode();
+    m_checkOutcome.splitFiles.clear();
+    m_checkOutcome.cleanedUp = false;
+    if (dlg.WasRewritten()) {
+        m_checkOutcome.splitFiles = dlg.GetOutputFiles();
+        m_checkOutcome.cleanedUp = m_checkOutcome.splitFiles.empty();
+    }
     return dlg.GetResultCode() == CSessionCountDlg::kResultUsable ? 1 : 0;
 }
 
