@@ -10,6 +10,7 @@
 // (CRecordFileReaderRuns.cpp, their bytes scanned by RunScan).
 #include "analysis/model/CRecordFileReader.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -149,6 +150,8 @@ void CRecordFileReader::FreeSessions(int resetAll) {
     m_sessionCount = 0;
     m_currentSession = 0;
     m_shownSession = -1;
+    m_writtenFile.clear();
+    m_writtenStarts.clear();
     m_trtBlockCounter = 0;
     m_responseCounter = 0;
     m_previousLineType = kNone;
@@ -486,22 +489,33 @@ int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
         return 1;
     }
     const int index = session.GetIndex();
-    SessionLines lines;
-    if (index < 0 || !lines.OpenAt(written, 0)) {
+    if (index < 0) {
         return 0;
+    }
+    if (m_writtenFile != written) {
+        m_writtenFile = written;
+        m_writtenStarts.clear();
     }
     const CDataSession before(session);
     const auto restore = [&] {
         session = before;
         return 0;
     };
-    session.RestartRecalculatedPoints();
-    // The session's lines follow its session line, the index-th of the file.
     const auto isSessionLine = [](const std::string& line) {
         return line.starts_with(datakeys::kSessionTime) || line.starts_with(datakeys::kNewSession);
     };
+    // The session's lines follow its session line, the index-th of the file;
+    // the reading starts at the last session line known up to there.
+    const auto known =
+        static_cast<int>(std::min(m_writtenStarts.size(), static_cast<size_t>(index) + 1));
+    int sessionLines = known > 0 ? known - 1 : 0;
+    SessionLines lines;
+    if (!lines.OpenAt(written, known > 0 ? m_writtenStarts[static_cast<size_t>(known - 1)] : 0)) {
+        return 0;
+    }
+    session.RestartRecalculatedPoints();
     std::string line;
-    int sessionLines = 0;
+    uint32_t offset = 0;
     bool inSession = false;
     CDataLine tokenizer;
     tokenizer.SetStartYear(session.Header().SessionTime());
@@ -511,14 +525,23 @@ int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
     std::vector<GraphPoint> points;
     points.reserve(kBlock);
     try {
-        while (lines.ReadLine(line, nullptr)) {
+        bool first = true;
+        while (lines.ReadLine(line, &offset)) {
             if (isSessionLine(line)) {
+                if (static_cast<size_t>(sessionLines) == m_writtenStarts.size()) {
+                    m_writtenStarts.push_back(offset);
+                }
                 if (inSession) {
                     break;
                 }
                 inSession = sessionLines++ == index;
+                first = false;
                 continue;
             }
+            if (first && known > 0) {
+                break;  // no session line where one was found before
+            }
+            first = false;
             if (!inSession || line.empty() || line.front() == ';') {
                 continue;
             }
@@ -534,6 +557,12 @@ int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
                 session.AddRecalculatedPoints(points);
                 points.clear();
             }
+        }
+        if (first && known > 0) {
+            // The file changed under that name: read it from its start.
+            m_writtenStarts.clear();
+            restore();
+            return ReadRecalculatedPoints(written, session);
         }
         session.AddRecalculatedPoints(points);
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/model/ByteBits.h"
 #include "analysis/model/CDataLine.h"
@@ -453,6 +454,11 @@ private:
     uint32_t m_recordsSince = 0;
     // The session whose measured points are held; -1 none.
     int m_shownSession = -1;
+    // Where the sessions of the file a recalculation writes begin, as far
+    // as ReadRecalculatedPoints found them: that file only grows, and a
+    // session is read from its own start, not from the file's.
+    mutable std::string m_writtenFile;
+    mutable std::vector<uint32_t> m_writtenStarts;
     CReceivedItem m_dumpEnd;
     // The last treatment line parsed and its text: files repeat the same few
     // treatment lines, whose parse is the same each time but for the line

@@ -122,6 +122,19 @@ TEST_F(RecalFixture, PointsTheWalkGaveUpAreReadBackFromTheWrittenFile) {
         EXPECT_EQ(reader.ReadRecalculatedPoints(written, last), 1);
         EXPECT_EQ(last.GetRecalculatedPointCount(), 3);
 
+        // Read again once its sessions moved in the file of that name: the
+        // same points.
+        const std::string bytes = testfiles::ReadBytes(written);
+        const std::string moved = folder.Write("moved.mod", bytes);
+        CDataSession once = given;
+        ASSERT_EQ(reader.ReadRecalculatedPoints(moved, once), 1);
+        const size_t head = bytes.find("\r\n") + 2;
+        testfiles::WriteBytes(moved, bytes.substr(0, head) + ";[HEADER]\r\n" + bytes.substr(head));
+        CDataSession twice = given;
+        ASSERT_EQ(reader.ReadRecalculatedPoints(moved, twice), 1);
+        EXPECT_EQ(twice.GetRecalculatedPointCount(), 5);
+        EXPECT_EQ(twice.GetRecalculatedPoints()[4].time, once.GetRecalculatedPoints()[4].time);
+
         std::string fewer = testfiles::ReadBytes(written);
         const size_t at = fewer.find("3\t14\t9\t30\t4\t4\t");
         ASSERT_NE(at, std::string::npos);
