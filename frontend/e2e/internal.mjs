@@ -55,7 +55,12 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     const before = analyserLog().length;
     const box = ctl(dialog, 219).locator('input');
     if (!(await box.isChecked())) await box.click();
-    await ctl(dialog, 220).locator('input').fill('6');
+    // A number-only edit: the letter typed does not go in, on the page as
+    // in the program.
+    const interval = ctl(dialog, 220).locator('input');
+    await interval.fill('');
+    await interval.pressSequentially('a6');
+    check(await interval.inputValue() === '6', 'the interval edit takes the digit alone');
     // "&Apply Internal Recording", drawn anew between the press and the
     // release, as a state of the program can: it is still clicked.
     await ctl(dialog, 216).hover();
