@@ -478,8 +478,12 @@ void DrawAxes(Canvas& dc, const Rect& client, const Rect& plot, const AxesArgs& 
         }
         Line(dc, x, a.stepsTop, x, plot.bottom);
         const Rect cell{previous + 1, a.stepsTop + 1, x, plot.top};
-        dc.FillSolidRect(cell, MenuColor());
-        TextOn(dc, (*a.steps)[static_cast<size_t>(i - 1)], cell, kCentred, MenuColor());
+        // Steps past the plot's right edge have no room: their labels would
+        // only pile up there, unseen.
+        if (cell.Width() > 0) {
+            dc.FillSolidRect(cell, MenuColor());
+            TextOn(dc, (*a.steps)[static_cast<size_t>(i - 1)], cell, kCentred, MenuColor());
+        }
         previous = x;
     }
     dc.SelectFont(oldFont);

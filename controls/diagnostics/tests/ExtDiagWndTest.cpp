@@ -193,6 +193,20 @@ TEST(ExtDiagWnd, NoTextOfAChartLiesOnAnother) {
         {"flows",
          [](CExtDiagWnd& w, Strings& r) { w.PlotFlows("Flows - 450mls/min", FlowRows(40), r, {}); },
          "Flows - 450mls/min", "AF ("},
+        {"step labels past the right edge",
+         [&](CExtDiagWnd& w, Strings& r) {
+             // Blocks of two readings, as a file by hand may have them: the
+             // minute lines fall past the plot.
+             Strings rows;
+             for (const std::string& row : FlowRows(6)) {
+                 rows.push_back(row);
+                 if (rows.size() % 3 == 2) {
+                     rows.push_back("D3\t100" + row.substr(4));
+                 }
+             }
+             w.PlotFlows("Flows", rows, r, steps);
+         },
+         "Flows", "AF ("},
         {"flows with step labels",
          [&](CExtDiagWnd& w, Strings& r) { w.PlotFlows("Flows", FlowRows(114), r, steps); },
          "Flows", "AF ("},
@@ -267,7 +281,10 @@ TEST(ExtDiagWnd, CaptionsCountRecordsOrMinutes) {
     EXPECT_TRUE(chart.Shows("20 record(s) (38 records/min) (20 total)"));
     chart.wnd.PlotFlows("Flows", FlowRows(114), results,
                         {"450mls/min", "150mls/min", "300mls/min"});
-    EXPECT_TRUE(chart.Shows("3 minute(s) (38 records/min) (114 total)"));
+    for (const char* text :
+         {"3 minute(s) (38 records/min) (114 total)", "450mls/min", "150mls/min", "300mls/min"}) {
+        EXPECT_TRUE(chart.Shows(text)) << text;
+    }
     EXPECT_EQ(results.size(), 114u);
     EXPECT_EQ(results[0], "09:00:00\t150\t148\t120\t440\t225\t450\t450\t180\t90\t45");
     ExpectGolden(chart.Svg(), "chart-flows.svg");
