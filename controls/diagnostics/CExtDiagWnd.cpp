@@ -294,14 +294,17 @@ CExtDiagWnd::Axis CExtDiagWnd::FitAxisRange(double maximum, double minimum, doub
 }
 
 std::pair<std::string, std::string> CExtDiagWnd::FormatAxisEnds(const Axis& axis) {
+    static constexpr std::array<const char*, 7> kFormats = {"%.0f", "%.1f", "%.2f", "%.3f",
+                                                            "%.4f", "%.5f", "%.6f"};
+    static constexpr std::array<double, 7> kScales = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     constexpr int kMostDecimals = 6;
     auto format = [](double v, int decimals) {
         // An end at zero reads "0", never "-0".
-        return platform::Format(platform::Format("%%.%df", decimals).c_str(), v == 0 ? 0.0 : v);
+        return platform::Format(kFormats[static_cast<size_t>(decimals)], v == 0 ? 0.0 : v);
     };
     // Whether v shows whole with these decimals.
     auto whole = [](double v, int decimals) {
-        const double scaled = v * std::pow(10.0, decimals);
+        const double scaled = v * kScales[static_cast<size_t>(decimals)];
         return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled));
     };
     // An axis between whole numbers (a constant 12.4 V spans 11.5 to 12.5)
