@@ -193,7 +193,8 @@ void CExtDiagDlg::LayoutControls() {
     const int x = cx / 3 + 3;
     if (m_iView == kTableAndChart) {
         m_chart.MoveWindow(x, 3, width, 2 * (H / 3));
-        m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3);
+        // Clear of the button row's group box under it.
+        m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3 - 3);
         m_list.ShowWindow(platform::SW_SHOW);
         if (m_iMode != kReviewMode) {
             RecordAndShow(m_szGroup, m_szPhase, {}, m_iStep);

@@ -38,9 +38,11 @@ const spin = (id, rect) => control('spin', id, rect, {pos: 0, range: [0, 5]});
 // A picture of texts, each [text, x, y (baseline), width], in 13 px type.
 const svg = ([, , width, height], texts) => `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" ` +
   `height="${height}" viewBox="0 0 ${width} ${height}">\n` +
-  texts.map(([text, x, y, length]) => `<text x="${x}" y="${y}" font-family="Liberation Sans, sans-serif" ` +
+  texts.map(([text, x, y, length, height]) => (text === '#fill'
+    ? `<rect x="${x}" y="${y}" width="${length}" height="${height}" fill="#d4d0c8"/>`
+    : `<text x="${x}" y="${y}" font-family="Liberation Sans, sans-serif" ` +
     `font-size="13px" fill="#000000" textLength="${length}" lengthAdjust="spacingAndGlyphs" ` +
-    `xml:space="preserve">${text}</text>`).join('\n') + '\n</svg>\n';
+    `xml:space="preserve">${text}</text>`)).join('\n') + '\n</svg>\n';
 const painted = (id, rect, texts, children = []) => control('custom', id, rect, {svg: svg(rect, texts), children});
 const windowOf = (caption, rect, children, more = {}) => ({h: nextHandle++, id: 900, kind: 'dialog', text: caption,
   rect, visible: true, enabled: true, tabstop: false, focus: false, sysmenu: true, font, children, ...more});
@@ -67,9 +69,11 @@ const cases = [
     tabs(30, [10, 40, 140, 150], ['One', 'Two'], 50, [page(31, [2, 24, 136, 120], [push(32, 'Go', [5, 5, 40, 20])])]),
     label(33, 'On the page', [20, 120, 100, 13]),
     // A painted control: rows apart, a text drawn twice in its place, a
-    // button it hosts beside its texts.
+    // button it hosts beside its texts and its face under it, a text that a
+    // panel painted later covers and the panel's own text over it.
     painted(40, [160, 140, 200, 90], [['PAR', 5, 15, 30], ['1200', 60, 15, 30], ['Pn', 5, 31, 20],
-      ['Pn', 5, 31, 20]], [push(41, '->', [150, 2, 40, 20])]),
+      ['Pn', 5, 31, 20], ['->', 160, 16, 14], ['0:00', 5, 60, 30], ['#fill', 0, 45, 100, 30],
+      ['Results:', 5, 62, 50]], [push(41, '->', [150, 2, 40, 20])]),
   ]},
   {caption: 'Over', expect: [/control 1 \(overlap\) "OK": control 2 \(button "Cancel"\) lies over it/], children: [
     push(1, 'OK', [10, 10, 60, 22]),

@@ -242,7 +242,8 @@ let layoutFaultsTaken = 0;
 // - a tab control and the controls of its pages, wholly below its tabs;
 // - a control that draws nothing: a static without text or border, a
 //   painted control without a picture, a group box under a painted text;
-// - a text painted again at its own place with its own words.
+// - a text painted again at its own place with its own words, or covered
+//   whole by a fill painted after it (a panel over a graph).
 // A painted text is measured as it is drawn: from its x over the length the
 // program gave it, from three quarters of its font size above its baseline
 // (the capitals' tops) to its baseline, or its descent below where a letter
@@ -388,6 +389,27 @@ function layoutInPage() {
         const r = c.querySelector('rect');
         if (r) clips.set(c.id, ['x', 'y', 'width', 'height'].map((k) => Number(r.getAttribute(k))));
       }
+      // Fills drawn after a text cover it where they lie over it whole (a
+      // panel drawn over a graph): such a text shows nothing.
+      const fills = [];
+      const order = new Map();
+      for (const e of svg.querySelectorAll('rect, path, text')) {
+        order.set(e, order.size);
+        if (e.closest('clipPath, marker') || e.tagName === 'text') continue;
+        const fill = e.getAttribute('fill');
+        if (!fill || fill === 'none' || e.getAttribute('fill-opacity') === '0') continue;
+        if (e.tagName === 'rect') {
+          const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((k) => Number(e.getAttribute(k)));
+          fills.push({at: order.get(e), box: {l: x, t: y, r: x + w, b: y + h}});
+        } else {
+          for (const m of (e.getAttribute('d') || '').matchAll(/M(-?[\d.]+),(-?[\d.]+)h(-?[\d.]+)v(-?[\d.]+)h-?[\d.]+z/g)) {
+            const [x, y, w, h] = m.slice(1).map(Number);
+            fills.push({at: order.get(e), box: {l: Math.min(x, x + w), t: Math.min(y, y + h),
+              r: Math.max(x, x + w), b: Math.max(y, y + h)}});
+          }
+        }
+      }
+      const covered = (t, ink) => fills.some((f) => f.at > order.get(t) && within(ink, f.box));
       const texts = [];
       for (const t of svg.querySelectorAll('text[textLength]')) {
         const text = t.textContent;
@@ -407,10 +429,10 @@ function layoutInPage() {
         // Below the baseline only where a letter goes down there.
         const descent = /[gjpqyQ,;()[\]{}|@$µ_]/.test(text) ? Math.floor((font + 2) / 5) : 0;
         const ink = cross({l: x, t: y - 0.75 * font, r: right, b: y + descent}, area);
-        const seen = ink.r - ink.l > slack && ink.b - ink.t > slack ? ink : null;
-        texts.push({text, x, y, right, left, end, ink: seen});
+        const seen = ink.r - ink.l > slack && ink.b - ink.t > slack && !covered(t, ink) ? ink : null;
+        texts.push({text, x, y, right, left, end, ink: seen, at: order.get(t)});
       }
-      picture = {width, height, texts};
+      picture = {width, height, texts, fills};
     }
     pictures.set(img, {src, picture});
     return picture;
@@ -633,6 +655,14 @@ const pendingFaults = [
   // title's row.
   {fault: /^window "PELNO-2 Extended Diagnostics", control 316 \(painted\) "[^"]*": drawn over "[A-Z]+ \(\d+\)"/,
     why: 'the chart\'s legend moves off its title\'s row'},
+  // Found by these checks and not mended yet (painted controls of the main
+  // window): each is a real fault, listed so that it stays in sight.
+  {fault: /^window "Pelno QVT", control 1002 \(painted\) "[A-Z]+": drawn over "[A-Z]+"/,
+    why: 'not mended yet: the graph\'s mode labels of two mode changes close in time lie over one another'},
+  {fault: /^window "Pelno QVT", control 1002 \(painted\) "\d+": under control 1022 \(custom\)/,
+    why: 'not mended yet: the LED tuning panel\'s value axis lies under the live panel'},
+  {fault: /^window "Pelno QVT", control 1031 \(painted\) "\d+": drawn over "KFL Tune \[\d of \d\]"/,
+    why: 'not mended yet: the module\'s tuning box covers part of the trace\'s value axis'},
 ];
 const pendingSeen = new Set();
 function isPending(text) {
