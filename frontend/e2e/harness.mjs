@@ -358,12 +358,14 @@ function layoutInPage() {
   ];
   // Controls placed partly outside their parent on purpose, by the ids of
   // the control and its parent and by how far at most: the sliders of the
-  // fluorescence results window and of the session graph centre their thumb
+  // fluorescence results window (in its dialog and in the information
+  // window) and of the session graph centre their thumb
   // exactly over the graph's ends, so that their track's end passes the
   // window's edge by a few pixels, which the window clips (the thumb stays
   // inside).
   const intendedOutside = [
     {control: '2024', parent: '275', by: 13},
+    {control: '2024', parent: '1072', by: 13},
     {control: '20002', parent: '1071', by: 13},
     {control: '20002', parent: '1070', by: 13},
   ];
