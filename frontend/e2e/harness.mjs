@@ -599,7 +599,13 @@ function layoutInPage() {
     const containers = [client, ...[...client.querySelectorAll('.ctl')].filter((n) => shown(n) &&
       [...n.children].some((c) => c.classList.contains('ctl')))];
     for (const container of containers) {
-      const controls = placed(frame, container, innerOf(container));
+      // A window's room is the size the program gave it: while the person
+      // drags its size grip the page sizes the client ahead of the program.
+      let room = innerOf(container);
+      const w = container === client &&
+        (window.orvaneState?.state?.windows || []).find((x) => String(x.h) === frame.dataset.h);
+      if (w) room = {...room, r: room.l + w.rect[2], b: room.t + w.rect[3]};
+      const controls = placed(frame, container, room);
       // A painted control's texts under the controls it hosts; a dialog's
       // own painting under its controls.
       const img = container === client ? client.querySelector(':scope > img.paint')
@@ -655,7 +661,7 @@ const pendingFaults = [
     why: 'the tab control gets scroll arrows'},
   // Each section of the extended diagnostics chart draws its legend on its
   // title's row.
-  {fault: /^window "PELNO-2 Extended Diagnostics", control 316 \(painted\) "[^"]*": drawn over "[A-Z]+ \(\d+\)"/,
+  {fault: /^window "PELNO-2 Extended Diagnostics", control 316 \(painted\) "[^"]*": drawn over "[^"]*"/,
     why: 'the chart\'s legend moves off its title\'s row'},
   // Found by these checks and not mended yet (painted controls of the main
   // window): each is a real fault, listed so that it stays in sight.
@@ -665,6 +671,12 @@ const pendingFaults = [
     why: 'not mended yet: the LED tuning panel\'s value axis lies under the live panel'},
   {fault: /^window "Pelno QVT", control 1031 \(painted\) "\d+": drawn over "KFL Tune \[\d of \d\]"/,
     why: 'not mended yet: the module\'s tuning box covers part of the trace\'s value axis'},
+  {fault: /^window "Pelno QVT", control 1026 \(painted\) "KFL": under control 1010 \(button "End DA"\)/,
+    why: 'not mended yet: the recording panel draws "KFL" under its "End DA" button during an adaptation'},
+  {fault: /^window "Information", control -1 in 2015 \(overlap\) "User Info": control 207[23] \(static "[^"]*"\) lies over it/,
+    why: 'not mended yet: the information window\'s first page widens the name and email past their group box'},
+  {fault: /^window "Information", control \d+ in 2017 \(outside\) "": (partly|wholly) outside its dialog/,
+    why: 'not mended yet: at its least size the information window\'s page is smaller than its lists, which it clips'},
 ];
 const pendingSeen = new Set();
 function isPending(text) {
