@@ -170,6 +170,41 @@ export async function seeControlTexts(page, ids) {
   }, ids);
 }
 
+// Clicks the tab whose text is `text` (without its "&") of the tab control
+// `tabs` (a locator), as a person does: while the row, wider than the
+// control, holds it out of view, a click on the row's scroll arrow towards
+// it first. Resolves once the program has the tab selected.
+export async function clickTab(tools, tabs, text) {
+  const h = Number(await tabs.getAttribute('data-h'));
+  const where = () => tabs.page().evaluate(({h, text}) => {
+    const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+    const t = window.orvaneState.state.windows.map(find).find((x) => x);
+    const i = t.tabs.findIndex((x) => x.replace(/&(.)/g, '$1') === text);
+    const [x, , width] = t.tabRects[i];
+    const room = t.tabArrows ? t.tabArrows[0] : Infinity;
+    return {i, rects: JSON.stringify(t.tabRects), side: x < 0 ? 0 : x + width > room ? 1 : -1};
+  }, {h, text});
+  for (let tries = 0; tries < 20; ++tries) {
+    const {i, rects, side} = await where();
+    if (i < 0) throw new Error(`no tab "${text}"`);
+    if (side < 0) break;
+    await tabs.locator(`:scope > .tabarrows > button.${side ? 'right' : 'left'}`).click();
+    await tools.until('the row of tabs to move', ({h, rects}) => {
+      const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+      const t = window.orvaneState.state.windows.map(find).find((x) => x);
+      return JSON.stringify(t.tabRects) !== rects;
+    }, {h, rects});
+  }
+  const escaped = text.replace(/[.*+?^$()|[\]\\{}]/g, '\\$&');
+  const exact = new RegExp('^' + escaped + '$');
+  await tabs.locator(':scope > .tabs > button').filter({hasText: exact}).click();
+  await tools.until(`the tab "${text}" to be chosen`, ({h, text}) => {
+    const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+    const t = window.orvaneState.state.windows.map(find).find((x) => x);
+    return t.tabs[t.sel]?.replace(/&(.)/g, '$1') === text;
+  }, {h, text});
+}
+
 // Chooses item of the submenu named sub of the menu bar's title.
 export async function chooseMenu(page, title, sub, item) {
   await page.locator('.menubar .title', {hasText: title}).click();
@@ -249,9 +284,11 @@ export async function settled(tools, analyserLog) {
 // program or the browser is missing it skips, or fails in CI. A restartable
 // scenario's program keeps a port of the test's own, and body's `program`
 // ends it with a signal (end) and starts it again on the same folder and
-// address (start), where the open page finds it again.
+// address (start), where the open page finds it again. A wrapped program is
+// started through the wrapper's words (nohup, a shell), which end by running
+// it in their own process.
 export async function runScenario(name, {args = [], viewport = {width: 1280, height: 860},
-  beforeOpen = async () => {}, scrollbars = false, restartable = false} = {}, body) {
+  beforeOpen = async () => {}, scrollbars = false, restartable = false, wrap = []} = {}, body) {
   const program = path.join(build, 'app', 'orvane');
   // In CI (and when asked) a test that cannot run fails instead of skipping.
   const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
@@ -279,8 +316,9 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   const simLog = path.join(scratch, 'analyser.log');
   // A port of the test's own, kept for a start again.
   const port = restartable ? ['--port', String(await freePort())] : [];
-  const start = () => startProgram(program,
-    ['--home', home, '--simulate', '--sim-log', simLog, ...port, ...args],
+  const start = () => startProgram(wrap.length ? wrap[0] : program,
+    [...wrap.slice(1), ...(wrap.length ? [program] : []),
+      '--home', home, '--simulate', '--sim-log', simLog, ...port, ...args],
     // Its own lock folder: an orvane that a person runs does not stop this one.
     {env: {XDG_RUNTIME_DIR: scratch}});
   let started;
