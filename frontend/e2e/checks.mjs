@@ -34,7 +34,6 @@ const font = {face: 'MS Sans Serif', size: 11, line: 13, bold: false, fixed: fal
 const page = (id, rect, children) => control('dialog', id, rect, {children, font});
 const tabs = (id, rect, texts, width, children) => control('tab', id, rect, {tabs: texts,
   tabRects: texts.map((t, i) => [2 + i * width, 2, width, 18]), sel: 0, children});
-const spin = (id, rect) => control('spin', id, rect, {pos: 0, range: [0, 5]});
 // A picture of texts, each [text, x, y (baseline), width], in 13 px type.
 const svg = ([, , width, height], texts) => `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" ` +
   `height="${height}" viewBox="0 0 ${width} ${height}">\n` +
@@ -103,7 +102,8 @@ const cases = [
     painted(40, [160, 40, 120, 90], [['Text', 5, 15, 30]], [push(42, 'Out', [90, 60, 60, 20])]),
   ], rect: [0, 0, 320, 240]},
   {caption: 'Arrows', expect: [], children: [
-    tabs(30, [10, 10, 140, 150], ['One', 'Two', 'Three'], 90, [spin(34, [100, 2, 36, 18])]),
+    {...tabs(30, [10, 10, 140, 150], ['One', 'Two', 'Three'], 90, []), tabArrows: [100, 2, 36, 18],
+      tabScroll: [false, true]},
   ]},
   {caption: 'Painted', expect: [
     /control 40 \(painted\) "Fl\[1\] = 414": drawn over "MODLed"/,

@@ -655,10 +655,6 @@ function watchInPage(check) {
 // elsewhere: each is printed as pending, once, and fails nothing. Each names
 // its window, control and text exactly, and why it waits.
 const pendingFaults = [
-  // The diagnostics dialog's six tabs do not fit its tab control; the tab
-  // control is to show the desktop's scroll arrows.
-  {fault: /^window "Diagnostics", control 201 \(tab\) "(Report|Analyser A\/D Reads)": (wholly|partly) outside its tab control/,
-    why: 'the tab control gets scroll arrows'},
   // Each section of the extended diagnostics chart draws its legend on its
   // title's row.
   {fault: /^window "PELNO-2 Extended Diagnostics", control 316 \(painted\) "[^"]*": drawn over "[^"]*"/,
