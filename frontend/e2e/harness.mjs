@@ -570,8 +570,10 @@ function layoutInPage() {
             cut(frame, node, 'tab', b.textContent, `text ${b.scrollWidth} x ${b.scrollHeight} in ` +
               `${b.clientWidth} x ${b.clientHeight}`);
           }
-          if (!arrows && !within(r, room)) {
-            report(frame, node, 'tab', b.textContent, `${meet(r, room) ? 'partly' : 'wholly'} outside its ` +
+          // Across: an unselected tab sits a little lower, its foot under the
+          // page's edge, as on the desktop.
+          if (!arrows && (r.l < room.l - slack || r.r > room.r + slack)) {
+            report(frame, node, 'tab', b.textContent, `${r.l < room.r && r.r > room.l ? 'partly' : 'wholly'} outside its ` +
               `tab control, with no scroll arrows to reach it: ${Math.round(r.l - room.l)}..` +
               `${Math.round(r.r - room.l)} in 0..${Math.round(room.r - room.l)}`);
           }
