@@ -211,16 +211,17 @@ void CExtDiagDlg::LayoutControls() {
     const int H = cy - m_buttonRow.GetWindowRect().Height() - 3;
     const int width = cx - cx / 3 - 6;
     const int x = cx / 3 + 3;
+    // The chart and the list end clear of the button row's group box.
     if (m_iView == kTableAndChart) {
         m_chart.MoveWindow(x, 3, width, 2 * (H / 3));
-        m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3);
+        m_list.MoveWindow(x, 2 * (H / 3) + 3, width, H / 3 - 3);
         m_list.ShowWindow(platform::SW_SHOW);
         if (m_iMode != kReviewMode) {
             RecordAndShow(m_szGroup, m_szPhase, {}, m_iStep);
         }
     } else {
         m_list.ShowWindow(platform::SW_HIDE);
-        m_chart.MoveWindow(x, 3, width, H);
+        m_chart.MoveWindow(x, 3, width, H - 3);
     }
 }
 

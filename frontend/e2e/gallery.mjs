@@ -2,15 +2,17 @@
 // demo's dialog gallery opens each one on its own, and the page must draw it
 // at its real size in the font the program measures with. For every static,
 // button, check box, radio button, group caption and edit: its text fits its
-// box (scrollWidth and scrollHeight within the client box plus one pixel);
-// no two controls overlap unless the template overlaps them (group boxes, tab
-// pages); a sentence split over two statics has no blank between its parts;
-// no control the template hides has a box on the page. Failures are listed by
-// dialog and control id; a screenshot of each dialog goes to
-// BUILD_DIR/e2e/gallery.
+// box (scrollWidth and scrollHeight within the client box plus one pixel); a
+// sentence split over two statics has no blank between its parts; no control
+// the template hides has a box on the page; and the page's own checks hold
+// (harness.mjs: texts that fit, controls that lie apart unless the dialog
+// means them to, as a group box holds its controls, and within their
+// window). Failures are listed by dialog and control id; a screenshot of each
+// dialog goes to BUILD_DIR/e2e/gallery.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, hiddenControlsDrawn, openBrowser, shots, startProgram, tempHome, waitMs} from './harness.mjs';
+import {build, check, exited, hiddenControlsDrawn, openBrowser, shots, startProgram, takeLayoutFaults, tempHome,
+  waitMs} from './harness.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const dialogsDir = path.resolve(here, '../../resources/dialogs');
@@ -68,24 +70,12 @@ try {
       for (const node of frame.querySelectorAll(':scope > .client > .ctl')) {
         const c = byHandle.get(node.dataset.h);
         if (!c || !c.visible) continue;
-        let holder = null;
-        if (c.kind === 'static' || (c.kind === 'button' && c.button !== 'group')) holder = node;
-        else if (c.kind === 'button') holder = node.querySelector(':scope > legend');
-        else if (c.kind === 'edit') holder = node.querySelector('input,textarea');
-        if (holder) {
-          const wide = holder.scrollWidth > holder.clientWidth + 1;
-          const tall = holder.scrollHeight > holder.clientHeight + 1;
-          let outside = false;
-          if (c.kind === 'button' && c.button === 'group') {
-            const l = holder.getBoundingClientRect();
-            const b = node.getBoundingClientRect();
-            outside = l.right > b.right + 1 || l.left < b.left - 1;
-          }
-          if (wide || tall || outside) {
-            out.push(`control ${c.id} (${c.kind}${c.button ? ' ' + c.button : ''}, ` +
-              `${JSON.stringify(c.text)}): text ${holder.scrollWidth} x ${holder.scrollHeight} ` +
-              `in ${holder.clientWidth} x ${holder.clientHeight}`);
-          }
+        // An edit's text as the template gives it (the page's own checks
+        // measure the other texts).
+        const holder = c.kind === 'edit' ? node.querySelector('input,textarea') : null;
+        if (holder && (holder.scrollWidth > holder.clientWidth + 1 || holder.scrollHeight > holder.clientHeight + 1)) {
+          out.push(`control ${c.id} (edit, ${JSON.stringify(c.text)}): text ${holder.scrollWidth} x ` +
+            `${holder.scrollHeight} in ${holder.clientWidth} x ${holder.clientHeight}`);
         }
         placed.push({c, node, box: node.getBoundingClientRect()});
       }
@@ -112,20 +102,12 @@ try {
           }
         }
       }
-      const meet = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
-      const asArray = (r) => [r.left, r.top, r.width, r.height].map((v, k) => (k < 2 ? v + 0.5 : v - 1));
-      for (let a = 0; a < placed.length; ++a) {
-        for (let b = a + 1; b < placed.length; ++b) {
-          const A = placed[a];
-          const B = placed[b];
-          if (meet(asArray(A.box), asArray(B.box)) && !meet(A.c.rect, B.c.rect)) {
-            out.push(`controls ${A.c.id} and ${B.c.id} overlap on the page, not in the template`);
-          }
-        }
-      }
       return out;
     }, h);
     for (const f of found) failures.push(`dialog ${id} (${name}): ${f}`);
+    // The page's own checks, as on every page: texts that fit, controls
+    // apart and within their window.
+    for (const f of await takeLayoutFaults(page)) failures.push(`dialog ${id} (${name}): ${f}`);
     for (const f of await hiddenControlsDrawn(page)) failures.push(`dialog ${id} (${name}): ${f}`);
     const file = path.join(gallery, `${id}-${name}.png`);
     await page.locator(`#layers .frame[data-h="${h}"]`).screenshot({path: file});

@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {build, check, exited, freePort, openBrowser, screenshot, shots, startProgram, tempHome,
-  textsFit, waitMs} from './harness.mjs';
+  layoutHolds, waitMs} from './harness.mjs';
 import {analyserLog, connected, newUserLogsIn, pageTools} from './session.mjs';
 
 const name = 'restart';
@@ -47,7 +47,7 @@ const step = async (stepName, fn) => {
   current = stepName;
   const t0 = Date.now();
   await fn();
-  await textsFit(page);
+  await layoutHolds(page);
   console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
 };
 try {

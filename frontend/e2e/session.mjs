@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {build, check, checkPage, exited, freePort, openBrowser, screenshot, shots, startProgram,
-  tempHome, textsFit, waitMs} from './harness.mjs';
+  tempHome, layoutHolds, waitMs} from './harness.mjs';
 
 // What the simulated analyser received ("in") and sent ("out"), in order.
 // The simulator writes while this reads: a last line without its newline is
@@ -357,7 +357,7 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
       const t0 = Date.now();
       await fn();
       await checkPage(page, stepName);
-      await textsFit(page);
+      await layoutHolds(page);
       console.log(`ok: ${stepName} (${Date.now() - t0} ms)`);
     };
     await body({page, tools: pageTools(page), home, scratch, simLog, step, proc,

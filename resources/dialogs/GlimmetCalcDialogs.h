@@ -165,16 +165,19 @@ inline const platform::DialogTemplate& CalcResults() {
     static const platform::DialogTemplate t{
         IDD_CALC_RESULTS,
         "KFL Calculation Results",
-        {0, 0, 400, 200},
+        // Room for the longest results table (a phiPSII phase with every
+        // error and the selected sample) above the module's settings, and
+        // beside it for a graph whose labels lie apart.
+        {0, 0, 460, 288},
         platform::WS_POPUP | platform::WS_SYSMENU | platform::WS_THICKFRAME,
         {
             PushButton("?", IDC_CR_HELP, {7, 7, 27, 21}),
             DefPushButton("OK", 1, {55, 7, 95, 21}),
             CheckBox("&Track New Results", IDC_CR_TRACK, {7, 26, 95, 36}),
-            Control(platform::ControlKind::ListView, "", IDC_CR_LIST, {7, 40, 95, 193},
+            Control(platform::ControlKind::ListView, "", IDC_CR_LIST, {7, 40, 95, 281},
                     platform::WS_TABSTOP | platform::WS_BORDER | platform::LVS_REPORT |
                         platform::LVS_SINGLESEL | platform::LVS_SHOWSELALWAYS),
-            Control(platform::ControlKind::Custom, "", IDC_CR_RESULTS, {100, 7, 393, 193}),
+            Control(platform::ControlKind::Custom, "", IDC_CR_RESULTS, {100, 7, 453, 281}),
         },
         {}};
     return t;

@@ -78,8 +78,8 @@ private:
     struct PanelLayout;
 
     FluorTrace* TraceOf(int kind);
-    PanelLayout LayoutPanel(const platform::Rect& client, int topValue, bool wantSlider,
-                            bool wantArrow);
+    PanelLayout LayoutPanel(const platform::Rect& client, int topValue, const int counts[3],
+                            bool wantSlider, bool wantArrow);
     void DrawGraphFrame(const PanelLayout& layout, int total);
     void DrawTraces(const PanelLayout& layout, const int counts[3], bool slider);
     void DrawResultsTable(const PanelLayout& layout, const CFluorNamePainter& painter);

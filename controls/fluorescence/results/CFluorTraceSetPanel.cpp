@@ -19,6 +19,7 @@ constexpr int kSliderHeight = 23;
 constexpr int kSliderRightRoom = 6;
 constexpr int kRowGap = 3;
 constexpr int kHeadingGap = 6;
+constexpr int kStripMargin = 6;
 constexpr int kMsPerSample = 10;
 constexpr int kNoSample = -999;
 
@@ -35,6 +36,105 @@ struct ResultRow {
     std::string value;
     std::string recal;
 };
+
+// The rows of the results table of a set (its quantities, PAR and Pn), or
+// none for a type without results. recal: the recalculated column is shown.
+std::vector<ResultRow> TableRows(const FluorParamBlock& b, const FluorParamBlock& recalc,
+                                 bool recal) {
+    const int16_t rowsOf = b.type == kFluorTypePaired ? b.phase : b.type;
+    std::vector<ResultRow> rows;
+    auto whole = [](int v) { return platform::Format("%d", v); };
+    auto fraction = [](float v) { return platform::Format("%.04f", static_cast<double>(v)); };
+    switch (rowsOf) {
+        case kFluorTypeFo:
+            rows.push_back({CFluorNamePainter::kNameFo, nullptr, whole(b.resultA), {}});
+            break;
+        case kFluorTypeFs:
+            rows.push_back({CFluorNamePainter::kNameFs, nullptr, whole(b.resultA), {}});
+            break;
+        case kFluorTypeFvFm:
+            rows.push_back({CFluorNamePainter::kNameFo, nullptr, whole(b.resultA), {}});
+            rows.push_back({CFluorNamePainter::kNameFm, nullptr, whole(b.resultB), {}});
+            rows.push_back({7, nullptr, whole(b.resultC), {}});
+            rows.push_back({CFluorNamePainter::kNameFvFm, nullptr, fraction(b.resultD), {}});
+            break;
+        case kFluorTypePsii:
+        case kFluorTypeLaPsii: {
+            const bool full = rowsOf == kFluorTypePsii;
+            rows.push_back({CFluorNamePainter::kNameFs, nullptr, whole(b.resultA), {}});
+            rows.push_back({CFluorNamePainter::kNameFmPrime, nullptr, whole(b.resultB), {}});
+            rows.push_back({CFluorNamePainter::kNamePsii, nullptr, fraction(b.resultD), {}});
+            rows.push_back({13, nullptr, fraction(b.qP), recal ? fraction(recalc.qP) : ""});
+            rows.push_back(
+                {14, nullptr, full ? fraction(b.qN) : "", recal ? fraction(recalc.qN) : ""});
+            rows.push_back({15, nullptr, full ? fraction(b.npq) : "", {}});
+            rows.push_back({-1, "ETR", platform::Format("%.4f", static_cast<double>(b.etr)), {}});
+            break;
+        }
+        case kFluorTypeFoPrime:
+        case kFluorTypeLaFoPrime: {
+            const bool full = rowsOf == kFluorTypeFoPrime;
+            rows.push_back({CFluorNamePainter::kNameFoPrime, nullptr, whole(b.resultA), {}});
+            rows.push_back({11, nullptr, full ? whole(b.resultC) : "", {}});
+            rows.push_back(
+                {CFluorNamePainter::kNameFvFmPrime, nullptr, full ? fraction(b.resultD) : "", {}});
+            break;
+        }
+        default:
+            // No table for a type without results.
+            return rows;
+    }
+    rows.push_back({-1, "PAR", whole(b.par), {}});
+    rows.push_back({-1, "Pn", platform::Format("%.02f", static_cast<double>(b.pn)), {}});
+    return rows;
+}
+
+// The lines of the status row: "Error", then one for each error reported.
+int StatusLines(uint8_t status) {
+    int lines = 1;
+    for (uint8_t bit : {0x01, 0x02, 0x04, 0x40}) {
+        lines += (status & bit) != 0 ? 1 : 0;
+    }
+    return lines;
+}
+
+// One row of the parameter strip: its half (0 left, 1 right), its line, the
+// label and the value.
+struct StripRow {
+    int column = 0;
+    int index = 0;
+    const char* label = "";
+    std::string value;
+};
+
+// The rows of the parameter strip of a set (none for type 100).
+std::vector<StripRow> StripRows(const FluorParamBlock& b) {
+    if (b.type == kFluorTypeNone) {
+        return {};
+    }
+    std::vector<StripRow> rows = {
+        {0, 0, "MODLed", b.modulatingLed ? "On" : "Off"},
+        {0, 1, "Gain", platform::Format("%d%%", b.gain)},
+        {0, 2, "MODLevel", platform::Format("%d", b.modulationLevel)},
+        {1, 0, "Duration", platform::Format("%.1fs", b.duration * 0.1)},
+    };
+    if (b.type == kFluorTypeFvFm || b.type == kFluorTypePsii || b.type == kFluorTypeLaPsii) {
+        rows.push_back(
+            {1, 1, "Intensity", platform::Format("%d \xC2\xB5mol/m\xC2\xB2/s", b.pulseIntensity)});
+        rows.push_back({1, 2, "Pulse Width", platform::Format("%.1fs", b.pulseWidth * 0.1)});
+    }
+    return rows;
+}
+
+// Half the strip's width that its widest row needs: its margins, the label,
+// a gap and the value, so that no value runs into its label.
+int StripHalfWidth(const FluorParamBlock& b, const platform::Font& font) {
+    int widest = 0;
+    for (const StripRow& row : StripRows(b)) {
+        widest = std::max(widest, font.Width(row.label) + font.Width("  ") + font.Width(row.value));
+    }
+    return widest + 2 * kStripMargin;
+}
 
 }  // namespace
 
@@ -68,7 +168,8 @@ int CFluorTraceSet::GetTraceScale(int& pre, int& data, int& post, int& top) cons
 }
 
 CFluorTraceSet::PanelLayout CFluorTraceSet::LayoutPanel(const platform::Rect& client, int topValue,
-                                                        bool wantSlider, bool wantArrow) {
+                                                        const int counts[3], bool wantSlider,
+                                                        bool wantArrow) {
     PanelLayout l;
     l.font = m_panel.GetFont();
     l.t = l.font.Metrics().height;
@@ -77,13 +178,49 @@ CFluorTraceSet::PanelLayout CFluorTraceSet::LayoutPanel(const platform::Rect& cl
     const int t = l.t;
     const int w = l.font.Width("ModLed [Off]  Dur[5.6]");
 
-    l.panel = {0, 0, std::max(client.Width(), w + l.topWidth + w + 6),
-               std::max(client.Height(), 13 * t + 48)};
-    l.strip = {l.panel.left, l.panel.bottom - (3 * t + 9), l.panel.right, l.panel.bottom};
+    if (wantSlider) {
+        if (m_cursor < 0) {
+            m_cursor = 0;
+        }
+    } else {
+        m_cursor = -1;
+    }
+    const bool recal = m_recalc.resultsPresent != 0 && m_recalc.type == m_params.type;
+    // The results column holds its table: the heading, the rows, the status
+    // lines, the selected sample and the time under them. A long table (a
+    // phiPSII phase with its errors) makes the panel taller than the
+    // minimum rather than run the time over the rows and the rows into the
+    // settings below.
+    int table = 0;
+    if (const size_t rows = TableRows(m_params, m_recalc, recal).size(); rows > 0) {
+        const int lines = static_cast<int>(rows) + StatusLines(m_params.status) + (m_cursor >= 0);
+        table = 3 + t + kHeadingGap + lines * (t + kRowGap) + t + 3;
+    }
+    const int strip = 3 * t + 9;
+    const int recalWidth = recal ? l.font.Width(" 99.9999   ") : 0;
+    const int resultsWidth = w + 6 + (recal ? recalWidth + 3 : 0);
+    // Nor do the graph's labels meet: the separators' boxes above it, the
+    // first and last sample's numbers and the time unit under it.
+    int graphWidth = 0;
+    if (const int total = counts[0] + counts[1] + counts[2]; total > 0) {
+        const double ms[2] = {counts[0] * static_cast<double>(kMsPerSample),
+                              (counts[0] + counts[1]) * static_cast<double>(kMsPerSample)};
+        const int boxes = l.font.Width(platform::Format("%.0fms>", ms[0])) +
+                          l.font.Width(platform::Format("%.0fms>", ms[1])) + 12;
+        const int ends = std::max(l.font.Width("0"), l.font.Width(platform::Format("%d", total)));
+        const int gap = l.font.Width("  ");
+        graphWidth = std::max(boxes, l.font.Width("[1000 ms]") + 2 * (ends + gap));
+    }
+    const int graphRoom =
+        resultsWidth + l.topWidth + 6 + graphWidth + 3 + (wantSlider ? kSliderRightRoom : 0);
+    l.panel = {0, 0,
+               std::max({client.Width(), w + l.topWidth + w + 6,
+                         2 * StripHalfWidth(m_params, l.font), graphRoom}),
+               std::max({client.Height(), 13 * t + 48, table + strip})};
+    l.strip = {l.panel.left, l.panel.bottom - strip, l.panel.right, l.panel.bottom};
     l.results = {l.panel.left, l.panel.top, l.panel.left + w + 6, l.strip.top};
     l.valueRight = l.results.right;
-    if (m_recalc.resultsPresent != 0 && m_recalc.type == m_params.type) {
-        const int recalWidth = l.font.Width(" 99.9999   ");
+    if (recal) {
         l.recal = {l.results.right, l.results.top, l.results.right + recalWidth, l.results.bottom};
         l.results.right += recalWidth + 3;
     }
@@ -93,11 +230,6 @@ CFluorTraceSet::PanelLayout CFluorTraceSet::LayoutPanel(const platform::Rect& cl
         l.graph.bottom -= kSliderHeight;
         l.graph.right -= kSliderRightRoom;
         l.slider = {l.graph.left, l.strip.top - kSliderHeight, l.graph.right, l.strip.top - 3};
-        if (m_cursor < 0) {
-            m_cursor = 0;
-        }
-    } else {
-        m_cursor = -1;
     }
     if (wantArrow) {
         l.arrow = {l.results.right - 2 * t, l.panel.top, l.results.right, l.panel.top + t + 6};
@@ -142,9 +274,10 @@ void CFluorTraceSet::DrawGraphFrame(const PanelLayout& l, int total) {
     if (total > 0) {
         const int below = g.bottom + 3;
         const int labelWidth = l.font.Width(platform::Format("%d", total)) + 6;
-        dc.DrawText("0",
-                    platform::Rect{g.left - labelWidth, below, g.left + labelWidth, below + l.t},
-                    centre);
+        // The first sample's "0" starts at the graph's left end, clear of
+        // the value axis's "0" beside the corner.
+        dc.DrawText("0", platform::Rect{g.left, below, g.left + labelWidth, below + l.t},
+                    platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
         // The count ends at the graph's right end, inside the panel.
         dc.DrawText(platform::Format("%d", total),
                     platform::Rect{g.right - 2 * labelWidth, below, g.right + 2, below + l.t},
@@ -189,31 +322,46 @@ void CFluorTraceSet::DrawTraces(const PanelLayout& l, const int counts[3], bool 
     dc.SelectPen(platform::Pen::Solid(1, kBlack));
     dc.Polyline(line);
 
+    // The separators after the pre and the data samples, each with its
+    // label in a box above the graph: the pre trace's ends at its line
+    // ("300ms>"), the data trace's starts at its line ("<620ms"), or ends
+    // there when it would pass the graph's right edge ("620ms>"). Boxes that
+    // would meet (short traces, a narrow graph) go side by side in their
+    // order, as near their lines as the graph allows, and none passes the
+    // graph's left edge into the top value.
+    const int preEnd = xOf(std::max(counts[0] - 1, 0));
+    const int dataEnd = xOf(std::max(counts[0] + counts[1] - 1, 0));
+    const double preMs = counts[0] * static_cast<double>(kMsPerSample);
+    const double dataMs = (counts[0] + counts[1]) * static_cast<double>(kMsPerSample);
+    const int top = g.top - l.t - 5;
+    const int preWidth = l.font.Width(platform::Format("%.0fms>", preMs)) + 6;
+    const int dataWidth = l.font.Width(platform::Format("%.0fms>", dataMs)) + 6;
+    platform::Rect preBox{std::max(preEnd - preWidth, g.left), top, 0, g.top - 2};
+    preBox.right = preBox.left + preWidth;
+    platform::Rect dataBox{dataEnd, top, dataEnd + dataWidth, g.top - 2};
+    if (dataBox.right > g.right) {
+        dataBox.Offset(-dataWidth, 0);
+    }
+    if (dataBox.left < preBox.right) {
+        const int between = std::max(std::min(preEnd, g.right - dataWidth), g.left + preWidth);
+        preBox.left = between - preWidth;
+        preBox.right = between;
+        dataBox.left = between;
+        dataBox.right = between + dataWidth;
+    }
     const unsigned centre = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE |
                             platform::DT_NOPREFIX;
-    auto separator = [&](int x, const std::string& text, bool boxRight) {
+    auto separator = [&](int x, platform::Rect box, const std::string& text) {
         dc.SelectPen(platform::Pen::Solid(1, kLightBlue));
         dc.MoveTo(x, g.top);
         dc.LineTo(x, g.bottom);
-        const int width = l.font.Width(text) + 6;
-        platform::Rect box{x - width, g.top - l.t - 5, x, g.top - 2};
-        if (boxRight) {
-            box.Offset(width, 0);
-        }
         dc.FillSolidRect(box, kLightBlue);
         dc.DrawText(text, box, centre);
     };
-    const int preEnd = xOf(std::max(counts[0] - 1, 0));
-    separator(preEnd, platform::Format("%.0fms>", counts[0] * static_cast<double>(kMsPerSample)),
-              false);
-    const int dataEnd = xOf(std::max(counts[0] + counts[1] - 1, 0));
-    const double dataMs = (counts[0] + counts[1]) * static_cast<double>(kMsPerSample);
-    const std::string after = platform::Format("<%.0fms", dataMs);
-    if (dataEnd + l.font.Width(after) + 6 > g.right) {
-        separator(dataEnd, platform::Format("%.0fms>", dataMs), false);
-    } else {
-        separator(dataEnd, after, true);
-    }
+    separator(preEnd, preBox, platform::Format("%.0fms>", preMs));
+    // The arrow points from the box to its line.
+    separator(dataEnd, dataBox,
+              platform::Format(dataBox.left >= dataEnd ? "<%.0fms" : "%.0fms>", dataMs));
     if (slider && m_cursor >= 0) {
         dc.SelectPen(platform::Pen::Solid(1, kMagenta));
         const int x = xOf(std::min(m_cursor, std::max(total - 1, 0)));
@@ -224,52 +372,11 @@ void CFluorTraceSet::DrawTraces(const PanelLayout& l, const int counts[3], bool 
 
 void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePainter& painter) {
     const FluorParamBlock& b = m_params;
-    const int16_t rowsOf = b.type == kFluorTypePaired ? b.phase : b.type;
-    std::vector<ResultRow> rows;
-    auto whole = [](int v) { return platform::Format("%d", v); };
-    auto fraction = [](float v) { return platform::Format("%.04f", static_cast<double>(v)); };
     const bool recal = !l.recal.IsEmpty();
-    switch (rowsOf) {
-        case kFluorTypeFo:
-            rows.push_back({CFluorNamePainter::kNameFo, nullptr, whole(b.resultA), {}});
-            break;
-        case kFluorTypeFs:
-            rows.push_back({CFluorNamePainter::kNameFs, nullptr, whole(b.resultA), {}});
-            break;
-        case kFluorTypeFvFm:
-            rows.push_back({CFluorNamePainter::kNameFo, nullptr, whole(b.resultA), {}});
-            rows.push_back({CFluorNamePainter::kNameFm, nullptr, whole(b.resultB), {}});
-            rows.push_back({7, nullptr, whole(b.resultC), {}});
-            rows.push_back({CFluorNamePainter::kNameFvFm, nullptr, fraction(b.resultD), {}});
-            break;
-        case kFluorTypePsii:
-        case kFluorTypeLaPsii: {
-            const bool full = rowsOf == kFluorTypePsii;
-            rows.push_back({CFluorNamePainter::kNameFs, nullptr, whole(b.resultA), {}});
-            rows.push_back({CFluorNamePainter::kNameFmPrime, nullptr, whole(b.resultB), {}});
-            rows.push_back({CFluorNamePainter::kNamePsii, nullptr, fraction(b.resultD), {}});
-            rows.push_back({13, nullptr, fraction(b.qP), recal ? fraction(m_recalc.qP) : ""});
-            rows.push_back(
-                {14, nullptr, full ? fraction(b.qN) : "", recal ? fraction(m_recalc.qN) : ""});
-            rows.push_back({15, nullptr, full ? fraction(b.npq) : "", {}});
-            rows.push_back({-1, "ETR", platform::Format("%.4f", static_cast<double>(b.etr)), {}});
-            break;
-        }
-        case kFluorTypeFoPrime:
-        case kFluorTypeLaFoPrime: {
-            const bool full = rowsOf == kFluorTypeFoPrime;
-            rows.push_back({CFluorNamePainter::kNameFoPrime, nullptr, whole(b.resultA), {}});
-            rows.push_back({11, nullptr, full ? whole(b.resultC) : "", {}});
-            rows.push_back(
-                {CFluorNamePainter::kNameFvFmPrime, nullptr, full ? fraction(b.resultD) : "", {}});
-            break;
-        }
-        default:
-            // No table for a type without results.
-            return;
+    const std::vector<ResultRow> rows = TableRows(b, m_recalc, recal);
+    if (rows.empty()) {
+        return;
     }
-    rows.push_back({-1, "PAR", whole(b.par), {}});
-    rows.push_back({-1, "Pn", platform::Format("%.02f", static_cast<double>(b.pn)), {}});
 
     platform::OffscreenSurface& dc = m_panel;
     const int left = l.results.left + 3;
@@ -324,28 +431,16 @@ void CFluorTraceSet::DrawResultsTable(const PanelLayout& l, const CFluorNamePain
 }
 
 void CFluorTraceSet::DrawParamPanel(const PanelLayout& l) {
-    const FluorParamBlock& b = m_params;
-    if (b.type == kFluorTypeNone) {
-        return;
-    }
     platform::OffscreenSurface& dc = m_panel;
     const int middle = (l.strip.left + l.strip.right) / 2;
     const unsigned rightAligned =
         platform::DT_RIGHT | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
-    auto row = [&](int column, int index, const char* label, const std::string& value) {
-        const int left = column == 0 ? l.strip.left + 6 : middle + 6;
-        const int right = column == 0 ? middle - 6 : l.strip.right - 6;
-        const int y = l.strip.top + 3 + index * (l.t + 3);
-        dc.TextOut(left, y, label);
-        dc.DrawText(value, platform::Rect{left, y, right, y + l.t}, rightAligned);
-    };
-    row(0, 0, "MODLed", b.modulatingLed ? "On" : "Off");
-    row(0, 1, "Gain", platform::Format("%d%%", b.gain));
-    row(0, 2, "MODLevel", platform::Format("%d", b.modulationLevel));
-    row(1, 0, "Duration", platform::Format("%.1fs", b.duration * 0.1));
-    if (b.type == kFluorTypeFvFm || b.type == kFluorTypePsii || b.type == kFluorTypeLaPsii) {
-        row(1, 1, "Intensity", platform::Format("%d \xC2\xB5mol/m\xC2\xB2/s", b.pulseIntensity));
-        row(1, 2, "Pulse Width", platform::Format("%.1fs", b.pulseWidth * 0.1));
+    for (const StripRow& row : StripRows(m_params)) {
+        const int left = row.column == 0 ? l.strip.left + kStripMargin : middle + kStripMargin;
+        const int right = row.column == 0 ? middle - kStripMargin : l.strip.right - kStripMargin;
+        const int y = l.strip.top + 3 + row.index * (l.t + 3);
+        dc.TextOut(left, y, row.label);
+        dc.DrawText(row.value, platform::Rect{left, y, right, y + l.t}, rightAligned);
     }
 }
 
@@ -364,7 +459,7 @@ int CFluorTraceSet::DrawPanel(const platform::Window* window, const platform::Re
     m_panel.SelectFont(painter.GetFont());
     m_panel.SetBkMode(platform::TRANSPARENT);
     m_panel.SetTextColor(kBlack);
-    const PanelLayout l = LayoutPanel(client, top, slider != nullptr, arrow != nullptr);
+    const PanelLayout l = LayoutPanel(client, top, counts, slider != nullptr, arrow != nullptr);
     m_panel.Resize({l.panel.Width(), l.panel.Height()});
 
     DrawGraphFrame(l, total);

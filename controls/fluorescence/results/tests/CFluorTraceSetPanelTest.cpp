@@ -11,8 +11,10 @@
 #include "platform/core/EventLoop.h"
 #include "platform/gfx/SvgRenderer.h"
 #include "platform/testing/ScriptedHost.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
+#include "resources/dialogs/GlimmetCalcDialogs.h"
 
 namespace {
 
@@ -225,13 +227,20 @@ TEST_F(Panel, OneSampleAndAllZeroSamplesStillDraw) {
 }
 
 TEST_F(Panel, APanelSmallerThanTheMinimumIsDrawnAtTheMinimum) {
-    CFluorTraceSet set = FvFm(3, 4, 3, 800);
-    Rect graph;
-    set.DrawPanel(&window, {0, 0, 20, 10}, graph, painter, nullptr, nullptr);
     const int t = painter.GetFont().Metrics().height;
-    EXPECT_EQ(set.PanelImage().GetSize().cy, 13 * t + 48);
     const int w = painter.GetFont().Width("ModLed [Off]  Dur[5.6]");
-    EXPECT_EQ(set.PanelImage().GetSize().cx, 2 * w + painter.GetFont().Width("1000") + 6);
+    const int least = 2 * w + painter.GetFont().Width("1000") + 6;
+    CFluorTraceSet fo = FvFm(3, 4, 3, 800);
+    fo.m_params.type = kFluorTypeFo;
+    Rect graph;
+    fo.DrawPanel(&window, {0, 0, 20, 10}, graph, painter, nullptr, nullptr);
+    EXPECT_EQ(fo.PanelImage().GetSize().cy, 13 * t + 48);
+    EXPECT_EQ(fo.PanelImage().GetSize().cx, least);
+    // Fv/Fm's settings take more: its pulse's intensity beside its label.
+    CFluorTraceSet fvfm = FvFm(3, 4, 3, 800);
+    fvfm.DrawPanel(&window, {0, 0, 20, 10}, graph, painter, nullptr, nullptr);
+    EXPECT_EQ(fvfm.PanelImage().GetSize().cy, 13 * t + 48);
+    EXPECT_GT(fvfm.PanelImage().GetSize().cx, least);
 }
 
 TEST_F(Panel, ARecalculatedPairShowsItsOwnColumn) {
@@ -256,6 +265,92 @@ TEST_F(Panel, ARecalculatedPairShowsItsOwnColumn) {
         phi = phi || (p.text == "\xCE\xA6" && p.font.face == "Symbol");
     }
     EXPECT_TRUE(phi);
+}
+
+// The results window of "KFL Calculation Results" as the dialog opens: right
+// of the OK button to the client's right edge, down to 10 pixels above its
+// bottom.
+Rect ResultsWindowOfTheDialog() {
+    const platform::DialogTemplate& t = res::dialogs::CalcResults();
+    const Rect client = platform::MapDialogRect(t.rect, t.font);
+    for (const platform::ControlTemplate& c : t.controls) {
+        if (c.id == platform::IDOK) {
+            const Rect ok = platform::MapDialogRect(c.rect, t.font);
+            return {0, 0, client.right - (ok.right + 10), client.Height() - 10 - ok.top};
+        }
+    }
+    return {};
+}
+
+// Every text of the panel has a cell of its own inside the panel, whatever
+// the table holds: the time stays under the last row, the selected sample
+// above the settings, the axes' labels and the separators' boxes apart. The
+// panel fits the results dialog's window as it opens, the longest table
+// too; a window smaller than that gets a larger panel, which it clips.
+TEST_F(Panel, NoTextIsDrawnOverAnother) {
+    const auto phase = [](int16_t type, int16_t phase, uint8_t status) {
+        CFluorTraceSet set = FvFm(30, 60, 31, 1864);
+        set.m_params.type = type;
+        set.m_params.phase = phase;
+        set.m_params.status = status;
+        set.m_params.resultD = 0.6523f;
+        set.m_params.qP = 0.8125f;
+        set.m_params.qN = 0.3750f;
+        set.m_params.npq = 1.2500f;
+        set.m_params.etr = 123.4567f;
+        set.m_params.pn = -12.75f;
+        set.m_params.time = {2024, 3, 2, 5, 19, 38, 46, 0};
+        return set;
+    };
+    CFluorTraceSet pair = phase(kFluorTypePaired, kFluorTypePsii, 0);
+    pair.m_recalc = pair.m_params;
+    pair.m_recalc.resultsPresent = 1;
+    const Rect dialog = ResultsWindowOfTheDialog();
+    ASSERT_FALSE(dialog.IsEmpty());
+    const Rect tiny{0, 0, 20, 10};
+    const struct {
+        const char* name;
+        CFluorTraceSet set;
+        Rect client;
+        bool fits;  // the panel is no larger than the window
+    } cases[] = {
+        {"phiPSII with the selected sample", phase(kFluorTypePsii, kFluorTypeNone, 0), dialog,
+         true},
+        {"[LA] phiPSII", phase(kFluorTypeLaPsii, kFluorTypeNone, 0), dialog, true},
+        {"a recalculated pair", pair, dialog, true},
+        {"Fv/Fm with two errors", phase(kFluorTypeFvFm, kFluorTypeNone, 0x05), dialog, true},
+        {"Fo'", phase(kFluorTypeFoPrime, kFluorTypeNone, 0), dialog, true},
+        {"phiPSII with every error", phase(kFluorTypePsii, kFluorTypeNone, 0x47), dialog, true},
+        {"phiPSII at the smallest", phase(kFluorTypePsii, kFluorTypeNone, 0x47), tiny, false},
+        {"Fv/Fm at the smallest", phase(kFluorTypeFvFm, kFluorTypeNone, 0), tiny, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFluorTraceSet set;
+        set.CopyFrom(c.set);
+        Rect graph, slider, arrow;
+        ASSERT_EQ(set.DrawPanel(&window, c.client, graph, painter, &slider, &arrow), 1);
+        const platform::Size size = set.PanelImage().GetSize();
+        if (c.fits) {
+            EXPECT_LE(size.cy, c.client.Height()) << "the panel fits the dialog's window";
+            EXPECT_LE(size.cx, c.client.Width()) << "the panel fits the dialog's window";
+        }
+        std::vector<std::pair<Rect, std::string>> cells;
+        for (const Primitive& p : set.PanelImage().Primitives()) {
+            if (p.kind != Primitive::Kind::Text) {
+                continue;
+            }
+            const Rect cell = p.clip ? p.rect.Intersect(*p.clip) : p.rect;
+            EXPECT_FALSE(cell.IsEmpty()) << p.text << " shows nothing";
+            EXPECT_EQ(cell.Intersect({0, 0, size.cx, size.cy}), cell) << p.text << " outside";
+            for (const auto& [other, text] : cells) {
+                EXPECT_TRUE(cell.Intersect(other).IsEmpty())
+                    << '"' << p.text << "\" over \"" << text << '"';
+            }
+            cells.emplace_back(cell, p.text);
+        }
+        EXPECT_GT(cells.size(), 20u);
+    }
 }
 
 TEST(NamePainter, PlotLabelsAndNames) {
