@@ -504,7 +504,7 @@ int CMainDlg::RecordStep(int force) {
     }
     const double now = RecordingNow();
     if (t.SteadyWanted() && !takeNow) {
-        if (t.RecordDuePassed(now)) {
+        if (t.RecordDueOnLine(now)) {
             int16_t count = 0;
             const int steady = nimbrelCtrl.SteadyPN(t.steadyPn, measured.pn, count);
             if (steady == kSteadyWritten) {
@@ -522,7 +522,7 @@ int CMainDlg::RecordStep(int force) {
         } else if (t.RecordDueLater(now)) {
             recordingCtrl.NextRecordDue(t.recordDue - now, 1);
         }
-    } else if (t.RecordDuePassed(now)) {
+    } else if (t.RecordDueOnLine(now)) {
         takeNow = 1;
     } else if (t.RecordDueLater(now)) {
         recordingCtrl.NextRecordDue(t.recordDue - now, 1);
@@ -566,12 +566,22 @@ void CMainDlg::AdvanceAfterRecord() {
         count = t.addOnRecordPending == 1 ? 0 : t.recordArmed;
     }
     const double now = RecordingNow();
+    // Right after the record, the next one counts from its due time. With
+    // the module this runs only once its record and wait are over, while
+    // the due time has moved with each line: the interval counts from now.
+    const auto schedule = [&t, now, this](double seconds) {
+        if (addOnType == 0) {
+            t.ScheduleNextRecord(now, seconds);
+        } else {
+            t.ScheduleRecord(now, seconds);
+        }
+    };
     if (t.IsResponseType()) {
         if (count) {
             ++t.levelCount;
         }
         if (t.levelCount < t.recordsPerLevel) {
-            t.ScheduleRecord(now, t.interval);
+            schedule(t.interval);
             t.steadyReached = 0;
             return;
         }
@@ -602,13 +612,13 @@ void CMainDlg::AdvanceAfterRecord() {
             }
             if (t.blockCount >= t.recordsPerBlock) {
                 t.blockCount = 0;
-                t.ScheduleRecord(now, t.interval);
+                schedule(t.interval);
                 recordingCtrl.ResetRecordBlock();
             } else {
-                t.ScheduleRecord(now, t.blockSpacing);
+                schedule(t.blockSpacing);
             }
         } else {
-            t.ScheduleRecord(now, t.interval);
+            schedule(t.interval);
         }
         int16_t steadyCount = 0;
         nimbrelCtrl.SteadyPN(0, 0, steadyCount);
