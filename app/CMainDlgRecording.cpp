@@ -34,6 +34,9 @@ constexpr int16_t kBatchLevelComplete = 128;
 // Nimbrel's SteadyPN: steady, and the ";SteadyPN=" line is in the file.
 constexpr int kSteadyWritten = 1;
 
+// The MaxC determination has ended; its last debug lines may still come.
+constexpr int kMaxCEnded = 106;
+
 // A due time this far in the past makes the next measuring line record.
 constexpr double kDueAtOnceAfterSettle = 0.01;
 
@@ -299,6 +302,12 @@ int CMainDlg::ArmRecording(int pressReady, int /*ignored*/) {
 }
 
 void CMainDlg::UpdateRecordingOnLine() {
+    if (liveDataGaveWay_ && !SetupOccupiesWindow()) {
+        // Whichever way the operation ended (its own end, an analyser error,
+        // the analyser back in data mode), the panels are back by the next
+        // line.
+        Relayout();
+    }
     if (statusCode == 72 || statusCode == 73 || statusCode == 75 || statusCode == 76) {
         recordingCtrl.PelnoSCEC(static_cast<int16_t>(statusCode), 0);
     } else {
@@ -788,6 +797,11 @@ void CMainDlg::SendParametersToRecording(int tempControl) {
                                   static_cast<int16_t>(tempControl));
 }
 
+bool CMainDlg::SetupOccupiesWindow() const {
+    return (setupOperation != -1 && setupOperation != kMaxCEnded) || setupActive != 0 ||
+           soilChamberMode != 0;
+}
+
 void CMainDlg::PlaceRecordingPanel() {
     int16_t left = 0;
     int16_t top = 0;
@@ -799,7 +813,8 @@ void CMainDlg::PlaceRecordingPanel() {
     // height it gave itself and lies over the graph.
     const int panelHeight =
         nimbrelCtrl.GetMaxMinState() == 1 ? nimbrelCtrl.WindowHeight(bottom - top) : bottom - top;
-    const bool occupied = setupOperation != -1 || setupActive != 0 || soilChamberMode != 0;
+    const bool occupied = SetupOccupiesWindow();
+    liveDataGaveWay_ = occupied;
     if (occupied || !recordTimer.IsActive()) {
         recordingCtrl.ShowWindow(false);
         nimbrelCtrl.MoveWindow(left, top, nimbrelCtrl.GetWidth(), panelHeight);
