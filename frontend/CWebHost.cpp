@@ -209,6 +209,7 @@ int CWebHost::MessageBox(const std::string& text, const std::string& caption, un
     }
     auto box = std::make_shared<PendingBox>();
     box->id = nextId_++;
+    box->layer = nextLayer_++;
     box->text = text;
     box->caption = caption;
     box->type = type;
@@ -226,6 +227,7 @@ std::optional<FileChoice> CWebHost::ChooseFile(const FileDialogRequest& request)
     }
     auto file = std::make_shared<PendingFile>();
     file->id = nextId_++;
+    file->layer = nextLayer_++;
     file->request = request;
     const int filters = static_cast<int>(FilterPairs(request).size());
     file->filter =
@@ -250,11 +252,30 @@ void CWebHost::Help(const std::string& helpFile, uint32_t command, uint32_t cont
     if (command == HELP_QUIT) {
         return;
     }
-    notes_.push_back({nextId_++, helpFile, command, context});
+    notes_.push_back({nextId_++, helpFile, command, context, HelpNote(helpFile, command, context)});
     if (notes_.size() > kMaxNotes) {
         notes_.erase(notes_.begin());
     }
     Refresh();
+}
+
+std::string CWebHost::HelpNote(const std::string& helpFile, uint32_t command,
+                               uint32_t context) const {
+    // Named as the person finds it: below the application folder.
+    std::string name = helpFile;
+    if (name.size() > appFolder_.size() + 1 &&
+        name.compare(0, appFolder_.size(), appFolder_) == 0 && name[appFolder_.size()] == '/') {
+        name.erase(0, appFolder_.size() + 1);
+    }
+    const std::string topic =
+        command == HELP_CONTEXT ? " (topic " + std::to_string(context) + ")" : std::string();
+    std::error_code ec;
+    if (helpFile.empty() || !std::filesystem::is_regular_file(helpFile, ec)) {
+        return "Help is not installed: " + (name.empty() ? std::string("the help file") : name) +
+               " is not there" + topic + ".";
+    }
+    // The help files are in the desktop's old help format, which no page shows.
+    return "Help cannot be shown on this page: " + name + topic + ".";
 }
 
 void CWebHost::DialogShown(Window& dialog) {
@@ -274,7 +295,7 @@ void CWebHost::AddWindow(Window& window) {
     DropGoneWindows();
     if (std::none_of(windows_.begin(), windows_.end(),
                      [&](const Shown& s) { return s.window == &window; })) {
-        windows_.push_back({&window, window.AliveToken()});
+        windows_.push_back({&window, window.AliveToken(), false, nextLayer_++});
         FitMaximised(window);
         const Rect at = window.GetWindowRect();
         if (at.left == 0 && at.top == 0 && !windows_.empty() && windows_.back().window == &window) {
@@ -366,6 +387,7 @@ uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
     }
     auto popup = std::make_shared<PendingPopup>();
     popup->id = nextId_++;
+    popup->layer = nextLayer_++;
     popup->menu = &menu;
     popup->x = x;
     popup->y = y;
@@ -476,6 +498,7 @@ json CWebHost::DescribeFile(const PendingFile& file) const {
         entries.push_back({{"name", name}, {"dir", false}});
     }
     return {{"id", file.id},
+            {"layer", file.layer},
             {"open", file.request.open},
             {"title", file.request.title.empty() ? (file.request.open ? "Open" : "Save As")
                                                  : file.request.title},
@@ -493,11 +516,27 @@ json CWebHost::BuildState() {
     DropGoneWindows();
     json windows = json::array();
     for (const Shown& shown : windows_) {
-        windows.push_back(snapshot_.Describe(*shown.window));
+        // A modal dialog that has ended is gone from the screen, also while
+        // a wait opened inside it still unwinds.
+        auto* modal = dynamic_cast<Dialog*>(shown.window);
+        const bool running = modal && modal->IsModalRunning();
+        if (running && modal->HasEnded()) {
+            continue;
+        }
+        json w = snapshot_.Describe(*shown.window);
+        w["layer"] = shown.layer;
+        w["modal"] = running;
+        windows.push_back(std::move(w));
     }
+    // A question answered is gone, also while a wait opened inside it (a
+    // dialog over the box) keeps its run from returning.
     json boxes = json::array();
     for (const auto& box : boxes_) {
+        if (box->frame.Ended()) {
+            continue;
+        }
         boxes.push_back({{"id", box->id},
+                         {"layer", box->layer},
                          {"text", box->text},
                          {"caption", box->caption},
                          {"icon", box->type & MB_ICONMASK},
@@ -507,11 +546,17 @@ json CWebHost::BuildState() {
     }
     json files = json::array();
     for (const auto& file : files_) {
-        files.push_back(DescribeFile(*file));
+        if (!file->frame.Ended()) {
+            files.push_back(DescribeFile(*file));
+        }
     }
     json popups = json::array();
     for (const auto& popup : popups_) {
+        if (popup->frame.Ended()) {
+            continue;
+        }
         popups.push_back({{"id", popup->id},
+                          {"layer", popup->layer},
                           {"x", popup->x},
                           {"y", popup->y},
                           {"items", CWindowSnapshot::DescribeMenu(*popup->menu)}});
@@ -521,7 +566,8 @@ json CWebHost::BuildState() {
         notes.push_back({{"id", note.id},
                          {"helpFile", note.helpFile},
                          {"command", note.command},
-                         {"context", note.context}});
+                         {"context", note.context},
+                         {"text", note.text}});
     }
     json tones = json::array();
     for (const Tone& tone : tones_) {
@@ -751,6 +797,9 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         auto box = IntOf(action, "id", id) ? FindById(boxes_, id) : nullptr;
         if (!box || box->frame.Ended() || !IntOf(action, "answer", answer)) {
             reason = "no such message box";
+        } else if (ModalAbove(box->layer)) {
+            // What opened while it waited is answered first.
+            reason = "a window is open over the message box";
         } else {
             const std::vector<int> buttons = ButtonsOf(box->type);
             if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
@@ -766,6 +815,8 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         auto popup = IntOf(action, "id", id) ? FindById(popups_, id) : nullptr;
         if (!popup || popup->frame.Ended() || !IntOf(action, "command", command)) {
             reason = "no such menu";
+        } else if (ModalAbove(popup->layer)) {
+            reason = "a window is open over the menu";
         } else if (command != 0 &&
                    (command < 0 || command > 0xFFFF ||
                     !popup->menu->IsCommandEnabled(static_cast<uint32_t>(command)))) {
@@ -826,9 +877,6 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         }
     } else if (type.rfind("file", 0) == 0) {
         ok = ApplyFileAction(type, action, reason);
-    } else if (ModalQuestionOpen()) {
-        // Like the window system: nothing below a message box takes input.
-        reason = "a question is open";
     } else {
         ok = ApplyWindowAction(type, action, reason);
     }
@@ -843,6 +891,10 @@ bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std:
     auto file = IntOf(action, "id", id) ? FindById(files_, id) : nullptr;
     if (!file || file->frame.Ended()) {
         error = "no such file dialog";
+        return false;
+    }
+    if (ModalAbove(file->layer)) {
+        error = "a window is open over the file dialog";
         return false;
     }
     if (type == "filecancel") {
@@ -919,8 +971,46 @@ bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std:
     return true;
 }
 
+uint64_t CWebHost::LayerOf(Window& w) const {
+    Window* top = w.GetTopLevelParent();
+    for (const Shown& s : windows_) {
+        if (s.window == top && !s.alive.expired()) {
+            return s.layer;
+        }
+    }
+    return 0;
+}
+
+bool CWebHost::QuestionAbove(uint64_t layer) const {
+    const auto waits = [layer](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [layer](const auto& q) {
+            return q->layer > layer && !q->frame.Ended();
+        });
+    };
+    return waits(boxes_) || waits(files_) || waits(popups_);
+}
+
+bool CWebHost::ModalAbove(uint64_t layer) const {
+    if (QuestionAbove(layer)) {
+        return true;
+    }
+    return std::any_of(windows_.begin(), windows_.end(), [layer](const Shown& s) {
+        auto* modal = s.alive.expired() ? nullptr : dynamic_cast<Dialog*>(s.window);
+        return s.layer > layer && modal && modal->IsModalRunning() && !modal->HasEnded();
+    });
+}
+
 bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, std::string& error) {
     Ui* ui = AnyUi();
+    if (type == "key" || type == "type") {
+        // Keys go to the focus: not while a question waits above its window
+        // (the window system gives them to the question).
+        Window* focus = ui ? ui->GetFocus() : nullptr;
+        if (QuestionAbove(focus ? LayerOf(*focus) : 0)) {
+            error = "a question is open";
+            return false;
+        }
+    }
     if (type == "key") {
         int64_t vk = 0;
         int64_t mods = 0;
@@ -947,6 +1037,11 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         IntOf(action, "h", handle) ? snapshot_.Find(static_cast<uint64_t>(handle)) : nullptr;
     if (!w) {
         error = "no such window";
+        return false;
+    }
+    // Like the window system: nothing below a waiting question takes input.
+    if (QuestionAbove(LayerOf(*w))) {
+        error = "a question is open";
         return false;
     }
     if (type == "close") {
@@ -1080,6 +1175,16 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         }
         if (auto* tab = dynamic_cast<TabCtrl*>(w);
             tab && index >= 0 && index < tab->GetItemCount()) {
+            if (!tab->IsTabInView(index)) {
+                // Only what the row shows can be clicked.
+                error = "the tab is scrolled out of view";
+                return false;
+            }
+            // A click on a tab gives the control the focus (its arrow keys
+            // then move through the tabs), as on the desktop.
+            if (UserInput::TakesFocusOnClick(*w)) {
+                w->SetFocus();
+            }
             if (twice) {
                 tab->DoubleClickTab(static_cast<int>(index));
             } else {
@@ -1128,6 +1233,18 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
             return false;
         }
         spin->Step(static_cast<int>(delta));
+        return true;
+    }
+    if (type == "tabscroll") {
+        int64_t delta = 0;
+        auto* tab = dynamic_cast<TabCtrl*>(w);
+        if (!tab || !tab->HasScrollArrows() || !IntOf(action, "delta", delta) ||
+            (delta != 1 && delta != -1)) {
+            error = "not a scroll of tabs";
+            return false;
+        }
+        // At the end of the row the arrow does nothing, as on the desktop.
+        tab->ScrollTabs(static_cast<int>(delta));
         return true;
     }
     if (type == "gridselect") {

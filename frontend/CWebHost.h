@@ -163,8 +163,13 @@ public:
     static bool MatchesPatterns(const std::string& name, const std::string& patterns);
 
 private:
+    // Every window and question the page shows lies on one stack, in the
+    // order they opened (`layer`, rising): the page draws them so, and only
+    // the innermost wait and what lies above it take the person's input, as
+    // on a desktop where each modal window disables what it was opened over.
     struct PendingBox {
         uint64_t id = 0;
+        uint64_t layer = 0;
         std::string text;
         std::string caption;
         unsigned type = 0;
@@ -172,6 +177,7 @@ private:
     };
     struct PendingFile {
         uint64_t id = 0;
+        uint64_t layer = 0;
         platform::FileDialogRequest request;
         std::string folder;  // relative to the application folder, "" at its top
         int filter = 0;
@@ -181,6 +187,7 @@ private:
     };
     struct PendingPopup {
         uint64_t id = 0;
+        uint64_t layer = 0;
         const platform::Menu* menu = nullptr;
         int x = 0;
         int y = 0;
@@ -191,11 +198,18 @@ private:
         std::string helpFile;
         uint32_t command = 0;
         uint32_t context = 0;
+        std::string text;
     };
 
-    bool ModalQuestionOpen() const {
-        return !boxes_.empty() || !files_.empty() || !popups_.empty();
-    }
+    // The layer of the top-level window that holds w; 0 for one the page
+    // does not show.
+    uint64_t LayerOf(platform::Window& w) const;
+    // A question (box, file dialog, menu) still waiting above the layer.
+    bool QuestionAbove(uint64_t layer) const;
+    // A question or a modal dialog still running above the layer.
+    bool ModalAbove(uint64_t layer) const;
+    // The note for a help request: what the person can do with it.
+    std::string HelpNote(const std::string& helpFile, uint32_t command, uint32_t context) const;
     platform::Ui* AnyUi() const;
     // Forgets shown windows that are gone.
     void DropGoneWindows();
@@ -216,6 +230,7 @@ private:
         platform::Window* window = nullptr;
         std::weak_ptr<void> alive;  // a window may go without DialogClosed
         bool overRoom = false;      // centred over the page's room, not an owner
+        uint64_t layer = 0;
     };
     std::vector<Shown> windows_;  // modal order, bottom first
     // A top-level window shown without a position (at 0, 0) and not
@@ -238,6 +253,7 @@ private:
     bool ending_ = false;
     nlohmann::json acted_ = nlohmann::json::object();  // page: its last action's number
     uint64_t nextId_ = 1;
+    uint64_t nextLayer_ = 1;
     int waitCursor_ = 0;
     int screenWidth_ = kDefaultScreenWidth;
     int screenHeight_ = kDefaultScreenHeight;

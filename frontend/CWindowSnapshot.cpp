@@ -330,6 +330,12 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["tabs"] = std::move(tabs);
         out["tabRects"] = std::move(headers);
         out["sel"] = t->GetCurSel();
+        if (t->HasScrollArrows()) {
+            // The row shows the tabs wholly left of the arrows.
+            const Rect arrows = t->GetScrollArrowsRect();
+            out["tabArrows"] = {arrows.left, arrows.top, arrows.Width(), arrows.Height()};
+            out["tabScroll"] = {t->CanScroll(-1), t->CanScroll(1)};
+        }
     } else if (auto* s = dynamic_cast<SpinButton*>(&window)) {
         int lower = 0;
         int upper = 0;

@@ -1,5 +1,8 @@
 // Diagnostics on the simulated analyser, as a person runs them: Utilities >
-// Diagnostics opens the dialog; the analyser's A/D reads change on page 1;
+// Diagnostics opens the dialog; its six tabs do not fit the tab control,
+// which shows scroll arrows: ArrowRight walks to the Report tab with the tab
+// chosen always in view, and the mouse reaches the tabs through the arrows;
+// the analyser's A/D reads change on page 1;
 // the valves go to differential balance and back to zero (the analyser
 // hears "2" and "3", the summary follows); the quick report runs to its end
 // and is saved. The analyser's diagnostics lines come every 150 ms here
@@ -8,7 +11,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {clickTab, connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
 
 const userFolderName = 'DanaLee';
 
@@ -32,7 +35,18 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
       }, {wanted, dlg, ids});
     // A control of the diagnostics dialog's page `page` (its template id).
     const onPage = (dlg, pageId, id) => ctl(dlg, 201, pageId, id);
-    const tab = (dlg, index) => ctl(dlg, 201).locator('.tabs button').nth(index);
+    // The tab chosen, as the page draws it: its text and whether it lies
+    // wholly inside the tab control, left of the scroll arrows.
+    const chosenTab = (dlg) => ctl(dlg, 201).evaluate((node) => {
+      const box = node.getBoundingClientRect();
+      const arrows = node.querySelector(':scope > .tabarrows');
+      const right = arrows ? arrows.getBoundingClientRect().left : box.right;
+      const sel = node.querySelector(':scope > .tabs > button.sel');
+      if (!sel) return null;
+      const r = sel.getBoundingClientRect();
+      return {text: sel.textContent, inside: r.left >= box.left - 0.5 && r.right <= right + 0.5 &&
+        r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5};
+    });
 
     await step('a new user logs in and the analyser is in data mode', async () => {
       await newUserLogsIn(tools, home, 'Dana Lee', userFolderName);
@@ -48,8 +62,33 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
       check(true, 'page 2 shows the analyser\'s temperatures');
     });
 
+    await step('the arrow keys bring the tab they choose into view', async () => {
+      const arrows = ctl(dlg, 201).locator(':scope > .tabarrows');
+      await arrows.waitFor();
+      check(await ctl(dlg, 201).locator(':scope > .tabs > button', {hasText: /^Report$/}).count() === 0,
+        'the Report tab lies beyond the control\'s edge: scroll arrows, and the tab not drawn');
+      // A click on a tab gives the tab control the focus. (Page 3, Flows,
+      // takes the focus to its edit when it shows: the walk starts after it.)
+      await clickTab(tools, ctl(dlg, 201), 'Auto Cuvette');
+      for (const wanted of ['Batteries & Voltages', 'Report']) {
+        await page.keyboard.press('ArrowRight');
+        await until(`the tab "${wanted}" chosen`, ({h, wanted}) => {
+          const w = window.orvaneState.state.windows.find((x) => x.h === h);
+          const t = w.children.find((c) => c.id === 201);
+          return t.tabs[t.sel].replace(/&(.)/g, '$1') === wanted;
+        }, {h: dlg, wanted});
+        const shown = await untilHere(`the page to draw "${wanted}" chosen`, () => chosenTab(dlg)
+          .then((t) => t && t.text === wanted && t));
+        check(shown.inside, `ArrowRight: "${wanted}" is chosen and drawn inside the tab control`);
+      }
+      // Back to the first tab with the mouse: the left arrow brings it into view.
+      await clickTab(tools, ctl(dlg, 201), 'Analyser A/D Reads');
+      const first = await chosenTab(dlg);
+      check(first && first.text === 'Analyser A/D Reads' && first.inside,
+        'the left arrow brought the first tab back, chosen by the mouse');
+    });
+
     await step('the A/D reads of page 1 change from line to line', async () => {
-      await tab(dlg, 0).click();
       const seen = new Set();
       await untilHere('three different reference CO2 reads', async () => {
         const value = await find(dlg, [201, 202, 206]);
@@ -81,8 +120,19 @@ await runScenario('diagnostics', {args: ['--sim-d-rate', '150']},
     });
 
     let report = '';
+    await step('the mouse reaches the Report tab through the arrows', async () => {
+      await clickTab(tools, ctl(dlg, 201), 'Report');
+      const shown = await chosenTab(dlg);
+      check(shown && shown.text === 'Report' && shown.inside,
+        'the Report tab, brought into view by the arrow, is chosen and lies inside its control');
+      await until('the Report page', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const tabs = w.children.find((c) => c.id === 201);
+        return tabs.children.some((c) => c.id === 208 && c.visible);
+      }, dlg);
+    });
+
     await step('the quick report runs to its end', async () => {
-      await tab(dlg, 5).click();
       await onPage(dlg, 208, 296).click();
       report = await until('the report', (h) => {
         const w = window.orvaneState.state.windows.find((x) => x.h === h);

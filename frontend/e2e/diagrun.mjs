@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {clickTab, connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
 
 const userFolderName = 'IdaMoss';
 
@@ -34,7 +34,7 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
       await page.locator('.menu .item:not(.grayed)', {hasText: /^Diagnostics$/}).click();
       dlg = await windowNamed('Diagnostics');
-      await ctl(dlg, 201).locator('.tabs button').nth(5).click();
+      await clickTab(tools, ctl(dlg, 201), 'Report');
       await ctl(dlg, 201, 208, 297).click();
       ext = await windowNamed('PELNO-2 Extended Diagnostics');
       await ctl(ext, 297).click();

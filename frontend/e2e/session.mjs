@@ -170,6 +170,41 @@ export async function seeControlTexts(page, ids) {
   }, ids);
 }
 
+// Clicks the tab whose text is `text` (without its "&") of the tab control
+// `tabs` (a locator), as a person does: while the row, wider than the
+// control, holds it out of view, a click on the row's scroll arrow towards
+// it first. Resolves once the program has the tab selected.
+export async function clickTab(tools, tabs, text) {
+  const h = Number(await tabs.getAttribute('data-h'));
+  const where = () => tabs.page().evaluate(({h, text}) => {
+    const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+    const t = window.orvaneState.state.windows.map(find).find((x) => x);
+    const i = t.tabs.findIndex((x) => x.replace(/&(.)/g, '$1') === text);
+    const [x, , width] = t.tabRects[i];
+    const room = t.tabArrows ? t.tabArrows[0] : Infinity;
+    return {i, rects: JSON.stringify(t.tabRects), side: x < 0 ? 0 : x + width > room ? 1 : -1};
+  }, {h, text});
+  for (let tries = 0; tries < 20; ++tries) {
+    const {i, rects, side} = await where();
+    if (i < 0) throw new Error(`no tab "${text}"`);
+    if (side < 0) break;
+    await tabs.locator(`:scope > .tabarrows > button.${side ? 'right' : 'left'}`).click();
+    await tools.until('the row of tabs to move', ({h, rects}) => {
+      const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+      const t = window.orvaneState.state.windows.map(find).find((x) => x);
+      return JSON.stringify(t.tabRects) !== rects;
+    }, {h, rects});
+  }
+  const escaped = text.replace(/[.*+?^$()|[\]\\{}]/g, '\\$&');
+  const exact = new RegExp('^' + escaped + '$');
+  await tabs.locator(':scope > .tabs > button').filter({hasText: exact}).click();
+  await tools.until(`the tab "${text}" to be chosen`, ({h, text}) => {
+    const find = (w) => (w.h === h ? w : (w.children || []).map(find).find((x) => x));
+    const t = window.orvaneState.state.windows.map(find).find((x) => x);
+    return t.tabs[t.sel]?.replace(/&(.)/g, '$1') === text;
+  }, {h, text});
+}
+
 // Chooses item of the submenu named sub of the menu bar's title.
 export async function chooseMenu(page, title, sub, item) {
   await page.locator('.menubar .title', {hasText: title}).click();

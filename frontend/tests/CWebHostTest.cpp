@@ -66,37 +66,121 @@ TEST(CWebHostMessageBox, TakesOnlyTheAnswersOfItsButtons) {
     }
 }
 
-TEST(CWebHostMessageBox, NestedBoxesEndInnermostFirstAndBlockTheWindows) {
-    WebRig rig;
-    Window top(rig.ui, "Main");
-    Button button;
-    ASSERT_TRUE(button.Create(top, 7, {0, 0, 50, 20}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
-    int clicks = 0;
-    top.OnCommand(7, BN_CLICKED, [&] { ++clicks; });
-    rig.host.AddWindow(top);
-    const uint64_t go = rig.Handle(7);
-    int inner = 0;
-    rig.person.push_back([&] {
-        EXPECT_FALSE(rig.Act({{"type", "click"}, {"h", go}}));
-        EXPECT_EQ(rig.lastError, "a question is open");
-        rig.loop.Post([&] { inner = rig.host.MessageBox("inner", "", MB_OKCANCEL); });
-    });
-    rig.person.push_back([&] {
-        const json boxes = rig.State()["boxes"];
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[1]["text"], "inner");
-        // The outer box is answered first; its run ends after the inner one.
-        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[0]["id"]}, {"answer", IDOK}}));
-    });
-    rig.person.push_back([&] {
-        const json boxes = rig.State()["boxes"];
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[1]["id"]}, {"answer", IDCANCEL}}));
-    });
-    EXPECT_EQ(rig.host.MessageBox("outer", "", MB_OK), IDOK);
-    EXPECT_EQ(inner, IDCANCEL);
-    EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", go}}));
-    EXPECT_EQ(clicks, 1);
+// Every nesting of modal waits, as the page meets them: the inner one opens
+// from a message posted while the outer one waits (the status strip's box
+// and the Last Warning window it opens). The inner one lies above on the
+// page and takes the person's input; the outer one takes none until the
+// inner one has closed, then closes in turn. (A dialog opened while a box
+// waited used to lie under the box, whose answer was taken but could not
+// end its wait: the page could close neither.)
+TEST(CWebHostMessageBox, EveryNestingOfModalWaitsClosesInnermostFirst) {
+    static const DialogTemplate outerTmpl{31,
+                                          "Outer",
+                                          {0, 0, 100, 60},
+                                          WS_POPUP,
+                                          {dlg::DefPushButton("OK", IDOK, {10, 40, 50, 55})},
+                                          std::nullopt};
+    static const DialogTemplate innerTmpl{32,
+                                          "Inner",
+                                          {0, 0, 100, 60},
+                                          WS_POPUP,
+                                          {dlg::DefPushButton("OK", IDOK, {10, 40, 50, 55})},
+                                          std::nullopt};
+    struct Case {
+        const char* name;
+        bool outerBox;
+        bool innerBox;
+    } cases[] = {
+        {"a dialog opened while a box waits", true, false},
+        {"a box opened while a dialog waits", false, true},
+        {"a box opened while a box waits", true, true},
+        {"a dialog opened while a dialog waits", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRig rig;
+        Window top(rig.ui, "Main");
+        Button go;
+        ASSERT_TRUE(go.Create(top, 7, {0, 0, 50, 20}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+        rig.host.AddWindow(top);
+        const uint64_t goHandle = rig.Handle(7);
+        // The layer of the box or window with this text or caption.
+        const auto layerOf = [&](const json& state, const std::string& text) -> uint64_t {
+            for (const char* list : {"boxes", "windows"}) {
+                for (const json& item : state[list]) {
+                    if (item.value("text", "") == text) {
+                        return item["layer"].get<uint64_t>();
+                    }
+                }
+            }
+            ADD_FAILURE() << text << " is not on the page";
+            return 0;
+        };
+        const auto answer = [&](const std::string& text, int id) {
+            const json state = rig.State();
+            for (const json& box : state["boxes"]) {
+                if (box["text"] == text) {
+                    return rig.Act({{"type", "answer"}, {"id", box["id"]}, {"answer", id}});
+                }
+            }
+            rig.lastError = "no box " + text;
+            return false;
+        };
+        // The OK of the dialog with this caption.
+        const auto ok = [&](const std::string& caption) {
+            const json state = rig.State();
+            for (const json& w : state["windows"]) {
+                if (w["text"] == caption) {
+                    return rig.Act({{"type", "click"}, {"h", WebRig::HandleOf(w, IDOK)}});
+                }
+            }
+            rig.lastError = "no window " + caption;
+            return false;
+        };
+        int inner = 0;
+        std::vector<std::string> order;
+        rig.loop.Post([&] {
+            if (c.innerBox) {
+                inner = top.MessageBox("Inner", "", MB_YESNO);
+            } else {
+                Dialog d(innerTmpl, &top);
+                inner = d.DoModal();
+            }
+            order.push_back("inner");
+        });
+        rig.person.push_back([&] {
+            const json state = rig.State();
+            EXPECT_GT(layerOf(state, "Inner"), layerOf(state, "Outer"));
+            EXPECT_FALSE(rig.Act({{"type", "click"}, {"h", goHandle}}));
+            if (c.outerBox) {
+                EXPECT_FALSE(answer("Outer", IDOK));
+                EXPECT_EQ(rig.lastError, "a window is open over the message box");
+            } else if (c.innerBox) {
+                EXPECT_FALSE(ok("Outer"));
+                EXPECT_EQ(rig.lastError, "a question is open");
+            }
+            EXPECT_TRUE(c.innerBox ? answer("Inner", IDNO) : ok("Inner")) << rig.lastError;
+        });
+        rig.person.push_back([&] {
+            const json state = rig.State();
+            EXPECT_EQ(state["boxes"].size() + state["windows"].size(), 2u)
+                << "the main window and the outer wait";
+            EXPECT_TRUE(c.outerBox ? answer("Outer", IDOK) : ok("Outer")) << rig.lastError;
+        });
+        int outer = 0;
+        if (c.outerBox) {
+            outer = top.MessageBox("Outer", "", MB_OK);
+        } else {
+            Dialog d(outerTmpl, &top);
+            outer = d.DoModal();
+        }
+        order.push_back("outer");
+        EXPECT_EQ(outer, IDOK);
+        EXPECT_EQ(inner, c.innerBox ? IDNO : IDOK);
+        EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
+        EXPECT_TRUE(rig.person.empty());
+        EXPECT_TRUE(rig.Act({{"type", "click"}, {"h", goHandle}})) << rig.lastError;
+    }
 }
 
 TEST(CWebHostMessageBox, CancelAllEndsEveryQuestion) {
@@ -170,20 +254,43 @@ TEST(CWebHostPopupMenu, ReturnsTheChosenEnabledCommand) {
     EXPECT_EQ(rig.host.TrackPopupMenu(*menu, 0, 0), 0u) << "closed without choosing";
 }
 
-TEST(CWebHostHelp, ShowsANoteNamingFileAndTopicUntilDismissed) {
+// Help is a note that says plainly what the person can have of it: the
+// help files are not installed (or, where one is, that the page cannot
+// show its format), named below the application folder, with the topic.
+TEST(CWebHostHelp, ANoteSaysThatHelpIsNotInstalledUntilDismissed) {
     WebRig rig;
-    rig.host.Help("Help/Pelno2.hlp", HELP_CONTEXT, 2017);
-    rig.host.Help("Help/Pelno2.hlp", HELP_QUIT, 0);
-    json notes = rig.State()["notes"];
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0]["helpFile"], "Help/Pelno2.hlp");
-    EXPECT_EQ(notes[0]["context"], 2017);
-    EXPECT_TRUE(rig.Act({{"type", "note"}, {"id", notes[0]["id"]}}));
-    EXPECT_TRUE(rig.State()["notes"].empty());
+    const std::string folder = rig.home.path + "/Help";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Pelno2.hlp") << "?_";
+    struct Case {
+        std::string file;
+        uint32_t command;
+        uint32_t context;
+        std::string text;
+    } cases[] = {
+        {folder + "/Zerova.hlp", HELP_CONTEXT, 35110,
+         "Help is not installed: Help/Zerova.hlp is not there (topic 35110)."},
+        {folder + "/Diagnostics.hlp", HELP_FINDER, 0,
+         "Help is not installed: Help/Diagnostics.hlp is not there."},
+        {"", HELP_CONTEXT, 7, "Help is not installed: the help file is not there (topic 7)."},
+        {folder + "/Pelno2.hlp", HELP_CONTEXT, 2017,
+         "Help cannot be shown on this page: Help/Pelno2.hlp (topic 2017)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rig.host.Help(c.file, c.command, c.context);
+        rig.host.Help(c.file, HELP_QUIT, 0);
+        json notes = rig.State()["notes"];
+        ASSERT_EQ(notes.size(), 1u) << "HELP_QUIT adds none";
+        EXPECT_EQ(notes[0]["text"], c.text);
+        EXPECT_EQ(notes[0]["context"], c.context);
+        EXPECT_TRUE(rig.Act({{"type", "note"}, {"id", notes[0]["id"]}}));
+        EXPECT_TRUE(rig.State()["notes"].empty());
+    }
     for (int i = 0; i < 8; ++i) {
         rig.host.Help("a.hlp", HELP_CONTEXT, static_cast<uint32_t>(i));
     }
-    notes = rig.State()["notes"];
+    const json notes = rig.State()["notes"];
     ASSERT_EQ(notes.size(), CWebHost::kMaxNotes);
     EXPECT_EQ(notes.back()["context"], 7);
 }
@@ -504,6 +611,114 @@ TEST(CWebHostInput, APersonFillsADialogAndEndsItWithTheKeys) {
         }
         EXPECT_EQ(rig.State()["windows"].size(), 1u) << "the dialog is gone from the page";
     }
+}
+
+// Keys go to the innermost wait: to a dialog opened over a waiting box, not
+// refused for the box below it.
+TEST(CWebHostMessageBox, KeysReachADialogOpenedWhileABoxWaits) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    rig.host.AddWindow(top);
+    ValuesDlg dlg(rig.ui);
+    int result = 0;
+    rig.loop.Post([&] { result = dlg.DoModal(); });
+    rig.person.push_back([&] {
+        EXPECT_TRUE(rig.Act({{"type", "typeover"}, {"h", rig.Handle(251)}, {"text", "450"}}));
+        EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_RETURN}})) << rig.lastError;
+    });
+    rig.person.push_back([&] {
+        EXPECT_FALSE(rig.Act({{"type", "key"}, {"vk", VK_RETURN}})) << "the box has the keys";
+        EXPECT_EQ(rig.lastError, "a question is open");
+        EXPECT_TRUE(
+            rig.Act({{"type", "answer"}, {"id", rig.State()["boxes"][0]["id"]}, {"answer", IDOK}}));
+    });
+    EXPECT_EQ(rig.host.MessageBox("Returned to Measure Mode.", "", MB_OK), IDOK);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.value, "450");
+}
+
+// A question that has ended is gone from the page at once, also while a
+// window opened inside its wait keeps its run from returning; a modal
+// dialog ended from outside likewise.
+TEST(CWebHostMessageBox, AWaitThatEndedLeavesThePageBeforeItsRunReturns) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    rig.host.AddWindow(top);
+    {
+        // A box over a dialog that the program ends from outside.
+        ValuesDlg dlg(rig.ui);
+        int boxAnswer = 0;
+        rig.loop.Post([&] { boxAnswer = rig.host.MessageBox("Stop?", "", MB_YESNO); });
+        rig.person.push_back([&] {
+            dlg.EndDialog(IDCANCEL);
+            const json state = rig.State();
+            ASSERT_EQ(state["windows"].size(), 1u) << "ended: gone, though the box holds its run";
+            ASSERT_EQ(state["boxes"].size(), 1u);
+            EXPECT_TRUE(
+                rig.Act({{"type", "answer"}, {"id", state["boxes"][0]["id"]}, {"answer", IDYES}}))
+                << rig.lastError;
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(boxAnswer, IDYES);
+    }
+    {
+        // A dialog over a box that is answered from outside (the program's end).
+        ValuesDlg dlg(rig.ui);
+        int result = 0;
+        rig.loop.Post([&] { result = dlg.DoModal(); });
+        rig.person.push_back([&] {
+            rig.host.CancelAll();
+            EXPECT_TRUE(rig.State()["boxes"].empty()) << "answered: gone";
+            EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_ESCAPE}})) << rig.lastError;
+        });
+        EXPECT_EQ(rig.host.MessageBox("Stop?", "", MB_YESNO), IDNO);
+        EXPECT_EQ(result, IDCANCEL);
+    }
+    EXPECT_TRUE(rig.person.empty());
+}
+
+// A row of tabs wider than its control: the page gets the arrows and which
+// way the row can move; only a tab in view can be clicked, the arrows move
+// the row, a click gives the control the focus and its arrow keys then
+// move the selection.
+TEST(CWebHostInput, TabsThatDoNotFitAreReachedByTheScrollArrows) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    TabCtrl tab;
+    ASSERT_TRUE(tab.Create(top, 201, {0, 0, 260, 150}, WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    for (const char* text : {"&Analyser A/D Reads", "&Temperature && HQV State", "&Flows",
+                             "Auto &Cuvette", "&Batteries && Voltages", "&Report"}) {
+        tab.InsertItem(tab.GetItemCount(), text);
+    }
+    rig.host.AddWindow(top);
+    const uint64_t h = rig.Handle(201);
+    const auto described = [&] { return *WebRig::Find(rig.State()["windows"][0], 201); };
+    json t = described();
+    ASSERT_TRUE(t.contains("tabArrows"));
+    EXPECT_EQ(t["tabArrows"], json::array({260 - 2 * TabCtrl::kArrowWidth, 0,
+                                           2 * TabCtrl::kArrowWidth, TabCtrl::kHeaderHeight}));
+    EXPECT_EQ(t["tabScroll"], json::array({false, true}));
+    EXPECT_FALSE(rig.Act({{"type", "choose"}, {"h", h}, {"index", 5}}));
+    EXPECT_EQ(rig.lastError, "the tab is scrolled out of view");
+    EXPECT_FALSE(rig.Act({{"type", "tabscroll"}, {"h", h}, {"delta", 2}}));
+    int clicks = 0;
+    while (described()["tabScroll"][1] == true && clicks < 10) {
+        EXPECT_TRUE(rig.Act({{"type", "tabscroll"}, {"h", h}, {"delta", 1}}));
+        ++clicks;
+    }
+    t = described();
+    EXPECT_EQ(t["tabScroll"], json::array({true, false}));
+    const json r = t["tabRects"][5];
+    EXPECT_LE(r[0].get<int>() + r[2].get<int>(), t["tabArrows"][0].get<int>());
+    EXPECT_TRUE(rig.Act({{"type", "choose"}, {"h", h}, {"index", 5}})) << rig.lastError;
+    EXPECT_EQ(tab.GetCurSel(), 5);
+    EXPECT_EQ(rig.State()["focus"], h) << "a click gives the tab control the focus";
+    EXPECT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_LEFT}}));
+    EXPECT_EQ(tab.GetCurSel(), 4);
+    // A control wide enough has no arrows.
+    tab.MoveWindow(0, 0, 1000, 150);
+    EXPECT_FALSE(described().contains("tabArrows"));
+    EXPECT_FALSE(rig.Act({{"type", "tabscroll"}, {"h", h}, {"delta", -1}}));
 }
 
 TEST(CWebHostInput, TypingReplacesTheTextOfEditsAndEditableCombos) {

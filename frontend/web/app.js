@@ -23,6 +23,8 @@ const SVG = {
   close: '<svg viewBox="0 0 10 10"><path d="M2 2L8 8M8 2L2 8" stroke="#000" stroke-width="1.6"/></svg>',
   up: '<svg viewBox="0 0 8 5"><path d="M0 5L4 0L8 5Z" fill="#000"/></svg>',
   down: '<svg viewBox="0 0 8 5"><path d="M0 0L4 5L8 0Z" fill="#000"/></svg>',
+  left: '<svg viewBox="0 0 5 8"><path d="M5 0L0 4L5 8Z" fill="#000"/></svg>',
+  right: '<svg viewBox="0 0 5 8"><path d="M0 0L5 4L0 8Z" fill="#000"/></svg>',
   plus: '<svg viewBox="0 0 9 9"><rect x=".5" y=".5" width="8" height="8" fill="#fff" stroke="#888"/>' +
     '<path d="M2 4.5H7M4.5 2V7" stroke="#000"/></svg>',
   minus: '<svg viewBox="0 0 9 9"><rect x=".5" y=".5" width="8" height="8" fill="#fff" stroke="#888"/>' +
@@ -586,11 +588,16 @@ function listview(w) {
 function tabs(w) {
   const wrap = el('div');
   const bar = el('div', 'tabs');
+  // Tabs wider than the control: the row ends at the scroll arrows and shows
+  // the tabs that lie wholly in it; the arrows move it by a tab.
+  const arrows = w.tabArrows;
+  if (arrows) bar.style.width = arrows[0] + 'px';
   w.tabs.forEach((text, i) => {
-    const b = el('button', i === w.sel ? 'sel' : '');
-    b.append(label(text));
     // At the place and width the control gives the tab for its text.
     const r = (w.tabRects || [])[i];
+    if (arrows && r && (r[0] < 0 || r[0] + r[2] > arrows[0])) return;
+    const b = el('button', i === w.sel ? 'sel' : '');
+    b.append(label(text));
     if (r) {
       b.style.left = r[0] + 'px';
       b.style.top = r[1] + 'px';
@@ -603,6 +610,22 @@ function tabs(w) {
     bar.append(b);
   });
   wrap.append(bar);
+  if (arrows) {
+    const box = el('div', 'tabarrows');
+    box.style.left = arrows[0] + 'px';
+    box.style.top = arrows[1] + 'px';
+    box.style.width = arrows[2] + 'px';
+    box.style.height = arrows[3] + 'px';
+    [['left', -1], ['right', 1]].forEach(([name, delta], k) => {
+      const b = el('button', 'arrow ' + name);
+      b.append(icon(name));
+      b.title = delta < 0 ? 'Previous tabs' : 'Next tabs';
+      if (!w.enabled || !(w.tabScroll || [])[k]) b.disabled = true;
+      b.addEventListener('click', () => send({type: 'tabscroll', h: w.h, delta}));
+      box.append(b);
+    });
+    wrap.append(box);
+  }
   return wrap;
 }
 
@@ -1062,17 +1085,28 @@ function popupMenu(popup) {
   return o;
 }
 
+// Notes (help that cannot be shown) lie in a strip of their own below the
+// main window, which the program lays out in the room left above it: a note
+// covers no control.
+let notesShown = '';
 function notes() {
   const box = document.getElementById('notes');
+  const sig = JSON.stringify(state.notes.map((n) => [n.id, n.text]));
+  if (sig === notesShown) return;
+  notesShown = sig;
   box.replaceChildren();
   for (const note of state.notes) {
-    const n = el('div', 'note', 'Help: ' + note.helpFile + ', topic ' + note.context);
+    const n = el('div', 'note', note.text || ('Help: ' + note.helpFile + ', topic ' + note.context));
+    n.dataset.note = note.id;
     const x = el('button');
     x.append(icon('close'));
+    x.title = 'Close';
     x.addEventListener('click', () => send({type: 'note', id: note.id}));
     n.append(x);
     box.append(n);
   }
+  box.hidden = state.notes.length === 0;
+  reportRoom();
 }
 
 // What the person was doing survives a redraw: the field being typed in,
@@ -1137,25 +1171,28 @@ function render() {
   const layers = document.getElementById('layers');
   nextCache = new Map();
   const main = [];
-  const above = [];
   const desk = windows.getBoundingClientRect();
   const origin = {left: desk.left, top: desk.top};
+  // Windows and questions stack in the order the program opened them: what
+  // opened last (a dialog opened while a box waits) lies on top.
+  const stack = [];
   state.windows.forEach((w, i) => {
     if (i === 0) main.push(position(frame(w), w, null));
-    else above.push(overlay(w.h, position(frame(w), w, origin)));
+    else stack.push([w.layer, () => overlay(w.h, position(frame(w), w, origin))]);
   });
   for (const file of state.files) {
-    above.push(overlay('file' + file.id, cached('file' + file.id,
-      JSON.stringify([file, chosenEntry[file.id]]), () => chooser(file))));
+    stack.push([file.layer, () => overlay('file' + file.id, cached('file' + file.id,
+      JSON.stringify([file, chosenEntry[file.id]]), () => chooser(file)))]);
   }
   for (const box of state.boxes) {
-    above.push(overlay('box' + box.id, cached('box' + box.id, JSON.stringify(box), () => messageBox(box))));
+    stack.push([box.layer, () => overlay('box' + box.id, cached('box' + box.id, JSON.stringify(box), () => messageBox(box)))]);
   }
   for (const popup of state.popups) {
-    above.push(cached('popup' + popup.id, JSON.stringify(popup), () => popupMenu(popup)));
+    stack.push([popup.layer, () => cached('popup' + popup.id, JSON.stringify(popup), () => popupMenu(popup))]);
   }
+  stack.sort((a, b) => (a[0] || 0) - (b[0] || 0));
   sync(windows, main);
-  sync(layers, above);
+  sync(layers, stack.map(([, make]) => make()));
   cache = nextCache;
   notes();
   if (window.orvanePower) window.orvanePower(state);
@@ -1179,7 +1216,8 @@ function render() {
     roomFor = mainWindow;
     reportRoom();
   }
-  const box = state.boxes[state.boxes.length - 1];
+  const top = topWait();
+  const box = top && top.kind === 'box' ? top.item : null;
   if (box && !focused) {
     const def = document.querySelector(`[data-box="${box.id}"] button.default`) ||
                 document.querySelector(`[data-box="${box.id}"] button`);
@@ -1204,8 +1242,10 @@ function reportRoom() {
   }
   const width = Math.floor(document.documentElement.clientWidth - parseFloat(pad.paddingLeft) -
     parseFloat(pad.paddingRight) - chromeW);
+  const notesBox = document.getElementById('notes');
+  const notesH = notesBox && !notesBox.hidden ? notesBox.offsetHeight : 0;
   const height = Math.floor(window.innerHeight - parseFloat(pad.paddingTop) -
-    parseFloat(pad.paddingBottom) - chromeH);
+    parseFloat(pad.paddingBottom) - chromeH - notesH);
   const room = width + 'x' + height;
   if (room === roomSent) return;
   roomSent = room;
@@ -1221,21 +1261,34 @@ function modifiers(e) {
   return (e.shiftKey ? MOD_SHIFT : 0) | (e.ctrlKey ? MOD_CONTROL : 0) | (e.altKey ? MOD_ALT : 0);
 }
 
+// The innermost wait: the question or modal window that opened last, which
+// takes the keys ({kind, item}); null when none is open over the main window.
+function topWait() {
+  let top = null;
+  const take = (kind, item) => { if (!top || (item.layer || 0) > (top.item.layer || 0)) top = {kind, item}; };
+  state.windows.forEach((w, i) => { if (i > 0 && w.modal) take('window', w); });
+  for (const box of state.boxes) take('box', box);
+  for (const file of state.files) take('file', file);
+  for (const popup of state.popups) take('popup', popup);
+  return top;
+}
+
 document.addEventListener('keydown', (e) => {
   if (!state) return;
-  const box = state.boxes[state.boxes.length - 1];
-  if (box) {
+  const top = topWait();
+  if (top && top.kind === 'box') {
+    const box = top.item;
     if (e.key === 'Escape' && (box.buttons.includes(2) || box.buttons.length === 1)) {
       e.preventDefault();
       send({type: 'answer', id: box.id, answer: box.cancel});
     }
     return;  // Enter presses the focused button of the box itself.
   }
-  if (state.files.length || state.popups.length) {
+  if (top && (top.kind === 'file' || top.kind === 'popup')) {
     if (e.key === 'Escape') {
       e.preventDefault();
-      if (state.popups.length) send({type: 'popup', id: state.popups[state.popups.length - 1].id, command: 0});
-      else send({type: 'filecancel', id: state.files[state.files.length - 1].id});
+      if (top.kind === 'popup') send({type: 'popup', id: top.item.id, command: 0});
+      else send({type: 'filecancel', id: top.item.id});
     }
     return;
   }

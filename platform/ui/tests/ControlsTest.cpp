@@ -416,6 +416,76 @@ TEST(Controls, SpinSliderTabTreeProgressAndGrid) {
     EXPECT_EQ(std::count(rec.notifies.begin(), rec.notifies.end(), GN_MOUSEUP), 3);
 }
 
+// Tabs wider than their control: the desktop's scroll arrows stand at the
+// row's right end; the row scrolls by whole tabs as far as the last one
+// needs, the selection staying; a tab selected by the keys or the program
+// comes into view; a control wide enough has no arrows.
+TEST(TabCtrl, TabsThatDoNotFitScrollBehindArrowsAndTheSelectedOneComesIntoView) {
+    UiFixture f;
+    Window parent(f.ui, "parent");
+    Recorder rec(parent);
+    TabCtrl tab;
+    const char* texts[] = {"&Analyser A/D Reads", "&Temperature && HQV State", "&Flows",
+                           "Auto &Cuvette",       "&Batteries && Voltages",    "&Report"};
+    ASSERT_TRUE(tab.Create(parent, 4, {0, 0, 300, 200}, WS_CHILD | WS_VISIBLE));
+    for (int i = 0; i < 6; ++i) {
+        tab.InsertItem(i, texts[i]);
+    }
+    const auto inView = [&] {
+        std::vector<int> shown;
+        for (int i = 0; i < tab.GetItemCount(); ++i) {
+            if (tab.IsTabInView(i)) {
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    };
+    ASSERT_TRUE(tab.HasScrollArrows());
+    EXPECT_EQ(tab.GetScrollArrowsRect(), (Rect{300 - 2 * TabCtrl::kArrowWidth, 0, 300, 20}));
+    EXPECT_EQ(inView().front(), 0);
+    EXPECT_FALSE(tab.IsTabInView(5));
+    EXPECT_FALSE(tab.CanScroll(-1));
+    EXPECT_FALSE(tab.ScrollTabs(-1)) << "nothing left of the first tab";
+
+    // The arrow, clicked until it stops: the last tab in view, wholly left
+    // of the arrows; the selection stays where it was.
+    int clicks = 0;
+    while (tab.ScrollTabs(1)) {
+        ++clicks;
+        Rect r;
+        tab.GetItemRect(tab.GetFirstVisible(), r);
+        EXPECT_EQ(r.left, 2) << "the first tab in view starts the row";
+    }
+    EXPECT_GT(clicks, 0);
+    EXPECT_FALSE(tab.CanScroll(1));
+    EXPECT_TRUE(tab.IsTabInView(5));
+    Rect last;
+    ASSERT_TRUE(tab.GetItemRect(5, last));
+    EXPECT_LE(last.right, tab.GetScrollArrowsRect().left);
+    Rect gone;
+    ASSERT_TRUE(tab.GetItemRect(0, gone));
+    EXPECT_LT(gone.right, 3) << "scrolled out on the left";
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    EXPECT_TRUE(rec.notifies.empty()) << "scrolling tells the parent nothing";
+
+    // The program selects the first tab again; the keys walk to the last.
+    tab.SetCurSel(0);
+    EXPECT_EQ(tab.GetFirstVisible(), 0);
+    for (int i = 1; i < 6; ++i) {
+        tab.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_EQ(tab.GetCurSel(), i);
+        EXPECT_TRUE(tab.IsTabInView(i)) << "the selected tab " << i << " shows";
+    }
+    tab.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_TRUE(tab.IsTabInView(4));
+
+    // Wide enough: no arrows, every tab in view from the left.
+    tab.MoveWindow(0, 0, 1000, 200);
+    EXPECT_FALSE(tab.HasScrollArrows());
+    EXPECT_EQ(tab.GetFirstVisible(), 0);
+    EXPECT_EQ(inView(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 // Data exchange of check boxes, radio groups and lists.
 TEST(DataExchange, ChecksRadiosAndLists) {
     UiFixture f;

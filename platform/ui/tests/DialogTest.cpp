@@ -437,6 +437,82 @@ TEST(Dialog, MessageBoxInsideADialogKeepsTimersAndPostedMessagesRunning) {
     EXPECT_EQ(posted, (std::vector<int>{1, 2}));
 }
 
+// Every nesting of modal waits: the inner one opens from a message posted
+// while the outer waits (as the status strip's box and its Last Warning
+// window do). An answer to an outer box (at 100 ms) while the inner one is
+// open ends nothing yet: the inner one closes (at 300 ms), its caller goes
+// on, then the outer one returns with its answer, and the main window is
+// enabled again.
+TEST(Dialog, NestedModalWaitsCloseInTurnInnermostFirst) {
+    static const DialogTemplate outerTmpl{21, "Outer", {}, WS_POPUP, {PushButton("&OK", IDOK, {})},
+                                          {}};
+    static const DialogTemplate innerTmpl{22, "Inner", {}, WS_POPUP, {PushButton("&OK", IDOK, {})},
+                                          {}};
+    struct Case {
+        const char* name;
+        bool outerBox;
+        bool innerBox;
+    } cases[] = {
+        {"a dialog opened while a box waits", true, false},
+        {"a box opened while a dialog waits", false, true},
+        {"a box opened while a box waits", true, true},
+        {"a dialog opened while a dialog waits", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture f;
+        Window main(f.ui, "Main");
+        std::vector<std::string> trace;
+        // What the person meets, in order: the outer wait, then the inner.
+        if (c.outerBox) {
+            f.host.ExpectMessageBox("Outer", IDOK).AnswerAfter(100);
+        } else {
+            f.host.ExpectDialog(21, [](ScriptedHost::DialogScript& s) { s.Click(IDOK); });
+        }
+        if (c.innerBox) {
+            f.host.ExpectMessageBox("Inner", IDYES).AnswerAfter(300);
+        } else {
+            f.host.ExpectDialog(22, [&](ScriptedHost::DialogScript& s) {
+                s.Do([&](Dialog&) {
+                     EXPECT_FALSE(main.IsWindowEnabled()) << "its owner waits";
+                     EXPECT_EQ(f.ui.ActiveModal()->GetWindowText(), "Inner");
+                 })
+                    .Wait(300)
+                    .Click(IDOK);
+            });
+        }
+        main.On(WM_APP, [&](uintptr_t, intptr_t) {
+            int inner = 0;
+            if (c.innerBox) {
+                inner = main.MessageBox("Inner", "", MB_YESNO);
+            } else {
+                Dialog d(innerTmpl, &main);
+                inner = d.DoModal();
+            }
+            trace.push_back("inner " + std::to_string(inner) + " at " +
+                            std::to_string(f.clock.NowMs()));
+            return 0;
+        });
+        main.PostMessage(WM_APP);
+        int outer = 0;
+        if (c.outerBox) {
+            outer = main.MessageBox("Outer", "", MB_OK);
+        } else {
+            Dialog d(outerTmpl, &main);
+            outer = d.DoModal();
+        }
+        trace.push_back("outer " + std::to_string(outer) + " at " +
+                        std::to_string(f.clock.NowMs()));
+        const int innerAnswer = c.innerBox ? IDYES : IDOK;
+        EXPECT_EQ(trace,
+                  (std::vector<std::string>{"inner " + std::to_string(innerAnswer) + " at 300",
+                                            "outer 1 at 300"}));
+        EXPECT_TRUE(main.IsWindowEnabled());
+        EXPECT_TRUE(f.ui.ModalStack().empty());
+        EXPECT_EQ(f.host.OpenCount(), 0u);
+    }
+}
+
 TEST(Dialog, UnexpectedDialogFailsAndIsCancelled) {
     UiFixture f;
     ValueDlg d(f.ui);
