@@ -45,12 +45,15 @@ protected:
         return commands;
     }
     bool Enabled(uint32_t id) { return dlg->GetMenu()->IsCommandEnabled(id); }
-    // The analyser sends one line, and the program has taken it (a line it
-    // drops is seen by the one sent after it).
+    // The analyser sends one line, and the program has taken it: another
+    // line but a measurement is followed by one, which shows it was taken
+    // (or dropped).
     void AnalyserSends(char letter, const std::string& body) {
         const int before = vardle->Count("PelnoStatus");
         sim->SendLine(letter, body);
-        sim->SendLine('M', sim::MeasurementBody({}));
+        if (letter != 'M') {
+            sim->SendLine('M', sim::MeasurementBody({}));
+        }
         ASSERT_TRUE(platform::PumpUntil(loop, [&] {
             return vardle->Count("PelnoStatus") > before;
         })) << "the analyser's line was not taken";
@@ -250,8 +253,10 @@ TEST_F(CMainDlgCalibrationTest, TheLivePanelIsBackAfterEveryProcedure) {
              diagnostics->sink.ResetStoredZeros("R");
          }},
     };
-    // The analyser's batteries are good.
+    // The analyser's batteries are good. It runs none of the functions: its
+    // lines are the test's alone.
     vardle->Answer("GetBatteryStatus", 1);
+    sim->SetReading(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dlg->instrumentMode = 40;
