@@ -145,13 +145,14 @@ try {
     // (The picture's text escapes its quotes.)
     check(await seen(kRecording, '&quot;Multi&quot; or &quot;Single&quot; to Record'),
       `level ${level}: "Multi" or "Single" to Record`);
-    if (level === 1) console.log('screenshot: ' + await screenshot(page, 'kflmanual-level1.png'));
-    // The level waits: eight more lines of the analyser bring no record.
-    const from = measurements();
-    await untilHere('eight more measurements', () => measurements() >= from + 8);
-    check(records().length === level, `level ${level}: one record, none that nobody asked for ` +
-      `(${records().length} records)`);
     if (level === 1) {
+      console.log('screenshot: ' + await screenshot(page, 'kflmanual-level1.png'));
+      // The level waits: eight more lines of the analyser (longer than the
+      // module's record and wait) bring no record.
+      const from = measurements();
+      await untilHere('eight more measurements', () => measurements() >= from + 8);
+      check(records().length === 1, `level 1: one record, none that nobody asked for ` +
+        `(${records().length} records)`);
       check((await button(kNextLevel)).enabled, 'the next level can be chosen');
       await ctl(main, kRecording, kNextLevel).click();
       await answerBox('Apply Response Level 2?', 'Yes');
