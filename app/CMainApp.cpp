@@ -57,6 +57,7 @@ int CMainApp::InitInstance(const Options& options) {
     CMainDlg dlg(loop_, host_, registry_, strings);
     dlg.appFolder = AppFolder(options);
     dlg.idleTimeOuts = options.idleTimeOuts;
+    dlg.soilCycleWatcher = options.soilCycleWatcher;
     if (options.powerEvents) {
         dlg.HearPowerEvents(*options.powerEvents);
     }

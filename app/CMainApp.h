@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/CControlRegistry.h"
@@ -27,6 +28,10 @@ public:
         // alive), and where the PC's power events come from; null: none.
         platform::IdleTimeOuts* idleTimeOuts = nullptr;
         platform::PowerEventSource* powerEvents = nullptr;
+        // On the simulated analyser: the person who holds its soil chamber,
+        // told when the chamber control's cycle starts (1) and ends (0). Empty:
+        // none.
+        std::function<void(int)> soilCycleWatcher;
     };
 
     CMainApp(platform::EventLoop& loop, platform::Host& host, const CControlRegistry& registry);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -190,6 +191,9 @@ public:
     // What keeps the PC awake while connected (the status strip replaces the
     // idle time-outs through it); the idle key press keeps it alive. Null: none.
     platform::IdleTimeOuts* idleTimeOuts = nullptr;
+    // The person who holds a simulated soil chamber, told when the chamber
+    // control's cycle starts (1) and ends (0). Empty: none.
+    std::function<void(int)> soilCycleWatcher;
     void OnRecordingCompleted(int kind, int type);
     void OnConnectionError(int code, int addOn);
     void OnStopRecording(int reason);
@@ -442,6 +446,7 @@ public:
     void OnNimbrelOnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight,
                            int16_t bMaximized);
     void OnNimbrelDataDumpMessage(const std::string& szMsg, int16_t bPromptToClear);
+    void OnNimbrelDoRequestControlValues();
     void OnPlotwickGraphModeToggled(int16_t iGraphMode);
     void OnPlotwickRequestGraphPreferences();
     void OnPlotwickNewGraphFont(int16_t iFontIDX);
@@ -639,14 +644,16 @@ public:
     int block2Awaited = 0;
     // What the live data panel holds of block 4: kPanelValuesNone until
     // block 4 comes; kPanelValuesShown; kPanelValuesForgotten after a mode
-    // that made the panel forget them, until data mode asks for block 4
-    // again (kPanelValuesAsked); kPanelValuesKept after an A line, until
-    // data mode shows the kept values again. The mode the panel was last
-    // given, and 1 while the B lines of the request are on their way.
+    // that made the panel forget them; kPanelValuesWanted once the person
+    // asked for them ("?"), until data mode asks the analyser for block 4
+    // (kPanelValuesAsked); kPanelValuesKept after an A line, until data mode
+    // shows the kept values again. The mode the panel was last given, and 1
+    // while the B lines of the request are on their way.
     enum {
         kPanelValuesNone,
         kPanelValuesShown,
         kPanelValuesForgotten,
+        kPanelValuesWanted,
         kPanelValuesAsked,
         kPanelValuesKept
     };

@@ -236,9 +236,13 @@ void CMainDlg::LivePanelMode(int mode) {
         // block 4, so data mode shows the values kept from it again without
         // asking (with the module, A lines come often).
         panelValues = kPanelValuesKept;
+    } else if (forgets && (panelValues == kPanelValuesAsked || panelValues == kPanelValuesWanted)) {
+        // The person asked for them: an answer that never came is asked for
+        // again once data mode is back.
+        panelValues = kPanelValuesWanted;
     } else if (forgets && panelValues != kPanelValuesNone) {
-        // Asked for again once data mode is back; an answer that never came
-        // is asked for again too.
+        // Asked for only when the person wants them ("?"): a request after
+        // every zero would hold up what the person asks for next.
         panelValues = kPanelValuesForgotten;
     }
     nimbrelCtrl.NimbrelMode(static_cast<int16_t>(mode));

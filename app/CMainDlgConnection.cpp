@@ -46,7 +46,6 @@ int CMainDlg::ConnectInstrument() {
         SendCommand("Q");
         vardleCtrl.StatusMode(1);
         vardleCtrl.StartBatteryTimeOutDisable();
-        host_.KeepScreenOn(true);
         return 1;
     }
     int code = 1;
@@ -138,6 +137,9 @@ void CMainDlg::ResetSessionState(int full) {
     connecting = 1;
     firmwareSupportsTuning = 0;
     handshakeRetries = 0;
+    // The page keeps the screen on while the analyser is online, not while
+    // a port waits for an analyser that may not be there.
+    host_.KeepScreenOn(false);
     probePresent = 0;
     block2Awaited = 1;
     panelValues = kPanelValuesNone;

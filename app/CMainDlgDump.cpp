@@ -138,6 +138,14 @@ void CMainDlg::OnNimbrelDoFullInfo() {
     mendraCtrl.DoQuickInfo();
 }
 
+void CMainDlg::OnNimbrelDoRequestControlValues() {
+    // The request poll asks the analyser in data mode. Values on their way
+    // or kept for data mode come without another request.
+    if (online == 1 && panelValues != kPanelValuesAsked && panelValues != kPanelValuesKept) {
+        panelValues = kPanelValuesWanted;
+    }
+}
+
 void CMainDlg::OnNimbrelOnMaxMin(int16_t /*iLeft*/, int16_t /*iTop*/, int16_t iWidth,
                                  int16_t /*iHeight*/, int16_t bMaximized) {
     if (bMaximized != -1) {

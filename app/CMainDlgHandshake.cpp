@@ -120,6 +120,7 @@ int CMainDlg::OnBlock8(std::string_view body) {
         }
         OpenConnectionLog();
         online = 1;
+        host_.KeepScreenOn(true);
         connecting = 0;
         nimbrelCtrl.SetPelnoConnected(1);
         mendraCtrl.SetPelnoConnected(1);

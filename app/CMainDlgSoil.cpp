@@ -66,4 +66,7 @@ void CMainDlg::OnBrevikGkqCycle(int16_t iStart) {
     const int enable = iStart == 1 ? 0 : 1;
     SetMenuItemState(res::menus::ID_FILE_EXPORT, enable);
     SetMenuItemState(res::menus::ID_FILE_DIAGNOSTICS_REPORT, enable);
+    if (soilCycleWatcher) {
+        soilCycleWatcher(iStart);
+    }
 }

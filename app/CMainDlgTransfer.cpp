@@ -139,13 +139,12 @@ void CMainDlg::SendNextRequest() {
         SendCommand("Z");
         return;
     }
-    // The analyser reports block 4 only when asked, and the live panel forgot
-    // it in the mode just left: without it the panel's "?" would answer that
-    // no control settings were received until the parameters are updated.
-    // A parameter line waiting in storedCommand is never given up for it, and
-    // a calibration function's own exchanges go first.
-    if (instrumentMode == kModeData && panelValues == kPanelValuesForgotten &&
-        setupOperation == -1 && storedCommand.find('\r') == std::string::npos) {
+    // The analyser reports block 4 only when asked, and the live panel's "?"
+    // wants the values it forgot in a mode since. A parameter line waiting
+    // in storedCommand is never given up for it, and a calibration
+    // function's own exchanges go first.
+    if (instrumentMode == kModeData && panelValues == kPanelValuesWanted && setupOperation == -1 &&
+        storedCommand.find('\r') == std::string::npos) {
         panelValues = kPanelValuesAsked;
         panelValuesExchange = 1;
         storedCommand = "4";

@@ -18,3 +18,7 @@ void CNimbrelEventSink::OnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, in
 void CNimbrelEventSink::DataDumpMessage(const std::string& szMsg, int16_t bPromptToClear) {
     dlg_.OnNimbrelDataDumpMessage(szMsg, bPromptToClear);
 }
+
+void CNimbrelEventSink::DoRequestControlValues() {
+    dlg_.OnNimbrelDoRequestControlValues();
+}

@@ -17,6 +17,7 @@ public:
     void OnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight,
                   int16_t bMaximized) override;
     void DataDumpMessage(const std::string& szMsg, int16_t bPromptToClear) override;
+    void DoRequestControlValues() override;
 
 private:
     CMainDlg& dlg_;

@@ -18,7 +18,8 @@
 // --sim-module-identifies-when FILE exists, and from then on a module that
 // identifies itself with the usual firmware is in its place.
 // --sim-module-wakes-when FILE: the simulated module answers no wake-up call
-// until FILE exists.
+// until FILE exists. --sim-initialise-when FILE: the simulated analyser
+// initialises itself (its own reset, unasked) once FILE exists.
 // Its diagnostics: --sim-d-rate MS (the interval of its
 // diagnostics lines), --sim-no-cuvette (no cuvette on its diagnostics
 // screens; the probe never becomes the automatic cuvette), --sim-alt N (its analyser
@@ -28,7 +29,8 @@
 // (its firmware version).
 // SIGTERM, SIGINT and SIGHUP end it as File > Exit does, without a question
 // (a recording stops with its records kept, the analyser is let go, the page
-// is told); a second one while it ends ends it at once.
+// is told); a second one while it ends ends it at once. One ignored at the
+// start stays ignored: `nohup orvane … &` survives the terminal's end.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             moduleIdentifiesFile = argv[++i];
         } else if (std::strcmp(argv[i], "--sim-module-wakes-when") == 0 && i + 1 < argc) {
             moduleWakesFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--sim-initialise-when") == 0 && i + 1 < argc) {
+            simConfig.initialiseWhenFile = argv[++i];
         } else {
             std::cerr
                 << "usage: orvane [--home DIR] [--simulate] [--sim-log FILE] [--sim-rate MS]\n"
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
                    "              [--sim-sdb-unable] [--sim-sdb-timeout]\n"
                    "              [--sim-midpoint-status N] [--sim-module-unplug-when FILE]\n"
                    "              [--sim-module-major D] [--sim-module-identifies-when FILE]\n"
-                   "              [--sim-module-wakes-when FILE]\n"
+                   "              [--sim-module-wakes-when FILE] [--sim-initialise-when FILE]\n"
                    "              [--sim-d-rate MS] [--sim-no-cuvette] [--sim-firmware V]\n"
                    "              [--sim-alt N] [--sim-flowset-stuck V]\n"
                    "              [--sim-hqv in-order|never]\n";
@@ -209,6 +213,15 @@ int main(int argc, char** argv) {
     controls.idleTimeOuts = &idleTimeOuts;
     options.idleTimeOuts = &idleTimeOuts;
     options.powerEvents = &powerEvents;
+    if (simulate) {
+        // The simulated soil chamber's person lifts it off the soil when the
+        // chamber control says the cycle has ended.
+        options.soilCycleWatcher = [&sim](int running) {
+            if (running == 0) {
+                sim.SoilCycleEnded();
+            }
+        };
+    }
     RegisterBuiltInControls(registry, controls);
     // The system asks the program to end: handled in the loop, as the
     // person's Exit would be.

@@ -89,7 +89,10 @@ int CAnalysisDlg::OnShowSessionView(int code, int item) {
     if (code == CInformationDlg::kViewSession) {
         m_reader->GetSession(item, 1, 1);
     }
-    ShowInformation(m_iFileType, page, m_reader->GetCurrentSession());
+    // With its graph points also while a recalculation walks the file, which
+    // holds none of its own for the session it is in.
+    ShowInformation(m_iFileType, page,
+                    m_reader->GetSession(m_reader->GetCurrentSessionIndex(), 0, 0));
     return 1;
 }
 
@@ -97,7 +100,9 @@ void CAnalysisDlg::ShowInformation(int fileType, int page, const CDataSession& s
     if (!m_pInfoDlg) {
         m_pInfoDlg = std::make_unique<CInformationDlg>(this);
     }
-    m_pInfoDlg->SetSession(fileType, session, m_WorkingGraphRecord);
+    CDataSession shown(session);
+    CompleteShownSession(shown);
+    m_pInfoDlg->SetSession(fileType, shown, m_WorkingGraphRecord);
     if (m_pInfoDlg->IsWindow()) {
         // Asked for while it is open: it has refreshed itself.
         return;
@@ -313,6 +318,13 @@ int CAnalysisDlg::RunQuickCheck(int fileType, const std::string& file, int edito
                                 int editorSpecific) {
     CSessionCountDlg dlg(this);
     dlg.Run(m_szHelpFile, fileType, file, editorType, editorSpecific);
+    m_checkOutcome.result = dlg.GetResultCode();
+    m_checkOutcome.splitFiles.clear();
+    m_checkOutcome.cleanedUp = false;
+    if (dlg.WasRewritten()) {
+        m_checkOutcome.splitFiles = dlg.GetOutputFiles();
+        m_checkOutcome.cleanedUp = m_checkOutcome.splitFiles.empty();
+    }
     return dlg.GetResultCode() == CSessionCountDlg::kResultUsable ? 1 : 0;
 }
 

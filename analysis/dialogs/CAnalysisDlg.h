@@ -67,6 +67,15 @@ public:
     int LaunchOutput(const std::string& outputFile);
     void AskDeleteOutput(const std::string& reason, const std::string& outputFile);
     int RunQuickCheck(int fileType, const std::string& file, int editorType, int editorSpecific);
+    // What the last RunQuickCheck did, for the step a dialog offers next.
+    struct QuickCheckOutcome {
+        int result = 0;
+        // The files a split wrote, in order; none when the file was not split.
+        std::vector<std::string> splitFiles;
+        // The file itself was cleaned up (its empty sessions removed).
+        bool cleanedUp = false;
+    };
+    const QuickCheckOutcome& GetQuickCheckOutcome() const { return m_checkOutcome; }
     // After a load that failed: when it met a second file head (two data
     // files one after the other, which no load reads), offers the quick
     // check's split at the heads; true when it asked, so that the load's own
@@ -104,6 +113,10 @@ protected:
     // far too large), as a line of its own; nothing for any other status.
     static std::string RefusalLine(int status);
     void DoDataExchange(platform::DataExchange& dx) override { (void)dx; }
+    void ForgetQuickCheckOutcome() { m_checkOutcome = QuickCheckOutcome{}; }
+    // The session as the Information dialog is to show it (a copy of the
+    // reader's); a derived dialog adds what the reader gave up.
+    virtual void CompleteShownSession(CDataSession& session) { (void)session; }
     static int GraphIndex(int fileType) { return fileType == kClosedSystemFile ? 1 : 0; }
     static bool IsFileType(int fileType);
     // The person, for the derived dialogs' file dialogs.
@@ -123,4 +136,5 @@ private:
 
     platform::Ui* m_ui = nullptr;
     platform::Launcher* m_launcher = nullptr;
+    QuickCheckOutcome m_checkOutcome;
 };

@@ -554,15 +554,29 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
     if (loaded != 1) {
         const int status = reader.GetStatusCode();
         bool check = false;
+        ForgetQuickCheckOutcome();
         if (OfferSplitAtHeads(reader, m_iFileType, m_szDataFile, CSessionCountDlg::kAskerExport)) {
             reader.Close();
+            OfferCheckedFile(m_szDataFile,
+                             platform::Format("'%s'\r\nholds several data files one after the "
+                                              "other and has not been split.\r\nOpen another "
+                                              "file to export.",
+                                              name.c_str()));
             return;
         }
+        std::string untouched;
         if (status == CSessionCountDlg::kResultFull) {
+            untouched = platform::Format(
+                "'%s'\r\ncontains too many sessions and has not been "
+                "split.\r\nOpen another file to export.",
+                name.c_str());
             check = MessageBox(platform::Format("The file\r\n'%s'\r\ncontains too many "
                                                 "sessions.\r\nSplit the file into sections?",
                                                 m_szDataFile.c_str()),
                                {}, platform::MB_YESNO) == platform::IDYES;
+            if (!check) {
+                SetStatus(untouched);
+            }
         } else if (status == CSessionCountDlg::kResultHeadOnly) {
             SetStatus(platform::Format("'%s'\r\nContains no data.\r\nStopping", name.c_str()));
             check = true;
@@ -572,6 +586,7 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
         reader.Close();
         if (check) {
             RunQuickCheck(m_iFileType, m_szDataFile, CSessionCountDlg::kAskerExport, 0);
+            OfferCheckedFile(m_szDataFile, untouched);
         }
         return;
     }
@@ -595,6 +610,35 @@ void CExportDataDlg::OpenFile(bool fromMenu) {
     }
     list += "\tPress Export to continue...";
     SetStatus(list);
+}
+
+void CExportDataDlg::OfferCheckedFile(const std::string& checked, const std::string& untouched) {
+    const QuickCheckOutcome& outcome = GetQuickCheckOutcome();
+    const std::string name = CFileHelper::GetNameFromPath(checked);
+    if (!outcome.splitFiles.empty()) {
+        std::string text = platform::Format("'%s'\r\nhas been split into %d file(s):", name.c_str(),
+                                            static_cast<int>(outcome.splitFiles.size()));
+        for (const std::string& part : outcome.splitFiles) {
+            text += "\r\n\t'" + CFileHelper::GetNameFromPath(part) + "'";
+        }
+        text += "\r\nOpen one of them to export it.";
+        SetStatus(text);
+        // The parts lie beside the file: the Open dialog starts at the first.
+        m_szDataFile = outcome.splitFiles.front();
+        OpenFile(false);
+        return;
+    }
+    if (outcome.cleanedUp && outcome.result == CSessionCountDlg::kResultUsable) {
+        SetStatus(
+            platform::Format("'%s'\r\nhas been cleaned up: its empty sessions were "
+                             "removed.\r\nOpen it to export it.",
+                             name.c_str()));
+        OpenFile(false);
+        return;
+    }
+    if (!untouched.empty()) {
+        SetStatus(untouched);
+    }
 }
 
 void CExportDataDlg::Export() {

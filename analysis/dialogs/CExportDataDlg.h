@@ -101,6 +101,11 @@ private:
     bool CloseCheck();
     void OpenFile(bool fromMenu);
     bool OpenFileDialog();
+    // After the quick check of a file that would not load (checked): says
+    // what the check did, and offers the Open dialog on the file to export
+    // next (the first part of a split, or the file cleaned up). untouched:
+    // the status when the check wrote nothing; empty keeps the status.
+    void OfferCheckedFile(const std::string& checked, const std::string& untouched);
     void Export();
     int RunExport();
     void OnDone();

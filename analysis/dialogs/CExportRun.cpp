@@ -151,6 +151,7 @@ CExportRun::Step CExportRun::Handle(int lineType) {
             return ColumnHeader();
         case LT::kColumnsDump: {
             m_header = BuildHeader();
+            m_pastColumnHeader = true;
             m_exporting = true;
             m_headerWritten = true;
             return WriteLine(m_header);
@@ -256,6 +257,7 @@ CExportRun::Step CExportRun::StartSession(int beginType) {
     m_phase.Reset();
     m_pending.clear();
     m_headerWritten = false;
+    m_pastColumnHeader = false;
 
     if (m_grouping) {
         CloseRow();
@@ -360,6 +362,7 @@ std::string CExportRun::BuildHeader() {
 
 CExportRun::Step CExportRun::ColumnHeader() {
     m_header = BuildHeader();
+    m_pastColumnHeader = true;
     CloseRow();
     m_exporting = false;
     if (m_grouping) {
@@ -432,7 +435,7 @@ CExportRun::Step CExportRun::TakeRuns() {
 
 CExportRun::Step CExportRun::Comment() {
     const int32_t info = m_choices.infoFlags;
-    if (!Has(info, kBodyInfo | kComments) || m_dataOnly || m_header.empty()) {
+    if (!Has(info, kBodyInfo | kComments) || m_dataOnly || !m_pastColumnHeader) {
         return Step::kGoOn;
     }
     CCommentItem comment;

@@ -189,6 +189,9 @@ private:
     std::string m_separator = "\t";
     std::string m_pending;
     std::string m_header;
+    // This pass over the session has read its column header line: a
+    // ";Comment=" before it is the session's header comment, not a record's.
+    bool m_pastColumnHeader = false;
     std::string m_row;
     std::string m_closedSystemColumns;
     bool m_headerWritten = false;

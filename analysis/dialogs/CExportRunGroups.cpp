@@ -201,6 +201,7 @@ CExportRun::Step CExportRun::Rewind() {
     }
     // The reader restarted the session's pass; the run's own view follows.
     TakeSession();
+    m_pastColumnHeader = false;
     m_previousType = type;
     return Step::kGoOn;
 }

@@ -88,6 +88,7 @@ int CRecalRun::Start(const std::string& inputPath, const std::string& outputPath
     }
     m_outputExisted = CFileHelper::FileExists(outputPath, 0) == 1;
     m_outputFailureShown = false;
+    m_outputInPlace = false;
     if (m_output.OpenAside(outputPath) != 1) {
         Message(platform::Format("Unable to open output file\r\n'%s'\r\n%s", outputPath.c_str(),
                                  CFileHelper::GetWriteFailureText(m_output.GetLastError()).c_str()),
@@ -162,7 +163,9 @@ int CRecalRun::EndRun(int cancel, int quiet) {
         cancelled = 0;
     }
     if (cancel == 0 && quiet == 0) {
+        m_outputInPlace = true;
         m_view.ShowInformation();
+        m_outputInPlace = false;
     }
     if (cancelled == 1) {
         if (Message(platform::Format("%s\r\nDelete output file?\r\n'%s'\r\n[File will be "
@@ -190,6 +193,20 @@ int CRecalRun::EndRun(int cancel, int quiet) {
     // What the view did not take is of no more use.
     m_model.reset();
     return 1;
+}
+
+std::string CRecalRun::GetWrittenPath() {
+    if (m_running == 0) {
+        return {};
+    }
+    if (m_outputInPlace) {
+        return m_outputPath;
+    }
+    // Only a pause waits for the person; the lines before it go out first.
+    if (m_paused == 0 || !m_output.IsOpen() || FinishWork() == 0 || m_output.FlushWrites() != 1) {
+        return {};
+    }
+    return m_output.GetFilePath();
 }
 
 void CRecalRun::ResetRunState() {

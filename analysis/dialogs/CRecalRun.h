@@ -117,6 +117,11 @@ public:
     size_t GetHandOffs() const;
     const CRecordingInfo& GetRecordingInfo() const { return m_recordingInfo; }
     const std::string& GetOutputPath() const { return m_outputPath; }
+    // Where what the run wrote can be read now: the output, once the file
+    // ended and it is in place; the file written aside while the run waits
+    // at a pause, with everything before the pause written first. Empty
+    // when there is nothing to read (no run, or the output failed).
+    std::string GetWrittenPath();
     // Once the file ended and the output is in place (RunFinished): the
     // model of the output built while it was written, for the reader that
     // opens it next (CRecordFileReader::LoadBuilt); null when there is none.
@@ -244,6 +249,8 @@ private:
     std::string m_outputPath;
     // A file of the output's name was there before the run.
     bool m_outputExisted = false;
+    // The file ended and the output is in place, until the run is over.
+    bool m_outputInPlace = false;
     // The output's failure was told.
     bool m_outputFailureShown = false;
     CRecordFile m_output;

@@ -621,6 +621,18 @@ void CRecalculationDlg::ShowInformation() {
                                   reader.GetSession(reader.GetCurrentSessionIndex(), 0, 0));
 }
 
+void CRecalculationDlg::CompleteShownSession(CDataSession& session) {
+    // The walk keeps the points of the session it is in; those of the
+    // sessions it left are in the file it wrote.
+    if (session.GetRecalculatedPointCounter() == 0 || session.GetRecalculatedPointCount() > 0) {
+        return;
+    }
+    const std::string written = m_run->GetWrittenPath();
+    if (!written.empty()) {
+        GetReader().ReadRecalculatedPoints(written, session);
+    }
+}
+
 void CRecalculationDlg::RunFinished(const std::string& outputPath) {
     if (m_run->HasProcessingOption(CRecalRun::kExportWhenDone) == 1) {
         tabrix::DoExportOfWritten(m_szUserDir.c_str(), &m_szOptionsFile, m_szHelpFile.c_str(),

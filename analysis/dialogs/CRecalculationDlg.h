@@ -73,6 +73,9 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     void OnInitMenuPopup(platform::Menu& popup, uint32_t index, bool sysMenu) override;
+    // A session the run has passed shows its recalculated values, read back
+    // from what the run wrote.
+    void CompleteShownSession(CDataSession& session) override;
 
 private:
     void Bind();

@@ -164,6 +164,7 @@ int CSessionCountDlg::StartCount() {
     m_iSessions = 0;
     m_iEmptySessions = 0;
     m_OutputFiles.clear();
+    m_bRewritten = false;
     m_partialStart = -1;
     m_partialSize = 0;
     m_headLines.clear();

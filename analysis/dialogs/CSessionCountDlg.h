@@ -73,6 +73,8 @@ public:
     const std::string& GetOutputFileName() const { return m_szOutputFile; }
     // Every file a split wrote, in the order written.
     const std::vector<std::string>& GetOutputFiles() const { return m_OutputFiles; }
+    // The check cleaned the file up or split it, and all of that is in place.
+    bool WasRewritten() const { return m_bRewritten; }
     const std::string& GetReportText() const { return m_szReport; }
     // The side file that took the bytes after the last CR LF; empty when
     // none was written.
@@ -196,6 +198,7 @@ private:
 
     // The clean-up or split.
     bool m_bSplit = false;
+    bool m_bRewritten = false;
     int m_iSplitFiles = 0;
     int m_iRemainder = 0;
     int m_iOutcome = 0;

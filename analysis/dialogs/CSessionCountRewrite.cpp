@@ -429,6 +429,7 @@ void CSessionCountDlg::FinishRewrite() {
     }
     // Done: the copy is no longer needed.
     m_phase = Phase::Idle;
+    m_bRewritten = true;
     if (::unlink(m_szTempCopy.c_str()) != 0) {
         MessageBox(platform::Format("File splitting successful.\r\nHowever, unable to delete "
                                     "temporary file\r\n'%s'\r\nPlease delete the file manually.",

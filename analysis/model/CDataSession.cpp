@@ -111,6 +111,10 @@ void CDataSession::PassRecalculatedStorage(CDataSession& next) {
     m_points.PassRecalculatedStorage(next.m_points);
 }
 
+void CDataSession::RestartRecalculatedPoints() {
+    m_points.RestartRecalculatedPoints();
+}
+
 void CDataSession::FreeMeasuredPoints() {
     m_points.FreeMeasuredPoints();
 }

@@ -66,6 +66,10 @@ public:
     void FreeRecalculatedPoints();
     // Gives up the recalculated points, their storage going to next's.
     void PassRecalculatedStorage(CDataSession& next);
+    // Neither recalculated points nor records counted for them: they are
+    // taken again from the file the recalculation wrote
+    // (CRecordFileReader::ReadRecalculatedPoints).
+    void RestartRecalculatedPoints();
     // Another session shown gives up this one's measured points.
     void FreeMeasuredPoints();
     // Loading: records are counted, their points are taken when the session

@@ -1,7 +1,8 @@
 // The data-file reader's lifetime, its file and its line access: opening a
 // file and checking its head, reading one line, classifying it and handing it
 // to its store handler, rewinding and seeking; and the sessions a load built
-// (copies, their graph points, the walk modes). The class's other jobs stand
+// (copies, their graph points, the walk modes; the recalculated points a
+// walk gave up, read back from the file it wrote). The class's other jobs stand
 // beside this file: the load (CRecordFileReaderLoad.cpp), the model built
 // while a file is written (CRecordFileReaderBuild.cpp), the store handlers
 // (CRecordFileReaderStore.cpp) and the line-order rules they apply
@@ -9,10 +10,14 @@
 // (CRecordFileReaderRuns.cpp, their bytes scanned by RunScan).
 #include "analysis/model/CRecordFileReader.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ReaderCodes.h"
 #include "platform/core/File.h"
@@ -145,6 +150,8 @@ void CRecordFileReader::FreeSessions(int resetAll) {
     m_sessionCount = 0;
     m_currentSession = 0;
     m_shownSession = -1;
+    m_writtenFile.clear();
+    m_writtenStarts.clear();
     m_trtBlockCounter = 0;
     m_responseCounter = 0;
     m_previousLineType = kNone;
@@ -473,6 +480,99 @@ bool CRecordFileReader::ReadSessionPoints(const CDataSession& session, CDataSess
         previous = type;
     }
     return lines.GetReadError() == 0;
+}
+
+int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
+                                              CDataSession& session) const {
+    const int counted = session.GetRecalculatedPointCounter();
+    if (counted == 0 || session.GetRecalculatedPointCount() > 0) {
+        return 1;
+    }
+    const int index = session.GetIndex();
+    if (index < 0) {
+        return 0;
+    }
+    if (m_writtenFile != written) {
+        m_writtenFile = written;
+        m_writtenStarts.clear();
+    }
+    const CDataSession before(session);
+    const auto restore = [&] {
+        session = before;
+        return 0;
+    };
+    const auto isSessionLine = [](const std::string& line) {
+        return line.starts_with(datakeys::kSessionTime) || line.starts_with(datakeys::kNewSession);
+    };
+    // The session's lines follow its session line, the index-th of the file;
+    // the reading starts at the last session line known up to there.
+    const auto known =
+        static_cast<int>(std::min(m_writtenStarts.size(), static_cast<size_t>(index) + 1));
+    int sessionLines = known > 0 ? known - 1 : 0;
+    SessionLines lines;
+    if (!lines.OpenAt(written, known > 0 ? m_writtenStarts[static_cast<size_t>(known - 1)] : 0)) {
+        return 0;
+    }
+    session.RestartRecalculatedPoints();
+    std::string line;
+    uint32_t offset = 0;
+    bool inSession = false;
+    CDataLine tokenizer;
+    tokenizer.SetStartYear(session.Header().SessionTime());
+    FluorSystemTime time{};
+    // Handed over in blocks: the session thins them as a walk's.
+    constexpr size_t kBlock = 4096;
+    std::vector<GraphPoint> points;
+    points.reserve(kBlock);
+    try {
+        bool first = true;
+        while (lines.ReadLine(line, &offset)) {
+            if (isSessionLine(line)) {
+                if (static_cast<size_t>(sessionLines) == m_writtenStarts.size()) {
+                    m_writtenStarts.push_back(offset);
+                }
+                if (inSession) {
+                    break;
+                }
+                inSession = sessionLines++ == index;
+                first = false;
+                continue;
+            }
+            if (first && known > 0) {
+                break;  // no session line where one was found before
+            }
+            first = false;
+            if (!inSession || line.empty() || line.front() == ';') {
+                continue;
+            }
+            if (CheckCut(tokenizer, tokenizer.TokenizeInPlace(line, kRecalculated), &time) != 1) {
+                return restore();
+            }
+            if (tokenizer.IsCuvetteLine() != 1) {
+                continue;
+            }
+            CSessionGraphPoints::FillGraphPoint(points.emplace_back(), tokenizer, kRecalculated,
+                                                time);
+            if (points.size() == kBlock) {
+                session.AddRecalculatedPoints(points);
+                points.clear();
+            }
+        }
+        if (first && known > 0) {
+            // The file changed under that name: read it from its start.
+            m_writtenStarts.clear();
+            restore();
+            return ReadRecalculatedPoints(written, session);
+        }
+        session.AddRecalculatedPoints(points);
+    } catch (const std::bad_alloc&) {
+        return restore();
+    }
+    // Other records than the walk counted: not the file it wrote.
+    if (lines.GetReadError() != 0 || session.GetRecalculatedPointCounter() != counted) {
+        return restore();
+    }
+    return 1;
 }
 
 CDataSession CRecordFileReader::GetCurrentSession() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/model/ByteBits.h"
 #include "analysis/model/CDataLine.h"
@@ -280,6 +281,14 @@ public:
     // Points filled on other threads (CSessionGraphPoints::FillRecalculatedPoint),
     // one per record in order.
     void AddRecalculatedPoints(std::span<const GraphPoint> points);
+    // A recalculation walk gives up the recalculated points of each session
+    // it leaves; the file it writes (written, as far as it is written) holds
+    // them. For a session that the walk passed and whose points it gave up,
+    // they are read back from there: one for each leaf-cuvette record of
+    // the session's part of that file, as the walk took them. 1 when the
+    // session holds them now, or needs none; 0 when the file does not hold
+    // the records the walk counted (the session is left as it was).
+    int ReadRecalculatedPoints(const std::string& written, CDataSession& session) const;
     // Called in a walk before a line that starts a session is taken and
     // before a line's error is shown: a walk that hands lines to other
     // threads applies what it has handed out first, so that their points
@@ -445,6 +454,11 @@ private:
     uint32_t m_recordsSince = 0;
     // The session whose measured points are held; -1 none.
     int m_shownSession = -1;
+    // Where the sessions of the file a recalculation writes begin, as far
+    // as ReadRecalculatedPoints found them: that file only grows, and a
+    // session is read from its own start, not from the file's.
+    mutable std::string m_writtenFile;
+    mutable std::vector<uint32_t> m_writtenStarts;
     CReceivedItem m_dumpEnd;
     // The last treatment line parsed and its text: files repeat the same few
     // treatment lines, whose parse is the same each time but for the line

@@ -172,6 +172,11 @@ void CSessionGraphPoints::FreeRecalculatedPoints() {
     m_recalculated.Clear();
 }
 
+void CSessionGraphPoints::RestartRecalculatedPoints() {
+    m_recalculated.Clear();
+    m_recalculatedCounter = 0;
+}
+
 void CSessionGraphPoints::PassRecalculatedStorage(CSessionGraphPoints& next) {
     if (&next == this || !next.m_recalculated.Empty()) {
         FreeRecalculatedPoints();

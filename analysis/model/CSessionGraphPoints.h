@@ -60,6 +60,9 @@ public:
     void TakeMeasuredPoints(const CSessionGraphPoints& built);
     // The end of a recalculation pass: its points are given up.
     void FreeRecalculatedPoints();
+    // No recalculated point and none counted: the list is filled anew, as
+    // from the file the recalculation wrote.
+    void RestartRecalculatedPoints();
     // The same when a walk goes on to the next session: next's empty list
     // takes this one's storage (when no copy shares it).
     void PassRecalculatedStorage(CSessionGraphPoints& next);

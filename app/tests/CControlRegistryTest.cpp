@@ -17,6 +17,7 @@ public:
     void DoFullInfo() override {}
     void OnMaxMin(int16_t, int16_t, int16_t, int16_t, int16_t) override {}
     void DataDumpMessage(const std::string&, int16_t) override {}
+    void DoRequestControlValues() override {}
     std::vector<std::string> lines;
 };
 

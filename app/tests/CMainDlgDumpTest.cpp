@@ -39,7 +39,7 @@ protected:
     void Online(int records) {
         AnalyserConfig config;
         config.sendMeasurements = false;
-        config.dumpRecords = records;
+        config.storedRecords = records;
         OpenPortOnSim(config);
         MarkOnline();
         dlg->block8.serialNumber = 212;

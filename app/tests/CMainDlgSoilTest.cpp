@@ -150,8 +150,11 @@ TEST_F(CMainDlgSoilTest, TheSoilChamberAsksForNoLedTuning) {
     }
 }
 
+// The person who holds a simulated chamber is told too.
 TEST_F(CMainDlgSoilTest, ARunningCycleGreysExportAndTheDiagnosticsReport) {
     MakeWindow();
+    std::vector<int> told;
+    dlg->soilCycleWatcher = [&told](int running) { told.push_back(running); };
     dlg->SetSoilChamberMode(1);
     ASSERT_TRUE(Enabled(menus::ID_FILE_EXPORT));
     ASSERT_TRUE(Enabled(menus::ID_FILE_DIAGNOSTICS_REPORT));
@@ -161,6 +164,7 @@ TEST_F(CMainDlgSoilTest, ARunningCycleGreysExportAndTheDiagnosticsReport) {
     brevik->sink.GkqCycle(0);
     EXPECT_TRUE(Enabled(menus::ID_FILE_EXPORT));
     EXPECT_TRUE(Enabled(menus::ID_FILE_DIAGNOSTICS_REPORT));
+    EXPECT_EQ(told, std::vector<int>({1, 0}));
 }
 
 TEST_F(CMainDlgSoilTest, TheTreatmentEditorOfTheRecordingControlAnswersTheChamber) {
@@ -208,6 +212,12 @@ protected:
 TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     MakeWindow();
     ConnectedToTheSoilChamber();
+    // As on orvane --simulate: the chamber's person lifts it at the end.
+    dlg->soilCycleWatcher = [this](int running) {
+        if (running == 0) {
+            sim->SoilCycleEnded();
+        }
+    };
     ASSERT_NE(chamber, nullptr);
     sim->SetSendMeasurements(true);
     ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
@@ -240,6 +250,7 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     EXPECT_LT(sr, 2.0);
     EXPECT_TRUE(Enabled(menus::ID_FILE_EXPORT));
     EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
+    EXPECT_FALSE(sim->IsSoilChamberOnSoil());
 }
 
 TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLines) {

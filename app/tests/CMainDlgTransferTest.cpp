@@ -48,6 +48,7 @@ public:
     void SetUp() override {
         AnalyserConfig config = QuietAnalyser();
         config.lineIntervalMs = 20;
+        config.storedRecords = 2;  // what a dump transfers
         ASSERT_NO_FATAL_FAILURE(StartAnalyser(config));
         AttachDoubles();
         ASSERT_NO_FATAL_FAILURE(OpenPort());
@@ -513,14 +514,16 @@ TEST_F(CMainDlgTransferTest, RequestPollRules) {
 
 // The live data panel forgets the analyser's control values in every mode but
 // data mode (and a dump and the cuvette key), and the analyser reports block 4
-// only when asked: back in data mode the program asks for it once, so that
-// the panel's "?" does not say "Control Settings not received." for good.
+// only when asked: the program asks for it when the person wants the values
+// (the panel's "?"), not after every zero, so that nothing it asks on its own
+// holds up what the person asks for next.
 class CMainDlgControlValuesTest : public CMainDlgTransferTest {
 public:
     void SetUp() override {
         CMainDlgTransferTest::SetUp();
         // The analyser's batteries are good enough to go on.
         vardle->Answer("GetBatteryStatus", 1);
+        dlg.online = 1;
         dlg.transferOn = 0;
         dlg.transferStep = 100;
         dlg.storedCommand.clear();
@@ -529,12 +532,16 @@ public:
         Play({{"the panel gets block 4", 0, {b, b4, m}, ""}});
         EXPECT_EQ(nimbrel->Count("LoadControlValues"), 1);
     }
+    // The person presses the panel's "?" while it has no control values.
+    void Wants() { nimbrel->sink.DoRequestControlValues(); }
+
     const std::string m = sim::FrameLine('M', sim::MeasurementBody(sim::Measurement{}));
     const std::string b = sim::FrameLine('B', "");
     const std::string b4 = sim::FrameLine('B', "4,2.50,300,380,10,25,1500,1,0");
+    const std::string z = sim::FrameLine('Z', ",1");
 };
 
-TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4Once) {
+TEST_F(CMainDlgControlValuesTest, Block4IsAskedForOnceThePersonWantsTheValuesAModeMadeItForget) {
     const struct Case {
         const char* name;
         std::string line;
@@ -549,8 +556,10 @@ TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4O
         const int reported = mendra->Count("QInfoB4");
         Play({
             {"the mode that forgets them", 0, {c.line}, ""},
-            {"data mode again asks for block 4", 0, {m}, "B"},
+            {"data mode asks for nothing of its own", 0, {m, m}, ""},
         });
+        Wants();
+        Play({{"data mode asks for block 4", 0, {m}, "B"}});
         // The request is the panel's own: it goes on naming the analyser's
         // last mode.
         const int modes = nimbrel->Count("NimbrelMode");
@@ -569,26 +578,27 @@ TEST_F(CMainDlgControlValuesTest, DataModeAfterAModeThatForgotThemAsksForBlock4O
 
 // An announced command changes no block 4: after the A line the panel gets
 // the values it had back without a request (with the module A lines come
-// often). Another mode before data mode needs the request after all.
+// often), also when the person asked for them meanwhile. Another mode before
+// data mode makes them forgotten after all.
 TEST_F(CMainDlgControlValuesTest, AfterAnALineThePanelGetsTheKeptValuesBack) {
     const std::string a = sim::FrameLine('A', "");
     const int loads = nimbrel->Count("LoadControlValues");
-    Play({{"an A line", 0, {a}, ""}, {"data mode", 0, {m, m}, ""}});
+    Play({{"an A line", 0, {a}, ""}});
+    Wants();
+    Play({{"data mode", 0, {m, m}, ""}});
     EXPECT_EQ(nimbrel->Count("LoadControlValues"), loads + 1);
     EXPECT_TRUE(nimbrel->Called("LoadControlValues(2.5,300,380,10,25,1500,1,0)"))
         << ::testing::PrintToString(nimbrel->Calls());
 
-    Play({
-        {"an A line", 0, {a}, ""},
-        {"a zero", 0, {sim::FrameLine('Z', ",1")}, ""},
-        {"data mode asks", 0, {m}, "B"},
-    });
+    Play({{"an A line", 0, {a}, ""}, {"a zero", 0, {z}, ""}, {"data mode", 0, {m}, ""}});
+    Wants();
+    Play({{"data mode asks", 0, {m}, "B"}});
 }
 
-TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestWaitsForTheNextModeThatForgetsThem) {
-    const std::string z = sim::FrameLine('Z', ",1");
+TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestIsMadeAgainAfterTheNextModeThatForgetsThem) {
+    Play({{"a zero", 0, {z}, ""}});
+    Wants();
     Play({
-        {"a zero", 0, {z}, ""},
         {"data mode asks", 0, {m}, "B"},
         {"the analyser asks which block", 0, {b}, "4"},
         // Block 4 is lost on the line: no asking on every data line.
@@ -602,9 +612,19 @@ TEST_F(CMainDlgControlValuesTest, AnUnansweredRequestWaitsForTheNextModeThatForg
 // own: the panel's request waits until the function has ended.
 TEST_F(CMainDlgControlValuesTest, ACalibrationFunctionGoesFirst) {
     dlg.setupOperation = 51;
-    Play({{"its zero", 0, {sim::FrameLine('Z', ",1")}, ""}, {"data mode", 0, {m}, ""}});
+    Play({{"its zero", 0, {z}, ""}});
+    Wants();
+    Play({{"data mode", 0, {m}, ""}});
     dlg.setupOperation = -1;
     Play({{"data mode once it has ended", 0, {m}, "B"}});
+}
+
+// Offline there is no analyser to ask.
+TEST_F(CMainDlgControlValuesTest, NothingIsAskedOffline) {
+    dlg.online = 0;
+    Play({{"a zero", 0, {z}, ""}});
+    Wants();
+    Play({{"data mode", 0, {m, m}, ""}});
 }
 
 // The values asked for again are the analyser's own: during a response curve
@@ -614,14 +634,17 @@ TEST_F(CMainDlgControlValuesTest, TheValuesAskedForAgainAreNoNewLevel) {
     dlg.recordTimer.recordingType = 3;
     dlg.recordTimer.firstSettle = 0;
     recording->Answer("GetSettleTime", 45);
-    const std::string z = sim::FrameLine('Z', ",1");
     const int settles = recording->Count("SettleStart");
-    Play({{"a zero", 0, {z}, ""}, {"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
+    Play({{"a zero", 0, {z}, ""}});
+    Wants();
+    Play({{"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
     Play({{"the same block 4", 0, {b4}, ""}});
     EXPECT_EQ(recording->Count("SettleStart"), settles);
     EXPECT_EQ(mendra->Count("QInfoB4"), 1);
 
-    Play({{"a zero", 0, {z}, ""}, {"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
+    Play({{"a zero", 0, {z}, ""}});
+    Wants();
+    Play({{"data mode asks", 0, {m}, "B"}, {"which", 0, {b}, "4"}});
     Play({{"another PAR", 0, {sim::FrameLine('B', "4,2.50,300,380,10,25,800,1,0")}, ""}});
     EXPECT_EQ(recording->Count("SettleStart"), settles + 1);
     EXPECT_EQ(mendra->Count("QInfoB4"), 2);

@@ -195,6 +195,9 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_TRUE(sim->WaitForReceived("Q", platform::kRealTimeBoundMs)) << sim->Received();
              EXPECT_EQ(vardle->GetStatusModeValue(), 1);
              EXPECT_EQ(vardle->GetPelnoConnected(), 0);
+             // The page keeps the screen on for an analyser that is online,
+             // not for a port that waits.
+             EXPECT_FALSE(host.ScreenKeptOn());
 
              // The analyser answers busy: the controls hear they are
              // connected and in which mode the analyser is.
@@ -205,6 +208,7 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(mendra->GetPelnoConnected(), 1);
              EXPECT_EQ(nimbrel->GetInstrumentMode(), 26);
              EXPECT_EQ(vardle->GetMode(), 26);
+             EXPECT_FALSE(host.ScreenKeptOn());
 
              // Measurement lines: the handshake ends (block 8 and the
              // clock were asked for) and the live values, the graph and the
@@ -227,12 +231,14 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(vardle->GetModeName(), "Data Mode");
              EXPECT_EQ(vardle->GetPelnoConnected(), 1);
              EXPECT_EQ(recording->GetPelnoConnected(), 1);
+             EXPECT_TRUE(host.ScreenKeptOn());
          }).Do([](platform::Dialog& d) { static_cast<CMainDlg&>(d).OnFileExit(); });
     });
 
     CMainApp app(loop, host, registry);
     EXPECT_EQ(app.InitInstance(options), 0);
     EXPECT_EQ(app.LastDialogResult(), platform::IDOK);
+    EXPECT_FALSE(host.ScreenKeptOn());
     host.Verify();
 
     // The new user's files stay. (The "Q" on leaving is shown by the

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/device/PowerEvents.h"
 #include "platform/device/PowerStatus.h"
 #include "platform/testing/FakeLogin1.h"
+#include "platform/testing/PowerSupplies.h"
 #include "platform/testing/PrivateBus.h"
 #include "platform/testing/PumpUntil.h"
 
@@ -45,10 +47,13 @@ protected:
     // The real status strip, its idle time-outs on the power manager at
     // address, in place of the double. A manager that answers is waited for
     // as long as a loaded machine may need.
-    void UseRealStrip(const std::string& address, int waitBudgetMs = platform::kRealTimeBoundMs) {
+    // The PC's power is read from source, or from the fixture's fake.
+    void UseRealStrip(const std::string& address, int waitBudgetMs = platform::kRealTimeBoundMs,
+                      platform::PowerSource* source = nullptr) {
         idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900, waitBudgetMs);
         auto control = std::make_unique<CVardleCtrl>(
-            vardleEvents, CVardleCtrl::Services{ui, power, *idle, platform::OsVersionInfo{}});
+            vardleEvents,
+            CVardleCtrl::Services{ui, source ? *source : power, *idle, platform::OsVersionInfo{}});
         strip = control.get();
         dlg.vardleCtrl.Attach(std::move(control));
         vardle = nullptr;
@@ -218,41 +223,173 @@ TEST_F(PowerManagerTest, WithoutAPowerManagerTheDialogSaysOffAndTheLogSaysWhy) {
     }
 }
 
-// A PC without a battery (a desktop, a virtual machine) is kept awake too:
-// the first idle key press takes an "idle" inhibitor, held to the
-// disconnect; the status strip still reads the PC as the Parts' desktop.
-TEST_F(PowerManagerTest, APCWithoutABatteryHoldsAnIdleInhibitorFromTheFirstPress) {
+// A PC without a battery (a desktop, a virtual machine) is kept awake from
+// the connection, its first minutes included, by the same "idle:sleep"
+// inhibitor as a laptop: held through the idle key presses, closed at the
+// disconnection and not earlier; the status strip still reads the PC as the
+// Parts' desktop, and its time-outs are not replaced.
+TEST_F(PowerManagerTest, APCWithoutABatteryHoldsTheInhibitorFromConnectUntilDisconnect) {
     platform::FakeLogin1 login1(bus.Address());
     ASSERT_TRUE(login1.Ready()) << login1.Error();
     power.status = {1, 128, 255, -1, -1};  // mains, no system battery
     UseRealStrip(bus.Address());
     ASSERT_EQ(dlg.ConnectInstrument(), 1);
-    EXPECT_TRUE(login1.Inhibits().empty());  // time-outs are replaced on battery only
+    std::vector<platform::FakeLogin1::Inhibit> calls = login1.Inhibits();
+    ASSERT_EQ(calls.size(), 1u);  // before any press
+    EXPECT_EQ(calls[0].what, "idle:sleep");
+    EXPECT_EQ(calls[0].who, "Orvane");
+    EXPECT_EQ(calls[0].mode, "block");
+    EXPECT_FALSE(login1.LockClosed(0, 0));
     const std::string shown = BatteryStatusText();
     EXPECT_NE(shown.find("\tBattery Status\t: Not Present\r\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\tExternal Power\t: Connected\r\n"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("PC Time outs on idle"), std::string::npos) << "no battery reading";
-    ASSERT_EQ(dlg.pcBatteryKnown, 1);
+    int value = 0;
+    ASSERT_TRUE(idle->Read(platform::IDLE_GET_BATTERY_TIMEOUT, value));
+    EXPECT_EQ(value, 600) << "the time-outs are replaced on battery only";
 
-    LinesUntilAPress();
-    std::vector<platform::FakeLogin1::Inhibit> calls = login1.Inhibits();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "idle");
-    EXPECT_EQ(calls[0].who, "Orvane");
-    EXPECT_EQ(calls[0].mode, "block");
-    EXPECT_FALSE(login1.LockClosed(0, 0));
-    // Later presses keep the same one.
-    LinesUntilAPress();
-    LinesUntilAPress();
+    // The presses keep the same one.
+    for (int press = 0; press < 3; ++press) {
+        LinesUntilAPress();
+    }
     EXPECT_EQ(login1.Inhibits().size(), 1u);
     EXPECT_FALSE(login1.LockClosed(0, 0));
     EXPECT_EQ(strip->GetWarningsList().GetEntryCount(), 0);
 
     ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
     EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
-    // Not taken again until the next connection's first press.
+    // Not taken again until the next connection.
     LinesUntilAPress();
     EXPECT_EQ(login1.Inhibits().size(), 1u);
+}
+
+// A power manager that answers after a second: the window waits its bound
+// at the connection and the log says the PC cannot be kept awake; the late
+// answer is taken, the lock held for the connection, and the log then says
+// that the PC is kept awake now. The Battery Status dialog agrees.
+TEST_F(PowerManagerTest, AManagerThatAnswersLateHoldsTheLockAndTheLogSaysSo) {
+    constexpr int kLateMs = 1000;
+    platform::FakeLogin1 login1(bus.Address(), platform::FakeLogin1::Mode::Late, kLateMs);
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs);
+    const CLastErrorList& log = strip->GetWarningsList();
+    EXPECT_LT(Held("connect", [&] { ASSERT_EQ(dlg.ConnectInstrument(), 1); }), kLateMs);
+    ASSERT_EQ(log.GetEntryCount(), 1) << log.GetListText();
+    EXPECT_NE(log.GetListText().find("The PC cannot be kept awake while connected: the power "
+                                     "manager (systemd-logind) did not answer within 250 ms."),
+              std::string::npos)
+        << log.GetListText();
+
+    ASSERT_TRUE(platform::PumpUntil(loop, [&] { return log.GetEntryCount() == 2; }))
+        << log.GetListText();
+    EXPECT_TRUE(idle->Holding());
+    EXPECT_NE(log.GetListText().find("The PC is now kept awake while connected: the power "
+                                     "manager (systemd-logind) answered after "),
+              std::string::npos)
+        << log.GetListText();
+    ASSERT_EQ(login1.Inhibits().size(), 1u);
+    EXPECT_EQ(login1.Inhibits()[0].what, "idle:sleep");
+    EXPECT_EQ(TimeOutsShown(), "ON");
+
+    // Held for the whole connection: the presses ask for nothing more, and
+    // the log says nothing more.
+    LinesUntilAPress();
+    EXPECT_EQ(login1.Inhibits().size(), 1u);
+    EXPECT_FALSE(login1.LockClosed(0, 0));
+    EXPECT_EQ(log.GetEntryCount(), 2);
+    ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+}
+
+// A power manager whose property reads hang and whose lock answers at once:
+// the read at the start and the Battery Status dialog's each wait their
+// while; the lock is asked for at the connection all the same, held to the
+// disconnection, and the log blames nothing.
+TEST_F(PowerManagerTest, AHungReadAndTheBatteryStatusDialogNeverStopTheLock) {
+    platform::FakeLogin1 login1(bus.Address(), platform::FakeLogin1::Mode::ReadsHang);
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    power.status = {1, 128, 255, -1, -1};  // a desktop
+    UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs);
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    EXPECT_EQ(login1.Inhibits().size(), 1u);
+    BatteryStatusText();
+    LinesUntilAPress();
+    BatteryStatusText();
+    LinesUntilAPress();
+    EXPECT_TRUE(idle->Holding());
+    ASSERT_EQ(login1.Inhibits().size(), 1u);
+    EXPECT_EQ(login1.Inhibits()[0].what, "idle:sleep");
+    EXPECT_FALSE(login1.LockClosed(0, 0));
+    EXPECT_EQ(strip->GetWarningsList().GetEntryCount(), 0)
+        << strip->GetWarningsList().GetListText();
+    ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+    EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+}
+
+// Two batteries are read together, as one: the connection is refused only
+// when the whole is critical and not charging. Where it is not, the PC is
+// kept awake as any other.
+TEST_F(PowerManagerTest, TwoBatteriesRefuseTheConnectionOnlyWhenTheWholeIsCritical) {
+    platform::FakeLogin1 login1(bus.Address());
+    ASSERT_TRUE(login1.Ready()) << login1.Error();
+    const auto battery = [](const char* state, long long now) {
+        return std::map<std::string, std::string>{{"type", "Battery"},
+                                                  {"status", state},
+                                                  {"energy_now", std::to_string(now)},
+                                                  {"energy_full", "40000000"}};
+    };
+    const std::map<std::string, std::string> acOff{{"type", "Mains"}, {"online", "0"}};
+    const std::map<std::string, std::string> acOn{{"type", "Mains"}, {"online", "1"}};
+    struct Case {
+        const char* name;
+        testfiles::PowerSupplies supplies;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"both low",
+         {{"AC", acOff},
+          {"BAT0", battery("Discharging", 1'200'000)},
+          {"BAT1", battery("Discharging", 1'600'000)}},
+         false},
+        {"one low (3 %), the other high (90 %)",
+         {{"AC", acOff},
+          {"BAT0", battery("Discharging", 1'200'000)},
+          {"BAT1", battery("Discharging", 36'000'000)}},
+         true},
+        {"one charging, both low",
+         {{"AC", acOn},
+          {"BAT0", battery("Charging", 1'200'000)},
+          {"BAT1", battery("Not charging", 400'000)}},
+         true},
+        {"one not present, the one left low",
+         {{"AC", acOff},
+          {"BAT0", {{"type", "Battery"}, {"present", "0"}}},
+          {"BAT1", battery("Discharging", 1'200'000)}},
+         false},
+    };
+    testfiles::ScratchFolder scratch;
+    size_t locks = 0;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SystemPowerSource readings(
+            testfiles::WriteSupplies(scratch, std::to_string(++n), c.supplies));
+        UseRealStrip(bus.Address(), platform::kRealTimeBoundMs, &readings);
+        if (!c.connects) {
+            host.ExpectMessageBox("Cannot Connect\r\nPC Battery Status too bad to continue.",
+                                  platform::IDOK);
+        }
+        EXPECT_EQ(dlg.ConnectInstrument(), c.connects ? 1 : 0);
+        host.Verify();
+        EXPECT_EQ(dlg.port->IsOpen(), c.connects);
+        locks += c.connects ? 1 : 0;
+        EXPECT_EQ(login1.Inhibits().size(), locks);
+        EXPECT_EQ(idle->Holding(), c.connects);
+        ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+        loop.RunUntilIdle();
+        dlg.vardleCtrl.Attach(nullptr);
+        idle.reset();
+    }
 }
 
 // A power manager that owns its name but never answers: start-up, the

@@ -1,17 +1,21 @@
 // `bench_tabrix recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V]
-// [--rsfract V] [--flow V] [--export FILE]`: the recalculation run over a
-// data file, accepting every pause with the values given; what the dialog
-// would show goes nowhere. --export then exports the .mod as "Export when
-// done" would, with the default choices. Unless set, the leaf area is 2.5 and RB, TRANS and RSFract
-// are 0.3, 0.17 and 0.5, the values of the pandas peer. It prints the load
-// and the run apart ("load L s, recalc R s"), with the processor time of
-// the thread that walks the file: the part no worker can take, and on a
-// busy machine a fairer measure than the wall time.
+// [--rsfract V] [--flow V] [--info 0|1] [--export FILE]`: the recalculation
+// run over a data file, accepting every pause with the values given; what
+// the dialog would show goes nowhere. --info then shows each session in turn
+// as the Information dialog at the run's end does for a person who picks
+// every one: its graph points read again (0), and with them the recalculated
+// points the walk gave up, read back from the .mod (1). --export then
+// exports the .mod as "Export when done" would, with the default choices. Unless set, the leaf area
+// is 2.5 and RB, TRANS and RSFract are 0.3, 0.17 and 0.5, the values of the pandas peer. It prints
+// the load and the run apart ("load L s, recalc R s"), with the processor time of the thread that
+// walks the file: the part no worker can take, and on a busy machine a fairer measure than the wall
+// time.
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <span>
@@ -46,9 +50,29 @@ public:
         // As the dialog hands it to "Export when done".
         built = run != nullptr ? run->TakeWrittenModel() : nullptr;
     }
+    // As the Information dialog at the run's end, picking every session.
+    void ShowInformation() override {
+        if (info < 0 || reader == nullptr || run == nullptr) {
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < reader->GetSessionCount(); ++i) {
+            CDataSession shown = reader->GetSession(i, 0, 0);
+            if (info == 1 && shown.GetRecalculatedPointCount() == 0) {
+                reader->ReadRecalculatedPoints(run->GetWrittenPath(), shown);
+            }
+            infoPoints += shown.GetMeasuredPointCount() + shown.GetRecalculatedPointCount();
+        }
+        infoSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     std::map<int, std::string> edits;
     std::string finished;
     CRecalRun* run = nullptr;
+    CRecordFileReader* reader = nullptr;
+    int info = -1;
+    double infoSeconds = 0;
+    long infoPoints = 0;
     std::shared_ptr<CRecordFileReader> built;
 };
 
@@ -58,7 +82,9 @@ int RunRecalc(std::span<char*> args) {
     const int argc = static_cast<int>(args.size());
     char** argv = args.data();
     if (argc < 2 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: bench_tabrix recalc IN OUT [--lar V ...] [--export FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_tabrix recalc IN OUT [--lar V ...] [--info 0|1] [--export FILE]\n");
         return 2;
     }
     const std::string input = argv[0];
@@ -78,6 +104,10 @@ int RunRecalc(std::span<char*> args) {
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--export") == 0) {
             exportPath = argv[i + 1];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--info") == 0) {
+            view.info = std::atoi(argv[i + 1]) == 1 ? 1 : 0;
             continue;
         }
         const auto it = kOptions.find(argv[i]);
@@ -116,6 +146,7 @@ int RunRecalc(std::span<char*> args) {
     const Clock::time_point runStart = Clock::now();
     CRecalRun run(host, reader, view, res::TabrixStringTable());
     view.run = &run;
+    view.reader = &reader;
     run.SetOverrideFlags(flags);
     run.SetProcessingOptions(0);
     if (run.Start(input, output) != 1) {
@@ -141,6 +172,10 @@ int RunRecalc(std::span<char*> args) {
         "taken whole)\n",
         loadSeconds, seconds(runStart), threadSeconds() - runThreadStart,
         reader.GetMarkedRunsTaken());
+    if (view.info >= 0) {
+        std::printf("information on every session %.3f s (%ld points)\n", view.infoSeconds,
+                    view.infoPoints);
+    }
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr, view.built);
 }
 

@@ -20,8 +20,8 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"export", "export IN OUT [--options FILE]", benchtabrix::RunExport},
     {"recalc",
-     "recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V] [--rsfract V] [--flow V] [--export "
-     "FILE]",
+     "recalc IN OUT [--lar V] [--par V] [--rb V] [--trans V] [--rsfract V] [--flow V] [--info "
+     "0|1] [--export FILE]",
      benchtabrix::RunRecalc},
 };
 

@@ -54,6 +54,7 @@ void CDiaReader::Reset() {
     m_fAmbient = 25.0f;
     m_szKey.clear();
     m_bHasKey = false;
+    m_bCompleted = false;
     m_iGroup = AddItem(kFirstRoot, -1);
     m_iPhase = -1;
 }
@@ -108,6 +109,7 @@ bool CDiaReader::AddTitle(const std::string& title) {
     bool accepted = false;
     if (title == "Extended Diagnostics") {
         m_block = Block::None;
+        m_bCompleted = false;
         accepted = true;
     } else if (title == "Analyser Diagnostics") {
         accepted = m_block == Block::None;
@@ -119,6 +121,7 @@ bool CDiaReader::AddTitle(const std::string& title) {
         accepted = m_block == Block::Cuvette || m_block == Block::Analyser;
         m_block = accepted ? Block::Voltages : m_block;
     } else if (title == "Extended Diagnostics Completed") {
+        m_bCompleted = true;
         accepted = true;
     }
     if (!accepted) {

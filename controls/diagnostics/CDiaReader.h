@@ -45,6 +45,13 @@ public:
     // In tenths of a degree: the last HQV test row's TAMB, else 25.0.
     float GetAmbient() const { return m_fAmbient; }
 
+    // Whether the file holds the completion line of its run; a run that was
+    // cancelled, or that stopped, has none.
+    bool IsCompleted() const { return m_bCompleted; }
+    // The key of the last section line read (group, a tab, label); empty
+    // when none. A run that ended early stopped in it.
+    std::string GetLastSection() const { return m_bHasKey ? m_szKey : std::string(); }
+
     // The first row of a section, empty when it has none.
     std::string FirstRow(const std::string& group, const std::string& label) const;
 
@@ -68,6 +75,7 @@ private:
     float m_fAmbient = 25.0f;
     std::string m_szKey;
     bool m_bHasKey = false;
+    bool m_bCompleted = false;
 };
 
 // Reads a file line by line through a buffer. A line is the bytes up to

@@ -398,7 +398,31 @@ void CDiagDlg::RunExtendedDiagnostics(int iMode) {
     if (m_iReportState == kExtendedReport) {
         m_iReportState = kReportIdle;
     }
-    m_tab.ExtendedCompleted();
+    // The report page tells how the run ended: a cancelled run is no
+    // completed one.
+    const std::string& path = m_pExtendedDlg->GetFilePath();
+    switch (m_pExtendedDlg->GetRunEnd()) {
+        case CExtDiagDlg::kRunCancelled:
+            m_tab.ExtendedCompleted(platform::Format(
+                "Extended Diagnostics Cancelled\r\n\tThe readings taken until then are kept "
+                "in\r\n\t'%s'.",
+                path.c_str()));
+            break;
+        case CExtDiagDlg::kRunStopped:
+            m_tab.ExtendedCompleted(platform::Format(
+                "Extended Diagnostics Stopped\r\n\tWriting to '%s' failed;\r\n\twhat was "
+                "written is kept.",
+                path.c_str()));
+            break;
+        case CExtDiagDlg::kRunNotStarted:
+            m_tab.ExtendedCompleted(iMode == CDiagnosticsCtrl::kReviewMode
+                                        ? std::string(CDiagnosticsReport::kCompleted)
+                                        : Strings().Get(287));
+            break;
+        default:
+            m_tab.ExtendedCompleted();
+            break;
+    }
     m_pExtendedDlg.reset();
 }
 

@@ -212,9 +212,9 @@ void CDiagTabCtrl::SetReport(CDiagnosticsReport::Sections sections) {
     page->SetReport(sections);
 }
 
-void CDiagTabCtrl::ExtendedCompleted() {
+void CDiagTabCtrl::ExtendedCompleted(const std::string& text) {
     if (CDiagnosticsReport* page = Live(m_pReport)) {
-        page->ExtendedCompleted();
+        page->ExtendedCompleted(text);
     }
 }
 

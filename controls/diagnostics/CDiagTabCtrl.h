@@ -52,7 +52,7 @@ public:
     // The report from the dialog's sections, with page 1's stored zeros
     // after the hardware.
     void SetReport(CDiagnosticsReport::Sections sections);
-    void ExtendedCompleted();
+    void ExtendedCompleted(const std::string& text = CDiagnosticsReport::kCompleted);
     void ClosePageDialogs();
 
     int GetCurrentIndex() const { return m_iCurrent; }

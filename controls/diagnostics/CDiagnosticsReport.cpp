@@ -147,9 +147,9 @@ void CDiagnosticsReport::SetReport(const Sections& s) {
     }
 }
 
-void CDiagnosticsReport::ExtendedCompleted() {
+void CDiagnosticsReport::ExtendedCompleted(const std::string& text) {
     EnableReportButtons(true);
-    SetDlgItemText(IDC_REPORT, "Diagnostics Completed");
+    SetDlgItemText(IDC_REPORT, text);
 }
 
 void CDiagnosticsReport::Save() {

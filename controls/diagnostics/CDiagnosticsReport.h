@@ -42,7 +42,10 @@ public:
     void StoredZeroProgress(int iIndex);
     void ReportProgress(int iScreen);
     void SetReport(const Sections& sections);
-    void ExtendedCompleted();
+    // The end of an extended run: "Diagnostics Completed", or what
+    // happened instead.
+    void ExtendedCompleted(const std::string& text = kCompleted);
+    static constexpr const char* kCompleted = "Diagnostics Completed";
     // Button "&Save": asks where, then writes the head line and the report.
     void Save();
 

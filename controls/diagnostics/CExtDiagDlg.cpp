@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <set>
 
 #include "controls/diagnostics/CDiaReader.h"
 #include "controls/diagnostics/CDiagDlg.h"
@@ -53,6 +54,22 @@ std::optional<long long> StampSeconds(const std::string& stamp) {
     t.tm_min = minute;
     t.tm_sec = second;
     return static_cast<long long>(timegm(&t));
+}
+
+// Rows that hold a reading: every row but the minute rows.
+int SampleRows(const std::vector<std::string>& rows) {
+    int n = 0;
+    CValueParser parser;
+    for (const std::string& row : rows) {
+        const size_t tab = row.find('\t');
+        const size_t end = tab == std::string::npos ? tab : row.find('\t', tab + 1);
+        if (tab == std::string::npos ||
+            parser.GetInt(row.substr(tab + 1, end == std::string::npos ? end : end - tab - 1)) !=
+                kMinuteRow) {
+            ++n;
+        }
+    }
+    return n;
 }
 
 struct ListLayout {
@@ -129,6 +146,9 @@ int CExtDiagDlg::RunModal(int iMode, const std::string& szStartFolder) {
 void CExtDiagDlg::Abort() {
     if (m_pInfoDlg && m_pInfoDlg->IsWindow()) {
         m_pInfoDlg->EndDialog(platform::IDCANCEL);
+    }
+    if (m_iRunEnd == kRunGoing) {
+        m_iRunEnd = kRunCancelled;
     }
     m_iPhase = kIdle;
     m_iScreen = -1;
@@ -303,8 +323,19 @@ void CExtDiagDlg::OnCancelButton() {
         ShowSelectedSection();
         return;
     }
+    if (m_iRunEnd == kRunGoing) {
+        // An hour's run must not end without a word: say what stays.
+        m_iRunEnd = kRunCancelled;
+        MessageBox(platform::Format(
+                       "The Extended Diagnostics were cancelled.\r\n\r\nThe readings taken "
+                       "until then are kept in '%s';\r\nits review shows where the run ended.",
+                       m_szFilePath.c_str()),
+                   {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
     ClearAll();
-    EndDialog(platform::IDCANCEL);
+    if (IsWindow()) {
+        EndDialog(platform::IDCANCEL);
+    }
 }
 
 void CExtDiagDlg::ClearAll() {
@@ -365,6 +396,12 @@ int CExtDiagDlg::LoadDiagnosticsFile() {
         }
     }
     m_fAmbient = reader.GetAmbient();
+    m_bEndedEarly = !reader.IsCompleted();
+    m_szEndedIn = reader.GetLastSection();
+    if (m_bEndedEarly) {
+        // In the place of the completion item: the review says so at once.
+        m_tree.InsertItem(kEndedEarly, platform::TVI_ROOT);
+    }
     if (result == CDiaReader::kMalformed) {
         // A file from disk may be damaged: say where, rather than close silently.
         MessageBox(platform::Format("The file '%s' is damaged at line %d.\r\nNo data to display.",
@@ -418,6 +455,8 @@ void CExtDiagDlg::ShowSelectedSection() {
         } else if (text == "PELNO Diagnostics") {
             m_chart.SetText(
                 "Please select an item from the list:\r\nPELNO Voltages/Cuvette Voltage");
+        } else if (text == kEndedEarly && m_bEndedEarly) {
+            m_chart.SetText(std::string(kEndedEarly) + "\r\n\r\n" + EndedEarlyText());
         }
         return;
     }
@@ -428,6 +467,12 @@ void CExtDiagDlg::ShowSelectedSection() {
             Strings results;
             m_chart.PlotStoredZeros(parentText + " [" + text + "]", it->second, results);
             ShowStoredZerosList(results);
+        } else {
+            // Too few to chart: say how many there are, and why.
+            const int sets = it == m_sections.end() ? 0 : SampleRows(it->second);
+            m_chart.SetText(
+                platform::Format("%d of the 7 stored zero sets are in this file", sets) +
+                (m_bEndedEarly ? ":\r\nthe run ended before the rest were read." : "."));
         }
         return;
     }
@@ -458,19 +503,43 @@ void CExtDiagDlg::ShowSelectedSection() {
         m_list.CreateColumns(38, layout.headers, layout.samples);
         m_list.FillFromLines(results);
     };
+    // A test the run never reached holds no reading: no axes are drawn for it.
+    auto empty = [&](const ListLayout& layout, const std::string& shown) {
+        if (SampleRows(rows) > 0) {
+            return false;
+        }
+        ShowNoReadings(shown);
+        fill(layout);
+        return true;
+    };
     if (show("Flows", 1)) {
+        if (empty(kFlowLayout, title)) {
+            return;
+        }
         m_chart.PlotFlows(title, rows, results, steps);
         fill(kFlowLayout);
     } else if (show("Light Unit", 1)) {
+        if (empty(kAutoCuvetteLayout, title)) {
+            return;
+        }
         m_chart.PlotLightUnit(title, rows, results, steps);
         fill(kAutoCuvetteLayout);
     } else if (show("HQV Test", 0)) {
+        if (empty(kHqvLayout, title)) {
+            return;
+        }
         m_chart.PlotHqvTest(title, rows, results, steps);
         fill(kHqvLayout);
     } else if (show("Temperature Control", 1)) {
+        if (empty(kAutoCuvetteLayout, title)) {
+            return;
+        }
         m_chart.PlotTemperatureControl(title, rows, results, steps, m_fAmbient);
         fill(kAutoCuvetteLayout);
     } else if (show("PELNO", 0)) {
+        if (empty(kVoltageLayout, title)) {
+            return;
+        }
         m_chart.PlotVoltages("PELNO Voltages", rows, results);
         fill(kVoltageLayout);
     }
@@ -551,7 +620,11 @@ void CExtDiagDlg::ShowAnalyser(HTREEITEM group, HTREEITEM phase) {
             chartRows.push_back(row + "\t" + label);
         }
     }
-    if (groupView) {
+    if (groupView ? chartRows.empty() : SampleRows(chartRows) == 0) {
+        ShowNoReadings(groupView
+                           ? m_tree.GetItemText(group)
+                           : m_tree.GetItemText(group) + " [" + m_tree.GetItemText(phase) + "]");
+    } else if (groupView) {
         m_chart.PlotAnalyserOverview(chartRows, minutes - 1);
     } else {
         m_chart.PlotAnalyserPhase(
@@ -588,7 +661,23 @@ void CExtDiagDlg::ShowSummary() {
     if (m_sections.count("Versions\tCalibration") != 0) {
         ShowCalibrationConstants(first("Calibration"));
     }
-    m_chart.ShowSummary(first("Software"), first("Hardware"), first("Comment"), m_szFilePath);
+    m_chart.ShowSummary(first("Software"), first("Hardware"), first("Comment"), m_szFilePath,
+                        m_bEndedEarly ? "\r\n\r\n" + EndedEarlyText() : std::string());
+}
+
+std::string CExtDiagDlg::EndedEarlyText() const {
+    const size_t tab = m_szEndedIn.find('\t');
+    const std::string group = m_szEndedIn.substr(0, tab);
+    std::string where = "before its first test";
+    if (tab != std::string::npos && group != "Versions") {
+        where = "during\r\n'" + group + " - " + m_szEndedIn.substr(tab + 1) + "'";
+    }
+    return "The run ended early, " + where + ":\r\nthe file holds the readings taken until then.";
+}
+
+void CExtDiagDlg::ShowNoReadings(const std::string& title) {
+    m_chart.SetText("No readings of\r\n'" + title + "'\r\nare in this file" +
+                    (m_bEndedEarly ? ":\r\nthe run ended before they were taken." : "."));
 }
 
 // --- export -----------------------------------------------------------------
@@ -603,8 +692,25 @@ int CExtDiagDlg::ExportTabFiles(const std::string& diaPath) {
     const std::string base =
         CFileHelper::ReplaceExtension(CFileHelper::GetNameFromPath(diaPath), "dia", "");
     const std::string folder = CFileHelper::GetFolderFromPath(diaPath, 1);
+    // Only the screens the file holds readings of are offered: a run that
+    // ended early has fewer, and an empty output helps nobody.
+    std::string why;
+    const std::optional<std::set<int>> screens = ScreensWithReadings(diaPath, &why);
+    if (!screens) {
+        MessageBox(platform::Format("The file '%s' cannot be read.\r\n%s\r\nUnable to Export.",
+                                    diaPath.c_str(), why.c_str()),
+                   {}, platform::MB_OK | platform::MB_ICONWARNING);
+        return 0;
+    }
+    if (screens->empty()) {
+        MessageBox(platform::Format("The file '%s' holds no readings.\r\nThere is nothing to "
+                                    "export.",
+                                    diaPath.c_str()),
+                   {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return 0;
+    }
     CExtDiagExportDlg::SectionMap sections;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n : *screens) {
         const std::string key = platform::Format("D%d", n);
         sections[key] = {CFileHelper::JoinPath(folder, base + "_" + key + ".tab")};
     }
@@ -646,8 +752,12 @@ int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& ke
     const std::string minute = key + "\t100";
     const std::string lead = "\t";
     try {
-        // The old output stays until the new one is complete.
-        platform::ReplaceFileAtomically(outPath, [&](platform::File& out) {
+        // The old output stays until the new one is complete, and an output
+        // without a reading is not written at all.
+        platform::AtomicReplacement replacement(outPath);
+        platform::File& out = replacement.Out();
+        bool readings = false;
+        try {
             CDiaLineReader reader(in);
             std::string line;
             std::string text;
@@ -675,10 +785,25 @@ int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& ke
                                       "\t", "-");
                 }
                 if (!text.empty()) {
+                    readings = readings || IsReadingRow(line, key);
                     out.Write(text);
                 }
             }
-        });
+        } catch (platform::FileException& e) {
+            replacement.Abandon();
+            if (e.m_strFileName == replacement.TemporaryPath()) {
+                e.m_strFileName = outPath;
+            }
+            throw;
+        }
+        if (!readings) {
+            replacement.Abandon();
+            if (why != nullptr) {
+                *why = "The file holds no readings of this screen.";
+            }
+            return 0;
+        }
+        replacement.Commit();
     } catch (const platform::FileException& e) {
         // The old output stays as it was.
         if (why != nullptr) {
@@ -687,4 +812,40 @@ int CExtDiagDlg::ExportSection(const std::string& outPath, const std::string& ke
         return 0;
     }
     return 1;
+}
+
+bool CExtDiagDlg::IsReadingRow(const std::string& line, const std::string& key) {
+    // A row of the screen that its export writes: a sample or a stored
+    // zero, not a minute row (it repeats a sample) nor a head line.
+    return line.size() > key.size() && line.starts_with(key) && line[key.size()] == '\t' &&
+           !line.starts_with(key + "\t100");
+}
+
+std::optional<std::set<int>> CExtDiagDlg::ScreensWithReadings(const std::string& diaPath,
+                                                              std::string* why) {
+    platform::File in;
+    platform::FileException error(platform::FileException::none, diaPath);
+    if (!in.Open(diaPath, platform::File::modeRead, &error)) {
+        if (why != nullptr) {
+            *why = CFileHelper::GetExceptionText(error);
+        }
+        return std::nullopt;
+    }
+    std::set<int> screens;
+    try {
+        CDiaLineReader reader(in);
+        std::string line;
+        while (reader.ReadLine(line)) {
+            if (line.size() > 2 && line[0] == 'D' && line[1] >= '1' && line[1] <= '5' &&
+                IsReadingRow(line, line.substr(0, 2))) {
+                screens.insert(line[1] - '0');
+            }
+        }
+    } catch (const platform::FileException& e) {
+        if (why != nullptr) {
+            *why = CFileHelper::GetExceptionText(e);
+        }
+        return std::nullopt;
+    }
+    return screens;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,14 @@ public:
     static constexpr int kCuvettePhase = 50;
     static constexpr int kVoltagePhase = 80;
     static constexpr const char* kNotPerformed = "Test not performed";
+    // How a run ended, for the report page.
+    static constexpr int kRunNotStarted = 0;
+    static constexpr int kRunGoing = 1;
+    static constexpr int kRunCompleted = 2;
+    static constexpr int kRunCancelled = 3;
+    static constexpr int kRunStopped = 4;
+    // The review's last root for a file without the completion line.
+    static constexpr const char* kEndedEarly = "Extended Diagnostics Ended Early";
 
     explicit CExtDiagDlg(CDiagDlg& host);
     ~CExtDiagDlg() override;
@@ -101,6 +111,12 @@ public:
     // keeps its old content then, and why says what failed).
     static int ExportSection(const std::string& outPath, const std::string& key,
                              const std::string& diaPath, std::string* why = nullptr);
+    // The screens (1 to 5) that the file holds readings of; nullopt when it
+    // cannot be read (why says why).
+    static std::optional<std::set<int>> ScreensWithReadings(const std::string& diaPath,
+                                                            std::string* why = nullptr);
+    // Whether a line of the file is a reading of the screen key ("D3").
+    static bool IsReadingRow(const std::string& line, const std::string& key);
 
     void SetViewMode(int iView, int iPicture);
     void LayoutControls();
@@ -119,6 +135,9 @@ public:
     int GetWarmupBlocks() const { return m_iWarmup; }
     int GetBlocksDone() const { return m_iBlocksDone; }
     int GetBlockSamples() const { return m_iBlockSamples; }
+    int GetRunEnd() const { return m_iRunEnd; }
+    // Review: the file has no completion line.
+    bool IsEndedEarly() const { return m_bEndedEarly; }
     const std::string& GetGroupLabel() const { return m_szGroup; }
     const std::string& GetPhaseLabel() const { return m_szPhase; }
     // The test-selection dialog while it is shown.
@@ -137,6 +156,10 @@ private:
     void OnTreeSelect();
     void ShowAnalyser(platform::HTREEITEM group, platform::HTREEITEM phase);
     void ShowSummary();
+    // Review of a file whose run ended early: where, and what it holds.
+    std::string EndedEarlyText() const;
+    // A test of the file with no reading: said in words instead of empty axes.
+    void ShowNoReadings(const std::string& title);
     void ClearAll();
     void SetButtonText(int id, const std::string& text);
     void EnableButton(int id, bool enable);
@@ -183,6 +206,11 @@ private:
     int m_iView = kTableAndChart;
     int m_iPhase = -1;
     int m_iStep = -1;
+    int m_iRunEnd = kRunNotStarted;
+    // Review of a file whose run ended early, and the section it ended in
+    // (group, a tab, label).
+    bool m_bEndedEarly = false;
+    std::string m_szEndedIn;
     std::string m_szFilePath;
     std::string m_szStartFolder;
     // In tenths of a degree.

@@ -53,8 +53,8 @@ bool CExtDiagExportDlg::OnInitDialog() {
         const std::string& path = it->second.front();
         const int row = m_list.InsertItem(
             m_list.GetItemCount(), PlainText(m_strings.Get(static_cast<uint32_t>(264 + n))), n);
-        // The voltages are seldom wanted: unticked at first.
-        m_list.SetCheck(row, n != 5);
+        // Only screens with readings are offered, and each is wanted.
+        m_list.SetCheck(row, true);
         m_list.SetItemText(row, 2, CFileHelper::GetNameFromPath(path));
         if (CFileHelper::FileExists(path, 0)) {
             m_list.SetItemText(row, 1, "Overwrite");

@@ -107,6 +107,7 @@ void CExtDiagDlg::StartRun() {
         }
         return;
     }
+    m_iRunEnd = kRunGoing;
     m_tree.DeleteAllItems();
     m_rootItem = m_groupItem = AddItem("Analyser Diagnostics", platform::TVI_ROOT);
     m_phaseItem = 0;
@@ -168,6 +169,7 @@ bool CExtDiagDlg::Write(const std::string& text) {
 void CExtDiagDlg::StopOnWriteError() {
     // What was written stays; nothing more is measured without a file.
     m_file.Close();
+    m_iRunEnd = kRunStopped;
     m_iPhase = kIdle;
     m_iStep = -1;
     m_iScreen = -1;
@@ -709,6 +711,7 @@ void CExtDiagDlg::Complete() {
         return;
     }
     m_file.Close();
+    m_iRunEnd = kRunCompleted;
     m_host.SetExtendedRunning(0);
     m_iBlockSamples = 0;
     MessageBox("Extended Diagnostics Completed", {},

@@ -98,22 +98,18 @@ struct CExtDiagWnd::Chart {
         double factor;
         const char* legend;
     };
-    enum class Band { A, B, C };
-    Chart(std::vector<Series> s, double max, double stepSize, const char* unitText, Band legendBand,
-          bool reserve)
+    Chart(std::vector<Series> s, double max, double stepSize, const char* unitText, bool reserve)
         : series(std::move(s)),
           defaultMax(max),
           step(stepSize),
           unit(unitText),
-          band(legendBand),
           reserveForSteps(reserve) {}
     std::vector<Series> series;
     double defaultMax;
     double step;
     const char* unit;
-    Band band;
     bool reserveForSteps;
-    // Legend cells across the band; 0 for one a series.
+    // Legend cells across the legend's row; 0 for one a series.
     int legendCells = 0;
     // The results row of a sample row (its fields).
     std::function<std::string(Fields&)> result;
@@ -297,6 +293,42 @@ CExtDiagWnd::Axis CExtDiagWnd::FitAxisRange(double maximum, double minimum, doub
     return axis;
 }
 
+std::pair<std::string, std::string> CExtDiagWnd::FormatAxisEnds(const Axis& axis) {
+    static constexpr std::array<const char*, 7> kFormats = {"%.0f", "%.1f", "%.2f", "%.3f",
+                                                            "%.4f", "%.5f", "%.6f"};
+    static constexpr std::array<double, 7> kScales = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr int kMostDecimals = 6;
+    auto format = [](double v, int decimals) {
+        // An end at zero reads "0", never "-0".
+        return platform::Format(kFormats[static_cast<size_t>(decimals)], v == 0 ? 0.0 : v);
+    };
+    // Whether v shows whole with these decimals.
+    auto whole = [](double v, int decimals) {
+        const double scaled = v * kScales[static_cast<size_t>(decimals)];
+        return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled));
+    };
+    // An axis between whole numbers (a constant 12.4 V spans 11.5 to 12.5)
+    // must not read "12" at both ends: its ends as they are, else the fewest
+    // decimals that tell them apart.
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+        if (whole(axis.top, decimals) && whole(axis.bottom, decimals)) {
+            std::string top = format(axis.top, decimals);
+            std::string bottom = format(axis.bottom, decimals);
+            if (top != bottom || axis.top == axis.bottom) {
+                return {std::move(top), std::move(bottom)};
+            }
+        }
+    }
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+        std::string top = format(axis.top, decimals);
+        std::string bottom = format(axis.bottom, decimals);
+        if (top != bottom || decimals == kMostDecimals) {
+            return {std::move(top), std::move(bottom)};
+        }
+    }
+    return {};
+}
+
 std::string CExtDiagWnd::FormatTimeCaption(int iMinutes, int iRows) {
     std::string text =
         iMinutes >= 1
@@ -324,6 +356,12 @@ namespace {
 
 struct Layout {
     Rect plot;
+    // The row above the plot that holds the legend: never the title's row,
+    // so that neither covers the other.
+    Rect legend;
+    // With room kept for step labels, the top of their row (below the
+    // legend's); else the plot's top.
+    int stepsTop = 0;
     int cx = 0;
     int cy = 0;
 };
@@ -350,6 +388,8 @@ Layout DrawChartFrame(Canvas& dc, const Rect& client, const std::string& title, 
     }
     out.plot = Rect{L + cx + 2 * m, T + 2 * cy + 5 * m, R - cx - 2 * m, B - cy - 3 * m};
     Frame(dc, out.plot);
+    out.legend = Rect{out.plot.left, out.plot.top - m - cy, out.plot.right, out.plot.top - m};
+    out.stepsTop = out.plot.top;
     if (reserve) {
         out.plot.top += cy + 2 * m;
     }
@@ -371,6 +411,8 @@ void DrawLegendItem(Canvas& dc, const std::string& text, const Rect& band, int i
 
 struct AxesArgs {
     std::vector<CExtDiagWnd::Axis> axes;
+    // Where the step labels' cells begin.
+    int stepsTop = 0;
     std::vector<std::string> formats;
     std::string caption;
     std::string unit;
@@ -382,17 +424,17 @@ struct AxesArgs {
 void DrawAxes(Canvas& dc, const Rect& client, const Rect& plot, const AxesArgs& a, int m) {
     const int cy = dc.GetTextExtent("Arbitary").cy;
     const bool hasSteps = a.steps != nullptr && !a.steps->empty();
-    const int top = hasSteps ? client.top + cy + 2 * m : client.top;
     const int P = plot.Height();
     const Color oldText = dc.GetTextColor();
     for (size_t j = 0; j < a.axes.size(); ++j) {
         const int jj = static_cast<int>(j);
+        const auto [top, bottom] = CExtDiagWnd::FormatAxisEnds(a.axes[j]);
         dc.SetTextColor(kSeries[j]);
-        dc.DrawText(Fmt("%.0f", a.axes[j].top),
+        dc.DrawText(top,
                     Rect{client.left, plot.top - cy / 2 + jj * cy, plot.left - m,
                          plot.top - cy / 2 + (jj + 1) * cy},
                     platform::DT_RIGHT | platform::DT_SINGLELINE);
-        dc.DrawText(Fmt("%.0f", a.axes[j].bottom),
+        dc.DrawText(bottom,
                     Rect{client.left, plot.bottom + cy / 2 - (jj + 1) * cy, plot.left - m,
                          plot.bottom + cy / 2 - jj * cy},
                     platform::DT_RIGHT | platform::DT_BOTTOM | platform::DT_SINGLELINE);
@@ -437,10 +479,14 @@ void DrawAxes(Canvas& dc, const Rect& client, const Rect& plot, const AxesArgs& 
             Line(dc, x, plot.top, x, plot.bottom);
             continue;
         }
-        Line(dc, x, top + m, x, plot.bottom);
-        const Rect cell{previous + 1, top + m + 1, x, plot.top};
-        dc.FillSolidRect(cell, MenuColor());
-        TextOn(dc, (*a.steps)[static_cast<size_t>(i - 1)], cell, kCentred, MenuColor());
+        Line(dc, x, a.stepsTop, x, plot.bottom);
+        const Rect cell{previous + 1, a.stepsTop + 1, x, plot.top};
+        // Steps past the plot's right edge have no room: their labels would
+        // only pile up there, unseen.
+        if (cell.Width() > 0) {
+            dc.FillSolidRect(cell, MenuColor());
+            TextOn(dc, (*a.steps)[static_cast<size_t>(i - 1)], cell, kCentred, MenuColor());
+        }
         previous = x;
     }
     dc.SelectFont(oldFont);
@@ -581,18 +627,7 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
         }
     }
     const int T = client.top;
-    Rect band;
-    switch (chart.band) {
-        case Chart::Band::A:
-            band = Rect{plot.left, T + m, plot.right, T + 2 * m + layout.cy};
-            break;
-        case Chart::Band::B:
-            band = Rect{plot.left, T + m, plot.right, T + m + layout.cy};
-            break;
-        case Chart::Band::C:
-            band = Rect{plot.left, plot.top - m - layout.cy, plot.right, plot.top - m};
-            break;
-    }
+    const Rect& band = layout.legend;
     if (chart.hqv) {
         static constexpr std::array<const char*, 3> kEvents = {"Open", "Closed", "Record"};
         const Rect strip{client.left, T, client.right, T + m + layout.cy};
@@ -628,6 +663,7 @@ void CExtDiagWnd::DrawTimeChart(const Chart& chart, const std::string& title, co
     args.pixelsPerMinute = xStep * kRecordsPerMinute;
     args.minutes = minutes;
     args.steps = &steps;
+    args.stepsTop = layout.stepsTop;
     DrawAxes(dc, client, plot, args, m);
 }
 
@@ -653,7 +689,7 @@ std::string LightResult(Fields& f) {
 void CExtDiagWnd::PlotAnalyserPhase(const std::string& title, const Strings& rows) {
     Chart chart(
         {{4, 1, "RH (%.0f)"}, {5, 1, "AH (%.0f)"}, {6, 1, "RC (%.0f)"}, {7, 1, "AC (%.0f)"}}, 55000,
-        100, "bits/", Chart::Band::A, false);
+        100, "bits/", false);
     DrawTimeChart(chart, title, rows, nullptr, {});
 }
 
@@ -661,21 +697,21 @@ void CExtDiagWnd::PlotFlows(const std::string& title, const Strings& rows, Strin
                             const Strings& steps) {
     Chart chart(
         {{3, 1, "AF (%.0f)"}, {4, 1, "RF (%.0f)"}, {6, 1, "FF (%.0f)"}, {7, 1, "CF (%.0f)"}}, 200,
-        10, "cc/", Chart::Band::B, true);
+        10, "cc/", true);
     chart.result = [](Fields& f) { return StripDate(f.Text(2)) + f.Tail(3, 12); };
     DrawTimeChart(chart, title, rows, &results, steps);
 }
 
 void CExtDiagWnd::PlotLightUnit(const std::string& title, const Strings& rows, Strings& results,
                                 const Strings& steps) {
-    Chart chart({{3, 1, "PAR (%.0f)"}}, 2000, 10, "µmol/", Chart::Band::B, true);
+    Chart chart({{3, 1, "PAR (%.0f)"}}, 2000, 10, "µmol/", true);
     chart.result = LightResult;
     DrawTimeChart(chart, title, rows, &results, steps);
 }
 
 void CExtDiagWnd::PlotTemperatureControl(const std::string& title, const Strings& rows,
                                          Strings& results, const Strings& steps, float fAmbient) {
-    Chart chart({{4, 0.1, "Temp (%.0f)"}}, 30, 1, "°C/", Chart::Band::B, true);
+    Chart chart({{4, 0.1, "Temp (%.0f)"}}, 30, 1, "°C/", true);
     chart.legendCells = 2;
     chart.result = LightResult;
     const double ambient = static_cast<double>(fAmbient) * 0.1;
@@ -691,7 +727,7 @@ void CExtDiagWnd::PlotHqvTest(const std::string& title, const Strings& rows, Str
                  {4, 0.1, "Tc (%.0f °C)"},
                  {5, 0.1, "Tl (%.0f °C)"},
                  {7, 1, "RAD (%.0f bits)"}},
-                30, 1, "", Chart::Band::B, false);
+                30, 1, "", false);
     chart.hqv = true;
     chart.result = [](Fields& f) { return TenthsRow(f) + "\t" + Fmt("%.0f", f.Number(7)); };
     DrawTimeChart(chart, title, rows, &results, steps);
@@ -702,7 +738,7 @@ void CExtDiagWnd::PlotVoltages(const std::string& title, const Strings& rows, St
                  {4, 0.1, "CuvV (%.1f)"},
                  {5, 0.1, "LB (%.1f)"},
                  {6, 0.1, "RB (%.1f)"}},
-                15, 1, "volt", Chart::Band::C, false);
+                15, 1, "volt", false);
     chart.result = [](Fields& f) {
         std::string source = f.Text(7);
         switch (f.Int(7)) {
@@ -785,7 +821,7 @@ void CExtDiagWnd::PlotStoredZeros(const std::string& title, const Strings& rows,
     }
     static constexpr std::array<const char*, 4> kLegends = {"RH (%.0f)", "AH (%.0f)", "RC (%.0f)",
                                                             "AC (%.0f)"};
-    const Rect band{plot.left, client.top + m, plot.right, client.top + 2 * m + layout.cy};
+    const Rect& band = layout.legend;
     for (size_t i = 0; i < 4; ++i) {
         DrawCurve(dc, points[i], kSeries[i]);
         DrawLegendItem(dc, Fmt(kLegends[i], axes[i].top - axes[i].bottom), band,
@@ -801,6 +837,7 @@ void CExtDiagWnd::PlotStoredZeros(const std::string& title, const Strings& rows,
     args.pixelsPerMinute = columnWidth;
     args.minutes = 7;
     args.steps = &steps;
+    args.stepsTop = layout.stepsTop;
     DrawAxes(dc, client, plot, args, m);
 }
 
@@ -959,7 +996,8 @@ void CExtDiagWnd::PlotAnalyserOverview(const Strings& rows, int iLastRow) {
 // --- summary ----------------------------------------------------------------
 
 void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& hardware,
-                              const std::string& comment, const std::string& path) {
+                              const std::string& comment, const std::string& path,
+                              const std::string& note) {
     Canvas& dc = BeginDrawing();
     const Rect client = GetClientRect();
     const int m = m_iMargin;
@@ -991,6 +1029,7 @@ void CExtDiagWnd::ShowSummary(const std::string& software, const std::string& ha
         header += "\r\n\r\nFrom file :\r\n'" + CFileHelper::GetNameFromPath(path) +
                   "'\r\n(Located :'" + CFileHelper::GetFolderFromPath(path, 1) + "')";
     }
+    header += note;
     std::string text = comment;
     if (fields.Split(comment, "\t") == 4) {
         text = fields.GetAt(3);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
@@ -51,8 +52,10 @@ public:
     void PlotStoredZeros(const std::string& title, const Strings& rows, Strings& results);
     // Overview rows: D1 minute rows with the phase label appended.
     void PlotAnalyserOverview(const Strings& rows, int iLastRow);
+    // A note (a run that ended early) closes the header's text.
     void ShowSummary(const std::string& software, const std::string& hardware,
-                     const std::string& comment, const std::string& path);
+                     const std::string& comment, const std::string& path,
+                     const std::string& note = {});
 
     // The last picture drawn; null before the first drawing or after a size
     // change.
@@ -66,6 +69,9 @@ public:
         double scale = 0;  // pixels per unit
     };
     static Axis FitAxisRange(double maximum, double minimum, double step, int iPlotHeight);
+    // The labels of an axis's top and bottom: as many decimals as the ends
+    // have (a whole number has none), and never the same text for both.
+    static std::pair<std::string, std::string> FormatAxisEnds(const Axis& axis);
     static std::string FormatTimeCaption(int iMinutes, int iRows);
     static std::string StripDate(const std::string& text);
     // "12am" for 0 and "12pm" for 12, as a clock shows the hours.

@@ -80,14 +80,13 @@ int CLightUnitDlg::ValidateGain(int typing) {
         return 1;
     }
     const std::string text = GetDlgItemText(IDC_LU_GAIN);
-    if (text.empty()) {
-        return 0;
-    }
     const bool onArrow =
         focus == static_cast<int>(IDC_LU_DOWN) || focus == static_cast<int>(IDC_LU_UP);
+    // An empty gain is refused with the message of a wrong one, not in
+    // silence.
     int32_t value = 0;
     const int result =
-        m_parser.CheckInt(text, kGainMax, kGainMin, kWarningId, onArrow ? 0 : 1, &value);
+        m_parser.CheckRequiredInt(text, kGainMax, kGainMin, kWarningId, onArrow ? 0 : 1, &value);
     if (result == CValueParser::kGood) {
         if (value != m_iGain) {
             m_iGain = static_cast<int16_t>(value);

@@ -31,6 +31,13 @@ CControlSettingsInfoDlg::CControlSettingsInfoDlg(platform::Window* pParent,
                                                  std::function<void()> onFullInfo)
     : platform::Dialog(Template(), pParent), m_onFullInfo(std::move(onFullInfo)) {}
 
+void CControlSettingsInfoDlg::SetText(const std::string& text) {
+    m_szText = text;
+    if (IsWindow()) {
+        SetDlgItemText(IDC_TEXT, m_szText);
+    }
+}
+
 bool CControlSettingsInfoDlg::OnInitDialog() {
     SetDlgItemText(IDC_TEXT, m_szText);
     GetDlgItem(IDC_FULL_INFO)->EnableWindow(m_bConnected != 0);

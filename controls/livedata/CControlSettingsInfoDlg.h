@@ -23,6 +23,8 @@ public:
 
     std::string m_szText;
     int m_bConnected = 0;
+    // The text, also while the dialog is open.
+    void SetText(const std::string& text);
     std::string m_szHelpFile;
 
     bool PreTranslateMessage(platform::Msg& msg) override;

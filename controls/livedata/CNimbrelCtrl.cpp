@@ -188,6 +188,10 @@ int CNimbrelCtrl::LoadControlValues(float dLAR, float dFlow, float dControlC, fl
                                     int16_t iHType) {
     m_control = {dLAR, dFlow, dControlC, dControlH, dControlT, dControlQ, iCType, iHType};
     m_bControlValuesReceived = 1;
+    if (m_pInfoDlg) {
+        // The values the open dialog asked for.
+        m_pInfoDlg->SetText(ControlSummary());
+    }
     m_bRedrawControls = true;
     Redraw();
     return 1;
@@ -576,23 +580,42 @@ void CNimbrelCtrl::OpenControlValues(uint32_t iButton) {
     Redraw();
 }
 
+std::string CNimbrelCtrl::ControlSummary() const {
+    CBLine4Texts texts;
+    texts.SetProbeName(ProbeName());
+    return texts.FormatControlSummary(m_iProbeType, m_control.co2, m_control.co2Type, m_control.h2o,
+                                      m_control.h2oType, m_control.temperature, m_control.par,
+                                      m_control.leafArea, m_control.flow, m_iProbePresent,
+                                      m_iParType, m_iPumpMode);
+}
+
 void CNimbrelCtrl::ShowControlInfo() {
     if (!m_bPelnoConnected) {
         MessageBox(Str(270), m_ui.AppTitle(), platform::MB_OK);
         return;
     }
-    if (!m_bControlValuesReceived) {
-        MessageBox(Str(271), m_ui.AppTitle(), platform::MB_OK);
-        return;
+    if (m_pInfoDlg) {
+        return;  // open already
     }
-    CBLine4Texts texts;
-    texts.SetProbeName(ProbeName());
     CControlSettingsInfoDlg dlg(this, [this] { m_events.DoFullInfo(); });
-    dlg.m_szText = texts.FormatControlSummary(
-        m_iProbeType, m_control.co2, m_control.co2Type, m_control.h2o, m_control.h2oType,
-        m_control.temperature, m_control.par, m_control.leafArea, m_control.flow, m_iProbePresent,
-        m_iParType, m_iPumpMode);
     dlg.m_bConnected = m_bPelnoConnected;
     dlg.m_szHelpFile = platform::PathJoin(m_szAppPath, kHelpFile);
+    m_pInfoDlg = &dlg;
+    const std::weak_ptr<void> alive = AliveToken();
+    if (m_bControlValuesReceived) {
+        dlg.SetText(ControlSummary());
+    } else {
+        // The panel forgets them in every mode but data mode, and the
+        // analyser reports them only when asked: asked for now, they fill
+        // the dialog when they come.
+        dlg.SetText(Str(279));
+        m_events.DoRequestControlValues();
+        if (alive.expired()) {
+            return;
+        }
+    }
     dlg.DoModal();
+    if (!alive.expired()) {
+        m_pInfoDlg = nullptr;
+    }
 }

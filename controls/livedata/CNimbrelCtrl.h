@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/livedata/CControlSettingsInfoDlg.h"
 #include "controls/livedata/CPanelButton.h"
 #include "controls/livedata/_DNimbrel.h"
 #include "lib/records/CRecordFile.h"
@@ -169,6 +170,8 @@ private:
     void PaintPanel(platform::Canvas& dc);
     void PaintValues(platform::Canvas& dc, const platform::Rect& area);
     std::string ControlCellText(int iCell) const;
+    // The text of the control settings dialog (207).
+    std::string ControlSummary() const;
     std::string ProbeName() const;
     static double SaturationVapourPressure(double t);
 
@@ -198,6 +201,9 @@ private:
     // Control values.
     ControlSettings m_control;
     int m_bControlValuesReceived = 0;
+    // The control settings dialog while it waits for the values it asked
+    // for; null otherwise.
+    CControlSettingsInfoDlg* m_pInfoDlg = nullptr;
 
     // Block-2 values.
     int16_t m_iB2Probe = 0, m_iProbePresent = 0, m_iB2LTCal = 0, m_iParType = 0, m_iLightType = 0;

@@ -56,6 +56,7 @@ constexpr StringEntry kNimbrelStrings[] = {
     // Messages.
     {270, "Off Line\r\nControl Settings unknown."},
     {271, "Control Settings not received."},
+    {279, "Control Settings not received.\r\nRequesting them from PELNO.\r\n\tPlease Wait..."},
     {272, "KFL Currently Dark Adapting.\r\nTurn on Actinic Light?"},
     {273, "KFL Currently Light Adapting.\r\nChange Actinic Light?"},
     {274, "KFL Preforming FoPrime.\r\nTurn on Actinic Light?"},

@@ -15,6 +15,9 @@ public:
     virtual void OnMaxMin(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight,
                           int16_t bMaximized) = 0;                                       // 3
     virtual void DataDumpMessage(const std::string& szMsg, int16_t bPromptToClear) = 0;  // 4
+    // "?" was asked for while the panel has no control values: the analyser
+    // reports them only when asked, and the main window asks it.
+    virtual void DoRequestControlValues() = 0;  // 5
 };
 
 // Dispatch interface of the live data control. The comment after each member is its dispatch

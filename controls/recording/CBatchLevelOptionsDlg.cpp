@@ -109,15 +109,20 @@ int CBatchLevelOptionsDlg::CheckField(uint32_t id, bool) {
         return 1;
     }
     const std::string text = GetDlgItemText(kIdRepeat);
-    if (text.empty()) {
+    const platform::Window* edit = GetDlgItem(kIdRepeat);
+    const bool repeatOn = edit != nullptr && edit->IsWindowEnabled();
+    if (text.empty() && !repeatOn) {
         if (level.RepeatCount != 0) {
             level.RepeatCount = 0;
             bModified = 1;
         }
         return 1;
     }
+    // With "Enable Repeat" ticked the count must be given: left empty it is
+    // refused as a wrong one is, never turned into no repeat without a word.
     int32_t value = 0;
-    const int result = m_parser.CheckInt(text, kMaxRepeat, kMinRepeat, 335, 1, &value);
+    const int result =
+        m_parser.CheckRequiredInt(text, kMaxRepeat, kMinRepeat, kIdsRepeatError, 1, &value);
     if (result == CValueParser::kGood) {
         if (value != level.RepeatCount) {
             level.RepeatCount = value;

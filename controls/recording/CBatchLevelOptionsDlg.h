@@ -27,6 +27,7 @@ public:
     static constexpr int kMaxPromptChars = 39;
     static constexpr int kMinRepeat = 2;
     static constexpr int kMaxRepeat = 10;
+    static constexpr uint32_t kIdsRepeatError = 335;
 
     explicit CBatchLevelOptionsDlg(platform::Window* parent);
 

@@ -123,15 +123,37 @@ void SteadyKeypressDlg::ShowBlockFields() {
     ShowSummary();
 }
 
+float SteadyKeypressDlg::Shown(uint32_t id, float stored, float minimum, float maximum) {
+    const platform::Window* edit = GetDlgItem(id);
+    if (edit == nullptr || !edit->IsWindowEnabled()) {
+        return stored;
+    }
+    const std::string text = GetDlgItemText(id);
+    return m_parser.CheckFloat(text, maximum, minimum, 0, 0) == CValueParser::kGood
+               ? m_parser.GetFloat(text)
+               : stored;
+}
+
 void SteadyKeypressDlg::ShowSummary() {
+    // Made of what the fields show as they are typed, where that is a value
+    // they take, so that the summary never speaks of a count or a time no
+    // longer on the screen.
     const res::StringTable& strings = res::RecordingDialogStringTable();
+    const double interval = Shown(kIdInterval, m_fRecordInterval, kMinInterval, kMaxInterval);
     if (m_fBlockFrequency != 0) {
-        const double total = static_cast<double>(m_fBlockFrequency) * m_iRecordsPerBlock +
-                             static_cast<double>(m_fRecordInterval);
-        SetDlgItemText(kIdSummary, Format(strings.Get(323).c_str(), total));
-    } else {
+        const double frequency =
+            Shown(kIdFrequency, m_fBlockFrequency, kMinFrequency, kMaxFrequency);
+        int32_t records = m_iRecordsPerBlock;
+        const platform::Window* edit = GetDlgItem(kIdRecords);
+        const std::string text = GetDlgItemText(kIdRecords);
+        if (edit != nullptr && edit->IsWindowEnabled() &&
+            m_parser.CheckInt(text, kMaxRecords, kMinRecords, 0, 0) == CValueParser::kGood) {
+            records = m_parser.GetInt(text);
+        }
         SetDlgItemText(kIdSummary,
-                       Format(strings.Get(204).c_str(), static_cast<double>(m_fRecordInterval)));
+                       Format(strings.Get(323).c_str(), frequency * records + interval));
+    } else {
+        SetDlgItemText(kIdSummary, Format(strings.Get(204).c_str(), interval));
     }
 }
 
@@ -188,7 +210,8 @@ int SteadyKeypressDlg::CheckField(uint32_t id, bool afterFocusLoss) {
             }
             return CheckFloatField(id, text, m_fSteadyPnValue, 0.2f, 2.0f, 243);
         case kIdInterval: {
-            const int ok = CheckFloatField(id, text, m_fRecordInterval, 1.6f, 86400.0f, 242);
+            const int ok =
+                CheckFloatField(id, text, m_fRecordInterval, kMinInterval, kMaxInterval, 242);
             ShowSummary();
             return ok;
         }
@@ -198,7 +221,8 @@ int SteadyKeypressDlg::CheckField(uint32_t id, bool afterFocusLoss) {
             if (!afterFocusLoss && !enabled && m_fBlockFrequency == 0) {
                 return 1;
             }
-            const int ok = CheckFloatField(id, text, m_fBlockFrequency, 1.6f, 3600.0f, 203);
+            const int ok =
+                CheckFloatField(id, text, m_fBlockFrequency, kMinFrequency, kMaxFrequency, 203);
             ShowSummary();
             return ok;
         }
@@ -206,7 +230,8 @@ int SteadyKeypressDlg::CheckField(uint32_t id, bool afterFocusLoss) {
             if (m_fBlockFrequency == 0 && !enabled && text.empty()) {
                 return 1;
             }
-            const int ok = CheckIntField(id, text, m_iRecordsPerBlock, 1, 1000, 321);
+            const int ok =
+                CheckIntField(id, text, m_iRecordsPerBlock, kMinRecords, kMaxRecords, 321);
             ShowSummary();
             return ok;
         }
@@ -255,6 +280,11 @@ void SteadyKeypressDlg::OnBlocks() {
 bool SteadyKeypressDlg::OnCommandMessage(uintptr_t wParam, intptr_t lParam) {
     const uint32_t id = platform::LoWord(wParam);
     const uint32_t code = platform::HiWord(wParam);
+    if (code == platform::EN_CHANGE &&
+        (id == kIdInterval || id == kIdFrequency || id == kIdRecords)) {
+        ShowSummary();
+        return true;
+    }
     if (code == platform::BN_CLICKED) {
         switch (id) {
             case kIdHelp:

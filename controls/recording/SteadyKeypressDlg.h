@@ -29,6 +29,13 @@ public:
     static constexpr uint32_t kHelpContext = 20100;
     // Not shown: the add-on type is none the dialog knows.
     static constexpr int kUnknownAddOn = 3;
+    // What the timing fields take.
+    static constexpr float kMinInterval = 1.6f;
+    static constexpr float kMaxInterval = 86400.0f;
+    static constexpr float kMinFrequency = 1.6f;
+    static constexpr float kMaxFrequency = 3600.0f;
+    static constexpr int32_t kMinRecords = 1;
+    static constexpr int32_t kMaxRecords = 1000;
 
     explicit SteadyKeypressDlg(platform::Window* parent);
 
@@ -59,6 +66,9 @@ private:
     void DoOK();
     void ShowBlockFields();
     void ShowSummary();
+    // The value field `id` shows, when it is one the field takes; else the
+    // stored one.
+    float Shown(uint32_t id, float stored, float minimum, float maximum);
     void ShowField(uint32_t id);
     int CheckField(uint32_t id, bool afterFocusLoss) override;
     int CheckFloatField(uint32_t id, const std::string& text, float& stored, float minimum,

@@ -125,13 +125,17 @@ CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
     m_errors.SetKind(CLastErrorList::kErrors);
     m_warnings.SetKind(CLastErrorList::kWarnings);
     // Said where the person looks for what went wrong, once a connection,
-    // whenever it shows: at the connection, or at an idle key press later.
-    m_services.idle.SetFailureListener([this](const std::string& why) {
-        m_warnings.AddText(
-            ("The PC cannot be kept awake while connected" + (why.empty() ? "" : ": " + why) + ".")
-                .c_str());
-        Redraw();
-    });
+    // whenever it shows: at the connection, or later; and when the power
+    // manager answers late after all, that the PC is kept awake now, so the
+    // log never says less than the truth.
+    m_services.idle.SetListener(
+        [this](bool awake, const std::string& why) {
+            const std::string said = awake ? "The PC is now kept awake while connected"
+                                           : "The PC cannot be kept awake while connected";
+            m_warnings.AddText((said + (why.empty() ? "" : ": " + why) + ".").c_str());
+            Redraw();
+        },
+        [&loop = m_ui.Loop()](std::function<void()> call) { loop.Post(std::move(call)); });
     ReadIdleTimeOuts();
     ToOff(0);
     m_bRelayout = true;
@@ -158,7 +162,7 @@ CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
 }
 
 CVardleCtrl::~CVardleCtrl() {
-    m_services.idle.SetFailureListener(nullptr);
+    m_services.idle.SetListener(nullptr);
     // A dialog still running ends; its run keeps the object until it returns.
     if (m_pLastErrorsDlg) {
         m_pLastErrorsDlg->EndDialog(platform::IDCANCEL);

@@ -9,7 +9,9 @@
 #include "controls/users/Preferences.h"
 #include "controls/users/SettingsEditor.h"
 #include "controls/users/UserLoginDlg.h"
+#include "lib/settings/CFileHelper.h"
 #include "lib/settings/CHqvFile.h"
+#include "lib/settings/CParamFile.h"
 #include "lib/settings/CSetFile.h"
 #include "lib/settings/CUserFile.h"
 #include "platform/core/Text.h"
@@ -285,10 +287,8 @@ int CMendraCtrl::DoInternalRecordingOptions() {
     if (dlg.DoModal() != platform::IDOK) {
         return 0;
     }
-    // The parameters file is not written: the next parameter-block transfer
-    // sends the interval.
     if (dlg.m_bModified == 1) {
-        m_CurrentParams.iRecTimeStore = static_cast<int16_t>(dlg.m_iInterval);
+        StoreRecordingInterval(dlg.m_iInterval);
     }
     if (dlg.m_bTransfer == 1) {
         m_events.DoStartDataDump();
@@ -386,9 +386,32 @@ void CMendraCtrl::FireSetBLine1(const std::string& szLine) {
 }
 
 void CMendraCtrl::SendInternalRecordingBLine1(int32_t iInterval) {
+    if (!m_PelnoConnected) {
+        return;
+    }
     const ParamSet& p = m_CurrentParams;
     FireSetBLine1(platform::Format(Str(30305).c_str(), p.iZType, p.iAVBit, p.iSampleFlow,
                                    p.iPumpMode, iInterval));
+    // The analyser records at this interval from now on, whatever the
+    // dialog ends with.
+    StoreRecordingInterval(iInterval);
+}
+
+void CMendraCtrl::StoreRecordingInterval(int32_t iInterval) {
+    const auto interval = static_cast<int16_t>(iInterval);
+    m_CurrentParams.iRecTimeStore = interval;
+    if (m_szParamFile.empty() || CFileHelper::FileExists(m_szParamFile, 0) != 1) {
+        return;
+    }
+    // Only this field of the entry as the file holds it: edits of the entry
+    // that were not saved stay unsaved.
+    CParamFile file(GetHost(), m_clock);
+    file.path = m_szParamFile;
+    if (file.Load(m_iParamIndex, m_iParamID, 0) != 1 || file.current.iRecTimeStore == interval) {
+        return;
+    }
+    file.current.iRecTimeStore = interval;
+    file.DoSave();
 }
 
 void CMendraCtrl::FireSetBLine6(const std::string& szLine) {

@@ -189,8 +189,14 @@ public:
     void FireStartParameterBlockTransfer(int16_t iLEDTuneRequired);
     void FireResetPelnoMemory();
     // Block 1 of the current parameter set with another internal recording
-    // interval, sent at once (when connected); the set keeps its own.
+    // interval, sent at once (when connected); what the analyser now runs
+    // becomes the set's interval (StoreRecordingInterval).
     void SendInternalRecordingBLine1(int32_t iInterval);
+    // The internal recording interval goes into the current parameter set
+    // and into its entry of the parameters file, so that the block 1 of the
+    // next transfer (after a login or a new connection) keeps the analyser
+    // recording as it was left.
+    void StoreRecordingInterval(int32_t iInterval);
     void FireEnterOfflineWorkMode() { m_events.EnterOfflineWorkMode(); }
     void FireRequestDataUpdate() { m_events.RequestDataUpdate(); }
     void FireDoRecordOptionsForSet(const std::string& szSetFile, int16_t iSetIDX, int16_t iSetID,

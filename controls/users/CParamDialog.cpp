@@ -177,11 +177,17 @@ int CParamDialog::CheckField(uint32_t id, int afterFocusLoss, T& stored, Check c
 }
 
 int CParamDialog::CheckIntField(uint32_t id, int afterFocusLoss, int32_t& stored, int32_t minimum,
-                                int32_t maximum, uint32_t messageId) {
+                                int32_t maximum, uint32_t messageId, int minDigits) {
     return CheckField(
         id, afterFocusLoss, stored,
         [&](const std::string& text) {
-            return m_Parser.CheckInt(text, maximum, minimum, messageId, 1);
+            if (minDigits <= 0) {
+                return m_Parser.CheckInt(text, maximum, minimum, messageId, 1);
+            }
+            const auto digits = std::count_if(text.begin(), text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+            return m_Parser.CheckRequiredInt(digits < minDigits ? std::string() : text, maximum,
+                                             minimum, messageId, 1);
         },
         [&](const std::string& text) { return m_Parser.GetInt(text); });
 }

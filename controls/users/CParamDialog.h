@@ -63,11 +63,17 @@ protected:
         m_PendingChecks = 0;
         m_SkipChecks = 0;
     }
+    // The checks posted and not yet handled will not run: a button that
+    // checks the fields itself has just taken the focus from one.
+    void SkipPendingChecks() { m_SkipChecks = m_PendingChecks; }
 
     // The check of an integer or real field as the protocol runs it;
-    // `stored` is the dialog's value of the field.
+    // `stored` is the dialog's value of the field. A field that must be
+    // filled in names the digits it needs at least (`minDigits`): fewer, an
+    // empty field among them, are refused as a text that is no number,
+    // where an empty field otherwise reads as 0.
     int CheckIntField(uint32_t id, int afterFocusLoss, int32_t& stored, int32_t minimum,
-                      int32_t maximum, uint32_t messageId);
+                      int32_t maximum, uint32_t messageId, int minDigits = 0);
     int CheckFloatField(uint32_t id, int afterFocusLoss, float& stored, float minimum,
                         float maximum, uint32_t messageId);
 

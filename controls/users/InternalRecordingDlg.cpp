@@ -114,6 +114,9 @@ void InternalRecordingDlg::OnEnable() {
 }
 
 void InternalRecordingDlg::OnApply() {
+    // Apply checks the interval itself: the check that leaving the edit for
+    // the button posted would warn a second time about the same text.
+    SkipPendingChecks();
     m_bValidating = 1;
     const int valid = ValidateInterval(1);
     m_bValidating = 0;

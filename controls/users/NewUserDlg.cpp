@@ -4,9 +4,13 @@
 
 #include "controls/users/CDirectoryDialog.h"
 #include "controls/users/CMendraCtrl.h"
+#include "controls/users/UserListFile.h"
 #include "lib/settings/CFileHelper.h"
 #include "platform/core/Text.h"
 #include "resources/dialogs/MendraLoginDialogs.h"
+
+// The name goes into the user list as well as into the user file.
+static_assert(UserListFile::kNameChars >= CUserFile::kNameChars);
 
 namespace {
 

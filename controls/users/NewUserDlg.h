@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "lib/settings/CUserFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 
@@ -18,7 +19,9 @@ std::string AppendUsersFolder(const std::string& folder);
 class NewUserDlg : public platform::Dialog {
 public:
     static constexpr int kHelpContext = 10257;
-    static constexpr int kNameChars = 39;
+    // What the user file's and the user list's name fields keep besides
+    // their terminator.
+    static constexpr int kNameChars = static_cast<int>(CUserFile::kNameChars) - 1;
 
     // isNameInList answers 1 when the user list holds the name already.
     NewUserDlg(CMendraCtrl& ctrl, std::string listFolder,

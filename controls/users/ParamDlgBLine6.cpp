@@ -155,24 +155,29 @@ int ParamDlgBLine6::CheckField(uint32_t id, int afterFocusLoss) {
         return 1;
     }
     const int32_t before = *value;
+    // The clock dates every record: a field left empty or half typed is
+    // refused as a wrong one is, never read as 0. The year takes its two
+    // digits, as its message asks.
+    constexpr int kDigits = 1;
+    constexpr int kYearDigits = 2;
     int result = 1;
     switch (id) {
         case kIdYear:
-            result = CheckIntField(id, afterFocusLoss, m_Year, 0, 99, kIdsYearError);
+            result = CheckIntField(id, afterFocusLoss, m_Year, 0, 99, kIdsYearError, kYearDigits);
             break;
         case kIdMonth:
-            result = CheckIntField(id, afterFocusLoss, m_Month, 1, 12, kIdsMonthError);
+            result = CheckIntField(id, afterFocusLoss, m_Month, 1, 12, kIdsMonthError, kDigits);
             break;
         case kIdDay:
             // Against the stored month and year.
             result = CheckIntField(id, afterFocusLoss, m_Day, 1, DaysInMonth(m_Month, m_Year),
-                                   kIdsDayError);
+                                   kIdsDayError, kDigits);
             break;
         case kIdHour:
-            result = CheckIntField(id, afterFocusLoss, m_Hour, 0, 23, kIdsHourError);
+            result = CheckIntField(id, afterFocusLoss, m_Hour, 0, 23, kIdsHourError, kDigits);
             break;
         case kIdMinute:
-            result = CheckIntField(id, afterFocusLoss, m_Minute, 0, 59, kIdsMinuteError);
+            result = CheckIntField(id, afterFocusLoss, m_Minute, 0, 59, kIdsMinuteError, kDigits);
             break;
         default:
             break;

@@ -34,7 +34,10 @@ constexpr uint32_t kIdsModified = 31502;
 constexpr uint32_t kIdsUnnamed = 31503;
 constexpr uint32_t kIdsSettingsFolder = 19008;
 
-constexpr int kFirstNameChars = 24;
+// What the names of a set and of an entry keep in their files besides the
+// terminator: the rename edit takes no more.
+constexpr int kSetNameChars = static_cast<int>(CSetFile::kNameChars) - 1;
+constexpr int kEntryNameChars = static_cast<int>(decltype(ParamSet::name)::kChars) - 1;
 
 // The actions that pass the save check.
 enum Action { kSwitch, kClose, kCancel };
@@ -586,13 +589,13 @@ int ParametersEditor::IsInUseEntry() const {
 
 // Renaming.
 
-int ParametersEditor::Rename(const std::string& current, CEntryNameCombo& list, intptr_t ownData,
-                             std::string& newName) {
+int ParametersEditor::Rename(const std::string& current, int maxChars, CEntryNameCombo& list,
+                             intptr_t ownData, std::string& newName) {
     CRenameDlg dlg(this);
     dlg.m_szFirstLabel = "Current entry name:";
     dlg.m_szCurrentName = current;
     dlg.m_szSecondLabel = "Enter new name:";
-    dlg.m_iMaxChars = kFirstNameChars;
+    dlg.m_iMaxChars = maxChars;
     if (dlg.DoModal() != platform::IDOK) {
         return 0;
     }
@@ -681,7 +684,7 @@ void ParametersEditor::OnSetDelete() {
 
 void ParametersEditor::OnSetRename() {
     std::string name;
-    if (Rename(m_WorkingSet.m_Set.Name, m_SetList, m_iSetIndex, name) != 1) {
+    if (Rename(m_WorkingSet.m_Set.Name, kSetNameChars, m_SetList, m_iSetIndex, name) != 1) {
         return;
     }
     m_WorkingSet.m_Set.Name = name;
@@ -691,6 +694,13 @@ void ParametersEditor::OnSetRename() {
 }
 
 void ParametersEditor::OnRecordingOptions() {
+    // The set is saved before the recording options change it and is read
+    // again afterwards, with the entry: the entry's edits are saved with it,
+    // or they would be dropped without a word. Values that cannot be saved
+    // are refused first, as on OK.
+    if (m_bParamsModified == 1 && (ValidateAll() != 1 || SaveParameters() != 1)) {
+        return;
+    }
     if (m_bSetModified == 1) {
         m_WorkingSet.DoSave();
         m_bSetModified = 0;
@@ -775,7 +785,7 @@ void ParametersEditor::OnParamDelete() {
 
 void ParametersEditor::OnParamRename() {
     std::string name;
-    if (Rename(m_WorkingCopy.name.Get(), m_ParamList, m_iParamIndex, name) != 1) {
+    if (Rename(m_WorkingCopy.name.Get(), kEntryNameChars, m_ParamList, m_iParamIndex, name) != 1) {
         return;
     }
     m_WorkingCopy.name.Set(name);

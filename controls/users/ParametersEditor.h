@@ -138,7 +138,7 @@ private:
     int SaveParameters();
     int SaveSet();
     int ChooseSaveFile(bool parameters, std::string& path);
-    int Rename(const std::string& current, CEntryNameCombo& list, intptr_t ownData,
+    int Rename(const std::string& current, int maxChars, CEntryNameCombo& list, intptr_t ownData,
                std::string& newName);
     // The entry chosen in `list` when it is another than `current` and the
     // save check lets the editor switch; else -1 and `current` stays chosen.

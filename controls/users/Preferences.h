@@ -22,7 +22,8 @@ public:
     static constexpr int kHelpContext = 10260;
     static constexpr int kMinPort = 1;
     static constexpr int kMaxPort = 99;
-    static constexpr int kEmailChars = 39;
+    // What the user file's e-mail field keeps besides its terminator.
+    static constexpr int kEmailChars = static_cast<int>(CUserFile::kEmailChars) - 1;
 
     explicit Preferences(CMendraCtrl& ctrl);
 

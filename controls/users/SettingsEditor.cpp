@@ -27,7 +27,8 @@ constexpr int kFileTypeAddOn = 13000;
 constexpr int kSoilChamberProbe = 5;
 constexpr int kRecordingResponse = 3;
 constexpr int kRecordingBatch = 10;
-constexpr int kNameChars = 24;
+// What the set's name keeps in the file besides its terminator.
+constexpr int kNameChars = static_cast<int>(CSetFile::kNameChars) - 1;
 constexpr int kDescriptionChars = 49;
 constexpr uint32_t kIdsSaveChanges = 60;
 constexpr uint32_t kIdsTitle = 290;

@@ -1,7 +1,9 @@
 // Reviewing a diagnostics file, offline: File > View Diagnostics Report...
 // (after the program went offline), the file of an earlier run is chosen; the
-// summary shows, "Flows" then "Analyser" show their chart and table; Export
-// writes the tab-separated files beside it; Exit closes the review.
+// summary shows, "Flows" then "Analyser" show their chart and table, a phase
+// and the stored zeros their charts, no text of a chart on another (the
+// legend below the title's row); Export offers every screen of the file,
+// ticked, and writes the tab-separated files beside it; Exit closes it.
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -12,6 +14,29 @@ const userFolderName = 'RonaHale';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixture = path.join(here, '..', '..', 'controls', 'diagnostics', 'tests', 'fixtures',
   '2007_03032010_.dia');
+
+// The painted texts of a chart: their boxes from the SVG (baseline y, the
+// advance as textLength).
+function textBoxes(svg) {
+  return [...(svg || '').matchAll(/<text ([^>]*)>([^<]*)<\/text>/g)].map(([, attrs, text]) => {
+    const num = (name) => Number((attrs.match(new RegExp(`\\b${name}="([-\\d.]+)`)) || [])[1]);
+    const size = num('font-size') || 11;
+    return {text, left: num('x'), right: num('x') + num('textLength'),
+      top: num('y') - 0.8 * size, bottom: num('y') + 0.2 * size};
+  }).filter((b) => b.text.trim());
+}
+
+// Texts of a chart drawn over one another, as "a" on "b".
+function overlaps(svg) {
+  const boxes = textBoxes(svg);
+  const found = [];
+  boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+      found.push(`"${a.text}" on "${b.text}"`);
+    }
+  }));
+  return found;
+}
 
 await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl, answerBox} = tools;
@@ -57,9 +82,18 @@ await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog
 
   await step('"Flows" shows the three flows with their chart and table', async () => {
     await choose(dlg, 'Flows');
-    for (const text of ['450mls/min', '150mls/min', '300mls/min']) await chartShows(dlg, text);
+    // The file's blocks are two readings, so the first flow's minute fills
+    // the plot; the table holds all three flows.
+    await chartShows(dlg, '450mls/min');
+    await chartShows(dlg, '3 minute(s) (38 records/min) (6 total)');
     const list = await child(dlg, 306);
     check(list && list.visible, 'the table is shown');
+    const table = JSON.stringify(list);
+    check(['09:13:45', '09:14:51', '09:15:57'].every((t) => table.includes(t)),
+      'the table holds the readings of the three flows');
+    const found = overlaps((await child(dlg, 316)).svg);
+    check(found.length === 0, 'no text of the chart lies on another' +
+      (found.length ? `: ${found.join(', ')}` : ''));
     console.log('  chart: ' + texts((await child(dlg, 316)).svg).slice(0, 8).join(' | '));
     console.log('screenshot: ' + await screenshot(page, 'diagreview-flows.png'));
   });
@@ -78,18 +112,43 @@ await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog
     console.log('screenshot: ' + await screenshot(page, 'diagreview-analyser.png'));
   });
 
-  await step('Export writes one file a screen', async () => {
+  await step('a phase and the stored zeros keep their legend below the title', async () => {
+    for (const [item, title] of [['Zero Mode [No EXT Zero]', 'Analyser [Zero Mode [No EXT Zero]]'],
+      ['Stored Zeros', 'Analyser [Stored Zeros]']]) {
+      await choose(dlg, item.replace(/[[\]]/g, '\\$&'));
+      await chartShows(dlg, title);
+      const svg = (await child(dlg, 316)).svg;
+      const boxes = textBoxes(svg);
+      const titleBox = boxes.find((b) => b.text === title);
+      const legend = boxes.find((b) => b.text.startsWith('RH ('));
+      check(titleBox && legend && legend.top >= titleBox.bottom,
+        `the legend of "${item}" lies below the title's row`);
+      const found = overlaps(svg);
+      check(found.length === 0, `no text of the "${item}" chart lies on another` +
+        (found.length ? `: ${found.join(', ')}` : ''));
+    }
+    console.log('screenshot: ' + await screenshot(page, 'diagreview-phase.png'));
+  });
+
+  await step('Export offers every screen ticked and writes one file a screen', async () => {
     await ctl(dlg, 298).click();
     const exp = await windowNamed('Extended Diagnostics Export');
+    const rows = ctl(exp, 319).locator('tr:not(.head)');
+    await rows.nth(4).waitFor();
+    check(await rows.count() === 5, 'the five screens of the file are offered');
+    check(await rows.locator('input[type=checkbox]:checked').count() === 5,
+      'each is ticked, the voltages too');
     await ctl(exp, 1).click();
     await until('the export dialog to close', (h) =>
       !window.orvaneState.state.windows.some((w) => w.h === h), exp);
-    for (const n of [1, 2, 3, 4]) {
+    for (const n of [1, 2, 3, 4, 5]) {
       const file = path.join(folder, `2007_03032010__D${n}.tab`);
-      await untilHere(`${path.basename(file)} to be written`, () => fs.existsSync(file));
+      await untilHere(`${path.basename(file)} to be written`, () => fs.existsSync(file) &&
+        fs.statSync(file).size > 0);
     }
-    check(true, 'the files of the four ticked screens are written');
-    check(!fs.existsSync(path.join(folder, '2007_03032010__D5.tab')), 'the voltages were not ticked');
+    check(true, 'the files of the five ticked screens are written, none empty');
+    const d5 = fs.readFileSync(path.join(folder, '2007_03032010__D5.tab'), 'latin1');
+    check(d5.includes('PELNO-Voltages\t03/03/2010 09:23:39\t121'), 'the voltages file holds them');
     const d3 = fs.readFileSync(path.join(folder, '2007_03032010__D3.tab'), 'latin1');
     check(d3.includes('Flows-150mls/min\t03/03/2010 09:14:51\t50\t49'), 'the flows file heads each flow');
   });

@@ -3,6 +3,11 @@
 // of two lines and no extended zero, a file named; the four prompts answered
 // with "... to continue" while the tree fills and the chart moves; the
 // completion box; the file reviewed afterwards shows the comment's two lines.
+// A second run is cancelled at its first prompt: the program says so and
+// where the readings are, the report page says cancelled, and the file's
+// review shows a run that ended early, its last test empty in words, and an
+// export of the one screen it holds. The live charts keep their legends off
+// the title's row; the voltages' axes read their ends.
 // The analyser's diagnostics lines come every 40 ms here (1.6 s on the
 // analyser) and its cuvette head is opened, closed and its key pressed.
 import fs from 'node:fs';
@@ -11,6 +16,29 @@ import {check, screenshot} from './harness.mjs';
 import {clickTab, connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
 
 const userFolderName = 'IdaMoss';
+
+// The painted texts of a chart: their boxes from the SVG (baseline y, the
+// advance as textLength).
+function textBoxes(svg) {
+  return [...(svg || '').matchAll(/<text ([^>]*)>([^<]*)<\/text>/g)].map(([, attrs, text]) => {
+    const num = (name) => Number((attrs.match(new RegExp(`\\b${name}="([-\\d.]+)`)) || [])[1]);
+    const size = num('font-size') || 11;
+    return {text, left: num('x'), right: num('x') + num('textLength'),
+      top: num('y') - 0.8 * size, bottom: num('y') + 0.2 * size};
+  }).filter((b) => b.text.trim());
+}
+
+// Texts of a chart drawn over one another, as "a" on "b".
+function overlaps(svg) {
+  const boxes = textBoxes(svg);
+  const found = [];
+  boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+      found.push(`"${a.text}" on "${b.text}"`);
+    }
+  }));
+  return found;
+}
 
 await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-order']},
   async ({page, tools, home, step, analyserLog}) => {
@@ -88,7 +116,15 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
         check(tree.length > items, `the tree has grown by prompt ${prompt}`);
         items = tree.length;
         await ctl(ext, 297).click();
-        const readings = await chartOtherThan(wanted, `the readings after prompt ${prompt}`);
+        const readings = await until(`the readings' chart after prompt ${prompt}`, ([h, before]) => {
+          const w = window.orvaneState.state.windows.find((x) => x.h === h);
+          const chart = w && w.children.find((c) => c.id === 316);
+          const svg = chart && chart.svg;
+          return svg && svg !== before && /(RH|Ta) \(/.test(svg) && svg;
+        }, [ext, wanted]);
+        const found = overlaps(readings);
+        check(found.length === 0, `the chart after prompt ${prompt} has no text on another` +
+          (found.length ? `: ${found.join(', ')}` : ''));
         if (prompt === 4) {
           moved = (await chartOtherThan(readings, 'the chart to move')) !== readings;
         }
@@ -110,6 +146,43 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       const hqv = bytes.split('\r\n').filter((l) => l.startsWith('D2\t0\t'))
         .map((l) => l.split('\t')[8]);
       check(hqv.includes('0') && hqv.includes('2'), 'the cuvette head was opened and its key pressed');
+    });
+
+    const cancelled = path.join(folder, 'ext2.dia');
+    await step('a second run is cancelled at its first prompt, with a word', async () => {
+      await ctl(dlg, 201, 208, 297).click();
+      ext = await windowNamed('PELNO-2 Extended Diagnostics');
+      await ctl(ext, 297).click();
+      const info = await windowNamed('Diagnostics \'Information\'');
+      await ctl(info, 304).click();
+      const chooser = page.locator('.chooser', {hasText: 'Save Diagnostics File...'});
+      await chooser.waitFor();
+      await chooser.locator('input[type=text]').fill('ext2');
+      await chooser.locator('button', {hasText: 'Save'}).click();
+      await until('the first prompt', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const button = w && w.children.find((c) => c.id === 297);
+        return button && button.enabled && button.text === '... to continue';
+      }, ext, 90000);
+      await ctl(ext, 298).click();
+      const box = page.locator('.box .text', {hasText: 'The Extended Diagnostics were cancelled.'});
+      await box.waitFor();
+      const said = await box.textContent();
+      check(said.includes('ext2.dia') && said.includes('review shows where the run ended'),
+        'the box says where the readings are kept');
+      console.log('screenshot: ' + await screenshot(page, 'diagrun-cancelled.png'));
+      await answerBox('The Extended Diagnostics were cancelled.', 'OK');
+      await closed(ext);
+      const report = await until('the report page to say cancelled', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const find = (c, id) => c && (c.children || []).find((x) => x.id === id);
+        const edit = find(find(find(w, 201), 208), 272);
+        return edit && edit.text.startsWith('Extended Diagnostics Cancelled') && edit.text;
+      }, dlg);
+      check(report.includes('ext2.dia'), 'the report page names the file kept');
+      const bytes = fs.readFileSync(cancelled, 'latin1');
+      check(bytes.endsWith(';D1\tAnalyser\tZero Mode [REF EXT Zero]\r\n'),
+        'the file ends on the prompt\'s section line, with no end line');
       await ctl(dlg, 1).click();
       await closed(dlg);
     });
@@ -134,6 +207,64 @@ await runScenario('diagrun', {args: ['--sim-d-rate', '40', '--sim-hqv', 'in-orde
       check(lines.includes('first line') && lines.includes('second line'),
         'the comment shows as two lines');
       console.log('screenshot: ' + await screenshot(page, 'diagrun-review.png'));
+      await ctl(review, 307).locator('li > span:not(.tog)', {hasText: /^PELNO$/}).click();
+      const volts = await until('the voltages\' chart', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const chart = w && w.children.find((c) => c.id === 316);
+        return chart && (chart.svg || '').includes('>PELNO Voltages<') && chart.svg;
+      }, review);
+      // The analyser's constant 12.5, 12.4, 12.6 and 12.5 V: each axis's ends
+      // tell its volt apart.
+      const ends = texts(volts).filter((t) => /^\d+\.5$/.test(t));
+      check(['13.5', '12.5', '11.5'].every((t) => ends.includes(t)),
+        `the voltages' axes read their ends (${ends.join(' ')})`);
+      const found = overlaps(volts);
+      check(found.length === 0, 'the voltages\' chart has no text on another' +
+        (found.length ? `: ${found.join(', ')}` : ''));
+      console.log('screenshot: ' + await screenshot(page, 'diagrun-voltages.png'));
+      await ctl(review, 297).click();
+      await closed(review);
+    });
+
+    await step('the cancelled run\'s review shows it ended early', async () => {
+      await page.locator('.menubar .title', {hasText: 'File'}).click();
+      await page.locator('.menu .item:not(.grayed)', {hasText: 'View Diagnostics Report...'}).click();
+      const chooser = page.locator('.chooser', {hasText: 'Select extended diagnostic report file...'});
+      await chooser.waitFor();
+      await chooser.locator('input[type=text]').fill('ext2.dia');
+      await chooser.locator('button', {hasText: 'Open'}).click();
+      const review = await windowNamed('PELNO-2 Extended Diagnostics');
+      await until('the summary to say the run ended early', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const chart = w && w.children.find((c) => c.id === 316);
+        return chart && (chart.svg || '').includes(
+          '>\'Analyser - Zero Mode [REF EXT Zero]\':<');
+      }, review);
+      check(JSON.stringify(await child(review, 307)).includes('Extended Diagnostics Ended Early'),
+        'the tree ends with the run\'s early end');
+      await ctl(review, 307).locator('li > span:not(.tog)',
+        {hasText: /^Zero Mode \[REF EXT Zero\]$/}).click();
+      const empty = await until('the empty test in words', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const chart = w && w.children.find((c) => c.id === 316);
+        return chart && (chart.svg || '').includes('the run ended before they were taken.') && chart.svg;
+      }, review);
+      check(!texts(empty).some((t) => /^\d+$/.test(t)), 'no axes are drawn for it');
+      console.log('screenshot: ' + await screenshot(page, 'diagrun-ended-early.png'));
+      await ctl(review, 298).click();
+      const exp = await windowNamed('Extended Diagnostics Export');
+      const rows = ctl(exp, 319).locator('tr:not(.head)');
+      await rows.first().waitFor();
+      check(await rows.count() === 1 && (await rows.first().textContent()).includes('Analyser A/D Reads'),
+        'the export offers the one screen the file holds');
+      check(await rows.first().locator('input[type=checkbox]').isChecked(), 'and ticks it');
+      await ctl(exp, 1).click();
+      await closed(exp);
+      const d1 = path.join(folder, 'ext2_D1.tab');
+      await untilHere('ext2_D1.tab to be written', () => fs.existsSync(d1));
+      check(fs.statSync(d1).size > 0, 'its file holds the stored zeros and the readings');
+      check([2, 3, 4, 5].every((n) => !fs.existsSync(path.join(folder, `ext2_D${n}.tab`))),
+        'no file is written for the screens it does not hold');
       await ctl(review, 297).click();
       await closed(review);
     });

@@ -4,7 +4,9 @@
 // exported as data only; the status says "Completed.", the output equals its
 // golden file and reaches the named program; Info shows the session's
 // graphs. Before that, the filter picked in the Open dialog says what kind
-// of file a name without an extension is. A screenshot of the dialog goes into the build folder.
+// of file a name without an extension is. Then a file of two sessions is
+// exported with their information and comments: each session's header
+// comment goes into its own information, never into a record's cell. A screenshot of the dialog goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
@@ -157,6 +159,84 @@ await runScenario('export', {}, async ({page, tools, home, step}) => {
     await ctl(info, 2053).click();
     await until('the Information dialog to close', () =>
       !window.orvaneState.state.windows.some((x) => x.text === 'Information'));
+  });
+
+  // A file of two sessions as a recording writes them: each session's header
+  // comment before its column line (the second one empty: its user wrote
+  // none), a comment among the first session's records.
+  const visitsRecord = (min, sec) => `3\t14\t9\t${min}\t${sec}\t4\t365.20\t-12.40\t1200\t18.30\t4.20` +
+    '\t25.10\t5.00\t300.00\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n';
+  const visitsSession = (key, min, comment, records) => `${key}3\t14\t2024\t9\t${min}\r\n;[HEADER]\r\n` +
+    ';General=0\t21\t1234\t1.80\t2\tAnna\tanna@example.org\r\n' +
+    ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
+    ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n' +
+    `;Comment=${comment}\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n;[CURRENTDATA]\r\n` +
+    ';MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n' +
+    records;
+  const visits = ';[FILEHEAD]=1\t2\t1\t0\r\n' +
+    visitsSession(';[SESSIONTIME]=', 30, 'dry soil',
+      visitsRecord(30, 1) + ';Comment=after rain\r\n' + visitsRecord(30, 2)) +
+    visitsSession(';[NEWSESSION]=', 45, '', visitsRecord(45, 1) + visitsRecord(45, 2));
+
+  await step('a file of two sessions exported with their information and comments: each ' +
+    'header comment in its session\'s information, only the record\'s comment in a record\'s cell',
+  async () => {
+    fs.writeFileSync(path.join(folder, 'visits.dat'), visits, 'latin1');
+    await openWith({shown: 0, index: 0, label: 'Data Files (*.dat)', name: 'visits.dat',
+      file: 'visits.dat', title: 'Export Data [Data File]'});
+    const checked = (id) => page.evaluate(([h, id]) => window.orvaneState.state.windows
+      .find((x) => x.h === h).children.find((c) => c.id === id).checked, [dlg, id]);
+    if (await checked(1040)) await ctl(dlg, 1040).click();  // "Do not include [Data Only]" off
+    await until('the information boxes enabled', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return [1039, 1052].every((id) => w.children.find((c) => c.id === id).enabled !== false);
+    }, dlg);
+    // Ticking "Session Info" opens its options; once ticked, its button does.
+    await ctl(dlg, await checked(1039) ? 1041 : 1039).click();
+    const header = await windowNamed('Header Export Options');
+    await ctl(header, 1050).locator('select').selectOption({label: 'User Info'});
+    await until('the user information chosen, the header comment with it', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      return [1044, 1045, 1046].every((id) => w.children.find((c) => c.id === id).checked);
+    }, header);
+    await ctl(header, 1).click();
+    await until('the session options to close', (h) =>
+      !window.orvaneState.state.windows.some((x) => x.h === h), header);
+    await until('the export dialog enabled again', (h) =>
+      window.orvaneState.state.windows.find((x) => x.h === h)?.enabled === true, dlg);
+    await ctl(dlg, await checked(1052) ? 1053 : 1052).click();  // "'Body' Info" and its options
+    const body = await windowNamed("Session 'Body' Export Options");
+    if (!(await page.evaluate((h) => window.orvaneState.state.windows.find((x) => x.h === h)
+      .children.find((c) => c.id === 1038).checked, body))) {
+      await ctl(body, 1038).click();  // "Comments"
+    }
+    await ctl(body, 1).click();
+    await until('the body options to close', (h) =>
+      !window.orvaneState.state.windows.some((x) => x.h === h), body);
+    await ctl(dlg, 1009).click();  // "&Export"
+    const chooser = page.locator('.chooser', {hasText: 'Export Data to...'});
+    await chooser.waitFor();
+    await chooser.locator('button', {hasText: 'Save'}).click();
+    await until('"Completed."', (h) => {
+      const w = window.orvaneState.state.windows.find((x) => x.h === h);
+      const s = w && w.children.find((c) => c.id === 2062);
+      return s && s.text.includes("'visits.tab'") && s.text.endsWith('Completed.');
+    }, dlg);
+    const out = fs.readFileSync(path.join(folder, 'visits.tab'), 'latin1');
+    const lines = out.split('\r\n');
+    const second = lines.indexOf('"Session : 2"');
+    check(second > 0, 'both sessions are written');
+    const rows = (from, to) => lines.slice(from, to).filter((l) => /\d+\/\d+\/2024/.test(l));
+    check(lines.slice(0, second).some((l) => l.includes('Comment : dry soil') && !/\/2024/.test(l)),
+      'the first session\'s header comment is in its information');
+    check(!lines.slice(second).some((l) => l.includes('Comment')),
+      'the second session, whose header comment is empty, shows no comment at all');
+    check(!out.includes('Missing'), 'no "Missing" comment anywhere');
+    check(rows(0, second).length === 2 && rows(second).length === 2, 'two records in each session');
+    check(rows(0, lines.length).filter((l) => l.includes('Comment')).length === 1 &&
+      rows(0, second)[1].startsWith('"Comment : after rain"'),
+      'only the comment among the records is in a record\'s cell, the one after it');
+    console.log('screenshot: ' + await screenshot(page, 'export-comments.png'));
   });
 
   await step('Done asks to save the changed options and closes', async () => {

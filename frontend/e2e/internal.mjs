@@ -2,8 +2,9 @@
 // its own: Utilities > PELNO Recording opens the dialog on the connected
 // simulated analyser; an interval of 6 (a minute) is applied at once, and the
 // analyser must receive block 1 with 6 as its fifth value; Transfer Data then
-// downloads the analyser's stored records into a dump file. A screenshot of
-// the dialog goes into the build folder.
+// downloads the analyser's stored records into a dump file; a new login
+// sends the parameter blocks again, and block 1 keeps the analyser recording
+// a minute apart. A screenshot of the dialog goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
@@ -54,7 +55,12 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     const before = analyserLog().length;
     const box = ctl(dialog, 219).locator('input');
     if (!(await box.isChecked())) await box.click();
-    await ctl(dialog, 220).locator('input').fill('6');
+    // A number-only edit: the letter typed does not go in, on the page as
+    // in the program.
+    const interval = ctl(dialog, 220).locator('input');
+    await interval.fill('');
+    await interval.pressSequentially('a6');
+    check(await interval.inputValue() === '6', 'the interval edit takes the digit alone');
     // "&Apply Internal Recording", drawn anew between the press and the
     // release, as a state of the program can: it is still clicked.
     await ctl(dialog, 216).hover();
@@ -89,5 +95,19 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
     const dump = filesBelow(path.join(home, 'Users', userFolderName))
       .find((f) => path.basename(f) === 'inside.dmp');
     check(dump && fs.statSync(dump).size > 0, `the dump file ${dump} holds the records`);
+  });
+
+  await step('a new login does not stop the analyser\'s own recording', async () => {
+    const before = analyserLog().length;
+    await page.locator('.menubar .title', {hasText: 'File'}).first().click();
+    await page.locator('.menu .item:not(.grayed)', {hasText: 'Login'}).click();
+    await answerBox('This action will logout the current user.', 'OK');
+    const login = await windowNamed('Select User, Login');
+    await ctl(login, 1).click();  // "OK"
+    const sent = await untilHere('block 1 of the transfer after the login', () =>
+      analyserLog().slice(before).find((e) => e.in && e.in.startsWith('1,')));
+    const values = sent.in.trim().split(',');
+    check(values.length === 6 && values[5] === '6',
+      `block 1 "${sent.in.trim()}" keeps 6 as its fifth value`);
   });
 });

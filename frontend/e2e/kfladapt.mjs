@@ -59,8 +59,8 @@ try {
     return window.seenTexts[id].has('Tune[3:3]') && !svg.includes('>Tune[');
   }, kGlimmet, 90000);
   check(!(await seen(kGlimmet, /Failed/)).length, 'the module\'s tuning did not fail');
-  // After the tunings the live panel asks for its control values again:
-  // the recording begins once the program has taken the answer.
+  // The recording begins once the program has taken the tunings' lines and
+  // is in data mode with nothing asked.
   await settled(run.tools, () => analyserLog(path.join(run.scratch, 'analyser.log')));
 
   // The set's timed recording.

@@ -5,7 +5,9 @@
 // after OK the file holds the nine sessions with data, and the recording adds
 // the tenth. A file of another version fails the check: the page shows the
 // error report the program wrote into the focused, read-only field. A
-// screenshot of the question goes into the build folder.
+// screenshot of the question goes into the build folder. A file of twelve
+// sessions opened for the export is split, and the export then says so and
+// offers its first part, which opens.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot, shots} from './harness.mjs';
@@ -118,6 +120,58 @@ await runScenario('quickcheck', {}, async ({page, tools, home, step, analyserLog
     check(all.slice(0, 9).map((s) => s.split('\t')[4].split('\r')[0]).join(',') === '1,3,4,5,7,8,9,10,12',
       'the sessions with data, in their order');
   });
+
+  // Twelve sessions with their whole header, as the export loads them: more
+  // than a file may hold for the export.
+  const loadable = (n) => `${n === 1 ? ';[SESSIONTIME]=' : ';[NEWSESSION]='}3\t14\t2024\t9\t${n}\r\n` +
+    ';[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n' +
+    ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
+    ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n' +
+    session(n, 2).split('\r\n').slice(3).join('\r\n');
+  await step('the export of a file of twelve sessions: split, then its first part offered and opened',
+    async () => {
+      const many = path.join(path.dirname(dataFile), 'many.dat');
+      let bytes = ';[FILEHEAD]=1\t2\t1\t0\r\n';
+      for (let n = 1; n <= 12; ++n) bytes += loadable(n);
+      fs.writeFileSync(many, bytes, 'latin1');
+      await until('the main window enabled', () => window.orvaneState.state.windows[0].enabled);
+      await page.locator('.menubar .title', {hasText: 'File'}).first().click();
+      await page.locator('.menu .item:not(.grayed)', {hasText: 'Export Data...'}).click();
+      const dlg = await windowNamed('Export Data [Data File]');
+      const open = page.locator('.chooser', {hasText: 'Open Data File...'});
+      await open.waitFor();
+      await open.locator('input[type=text]').fill('many.dat');
+      await open.locator('button', {hasText: 'Open'}).click();
+      await answerBox('contains too many sessions.', 'Yes');
+      const action = await windowNamed('Please select action to perform...');
+      await ctl(action, 2053).click();  // "&OK": split
+      await answerBox('has been split into 2 file(s)', 'OK');
+      // The dialog says what was done, and its Open dialog comes on the first part.
+      const status = await until('the status naming the parts', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const text = w?.children.find((c) => c.id === 2062)?.text || '';
+        return text.includes('has been split') && text;
+      }, dlg);
+      check(status === "'many.dat'\r\nhas been split into 2 file(s):\r\n\t'many_Split1.dat'\r\n\t" +
+        "'many_Split2.dat'\r\nOpen one of them to export it.", 'the status says what was done and what next');
+      await open.waitFor();
+      check(await open.locator('input[type=text]').inputValue() === 'many_Split1.dat',
+        'the Open dialog offers the first part');
+      console.log('screenshot: ' + await screenshot(page, 'quickcheck-export-split.png'));
+      await open.locator('button', {hasText: 'Open'}).click();
+      await until('the first part\'s ten sessions, ready to export', (h) => {
+        const w = window.orvaneState.state.windows.find((x) => x.h === h);
+        const s = w?.children.find((c) => c.id === 2062)?.text || '';
+        const exp = w?.children.find((c) => c.id === 1009);
+        return s.startsWith("\t'many_Split1.dat'") && s.includes('Session 10\tRecords = 2') &&
+          exp && exp.enabled !== false;
+      }, dlg);
+      check(fs.readFileSync(many, 'latin1') === bytes, 'the file itself is as it was');
+      await ctl(dlg, 2053).click();  // "D&one"
+      await answerBox('Close File without Exporting data?', 'Yes');
+      await until('the export to close', () =>
+        !window.orvaneState.state.windows.some((x) => x.text.startsWith('Export Data')));
+    });
 
   await step('a data file of another version is checked, and the page shows the error', async () => {
     const newer = path.join(path.dirname(dataFile), 'newer.dat');

@@ -1,12 +1,13 @@
 // The recalculation as a scientist meets it: a data file of two sessions in
 // the user's Tabrixs folder, File > Recalculate Data..., File > Open in the
 // dialog, the .mod named beside it, OK at each pause with the counters
-// moving, the session graph at the end, and the .mod on disk with every
-// leaf-cuvette record recalculated; "Export when done" then opens the export
-// on the .mod. A screenshot of a pause goes into the build folder.
+// moving, the session graph at the end with every session's recalculated
+// values (the first session picked in its box too), and the .mod on disk
+// with every leaf-cuvette record recalculated; "Export when done" then opens
+// the export on the .mod. A screenshot of a pause goes into the build folder.
 import fs from 'node:fs';
 import path from 'node:path';
-import {check, shots} from './harness.mjs';
+import {check, screenshot, shots} from './harness.mjs';
 import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 function record(minute, sec, pt) {
@@ -99,7 +100,33 @@ await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) =
       await untilActed('OK at the pause', mark);
     }
     check(new Set(seen).size > 1, 'the counters moved between pauses');
+  });
+
+  // The value list under the session graph, as the program has it: the rows
+  // of the point under the cursor, then "Recal." and the rows of its
+  // recalculated values when the session has them.
+  // Shown once the list holds the session's own point: its time, 09:<minute>.
+  const recalRows = (selected, minute) => until(`session ${selected + 1}'s value list`, ([selected, minute]) => {
+    const w = window.orvaneState.state.windows.find((x) => x.text === 'Information');
+    const find = (c, id) => c.id === id && c.visible !== false ? c
+      : (c.children || []).map((x) => find(x, id)).find(Boolean);
+    const box = w && find(w, 1000);
+    const list = w && find(w, 1070);
+    if (!box || box.sel !== selected || !list || !(list.rows || []).length) return false;
+    const cells = list.rows.map((r) => (r.cells || [])[1] || '');
+    if (!cells[0].startsWith(`09:${minute}:`)) return false;
+    return {recal: cells.includes('Recal.'), rows: cells.length, time: cells[0]};
+  }, [selected, minute]);
+
+  await step('the session graph at the end shows both sessions recalculated', async () => {
     const info = await windowNamed('Information');
+    const last = await recalRows(1, 45);
+    check(last.recal, `the last session's value list has its recalculated rows (${last.rows} rows, ${last.time})`);
+    // The first session, picked in the box, as the .mod holds it too.
+    await page.locator(`.frame[data-h="${info}"] .ctl[data-id="1000"] select`).selectOption('0');
+    const first = await recalRows(0, 30);
+    check(first.recal, `the first session's value list has its recalculated rows too (${first.rows} rows, ${first.time})`);
+    console.log('screenshot: ' + await screenshot(page, 'recalc-information-first-session.png'));
     await ctl(info, 2053).click();
   });
 

@@ -284,9 +284,11 @@ export async function settled(tools, analyserLog) {
 // program or the browser is missing it skips, or fails in CI. A restartable
 // scenario's program keeps a port of the test's own, and body's `program`
 // ends it with a signal (end) and starts it again on the same folder and
-// address (start), where the open page finds it again.
+// address (start), where the open page finds it again. A wrapped program is
+// started through the wrapper's words (nohup, a shell), which end by running
+// it in their own process.
 export async function runScenario(name, {args = [], viewport = {width: 1280, height: 860},
-  beforeOpen = async () => {}, scrollbars = false, restartable = false} = {}, body) {
+  beforeOpen = async () => {}, scrollbars = false, restartable = false, wrap = []} = {}, body) {
   const program = path.join(build, 'app', 'orvane');
   // In CI (and when asked) a test that cannot run fails instead of skipping.
   const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
@@ -314,8 +316,9 @@ export async function runScenario(name, {args = [], viewport = {width: 1280, hei
   const simLog = path.join(scratch, 'analyser.log');
   // A port of the test's own, kept for a start again.
   const port = restartable ? ['--port', String(await freePort())] : [];
-  const start = () => startProgram(program,
-    ['--home', home, '--simulate', '--sim-log', simLog, ...port, ...args],
+  const start = () => startProgram(wrap.length ? wrap[0] : program,
+    [...wrap.slice(1), ...(wrap.length ? [program] : []),
+      '--home', home, '--simulate', '--sim-log', simLog, ...port, ...args],
     // Its own lock folder: an orvane that a person runs does not stop this one.
     {env: {XDG_RUNTIME_DIR: scratch}});
   let started;

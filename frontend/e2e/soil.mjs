@@ -1,7 +1,8 @@
 // A soil-chamber user on orvane --simulate: a new user picks the soil
 // respiration chamber as the accessory, the chamber control replaces the
 // graph, and one measurement runs from Start through the flush, Ready and the
-// equilibration to the results, with soil respiration above 0. Then the
+// equilibration to the results, with soil respiration above 0, and the
+// chamber, lifted off the soil at its end, measures the ambient air. Then the
 // Setup changes the CO2 change and saves it in the set, and two measurements
 // are recorded into a new closed-system file: the first with the file's head
 // and header, the second with its record lines only. The simulated analyser
@@ -167,9 +168,19 @@ await runScenario('soil', {args: ['--sim-rate', '150']}, async ({page, tools, ho
     check(sr > 0, `Sr ${sr} g/m²/h:\n    ${text.trim().split('\r\n').join('\n    ')}\n` +
       `  the analyser got since Start: ${JSON.stringify(requests().slice(started))}`);
     console.log('screenshot: ' + await screenshot(page, 'soil-results.png'));
+    const ended = analyserLog().length;
     await ctl(results, kResultsCancel).dispatchEvent('click');
     await chamber('the chamber ready for the next measurement',
       {shows: 'Remove from soil.', enabled: kStart});
+    // The person lifts the chamber off the soil as the control asks: the
+    // analyser measures the ambient air again, not a CO2 that goes on rising.
+    const co2 = (e) => Number(e.out.slice(2 + 12, 2 + 17)) / 10;
+    const ambient = await untilHere('the analyser to measure the ambient air again', () =>
+      analyserLog().slice(ended).filter((e) => e.out && e.out.startsWith(' M')).map(co2)
+        .find((c) => c < 390));
+    const after = analyserLog().slice(ended).filter((e) => e.out && e.out.startsWith(' M')).map(co2);
+    check(after.slice(after.indexOf(ambient)).every((c) => c < 390),
+      `ambient from then on: ${after.slice(after.indexOf(ambient)).join(', ')} ppm`);
   });
 
   await step('Setup: the CO2 change becomes 30, saved in the set', async () => {

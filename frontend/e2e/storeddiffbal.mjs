@@ -4,9 +4,9 @@
 // each of the six points has been measured, and OK in the confirmation of
 // the six points with their offsets. The analyser must have received "X",
 // each point's block-4 line after its "S", the six steadies ("0") and the
-// closing "Q", and back in data mode the request for its own block 4 ("B",
-// "4") for the live panel. Screenshots of the ranges, a point being measured
-// and the confirmation go into the build folder.
+// closing "Q", and nothing after it that the program asks on its own.
+// Screenshots of the ranges, a point being measured and the confirmation go
+// into the build folder.
 import {check, screenshot} from './harness.mjs';
 import {chooseMenu, connected, newUserLogsIn, recordControlTexts, runScenario, untilHere} from
   './session.mjs';
@@ -79,11 +79,12 @@ await runScenario('storeddiffbal', {
 
   await step('the analyser received each point\'s line, the steadies and "Q"', async () => {
     const requests = () => analyserLog().filter((e) => e.in !== undefined).map((e) => e.in);
-    // Block 4 was the points' while they ran: the live panel asks for the
-    // analyser's own once the function has ended and data mode is back.
-    await untilHere('the request for block 4 after the "Q"', () => {
-      const r = requests();
-      return r.lastIndexOf('4') > r.lastIndexOf('Q') && r.lastIndexOf('Q') > r.lastIndexOf('X');
+    // Back in data mode after the "Q": three measurements with no request.
+    await untilHere('three measurements after the "Q"', () => {
+      const log = analyserLog();
+      let q = log.length - 1;
+      while (q >= 0 && log[q].in !== 'Q') --q;
+      return q >= 0 && log.slice(q + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 3;
     });
     const received = requests();
     const from = received.lastIndexOf('X');
@@ -92,7 +93,7 @@ await runScenario('storeddiffbal', {
     for (let i = 0; i < 6; i++) {
       expected.push('S', `4,\\d+\\.\\d\\d,\\d+\\.\\d\\d,${400 * i},${20 * i}\\.00,.*\\r`, '0');
     }
-    expected.push('Q', 'B', '4');
+    expected.push('Q');
     const rest = received.slice(from);
     check(rest.length === expected.length &&
       expected.every((e, i) => new RegExp(`^${e}$`).test(rest[i])),

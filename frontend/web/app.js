@@ -339,6 +339,17 @@ function edit(w) {
   if (!w.multiline) input.type = w.password ? 'password' : 'text';
   input.value = w.text;
   input.readOnly = w.readonly;
+  // Typed or pasted text stops at the edit's limit, as on the desktop: what
+  // the page shows is what the program keeps.
+  if (w.limit > 0) input.maxLength = w.limit;
+  // A number-only edit takes digits alone, typed or pasted.
+  if (w.number) {
+    input.inputMode = 'numeric';
+    input.addEventListener('beforeinput', (e) => {
+      const text = e.data ?? e.dataTransfer?.getData('text/plain') ?? '';
+      if (/\D/.test(text)) e.preventDefault();
+    });
+  }
   // The colours the edit asks for (an invalid value in red, say).
   if (w.color) input.style.color = w.color;
   if (w.background) input.style.background = w.background;

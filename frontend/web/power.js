@@ -1,8 +1,9 @@
 // The program's tones and the screen's wake lock, for the page.
 // app.js hands every state to window.orvanePower: the state's "tones" (each
 // with its number, frequency and length) are played once each, through Web
-// Audio; while "awake" is true the page holds a screen wake lock, taken again
-// whenever the page becomes visible (a browser drops it on hiding). When the
+// Audio; while "awake" is true (the analyser is online) the page holds a
+// screen wake lock, taken again whenever the page becomes visible (a browser
+// drops it on hiding). When the
 // stream to the program is lost (the program ended, crashed or was killed)
 // app.js calls window.orvanePowerLost: the lock goes, and is taken again once
 // the program is back and its state says awake.

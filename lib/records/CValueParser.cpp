@@ -139,6 +139,17 @@ int CValueParser::CheckInt(const std::string& text, int32_t maximum, int32_t min
     return Warn(warningId, bWarn, false, minimum, maximum);
 }
 
+int CValueParser::CheckRequiredInt(const std::string& text, int32_t maximum, int32_t minimum,
+                                   uint32_t warningId, int bWarn, int32_t* pValue) {
+    if (std::none_of(text.begin(), text.end(), IsDigit)) {
+        if (pValue != nullptr) {
+            *pValue = 0;
+        }
+        return Warn(warningId, bWarn, false, minimum, maximum);
+    }
+    return CheckInt(text, maximum, minimum, warningId, bWarn, pValue);
+}
+
 int32_t CValueParser::GetInt(const std::string& text) {
     const IntScan scan = ScanInt(text);
     return scan.complete ? scan.value : 0;

@@ -29,6 +29,11 @@ public:
     // and 6 for OK, 7 for Cancel. pValue receives the number in every case.
     int CheckInt(const std::string& text, int32_t maximum, int32_t minimum, uint32_t warningId,
                  int bWarn, int32_t* pValue = nullptr);
+    // As CheckInt for a field that must be filled in: a text without a digit
+    // (empty or blank among them) is no number, where CheckInt reads an
+    // empty text as 0.
+    int CheckRequiredInt(const std::string& text, int32_t maximum, int32_t minimum,
+                         uint32_t warningId, int bWarn, int32_t* pValue = nullptr);
     // The integer of the text, 0 when anything follows the number.
     int32_t GetInt(const std::string& text);
     // As CheckInt for a decimal number; the warning gets the limits as reals.

@@ -249,7 +249,7 @@ void CUserFile::WriteBlock1(const UserIdentityBlock& block, Block1Bytes& out) {
     std::memset(p, 0, out.size());
     le::PutI32(p + kOffUserId, block.UserId);
     le::PutText(p + kOffUserName, block.UserName, kNameChars);
-    le::PutText(p + kOffEmail, block.Email, kNameChars);
+    le::PutText(p + kOffEmail, block.Email, kEmailChars);
     le::PutI16(p + kOffAnalyserPort, block.AnalyserPort);
     le::PutI16(p + kOffAddOnPort, block.AddOnPort);
 }
@@ -259,7 +259,7 @@ UserIdentityBlock CUserFile::ReadBlock1(const Block1Bytes& in) {
     UserIdentityBlock block;
     block.UserId = le::GetI32(p + kOffUserId);
     block.UserName = le::GetText(p + kOffUserName, kNameChars);
-    block.Email = le::GetText(p + kOffEmail, kNameChars);
+    block.Email = le::GetText(p + kOffEmail, kEmailChars);
     block.AnalyserPort = le::GetI16(p + kOffAnalyserPort);
     block.AddOnPort = le::GetI16(p + kOffAddOnPort);
     return block;

@@ -43,7 +43,9 @@ public:
     static constexpr size_t kBlock4Size = 532;
     static constexpr size_t kRecordSize = kBlock1Size + kBlock2Size + kBlock3Size + kBlock4Size;
     static constexpr size_t kFileSize = FileHead::kSize + kRecordSize;  // 1780
+    // Text widths in UTF-16 units, the terminator included.
     static constexpr size_t kNameChars = 40;
+    static constexpr size_t kEmailChars = 40;
     static constexpr size_t kPathChars = 260;
     // Status codes of a block that came back short.
     static constexpr int kStatusShortBlock1 = 1000;

@@ -16,13 +16,26 @@ namespace {
 sigset_t EndSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signo : EndSignals::kSignals) {
+    for (int signo : EndSignals::Taken()) {
         sigaddset(&set, signo);
     }
     return set;
 }
 
 }  // namespace
+
+std::vector<int> EndSignals::Taken() {
+    std::vector<int> taken;
+    for (int signo : kSignals) {
+        struct sigaction now {};
+        if (sigaction(signo, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 &&
+            now.sa_handler == SIG_IGN) {
+            continue;
+        }
+        taken.push_back(signo);
+    }
+    return taken;
+}
 
 static_assert(EndSignals::kSignals[0] == SIGTERM && EndSignals::kSignals[1] == SIGINT &&
               EndSignals::kSignals[2] == SIGHUP);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -12,12 +13,21 @@ namespace platform {
 // them from every thread started after it; a started EndSignals reads them
 // from a signalfd on a thread of its own and hands each to onSignal there,
 // which posts to the user-interface thread.
+//
+// A signal ignored when the program started stays ignored, as shells and
+// daemons keep it: nohup leaves SIGHUP ignored, a non-interactive shell's
+// `&` SIGINT. Such a signal is left out of the set, because the kernel
+// queues a blocked signal even when it is ignored, and the signalfd would
+// take it all the same.
 class EndSignals {
 public:
     static constexpr int kSignals[] = {15 /*SIGTERM*/, 2 /*SIGINT*/, 1 /*SIGHUP*/};
 
-    // Blocks the signals for the calling thread and every thread it starts
-    // afterwards; call it first in main, before any thread exists.
+    // The end signals this program takes: those of kSignals not ignored now.
+    // Nothing here changes a disposition, so before Block it is the start's.
+    static std::vector<int> Taken();
+    // Blocks the taken signals for the calling thread and every thread it
+    // starts afterwards; call it first in main, before any thread exists.
     static bool Block();
 
     EndSignals() = default;
@@ -25,7 +35,8 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
-    // False (with FailureText) when the signals cannot be read.
+    // Reads the taken signals. False (with FailureText) when they cannot be
+    // read.
     bool Start(std::function<void(int signo)> onSignal);
     // No callback runs after it returned.
     void Stop();

@@ -39,6 +39,45 @@ bool SystemIdleTimeOuts::Write(int action, int value, int /*flag*/) {
     return true;
 }
 
+IdleTimeOuts::~IdleTimeOuts() = default;
+
+void IdleTimeOuts::BeginConnection() {
+    reported_ = false;
+}
+
+void IdleTimeOuts::SetListener(Listener listener, Post post) {
+    listener_ = std::move(listener);
+    std::lock_guard<std::mutex> lock(postMutex_);
+    post_ = std::move(post);
+}
+
+void IdleTimeOuts::ReportFailure(const std::string& why) {
+    if (!reported_ && listener_) {
+        reported_ = true;
+        listener_(false, why);
+    }
+}
+
+void IdleTimeOuts::ReportAwake(const std::string& how) {
+    if (reported_ && listener_) {
+        reported_ = false;
+        listener_(true, how);
+    }
+}
+
+bool IdleTimeOuts::PostToListener(std::function<void()> call) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    if (!post_) {
+        return false;
+    }
+    post_([alive = std::weak_ptr<int>(alive_), call = std::move(call)] {
+        if (!alive.expired()) {
+            call();
+        }
+    });
+    return true;
+}
+
 namespace {
 
 constexpr const char* kLogindService = "org.freedesktop.login1";
@@ -48,13 +87,6 @@ constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
 // How long the manager's own thread waits for an answer (the window's
 // thread waits far less): an answer that comes late is still taken.
 constexpr unsigned long long kAnswerTimeoutUs = 25'000'000;
-
-// The locks, by what they keep from happening.
-enum Lock { kNone, kIdle, kIdleSleep };
-
-const char* WhatOf(int lock) {
-    return lock == kIdleSleep ? LogindIdleTimeOuts::kWhat : LogindIdleTimeOuts::kPressWhat;
-}
 
 std::string BusErrorText(const char* what, const sd_bus_error* error, int r) {
     std::string text = what;
@@ -69,17 +101,31 @@ std::string BusErrorText(const char* what, const sd_bus_error* error, int r) {
     return text;
 }
 
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+int64_t MsSince(SteadyTime start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
 }  // namespace
 
-// The power manager as this program sees it: what the caller wants (a lock,
-// the manager's idle time-out), asked for on a thread of its own, the
-// answers kept for the caller. The caller's waits for them are bounded by a
-// budget between two connections; once a wait ran out, nothing new is asked
-// until the next connection. At most one call of each kind is on its way.
+// The power manager as this program sees it: what the caller wants (the
+// lock, the manager's idle time-out), asked for on a thread of its own, the
+// answers kept for the caller. The caller waits for each kind a budget of its
+// own between two connections; once a wait ran out, that kind is not asked
+// for again until the next connection. At most one call of each kind is on
+// its way. An answer about the lock that no caller waits for is news, handed
+// to onLockNews on the manager's thread with the connection it belongs to.
 class LogindIdleTimeOuts::Manager {
 public:
-    Manager(std::string address, int budgetMs)
-        : address_(std::move(address)), budgetUs_(int64_t{budgetMs} * 1000) {
+    enum class LockState { Held, Asking, Failed, NotWanted };
+
+    Manager(std::string address, int budgetMs, std::function<void(uint64_t period)> onLockNews)
+        : address_(std::move(address)),
+          budgetUs_(int64_t{budgetMs} * 1000),
+          onLockNews_(std::move(onLockNews)) {
         wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         thread_ = std::thread([this] { Run(); });
     }
@@ -88,6 +134,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            want_ = false;
             CloseLock();
         }
         Wake();
@@ -95,39 +142,82 @@ public:
         close(wakeFd_);
     }
 
+    // A connection begins: each kind has its budget again and may be asked
+    // for again.
     void NewPeriod() {
         std::lock_guard<std::mutex> lock(mutex_);
-        spentUs_ = 0;
-        silent_ = false;
+        ++period_;
+        lockSpentUs_ = actionSpentUs_ = 0;
+        lockSilent_ = actionSilent_ = false;
         actionAsked_ = false;
     }
 
-    // Holds the lock (kNone: lets go at once); true once it is held.
-    bool Want(int lock, std::string& why) {
+    uint64_t Period() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return period_;
+    }
+
+    // Holds the lock: asks for it unless it is held or on its way (or its
+    // wait ran out this connection); with wait, waits for the answer what is
+    // left of the lock's budget. True once it is held; otherwise why says why
+    // not (empty: still on its way, nothing failed yet).
+    bool Want(bool wait, std::string& why) {
         std::unique_lock<std::mutex> guard(mutex_);
-        want_ = lock;
-        if (lock == kNone) {
-            CloseLock();
+        want_ = true;
+        if (held_) {
             return true;
         }
-        if (held_ == lock) {
-            return true;
+        if (!lockInFlight_ && lockSent_ == lockAsked_ && !lockSilent_) {
+            ++lockAsked_;
+            lockAskedAt_ = std::chrono::steady_clock::now();
+            Wake();
         }
-        if (silent_) {
+        if (lockSilent_) {
             why = SilentText();
             return false;
         }
-        const uint64_t ticket = ++lockAsked_;
-        Wake();
-        if (!WaitWithin(guard, [&] { return held_ == lock || lockAnswered_ >= ticket; })) {
-            why = SilentText();
+        if (!wait) {
+            why = lockInFlight_ || lockSent_ < lockAsked_ ? std::string() : lockError_;
             return false;
         }
-        if (held_ == lock) {
+        const uint64_t ticket = lockAsked_;
+        lockWaiting_ = true;
+        const bool answered =
+            WaitWithin(guard, lockSpentUs_, [&] { return held_ || lockAnswered_ >= ticket; });
+        lockWaiting_ = false;
+        if (held_) {
             return true;
+        }
+        if (!answered) {
+            lockSilent_ = true;
+            why = SilentText();
+            return false;
         }
         why = lockError_;
         return false;
+    }
+
+    // Lets the lock go at once; one on its way is closed when it comes.
+    void LetGo() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        want_ = false;
+        CloseLock();
+    }
+
+    LockState Lock(std::string& why, int64_t& tookMs) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tookMs = lockTookMs_;
+        if (!want_) {
+            return LockState::NotWanted;
+        }
+        if (held_) {
+            return LockState::Held;
+        }
+        if (lockInFlight_ || lockSent_ < lockAsked_) {
+            return LockState::Asking;
+        }
+        why = lockError_;
+        return LockState::Failed;
     }
 
     // The manager's idle time-out: asked again at each connection, in the
@@ -135,32 +225,31 @@ public:
     bool IdleAction(uint64_t& usec, std::string& why) {
         std::unique_lock<std::mutex> guard(mutex_);
         uint64_t ticket = actionAnswered_;
-        if (!actionAsked_ && !silent_) {
+        if (!actionAsked_ && !actionSilent_) {
             actionAsked_ = true;
             ticket = ++actionAskedCount_;
             Wake();
         }
-        if (!actionKnown_ && !silent_ && actionAnswered_ < ticket &&
-            !WaitWithin(guard, [&] { return actionAnswered_ >= ticket; })) {
-            why = SilentText();
-            return false;
+        if (!actionKnown_ && !actionSilent_ && actionAnswered_ < ticket &&
+            !WaitWithin(guard, actionSpentUs_, [&] { return actionAnswered_ >= ticket; })) {
+            actionSilent_ = true;
         }
         if (actionKnown_) {
             usec = actionUsec_;
             return true;
         }
-        why = silent_ ? SilentText() : actionError_;
+        why = actionSilent_ ? SilentText() : actionError_;
         return false;
     }
 
     bool Holding() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return fd_ >= 0;
+        return held_;
     }
 
     int64_t SpentUs() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return spentUs_;
+        return lockSpentUs_ + actionSpentUs_;
     }
 
 private:
@@ -179,23 +268,19 @@ private:
             close(fd_);
             fd_ = -1;
         }
-        held_ = kNone;
+        held_ = false;
     }
 
-    // Waits what is left of the budget; false when it ran out first, which
-    // silences the manager until the next connection.
+    // Waits what is left of a budget; false when it ran out first.
     template <class Pred>
-    bool WaitWithin(std::unique_lock<std::mutex>& guard, Pred done) {
+    bool WaitWithin(std::unique_lock<std::mutex>& guard, int64_t& spentUs, Pred done) {
         const auto start = std::chrono::steady_clock::now();
-        const int64_t left = budgetUs_ - spentUs_;
+        const int64_t left = budgetUs_ - spentUs;
         const bool ok = done() || (left > 0 && answered_.wait_for(
                                                    guard, std::chrono::microseconds(left), done));
-        spentUs_ += std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
-        if (!ok) {
-            silent_ = true;
-        }
+        spentUs += std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
         return ok;
     }
 
@@ -204,7 +289,7 @@ private:
     void Run() {
         std::unique_lock<std::mutex> guard(mutex_);
         while (!stop_) {
-            Send(guard);
+            Send();
             sd_bus* bus = bus_ ? bus_->Get() : nullptr;
             pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
             int timeoutMs = -1;
@@ -212,7 +297,13 @@ private:
                 timeoutMs =
                     static_cast<int>(std::min<int64_t>(PrepareBusPoll(bus, fds[1]), 0x7FFFFFFF));
             }
+            const bool news = TakeNews();
             guard.unlock();
+            if (news) {
+                onLockNews_(newsPeriod_);
+                guard.lock();
+                continue;  // something may be due again
+            }
             poll(fds, bus ? 2 : 1, timeoutMs);
             if (fds[0].revents != 0) {
                 uint64_t count = 0;
@@ -232,6 +323,28 @@ private:
         DropBus();
     }
 
+    // With the mutex held: whether an answer about the lock came that no
+    // caller waited for.
+    bool TakeNews() {
+        const bool news = lockNews_ && !stop_;
+        lockNews_ = false;
+        newsPeriod_ = period_;
+        return news;
+    }
+
+    // With the mutex held: the lock's call came back (ok: the lock is held
+    // or was closed as no longer wanted).
+    void LockAnswered(const std::string& error) {
+        lockInFlight_ = false;
+        lockError_ = error;
+        lockTookMs_ = MsSince(lockAskedAt_);
+        lockAnswered_ = lockSent_;
+        if (!lockWaiting_ && want_) {
+            lockNews_ = true;
+        }
+        answered_.notify_all();
+    }
+
     void DropBus() {
         if (bus_) {
             sd_bus_slot_unref(lockSlot_);
@@ -241,9 +354,7 @@ private:
         }
         std::lock_guard<std::mutex> lock(mutex_);
         if (lockInFlight_) {
-            lockInFlight_ = false;
-            lockError_ = "the power manager's bus went away";
-            lockAnswered_ = lockSent_;
+            LockAnswered("the power manager's bus went away");
         }
         if (actionInFlight_) {
             actionInFlight_ = false;
@@ -254,11 +365,13 @@ private:
     }
 
     // Sends what was asked for and is not on its way; with the mutex held.
-    void Send(std::unique_lock<std::mutex>& guard) {
-        const bool lockDue = !silent_ && want_ != kNone && held_ != want_ && !lockInFlight_ &&
-                             lockSent_ < lockAsked_;
-        const bool actionDue = !silent_ && !actionInFlight_ && actionSent_ < actionAskedCount_;
+    void Send() {
+        const bool lockDue = want_ && !held_ && !lockInFlight_ && lockSent_ < lockAsked_;
+        const bool actionDue = !actionInFlight_ && actionSent_ < actionAskedCount_;
         if (!lockDue && !actionDue) {
+            if (!want_ && lockSent_ < lockAsked_) {
+                lockSent_ = lockAnswered_ = lockAsked_;  // let go before it was sent
+            }
             return;
         }
         if (!bus_) {
@@ -272,17 +385,14 @@ private:
         };
         if (lockDue) {
             lockSent_ = lockAsked_;
-            const int lock = want_;
             int r = bus ? sd_bus_call_method_async(bus, &lockSlot_, kLogindService, kLogindPath,
                                                    kLogindManager, "Inhibit", &OnLockAnswer, this,
-                                                   "ssss", WhatOf(lock), kWho, kWhy, kMode)
+                                                   "ssss", kWhat, kWho, kWhy, kMode)
                         : -1;
             if (r >= 0) {
                 lockInFlight_ = true;
-                lockInFlightKind_ = lock;
             } else {
-                lockError_ = notSent(r);
-                lockAnswered_ = lockSent_;
+                LockAnswered(notSent(r));
             }
         }
         if (actionDue) {
@@ -303,7 +413,6 @@ private:
             bus_.reset();  // tried again at the next request
         }
         answered_.notify_all();
-        (void)guard;
     }
 
     static int OnLockAnswer(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
@@ -325,20 +434,16 @@ private:
         std::lock_guard<std::mutex> lock(manager.mutex_);
         sd_bus_slot_unref(manager.lockSlot_);
         manager.lockSlot_ = nullptr;
-        manager.lockInFlight_ = false;
         if (fd >= 0) {
-            if (!manager.stop_ && manager.want_ == manager.lockInFlightKind_) {
+            if (!manager.stop_ && manager.want_) {
                 manager.CloseLock();
                 manager.fd_ = fd;
-                manager.held_ = manager.lockInFlightKind_;
+                manager.held_ = true;
             } else {
                 close(fd);  // came late: no longer wanted
             }
-        } else {
-            manager.lockError_ = error;
         }
-        manager.lockAnswered_ = manager.lockSent_;
-        manager.answered_.notify_all();
+        manager.LockAnswered(error);
         return 0;
     }
 
@@ -370,45 +475,59 @@ private:
 
     const std::string address_;
     const int64_t budgetUs_;
+    const std::function<void(uint64_t)> onLockNews_;
     mutable std::mutex mutex_;
     std::condition_variable answered_;
     int wakeFd_ = -1;
     bool stop_ = false;
     std::thread thread_;
+    uint64_t period_ = 0;
 
-    // The caller's side.
-    int want_ = kNone;
-    uint64_t lockAsked_ = 0;
-    uint64_t actionAskedCount_ = 0;
-    bool actionAsked_ = false;  // this connection
-    bool silent_ = false;       // a wait ran out this connection
-    int64_t spentUs_ = 0;
-
-    // The manager's side.
-    std::unique_ptr<SystemBus> bus_;  // the thread's alone
-    sd_bus_slot* lockSlot_ = nullptr;
-    sd_bus_slot* actionSlot_ = nullptr;
+    // The lock.
+    bool want_ = false;
+    bool held_ = false;
     int fd_ = -1;
-    int held_ = kNone;
     bool lockInFlight_ = false;
-    int lockInFlightKind_ = kNone;
+    uint64_t lockAsked_ = 0;
     uint64_t lockSent_ = 0;
     uint64_t lockAnswered_ = 0;
+    SteadyTime lockAskedAt_{};
+    int64_t lockTookMs_ = 0;
     std::string lockError_;
+    bool lockWaiting_ = false;  // a caller waits for its answer
+    bool lockSilent_ = false;   // a caller's wait ran out this connection
+    int64_t lockSpentUs_ = 0;
+    bool lockNews_ = false;    // an answer came that no caller waited for
+    uint64_t newsPeriod_ = 0;  // the manager's thread's alone
+
+    // The idle time-out.
+    uint64_t actionAskedCount_ = 0;
+    bool actionAsked_ = false;   // this connection
+    bool actionSilent_ = false;  // a caller's wait ran out this connection
+    int64_t actionSpentUs_ = 0;
     bool actionInFlight_ = false;
     uint64_t actionSent_ = 0;
     uint64_t actionAnswered_ = 0;
     bool actionKnown_ = false;
     uint64_t actionUsec_ = 0;
     std::string actionError_;
+
+    std::unique_ptr<SystemBus> bus_;  // the thread's alone
+    sd_bus_slot* lockSlot_ = nullptr;
+    sd_bus_slot* actionSlot_ = nullptr;
 };
 
 LogindIdleTimeOuts::LogindIdleTimeOuts(std::string busAddress, int battery, int external,
                                        int waitBudgetMs)
     : SystemIdleTimeOuts(battery, external, 0),
-      manager_(std::make_unique<Manager>(std::move(busAddress), waitBudgetMs)) {}
+      manager_(std::make_unique<Manager>(
+          std::move(busAddress), waitBudgetMs,
+          [this](uint64_t period) { PostToListener([this, period] { OnLockNews(period); }); })) {}
 
-LogindIdleTimeOuts::~LogindIdleTimeOuts() = default;
+LogindIdleTimeOuts::~LogindIdleTimeOuts() {
+    // Its thread ends before anything it may post for is gone.
+    manager_.reset();
+}
 
 bool LogindIdleTimeOuts::Read(int action, int& value) {
     if (action != IDLE_GET_THIRD_TIMEOUT) {
@@ -430,32 +549,28 @@ bool LogindIdleTimeOuts::Write(int action, int value, int flag) {
     if (flag == 0) {
         // Only a replacement in force is recorded: a failed one must not be
         // read back as the replaced value.
-        sleepWanted_ = true;
-        if (!Hold(kIdleSleep)) {
+        connected_ = true;
+        if (!Hold(true)) {
             return false;
         }
     } else {
-        // The PC's own idle behaviour back: every lock goes, and a press
-        // takes none until the next connection.
-        sleepWanted_ = false;
-        pressAllowed_ = false;
-        std::string none;
-        manager_->Want(kNone, none);
+        // The PC's own idle behaviour back: the lock goes, and nothing is
+        // asked for until the next connection.
+        connected_ = false;
+        manager_->LetGo();
     }
     return SystemIdleTimeOuts::Write(action, value, flag);
 }
 
 bool LogindIdleTimeOuts::KeepAlive() {
-    if (sleepWanted_) {
-        return Hold(kIdleSleep);
-    }
-    return !pressAllowed_ || Hold(kIdle);
+    return !connected_ || Hold(false);
 }
 
 void LogindIdleTimeOuts::BeginConnection() {
     IdleTimeOuts::BeginConnection();
     manager_->NewPeriod();
-    pressAllowed_ = true;
+    connected_ = true;
+    Hold(true);
 }
 
 bool LogindIdleTimeOuts::Holding() const {
@@ -466,15 +581,38 @@ int64_t LogindIdleTimeOuts::WaitedUs() const {
     return manager_->SpentUs();
 }
 
-bool LogindIdleTimeOuts::Hold(int lock) {
+bool LogindIdleTimeOuts::Hold(bool wait) {
     std::string why;
-    if (manager_->Want(lock, why)) {
+    if (manager_->Want(wait, why)) {
         failure_.clear();
         return true;
     }
-    failure_ = why;
-    ReportFailure(why);
+    if (!why.empty()) {
+        failure_ = why;
+        ReportFailure(why);
+    }
     return false;
+}
+
+void LogindIdleTimeOuts::OnLockNews(uint64_t period) {
+    if (!connected_ || period != manager_->Period()) {
+        return;  // an earlier connection's
+    }
+    std::string why;
+    int64_t tookMs = 0;
+    switch (manager_->Lock(why, tookMs)) {
+        case Manager::LockState::Held:
+            failure_.clear();
+            ReportAwake("the power manager (systemd-logind) answered after " +
+                        std::to_string(tookMs) + " ms");
+            break;
+        case Manager::LockState::Failed:
+            failure_ = why;
+            ReportFailure(why);
+            break;
+        default:
+            break;
+    }
 }
 
 bool FakeIdleTimeOuts::Read(int action, int& value) {

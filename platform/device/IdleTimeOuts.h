@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,42 +22,59 @@ inline constexpr int IDLE_GET_THIRD_TIMEOUT = 256;
 
 class IdleTimeOuts {
 public:
-    virtual ~IdleTimeOuts() = default;
+    // Hands a call to the listener's thread, from any thread; it runs there
+    // later.
+    using Post = std::function<void(std::function<void()>)>;
+    // Told on the listener's thread whether the PC is kept awake, and why or
+    // how.
+    using Listener = std::function<void(bool awake, const std::string& why)>;
+
+    IdleTimeOuts() = default;
+    IdleTimeOuts(const IdleTimeOuts&) = delete;
+    IdleTimeOuts& operator=(const IdleTimeOuts&) = delete;
+    virtual ~IdleTimeOuts();
     // Reads the parameter of a read action (seconds); false on failure.
     virtual bool Read(int action, int& value) = 0;
     // Writes the parameter of a write action; flag is what the caller points
     // the system at (0 when replacing, 1 when restoring). False on failure.
     virtual bool Write(int action, int value, int flag) = 0;
     // Called every so many lines from the analyser while connected, where
-    // the PC's idle timer would be reset, on any PC: keeps the PC from
-    // idling until the time-outs are restored (takes again what keeps it
-    // awake when it was lost). Returns whether it is kept awake; true when
-    // nothing is wanted.
+    // the PC's idle timer would be reset: what keeps the PC awake is asked
+    // for again when it is not held, without waiting for it. Returns whether
+    // it is kept awake; true when nothing is wanted.
     virtual bool KeepAlive() { return true; }
     // Why the PC cannot be kept awake, after a failed read or write; empty
     // when nothing failed.
     virtual std::string FailureText() const { return {}; }
-    // A connection begins: what keeps the PC awake may be asked for again,
-    // and a failure is told again.
-    virtual void BeginConnection() { reported_ = false; }
+    // A connection begins: from now until the time-outs are restored (the
+    // disconnection, a critical battery) the PC is kept awake, on any PC,
+    // battery or not; a failure is told again.
+    virtual void BeginConnection();
 
     // Who is told, on the user-interface thread, that the PC cannot be kept
-    // awake, and why; null: nobody.
-    void SetFailureListener(std::function<void(const std::string& why)> listener) {
-        listener_ = std::move(listener);
-    }
+    // awake and why, or that it is kept awake after all; null: nobody. post
+    // hands a word that comes from another thread to the listener's
+    // (null: such words are not told).
+    void SetListener(Listener listener, Post post = nullptr);
     // Tells the listener, once a connection: a failure says the same until
-    // the next one.
-    void ReportFailure(const std::string& why) {
-        if (!reported_ && listener_) {
-            reported_ = true;
-            listener_(why);
-        }
-    }
+    // the next one, or until the PC is kept awake after all.
+    void ReportFailure(const std::string& why);
+    // Tells the listener that the PC is kept awake after all, when a failure
+    // was told this connection; once for it.
+    void ReportAwake(const std::string& how);
+
+protected:
+    // Runs call on the listener's thread later, unless this object is gone
+    // by then; from any thread. False when there is no such thread.
+    bool PostToListener(std::function<void()> call);
 
 private:
-    std::function<void(const std::string&)> listener_;
+    Listener listener_;
     bool reported_ = false;
+    mutable std::mutex postMutex_;
+    Post post_;
+    // Dies with this object: a call posted for it does not run after it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Linux has no such system-wide idle time-out parameters (screen blanking
@@ -76,24 +94,28 @@ private:
 };
 
 // The session's power manager (systemd-logind over the system bus) keeps the
-// PC awake: replacing the time-outs takes an "idle:sleep" inhibitor lock in
-// block mode, restoring them closes it; on a PC whose time-outs are not
-// replaced (no battery), the idle key press takes an "idle" one, held until
-// they are restored (the disconnection, a critical battery). The values
-// themselves are kept here, as above, except the third, which is the
-// manager's own idle time-out (IdleActionUSec): reading it fails when no
-// manager answers (a container, another init system), and so does every
-// replacing write.
+// PC awake: from the beginning of a connection an "idle:sleep" inhibitor lock
+// in block mode is held, on every PC (a laptop on its battery or on mains, a
+// desktop, a virtual machine): logind's own idle action honours it, and so do
+// desktops whose power daemon runs its own idle logic and asks for suspend.
+// A restoring write closes it (the disconnection, a critical battery); so
+// does this object's end. A replacing write (on battery) succeeds while the
+// lock is held. The values themselves are kept here, as above, except the
+// third, which is the manager's own idle time-out (IdleActionUSec): reading it
+// fails when no manager answers (a container, another init system).
 //
 // The manager is a neighbour that may hang: it is asked on a thread of this
-// object's, and the caller's (the window's) thread waits for its answers
-// kWaitBudgetMs in all from one connection to the next. Once that ran out
-// the manager is not asked again until the next connection; an answer that
-// comes late is still taken (a lock still wanted is kept, another closed).
+// object's. The caller's (the window's) thread waits for the lock at the
+// beginning of a connection, and for the idle time-out when it reads it,
+// each kWaitBudgetMs at most a connection, each wait its own: a read that
+// hangs never keeps the lock from being asked for. A wait that ran out
+// makes that kind not be asked for again until the next connection (the
+// lock's is told to the listener at once); an answer that comes late is
+// still taken (a lock still wanted is kept and told to the listener, another
+// closed).
 class LogindIdleTimeOuts final : public SystemIdleTimeOuts {
 public:
     static constexpr const char* kWhat = "idle:sleep";
-    static constexpr const char* kPressWhat = "idle";
     static constexpr const char* kWho = "Orvane";
     static constexpr const char* kWhy = "Recording from the analyser";
     static constexpr const char* kMode = "block";
@@ -109,7 +131,7 @@ public:
     void BeginConnection() override;
     std::string FailureText() const override { return failure_; }
 
-    // An inhibitor lock is held.
+    // The inhibitor lock is held.
     bool Holding() const;
     // How long the caller's thread waited for the manager since the last
     // connection began (or since this was made), in microseconds.
@@ -117,11 +139,15 @@ public:
 
 private:
     class Manager;
-    bool Hold(int lock);
+    // Holds the lock, waiting for it (what is left of its budget) or not;
+    // a failure is told to the listener.
+    bool Hold(bool wait);
+    // A word from the manager's thread about the lock of a connection, on
+    // the caller's.
+    void OnLockNews(uint64_t connection);
 
     std::unique_ptr<Manager> manager_;
-    bool sleepWanted_ = false;  // between a replacing and a restoring write
-    bool pressAllowed_ = true;  // until a restoring write, again from a connection
+    bool connected_ = false;  // from a connection's beginning to a restoring write
     std::string failure_;
 };
 

@@ -48,10 +48,17 @@ bool SystemLauncher::Start(const std::vector<std::string>& argv) {
         }
         ::setsid();
         // This program keeps its end signals blocked (a thread of its own
-        // reads them); the program it starts takes them as usual.
+        // reads them); the program it starts takes them as usual. A broken
+        // pipe ends a program as usual too, whoever ignored it here: its
+        // pipelines would see EPIPE errors otherwise. What was ignored at
+        // this program's start (nohup's SIGHUP) stays ignored.
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction usual {};
+        usual.sa_handler = SIG_DFL;
+        sigemptyset(&usual.sa_mask);
+        ::sigaction(SIGPIPE, &usual, nullptr);
         if (devNull >= 0) {
             ::dup2(devNull, 0);
         }

@@ -33,6 +33,102 @@ bool ReadNumber(const std::filesystem::path& dir, const char* name, long long& v
 
 }  // namespace
 
+namespace {
+
+// One battery of the PC's as the kernel reports it; -1 where it says nothing.
+struct BatteryReading {
+    std::string state;
+    long long capacity = -1;                                  // percent
+    long long energyNow = -1, energyFull = -1, power = -1;    // uWh, uWh, uW
+    long long chargeNow = -1, chargeFull = -1, current = -1;  // uAh, uAh, uA
+};
+
+BatteryReading ReadBattery(const std::filesystem::path& dir) {
+    BatteryReading b;
+    b.state = ReadAttribute(dir, "status");
+    const auto number = [&](const char* name, long long& value) {
+        long long read = 0;
+        if (ReadNumber(dir, name, read) && read >= 0) {
+            value = read;
+        }
+    };
+    number("capacity", b.capacity);
+    number("energy_now", b.energyNow);
+    number("energy_full", b.energyFull);
+    number("power_now", b.power);
+    number("charge_now", b.chargeNow);
+    number("charge_full", b.chargeFull);
+    number("current_now", b.current);
+    return b;
+}
+
+// The batteries together, as one: the charge of the whole from the summed
+// energy (or charge) of them all, and so the flag, which is critical only
+// when the whole is; charging when any of them charges; the time left while
+// they discharge, the summed energy over the summed drain.
+void Combine(const std::vector<BatteryReading>& batteries, PowerStatus& out) {
+    const auto all = [&](auto has) { return std::all_of(batteries.begin(), batteries.end(), has); };
+    const auto sum = [&](long long BatteryReading::*field) {
+        long long total = 0;
+        for (const BatteryReading& b : batteries) {
+            total += b.*field;
+        }
+        return total;
+    };
+    long long percent = -1;
+    if (batteries.size() == 1 && batteries[0].capacity >= 0 && batteries[0].capacity <= 100) {
+        percent = batteries[0].capacity;  // the kernel's own figure for it
+    } else if (all([](const BatteryReading& b) { return b.energyNow >= 0 && b.energyFull > 0; })) {
+        percent = sum(&BatteryReading::energyNow) * 100 / sum(&BatteryReading::energyFull);
+    } else if (all([](const BatteryReading& b) { return b.chargeNow >= 0 && b.chargeFull > 0; })) {
+        percent = sum(&BatteryReading::chargeNow) * 100 / sum(&BatteryReading::chargeFull);
+    } else if (all([](const BatteryReading& b) { return b.capacity >= 0 && b.capacity <= 100; })) {
+        // Their sizes unknown: as if alike.
+        percent = sum(&BatteryReading::capacity) / static_cast<long long>(batteries.size());
+    }
+    const bool charging =
+        std::any_of(batteries.begin(), batteries.end(),
+                    [](const BatteryReading& b) { return b.state == "Charging"; });
+    const bool discharging =
+        !charging && std::any_of(batteries.begin(), batteries.end(),
+                                 [](const BatteryReading& b) { return b.state == "Discharging"; });
+    if (percent >= 0) {
+        percent = std::min<long long>(percent, 100);
+        out.batteryLifePercent = static_cast<uint8_t>(percent);
+        const uint8_t flag = percent < 5 ? 4 : (percent < 33 ? 2 : 1);
+        out.batteryFlag = static_cast<uint8_t>(flag | (charging ? 8 : 0));
+    } else {
+        out.batteryFlag = charging ? 8 : 255;
+    }
+    // Time left only while discharging: energy (uWh) over power (uW), or
+    // charge (uAh) over current (uA), of them all.
+    if (discharging) {
+        long long now = 0, rate = 0;
+        if (all([](const BatteryReading& b) { return b.energyNow >= 0; })) {
+            now = sum(&BatteryReading::energyNow);
+            for (const BatteryReading& b : batteries) {
+                rate += std::max(b.power, 0LL);
+            }
+        } else if (all([](const BatteryReading& b) { return b.chargeNow >= 0; })) {
+            now = sum(&BatteryReading::chargeNow);
+            for (const BatteryReading& b : batteries) {
+                rate += std::max(b.current, 0LL);
+            }
+        }
+        if (rate > 0) {
+            out.batteryLifeTime =
+                static_cast<int32_t>(std::min<long long>(now * 3600 / rate, 0x7FFFFFFF));
+        }
+    }
+    if (discharging) {
+        out.acLineStatus = 0;
+    } else if (charging || all([](const BatteryReading& b) { return b.state == "Full"; })) {
+        out.acLineStatus = 1;
+    }
+}
+
+}  // namespace
+
 bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
     out = PowerStatus{};
     std::error_code ec;
@@ -51,7 +147,7 @@ bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
 
     bool sawMains = false;
     bool mainsOnline = false;
-    bool sawBattery = false;
+    std::vector<BatteryReading> batteries;
     for (const auto& dir : supplies) {
         const std::string type = ReadAttribute(dir, "type");
         if (type == "Mains" || type == "USB") {
@@ -63,46 +159,22 @@ bool SystemPowerSource::GetPowerStatus(PowerStatus& out) {
             continue;
         }
         // A wireless mouse's or keyboard's battery does not run the PC.
-        if (type != "Battery" || sawBattery || ReadAttribute(dir, "scope") == "Device") {
+        if (type != "Battery" || ReadAttribute(dir, "scope") == "Device") {
             continue;
         }
         long long present = 1;
         if (ReadNumber(dir, "present", present) && present == 0) {
             continue;
         }
-        sawBattery = true;
-        const std::string state = ReadAttribute(dir, "status");
-        const bool charging = state == "Charging";
-        long long capacity = -1;
-        if (ReadNumber(dir, "capacity", capacity) && capacity >= 0 && capacity <= 100) {
-            out.batteryLifePercent = static_cast<uint8_t>(capacity);
-            uint8_t flag = capacity < 5 ? 4 : (capacity < 33 ? 2 : 1);
-            out.batteryFlag = static_cast<uint8_t>(flag | (charging ? 8 : 0));
-        } else {
-            out.batteryFlag = charging ? 8 : 255;
-        }
-        // Time left only while discharging: energy (uWh) over power (uW), or
-        // charge (uAh) over current (uA).
-        long long now = 0, rate = 0;
-        if (state == "Discharging" &&
-            ((ReadNumber(dir, "energy_now", now) && ReadNumber(dir, "power_now", rate)) ||
-             (ReadNumber(dir, "charge_now", now) && ReadNumber(dir, "current_now", rate))) &&
-            rate > 0) {
-            out.batteryLifeTime =
-                static_cast<int32_t>(std::min<long long>(now * 3600 / rate, 0x7FFFFFFF));
-        }
-        if (!sawMains) {
-            if (state == "Discharging") {
-                out.acLineStatus = 0;
-            } else if (charging || state == "Full") {
-                out.acLineStatus = 1;
-            }
-        }
+        batteries.push_back(ReadBattery(dir));
+    }
+    if (!batteries.empty()) {
+        Combine(batteries, out);
     }
     if (sawMains) {
         out.acLineStatus = mainsOnline ? 1 : 0;
     }
-    if (!sawBattery) {
+    if (batteries.empty()) {
         // The kernel lists every battery that runs the PC: none listed is a
         // PC without one (a desktop, a virtual machine), which runs on mains
         // unless a mains supply says otherwise.

@@ -27,9 +27,12 @@ public:
 };
 
 // Reads the kernel's power-supply information (/sys/class/power_supply):
-// mains adapters give the AC line, the first present battery of the system
-// (not a device's, such as a wireless mouse's) its charge, state and time
-// left. A machine that lists no such battery (a desktop, a virtual machine:
+// mains adapters give the AC line, the present batteries of the system (not
+// a device's, such as a wireless mouse's) taken together as one, as the
+// window system reports them: the charge from their summed energy (or
+// charge), so critical only when the whole is; charging when any of them
+// charges; the time left from their summed energy and drain. A machine that
+// lists no such battery (a desktop, a virtual machine:
 // the folder empty or mains only) has no battery: on mains unless a mains
 // supply is listed offline. A folder that cannot be read reports everything
 // unknown.

@@ -19,7 +19,10 @@ constexpr const char* kInterface = "org.freedesktop.login1.Manager";
 }  // namespace
 
 int FakeLogin1::OnInhibit(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
-    auto& fake = *static_cast<FakeLogin1*>(self);
+    return static_cast<FakeLogin1*>(self)->AnswerInhibit(m);
+}
+
+int FakeLogin1::AnswerInhibit(sd_bus_message* m) {
     const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
     int r = sd_bus_message_read(m, "ssss", &what, &who, &why, &mode);
     if (r < 0) {
@@ -30,8 +33,8 @@ int FakeLogin1::OnInhibit(sd_bus_message* m, void* self, sd_bus_error* /*error*/
         return -errno;
     }
     {
-        std::lock_guard<std::mutex> lock(fake.mutex_);
-        fake.inhibits_.push_back({what, who, why, mode, ends[0]});
+        std::lock_guard<std::mutex> lock(mutex_);
+        inhibits_.push_back({what, who, why, mode, ends[0]});
     }
     // The reply carries a copy; ours goes at once, as logind's does, so only
     // the caller holds the lock.
@@ -47,9 +50,40 @@ int FakeLogin1::Swallow(sd_bus_message* m, void* self, sd_bus_error* /*error*/) 
         return 0;
     }
     auto& fake = *static_cast<FakeLogin1*>(self);
+    const bool read =
+        sd_bus_message_is_method_call(m, "org.freedesktop.DBus.Properties", nullptr) > 0;
+    if (fake.mode_ == Mode::ReadsHang && !read) {
+        return 0;  // served as usual
+    }
     std::lock_guard<std::mutex> lock(fake.mutex_);
     ++fake.unanswered_;
-    return 1;  // taken, never answered
+    if (fake.mode_ == Mode::Late) {
+        fake.held_.push_back({sd_bus_message_ref(m), std::chrono::steady_clock::now() +
+                                                         std::chrono::milliseconds(fake.lateMs_)});
+    }
+    return 1;  // taken; answered later, or never
+}
+
+int FakeLogin1::AnswerDue() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!held_.empty() && held_.front().due <= now) {
+        sd_bus_message* call = held_.front().call;
+        held_.pop_front();
+        if (sd_bus_message_is_method_call(call, kInterface, "Inhibit") > 0) {
+            AnswerInhibit(call);
+        } else {
+            sd_bus_reply_method_return(call, "v", "t", kIdleActionUSec);
+        }
+        sd_bus_message_unref(call);
+        std::lock_guard<std::mutex> lock(mutex_);
+        --unanswered_;
+    }
+    sd_bus_flush(bus_);
+    if (held_.empty()) {
+        return -1;
+    }
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(held_.front().due - now).count() + 1);
 }
 
 int FakeLogin1::GetIdleAction(sd_bus* /*bus*/, const char* /*path*/, const char* /*interface*/,
@@ -58,7 +92,8 @@ int FakeLogin1::GetIdleAction(sd_bus* /*bus*/, const char* /*path*/, const char*
     return sd_bus_message_append(reply, "t", kIdleActionUSec);
 }
 
-FakeLogin1::FakeLogin1(const std::string& busAddress, Mode mode) {
+FakeLogin1::FakeLogin1(const std::string& busAddress, Mode mode, int lateMs)
+    : mode_(mode), lateMs_(lateMs) {
     int r = sd_bus_new(&bus_);
     if (r >= 0) {
         r = sd_bus_set_address(bus_, busAddress.c_str());
@@ -75,7 +110,7 @@ FakeLogin1::FakeLogin1(const std::string& busAddress, Mode mode) {
         SD_BUS_PROPERTY("IdleActionUSec", "t", &FakeLogin1::GetIdleAction, 0,
                         SD_BUS_VTABLE_PROPERTY_CONST),
         SD_BUS_SIGNAL("PrepareForSleep", "b", 0), SD_BUS_VTABLE_END};
-    if (r >= 0 && mode == Mode::Silent) {
+    if (r >= 0 && mode != Mode::Answering) {
         r = sd_bus_add_filter(bus_, nullptr, &FakeLogin1::Swallow, this);
     }
     if (r >= 0) {
@@ -106,6 +141,9 @@ FakeLogin1::~FakeLogin1() {
     }
     if (wakeFd_ >= 0) {
         close(wakeFd_);
+    }
+    for (const Held& held : held_) {
+        sd_bus_message_unref(held.call);
     }
     for (const Inhibit& inhibit : inhibits_) {
         close(inhibit.readEnd);
@@ -156,6 +194,7 @@ void FakeLogin1::Serve() {
     for (;;) {
         while (sd_bus_process(bus_, nullptr) > 0) {
         }
+        const int nextDueMs = AnswerDue();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (stop_) {
@@ -174,7 +213,7 @@ void FakeLogin1::Serve() {
         }
         pollfd fds[2] = {{wakeFd_, POLLIN, 0},
                          {sd_bus_get_fd(bus_), static_cast<short>(sd_bus_get_events(bus_)), 0}};
-        poll(fds, 2, -1);
+        poll(fds, 2, nextDueMs);
         if (fds[0].revents != 0) {
             uint64_t count = 0;
             (void)!read(wakeFd_, &count, sizeof count);

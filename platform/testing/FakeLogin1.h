@@ -2,6 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -18,16 +19,19 @@ namespace platform {
 // time-out and sends PrepareForSleep when told. It serves on a thread of its
 // own. A silent one owns the name all the same but answers nothing, as a
 // power manager that hangs: every call to it waits until the caller gives up.
+// A late one answers every call lateMs after it came; a partly hung one
+// answers the lock at once and never a read of its properties.
 class FakeLogin1 {
 public:
-    enum class Mode { Answering, Silent };
+    enum class Mode { Answering, Silent, Late, ReadsHang };
     struct Inhibit {
         std::string what, who, why, mode;
         int readEnd = -1;  // the pipe's other end, kept by the fake
     };
     static constexpr uint64_t kIdleActionUSec = 1'800'000'000;  // 30 min
 
-    explicit FakeLogin1(const std::string& busAddress, Mode mode = Mode::Answering);
+    explicit FakeLogin1(const std::string& busAddress, Mode mode = Mode::Answering,
+                        int lateMs = 1000);
     ~FakeLogin1();
     FakeLogin1(const FakeLogin1&) = delete;
     FakeLogin1& operator=(const FakeLogin1&) = delete;
@@ -37,7 +41,7 @@ public:
     const std::string& Error() const { return error_; }
 
     std::vector<Inhibit> Inhibits() const;
-    // Calls a silent one took and left unanswered.
+    // Calls it took and left unanswered (so far, for a late one).
     int Unanswered() const;
     // Whether the lock handed out by the n-th Inhibit was closed by every
     // holder: its pipe end reads end of file. Waits up to timeoutMs for it.
@@ -46,14 +50,25 @@ public:
     bool EmitPrepareForSleep(bool sleeping);
 
 private:
+    struct Held {
+        sd_bus_message* call;
+        std::chrono::steady_clock::time_point due;
+    };
     static int OnInhibit(sd_bus_message* m, void* self, sd_bus_error* error);
+    int AnswerInhibit(sd_bus_message* m);
     static int Swallow(sd_bus_message* m, void* self, sd_bus_error* error);
+    // Answers the held calls that are due; returns how long until the next
+    // one is (ms), -1 when none is held.
+    int AnswerDue();
     static int GetIdleAction(sd_bus* bus, const char* path, const char* interface,
                              const char* property, sd_bus_message* reply, void* self,
                              sd_bus_error* error);
     void Serve();
 
     sd_bus* bus_ = nullptr;
+    const Mode mode_;
+    const int lateMs_;
+    std::deque<Held> held_;  // the serving thread's alone
     int wakeFd_ = -1;
     bool ready_ = false;
     std::string error_;

@@ -130,6 +130,9 @@ public:
         log_.push_back({"beep", std::to_string(frequencyHz), std::to_string(durationMs), 0, 0});
     }
     void BringToFront() override { log_.push_back({"front", {}, {}, 0, 0}); }
+    // Whether the page would keep the screen on now.
+    void KeepScreenOn(bool on) override { screenKeptOn_ = on; }
+    bool ScreenKeptOn() const { return screenKeptOn_; }
     // The work area the person's screen offers; the default until set.
     int WorkAreaWidth() const override { return workAreaWidth_; }
     void SetWorkAreaWidth(int width) { workAreaWidth_ = width; }
@@ -179,6 +182,7 @@ private:
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     int waitDepth_ = 0;
     int workAreaWidth_ = kDefaultWorkAreaWidth;
+    bool screenKeptOn_ = false;
 };
 
 }  // namespace platform

@@ -1,10 +1,25 @@
 #include "platform/ui/Edit.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/ui/TextChars.h"
 
 namespace platform {
+
+namespace {
+
+// The length the limit counts: UTF-16 units, as the desktop's edit counts
+// them and the settings files' text fields hold them.
+size_t Utf16Units(std::u32string_view chars) {
+    size_t units = 0;
+    for (char32_t c : chars) {
+        units += c > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
+}  // namespace
 
 void Edit::SetLimitText(int maxChars) {
     limit_ = maxChars <= 0 ? kDefaultLimit : maxChars;
@@ -111,7 +126,9 @@ void Edit::TypeChar(char32_t c) {
         } else if (GetStyle() & ES_LOWERCASE && c >= U'A' && c <= U'Z') {
             insert[0] = c - U'A' + U'a';
         }
-        if (chars.size() - (e - s) + insert.size() > static_cast<size_t>(limit_)) {
+        const std::u32string_view replaced = std::u32string_view(chars).substr(s, e - s);
+        if (Utf16Units(chars) - Utf16Units(replaced) + Utf16Units(insert) >
+            static_cast<size_t>(limit_)) {
             NotifyParent(EN_MAXTEXT);
             return;
         }

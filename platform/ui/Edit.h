@@ -13,7 +13,8 @@ class Edit : public Window {
 public:
     Edit() { SetKind(ControlKind::Edit); }
 
-    // 0 restores the default limit.
+    // The most the person can type, in UTF-16 units as the desktop's edit
+    // counts; 0 restores the default limit.
     void SetLimitText(int maxChars);
     void LimitText(int maxChars) { SetLimitText(maxChars); }
     int GetLimitText() const { return limit_; }

@@ -122,8 +122,8 @@ public:
         (void)frequencyHz;
         (void)durationMs;
     }
-    // While on, the screen the person watches is kept from blanking (a
-    // recording runs); the PC itself is kept awake elsewhere.
+    // While on, the screen the person watches is kept from blanking (the
+    // analyser is online); the PC itself is kept awake elsewhere.
     virtual void KeepScreenOn(bool on) { (void)on; }
     // Brings the program's main window in front of other programs.
     virtual void BringToFront() {}

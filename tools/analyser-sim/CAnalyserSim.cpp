@@ -1,5 +1,7 @@
 #include "tools/analyser-sim/CAnalyserSim.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +78,22 @@ CAnalyserSim::CAnalyserSim(AnalyserConfig config)
     blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
     blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
     blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
+    // What an earlier user recorded the day before, one record a minute
+    // from nine o'clock, of a leaf much like today's.
+    const std::time_t yesterday = std::time(nullptr) + config_.clockOffsetSeconds - 24 * 3600;
+    std::tm day{};
+    localtime_r(&yesterday, &day);
+    for (int i = 0; i < config_.storedRecords; ++i) {
+        sim::Measurement m = measurement_;
+        m.day = day.tm_mday;
+        m.month = day.tm_mon + 1;
+        m.hour = 9 + i / 60 % 24;
+        m.minute = i % 60;
+        m.second = 0;
+        m.co2r += 0.7 * std::sin(i * 0.8);
+        m.pn += 0.3 * std::sin(i * 0.5);
+        memory_.Store(m);
+    }
 }
 
 CAnalyserSim::~CAnalyserSim() {
@@ -181,6 +199,11 @@ bool CAnalyserSim::IsSoilChamberOnSoil() const {
     return soil_.OnSoil();
 }
 
+void CAnalyserSim::SoilCycleEnded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    soil_.OnCycleEnded();
+}
+
 void CAnalyserSim::SetReading(bool on) {
     reading_ = on;
     pty_.Wake();
@@ -230,6 +253,20 @@ std::string CAnalyserSim::BlockBody(int block) const {
     return BlockBodyLocked(block);
 }
 
+std::vector<std::string> CAnalyserSim::UnknownCommands() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unknownCommands_;
+}
+
+std::vector<std::string> CAnalyserSim::StoredRecords() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return memory_.Records();
+}
+
+int64_t CAnalyserSim::ClockMs() const {
+    return config_.clockMs ? config_.clockMs() : SteadyMs();
+}
+
 int CAnalyserSim::DataFrequency() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return config_.dataFrequency;
@@ -269,7 +306,7 @@ std::string CAnalyserSim::BlockBodyLocked(int block) const {
     char text[160];
     if (block == 8) {
         std::snprintf(text, sizeof text, "8,%d,%d,%d,%.2f,%d,%d,%d", config_.checksum,
-                      config_.recordPointer, config_.freeRecords, config_.firmwareVersion,
+                      memory_.RecordPointer(), memory_.FreeRecords(), config_.firmwareVersion,
                       config_.serialNumber, config_.instrumentType, config_.dataFrequency);
         return text;
     }
@@ -426,6 +463,13 @@ void CAnalyserSim::Run() {
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (!config_.initialiseWhenFile.empty() && !initialisedByFile_ &&
+                ::access(config_.initialiseWhenFile.c_str(), F_OK) == 0) {
+                // Reset on the analyser itself: its F lines from this line.
+                initialisedByFile_ = true;
+                Initialise();
+                initialiseLeft_ = std::max(config_.initialiseLines, 1);
+            }
             const int interval = clockRead_ || config_.startIntervalMs <= 0
                                      ? config_.lineIntervalMs
                                      : config_.startIntervalMs;
@@ -434,6 +478,9 @@ void CAnalyserSim::Run() {
                 // Its lines go out as they are allowed.
             } else if (tuningLeft_ > 0) {
                 line = TuningLineLocked();
+            } else if (initialiseLeft_ > 0) {
+                --initialiseLeft_;
+                line = sim::FrameLine('F', "");
             } else if (calibration_.Running()) {
                 // A calibration function sends its own lines instead.
                 line = calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
@@ -443,11 +490,11 @@ void CAnalyserSim::Run() {
                     'Z', "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
             } else if (diffBalLeft_ > 0) {
                 --diffBalLeft_;
-                line =
-                    sim::FrameLine('Y', "," + std::to_string(config_.diffBalLines - diffBalLeft_));
+                line = sim::FrameLine('Y', "," + std::to_string(diffBalCount_ - diffBalLeft_));
             } else if (config_.sendMeasurements && !dumping_ && !diagnostics_.Active()) {
                 sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
                 soil_.Apply(m);
+                memory_.OnMeasurement(m, ClockMs());
                 line = sim::FrameLine('M', sim::MeasurementBody(m));
             }
         }
@@ -499,7 +546,7 @@ void CAnalyserSim::OnByte(char c) {
                     clockRead_ = clockRead_ || c == '6';
                     EmitLine('B', BlockBodyLocked(c - '0'));
                 } else if (config_.reportBlocksOnZero) {
-                    for (int block : {1, 2, 3, 4, 5, 7}) {
+                    for (int block : {1, 2, 3, 4, 5, 7, 8}) {
                         EmitLine('B', BlockBodyLocked(block));
                     }
                 }
@@ -511,8 +558,9 @@ void CAnalyserSim::OnByte(char c) {
                 AddCommand(std::string(1, c));
                 expect_ = Expect::Command;
                 if (c == '4' || c == '6') {
-                    // The module's tuning reads its LED while the module drives it.
-                    addOnTuning_ = c == '6' && addOnDrive_ != nullptr;
+                    // The module's tuning reads its LED while the module
+                    // drives it (dark without a module).
+                    addOnTuning_ = c == '6';
                     tuningLeft_ = addOnTuning_ ? config_.addOnTuningSteps : config_.tuningSteps;
                     tuningAllowed_ = 0;
                 }
@@ -557,8 +605,7 @@ void CAnalyserSim::OnCommand(char c) {
             tuningAllowed_ = 0;
             break;
         case 'M':
-            config_.freeRecords = 1023;
-            config_.recordPointer = 0;
+            memory_.Clear();
             break;
         case 'Z': {
             // The zero takes a few lines: the first answers at once, the
@@ -568,25 +615,71 @@ void CAnalyserSim::OnCommand(char c) {
             const int lines = std::max(config_.zeroLines, 1);
             EmitLine('Z', ",1");
             zeroLeft_ = lines - 1;
-            diffBalLeft_ = std::max(config_.diffBalLines, 0);
+            diffBalCount_ = std::max(config_.diffBalLines, 0);
+            diffBalLeft_ = diffBalCount_;
             break;
         }
+        case 'Y':
+            // The balance alone runs as it does after a zero.
+            diffBalCount_ = std::max(config_.diffBalLines, 1);
+            EmitLine('Y', ",1");
+            zeroLeft_ = 0;
+            diffBalLeft_ = diffBalCount_ - 1;
+            break;
+        case 'I':
+            Initialise();
+            EmitLine('F', "");
+            initialiseLeft_ = std::max(config_.initialiseLines, 1) - 1;
+            break;
+        case 'R':
+            break;  // the alarm pulse: it sounds, and answers nothing
         case 'P':
             if (!dumping_) {
                 dumping_ = true;
                 dumpSent_ = 0;
-                EmitLine('P', "," + std::to_string(config_.dumpRecords));
-            } else if (dumpSent_ < config_.dumpRecords) {
-                ++dumpSent_;
-                EmitLine('P', sim::MeasurementBody(measurement_).substr(0, sim::kDumpRecordLength));
+                dumpRecords_ = memory_.Records();
+                EmitLine('P', "," + std::to_string(dumpRecords_.size()));
+            } else if (dumpSent_ < static_cast<int>(dumpRecords_.size())) {
+                EmitLine('P', dumpRecords_[static_cast<size_t>(dumpSent_++)]);
             } else {
                 dumping_ = false;
+                dumpRecords_.clear();
                 EmitLine('P', "*");
             }
             break;
         default:
-            break;  // the alarm pulse and anything unknown: nothing to answer
+            // Nothing to answer, as the analyser would; but a command the
+            // program sends that it cannot play is a fault of the simulator,
+            // and the tests look here.
+            unknownCommands_.push_back(std::string(1, c));
+            Log("unknown", std::string(1, c));
+            break;
     }
+}
+
+void CAnalyserSim::Initialise() {
+    // The factory state: the analyser alone with no probe, the factory span
+    // factors, an empty memory with internal recording off, no zero history,
+    // and whatever ran stopped.
+    blocks_[1] = "1,1,1,300,1,0";
+    blocks_[2] = "2,0,0,0,0.70,1.00,0,1,0.50";
+    blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
+    blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
+    blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
+    measurement_.probeType = 0;
+    soil_.OnProbeClass(0);
+    calibration_.Initialise();
+    diagnostics_ = SimDiagnostics(config_.diagnostics);
+    memory_.Clear();
+    memory_.SetInterval(0, ClockMs());
+    dumping_ = false;
+    dumpRecords_.clear();
+    tuningLeft_ = 0;
+    tuningAllowed_ = 0;
+    addOnTuning_ = false;
+    zeroCount_ = 0;
+    zeroLeft_ = 0;
+    diffBalLeft_ = 0;
 }
 
 void CAnalyserSim::OnParameterLine(const std::string& line) {
@@ -632,6 +725,12 @@ void CAnalyserSim::OnParameterLine(const std::string& line) {
             break;
         }
         case 1:
+            blocks_[block] = text;
+            // Its fifth value: the interval of its internal recording.
+            if (fields.size() > 5) {
+                memory_.SetInterval(std::atoi(fields[5].c_str()), ClockMs());
+            }
+            break;
         case 3:
         case 4:
         case 5:

@@ -17,17 +17,20 @@
 #include "tools/analyser-sim/SimCalibration.h"
 #include "tools/analyser-sim/SimDiagnostics.h"
 #include "tools/analyser-sim/SimLines.h"
+#include "tools/analyser-sim/SimMemory.h"
 #include "tools/analyser-sim/SimSoil.h"
 
-// How the simulated analyser behaves. The defaults are a healthy analyser
+// How the simulated analyser behaves. The defaults are a healthy PELNO-2
 // with firmware 1.81, a consistent record memory and the fast data rate.
 struct AnalyserConfig {
     int checksum = 123456;
-    int recordPointer = 544;
-    int freeRecords = 1006;
+    // The records an earlier user left in its memory, one a minute the day
+    // before it was switched on.
+    int storedRecords = 17;
     double firmwareVersion = 1.81;
     int serialNumber = 212;
-    int instrumentType = 2;
+    // The analyser's type code: 20 the PELNO-2.
+    int instrumentType = 20;
     int dataFrequency = 0;
     // The analyser's clock runs this many seconds ahead of the PC's.
     int64_t clockOffsetSeconds = 0;
@@ -38,7 +41,6 @@ struct AnalyserConfig {
     // still gives the connection's handshake its usual pace.
     int startIntervalMs = 0;
     bool sendMeasurements = true;
-    int dumpRecords = 2;
     int tuningSteps = 3;
     // The LED tuning ends with its result line (A/D 255, LED A, B and C) in
     // place of the step with none left; off: its last step has none left, as
@@ -57,8 +59,9 @@ struct AnalyserConfig {
     std::vector<size_t> chunkSizes;
     int chunkPauseMs = 20;
     // Block number "0" (the program's "update data") is answered with the
-    // blocks 1 to 5 and 7, as the analyser reports its parameters; off: with
-    // nothing.
+    // blocks 1 to 5 and 7, as the analyser reports its parameters, and block
+    // 8, its memory as it stands (internal recording counts it down); off:
+    // with nothing.
     bool reportBlocksOnZero = false;
     // M lines carry the PC's time (plus the clock offset) and gas values that
     // wander a little from line to line, as with a leaf in the cuvette.
@@ -68,6 +71,16 @@ struct AnalyserConfig {
     // Y line with its count; then the measurement lines return.
     int zeroLines = 3;
     int diffBalLines = 3;
+    // An initialise ("I") is told by this many F lines, in place of the
+    // measurement lines, while the analyser starts again.
+    int initialiseLines = 3;
+    // Once this file exists the analyser initialises itself, as after its
+    // own reset (the program was not asked): F lines, its factory state.
+    // Empty: never. A test makes the file.
+    std::string initialiseWhenFile;
+    // The clock of its internal recording, in ms; empty: the PC's steady
+    // clock. Tests give a manual one.
+    std::function<int64_t()> clockMs;
     // The soil respiration chamber is the probe from the start (otherwise
     // it is once the program sets a closed-system probe class), and how its
     // gases rise on the soil.
@@ -89,12 +102,16 @@ struct AnalyserConfig {
 // A simulated analyser on a pseudo-terminal. It answers the program's
 // requests as the analyser does: "B" with an empty B line and then the block
 // whose number follows, "S" with an S line and then takes one parameter line,
-// "A" with an A line and then takes the queued command, "P" with the dump,
-// "M" clears its record memory, "Q" ends a dump or tuning, "Z" zeroes and
-// then balances (Z lines, then Y lines); "C", "G", "X" and
-// "@" run its calibration functions (SimCalibration), "D" shows a diagnostics
-// screen (SimDiagnostics). In data mode it sends an M line at its data rate.
-// Tests script it further.
+// "A" with an A line and then takes the queued command, "P" with the dump of
+// its record memory (SimMemory), "M" clears that memory, "Q" ends a dump or
+// tuning, "Z" zeroes and then balances (Z lines, then Y lines), "Y" balances
+// (Y lines), "I" initialises it to its factory state (F lines), "R" (the
+// alarm pulse) sounds its alarm and answers nothing; "C", "G", "X" and "@"
+// run its calibration functions (SimCalibration), "D" shows a diagnostics
+// screen (SimDiagnostics). In data mode it sends an M line at its data rate,
+// and keeps one in its memory each interval of its internal recording.
+// A command it does not know is answered with nothing, as the analyser
+// would, but noted (UnknownCommands, and the log). Tests script it further.
 class CAnalyserSim {
 public:
     explicit CAnalyserSim(AnalyserConfig config = {});
@@ -125,6 +142,9 @@ public:
     void SetMeasurement(const sim::Measurement& m);
     void SetSoilCurve(const sim::SoilCurve& curve);
     bool IsSoilChamberOnSoil() const;
+    // The person holding the soil chamber saw the chamber control end its
+    // cycle ("Remove from soil."): the chamber comes off the soil.
+    void SoilCycleEnded();
     // Stops reading what the program writes, so that its writes back up.
     void SetReading(bool on);
     bool IsReading() const { return reading_; }
@@ -146,6 +166,10 @@ public:
 
     // The block line the analyser would send for block n (its body).
     std::string BlockBody(int block) const;
+    // The commands it took in its command state and did not know, in order.
+    std::vector<std::string> UnknownCommands() const;
+    // The records in its memory (P record bodies), oldest first.
+    std::vector<std::string> StoredRecords() const;
     int DataFrequency() const;
     // The diagnostics screens as they are now.
     SimDiagnostics Diagnostics() const;
@@ -167,6 +191,9 @@ private:
     void OnByte(char c);
     void OnCommand(char c);
     void OnParameterLine(const std::string& line);
+    // Back to its factory state, as after an initialise.
+    void Initialise();
+    int64_t ClockMs() const;
     void Emit(const std::string& bytes);
     void EmitLine(char letter, std::string_view body) { Emit(sim::FrameLine(letter, body)); }
     void AddCommand(std::string command);
@@ -198,6 +225,12 @@ private:
     std::string lineSoFar_;
     bool dumping_ = false;
     int dumpSent_ = 0;
+    // What the dump sends: the memory as it was when the dump began.
+    std::vector<std::string> dumpRecords_;
+    sim::SimMemory memory_;
+    std::vector<std::string> unknownCommands_;
+    int initialiseLeft_ = 0;
+    bool initialisedByFile_ = false;
     int tuningLeft_ = 0;
     bool addOnTuning_ = false;
     std::function<int()> addOnDrive_;
@@ -206,6 +239,7 @@ private:
     int zeroCount_ = 0;
     int zeroLeft_ = 0;
     int diffBalLeft_ = 0;
+    int diffBalCount_ = 0;  // Y lines of the balance running
     bool clockRead_ = false;
     sim::SoilChamber soil_;
     int liveLines_ = 0;

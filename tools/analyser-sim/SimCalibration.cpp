@@ -59,6 +59,14 @@ void SimCalibration::End() {
     sdbBlock4_.clear();
 }
 
+void SimCalibration::Initialise() {
+    End();
+    pending_.clear();
+    midpointBlock5_.clear();
+    factors_ = defaults_;
+    midpoint_ = midpointDefault_;
+}
+
 std::string SimCalibration::Block7Body() const {
     return "7" + FactorsBody();
 }

@@ -74,6 +74,8 @@ public:
     std::string NextLine(std::time_t clock = std::time(nullptr));
     // Block 7: the span factors in use, then the factory ones.
     std::string Block7Body() const;
+    // An initialise: whatever runs ends, the factory factors and midpoint.
+    void Initialise();
     // Block 4 while a stored point runs; empty otherwise.
     std::string Block4Body() const;
     const std::array<double, 4>& Factors() const { return factors_; }

@@ -14,17 +14,24 @@ void SoilChamber::OnProbeClass(int probeClass) {
     // Classes 1 and 6 are the closed systems.
     active_ = probeClass == 1 || probeClass == 6;
     if (!active_) {
+        inCycle_ = false;
         onSoil_ = false;
     }
 }
 
 void SoilChamber::OnAlarm(int value) {
     if (value == 1) {
+        inCycle_ = true;
         onSoil_ = false;
-    } else if (value == 2) {
+    } else if (value == 2 && inCycle_ && !onSoil_) {
         onSoil_ = true;
         linesOnSoil_ = 0;
     }
+}
+
+void SoilChamber::OnCycleEnded() {
+    inCycle_ = false;
+    onSoil_ = false;
 }
 
 void SoilChamber::Apply(Measurement& m) {

@@ -13,13 +13,16 @@ struct SoilCurve {
     std::array<double, 3> h2o{12.0, 0.02, 0.0};
 };
 
-// The soil respiration chamber on the analyser. Once the program sets a
-// closed-system probe class (block 2) the measurement lines carry probe type
-// 5. While the chamber is held in the air (alarm line 1) its gases are the
-// ambient ones; from the alarm line's 2 (the flush is over, the chamber goes
-// onto the soil) they rise along the curve, one sample time (1.6 s) per
-// line whatever the line interval, so that a quick simulator measures the
-// same soil as a slow one.
+// The soil respiration chamber on the analyser, held by a person who does
+// what the chamber control asks. Once the program sets a closed-system probe
+// class (block 2) the measurement lines carry probe type 5. A cycle starts
+// with the flush (alarm line 1): the chamber is held in the air and its gases
+// are the ambient ones. The flush's end (alarm line 2) is when the person
+// places it on the soil: its gases rise along the curve, one sample time
+// (1.6 s) per line whatever the line interval, so that a quick simulator
+// measures the same soil as a slow one. When the cycle has ended ("Remove
+// from soil") the person lifts it off: ambient again, also if the alarm
+// line's 2 of a flush that was quit comes after that.
 class SoilChamber {
 public:
     static constexpr int kProbeType = 5;
@@ -33,6 +36,8 @@ public:
     void OnProbeClass(int probeClass);
     // The analyser took this alarm-line value.
     void OnAlarm(int value);
+    // The chamber control's cycle ended: the person lifts the chamber.
+    void OnCycleEnded();
     bool Active() const { return active_; }
     bool OnSoil() const { return onSoil_; }
     // The next measurement line: probe type and, on the soil, the gases.
@@ -41,6 +46,7 @@ public:
 private:
     SoilCurve curve_;
     bool active_;
+    bool inCycle_ = false;  // from the flush to the cycle's end
     bool onSoil_ = false;
     int linesOnSoil_ = 0;
 };

@@ -18,7 +18,8 @@ void Usage() {
                  "                    [--not-warmed-up] [--no-h2o-calibrator] [--sdb-unable]\n"
                  "                    [--sdb-timeout] [--midpoint-status N] [--soil]\n"
                  "                    [--d-rate MS] [--no-cuvette] [--alt N]\n"
-                 "                    [--flowset-stuck V] [--hqv in-order|never]\n");
+                 "                    [--flowset-stuck V] [--hqv in-order|never]\n"
+                 "                    [--initialise-when FILE]\n");
 }
 
 }  // namespace
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--hqv" && hasValue &&
                    sim::ParseHqvEvents(argv[i + 1], config.diagnostics.hqvEvents)) {
             ++i;
+        } else if (arg == "--initialise-when" && hasValue) {
+            config.initialiseWhenFile = argv[++i];
         } else if (arg == "--log" && hasValue) {
             config.logPath = argv[++i];
         } else if (arg == "--calibration-status" && hasValue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 
 #include "analysis/dialogs/CExportOptionsDlgs.h"
@@ -242,13 +243,14 @@ TEST_F(ExportDataDlgTest, AFileThatIsNoDataFileIsRefusedByItsFirstBytes) {
 }
 
 // Two data files one after the other load as neither: the export offers the
-// quick check's split at the second head, and each file it makes opens.
+// quick check's split at the second head, then its Open dialog on the first
+// part; the other part opens as well.
 TEST_F(ExportDataDlgTest, TwoFilesInOneAreOfferedASplit) {
     const std::string one = testfiles::ReadBytes(infotest::Fixture("every-line.dat"));
     const std::string data = folder.Write("two.dat", one + one);
     OpenWith(data);
     Run("", 8000, "", [&](Script& s) {
-        s.Menu(Dlg::kCmdOpen).Do([](Dialog& d) {
+        s.Do([](Dialog& d) {
             EXPECT_EQ(D(d).IsFileReady(), 1);
             EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus),
                       "\t'two_Split2.dat'\r\nSession 1\tRecords = 3\r\nSession 2\tRecords = "
@@ -266,11 +268,112 @@ TEST_F(ExportDataDlgTest, TwoFilesInOneAreOfferedASplit) {
         "'" + data + "'\r\nhas been split into 2 file(s):\r\n'" + folder.File("two_Split1.dat") +
             "'\r\n'" + folder.File("two_Split2.dat") + "'\r\nThe file itself has not been changed.",
         platform::IDOK);
-    OpenWith(folder.File("two_Split2.dat"));
+    host.ExpectFileDialog(folder.File("two_Split2.dat"), [&](const platform::FileDialogRequest& r) {
+        EXPECT_EQ(r.fileName, "two_Split1.dat");
+        EXPECT_EQ(r.initialFolder + "/", folder.Path() + "/");
+    });
     host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
     Go();
     host.Verify();
     EXPECT_EQ(testfiles::ReadBytes(data), one + one);
+}
+
+// A file of more sessions than a load takes: after the quick check the
+// dialog says what it did and what to do next. Split: the parts are named,
+// and the Open dialog comes at once on the first of them, in their folder;
+// the person opens it, or another part, or cancels and finds the parts named
+// in the status. Cleaned up (its empty sessions removed): the Open dialog
+// comes on the file itself. Nothing written: the status says so.
+TEST_F(ExportDataDlgTest, AfterTheQuickCheckTheNextFileIsOffered) {
+    // Twelve sessions of one record each; the empty ones hold none.
+    const auto file = [](std::set<int> empty) {
+        infotest::Lines lines;
+        for (int n = 1; n <= 12; ++n) {
+            lines = lines +
+                    infotest::Session(n == 1 ? ";[SESSIONTIME]=" : ";[NEWSESSION]=", 2, {},
+                                      empty.contains(n) ? infotest::Lines{} : infotest::Lines{"R"});
+        }
+        return infotest::DataFile(lines);
+    };
+    const std::string split =
+        "'many.dat'\r\nhas been split into 2 file(s):\r\n\t'many_Split1.dat'\r\n\t"
+        "'many_Split2.dat'\r\nOpen one of them to export it.";
+    const std::string cleaned =
+        "'many.dat'\r\nhas been cleaned up: its empty sessions were removed.\r\nOpen it to export "
+        "it.";
+    const std::string notSplit =
+        "'many.dat'\r\ncontains too many sessions and has not been "
+        "split.\r\nOpen another file to export.";
+    struct Case {
+        const char* what;
+        std::set<int> empty;
+        bool split;           // Yes to "Split the file into sections?"
+        bool ok;              // OK in the quick check's question
+        std::string offered;  // the Open dialog's name, none when not offered
+        bool open;            // the offered Open dialog is answered
+        std::string status;
+        int sessions;  // of the file then loaded; 0 none
+    };
+    const Case cases[] = {
+        {"split, the first part opened", {}, true, true, "many_Split1.dat", true, "", 10},
+        {"split, the Open dialog cancelled", {}, true, true, "many_Split1.dat", false, split, 0},
+        {"cleaned up, opened", {2, 5, 7}, true, true, "many.dat", true, "", 9},
+        {"the split refused", {}, false, false, "", false, notSplit, 0},
+        {"the check cancelled", {}, true, false, "", false, notSplit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testfiles::ScratchFolder here;
+        const std::string data = here.Write("many.dat", file(c.empty));
+        Dlg d2{ui};
+        host.ExpectDialog(Dlg::IDD, [&](Script& s) {
+            s.Do([&](Dialog& d) {
+                 EXPECT_EQ(D(d).IsFileReady(), c.sessions > 0 ? 1 : 0);
+                 EXPECT_EQ(d.GetDlgItem(Dlg::kIdExport)->IsWindowEnabled(), c.sessions > 0);
+                 if (c.sessions > 0) {
+                     EXPECT_EQ(D(d).GetReader().GetSessionCount(), c.sessions);
+                     EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus).rfind("\t'" + c.offered + "'", 0),
+                               0u)
+                         << d.GetDlgItemText(Dlg::kIdStatus);
+                 } else {
+                     EXPECT_EQ(d.GetDlgItemText(Dlg::kIdStatus), c.status);
+                 }
+             }).Click(Dlg::kIdDone);
+        });
+        host.ExpectFileDialog(data);
+        host.ExpectMessageBox(
+            "The file\r\n'" + data +
+                "'\r\ncontains too many sessions.\r\nSplit the file into sections?",
+            c.split ? platform::IDYES : platform::IDNO);
+        if (c.split) {
+            host.ExpectDialog(CSessionCountDlg::IDD, [](Script& s) { s.WaitUntilClosed(); });
+            host.ExpectDialog(CFileActionDlg::IDD, [&](Script& s) {
+                s.Click(c.ok ? CFileActionDlg::kIdOk : CFileActionDlg::kIdCancel);
+            });
+            if (c.ok) {
+                host.ExpectMessageBox(
+                    c.empty.empty() ? "has been split into 2 file(s)" : "has been cleaned up",
+                    platform::IDOK, platform::ScriptedHost::Match::Contains);
+            }
+        }
+        if (!c.offered.empty()) {
+            const std::string offered = here.File(c.offered);
+            host.ExpectFileDialog(c.open ? std::optional<std::string>(offered) : std::nullopt,
+                                  [&](const platform::FileDialogRequest& r) {
+                                      EXPECT_EQ(r.title, "Open Data File...");
+                                      EXPECT_EQ(r.fileName, c.offered);
+                                      EXPECT_EQ(r.initialFolder + "/", here.Path() + "/");
+                                  });
+        }
+        if (c.sessions > 0) {
+            host.ExpectMessageBox("Close File without Exporting data?", platform::IDYES);
+        }
+        d2.Run(here.Path(), "", "tabrix.hlp", 8000, "");
+        host.Verify();
+        if (c.split && c.ok && c.empty.empty()) {
+            EXPECT_EQ(testfiles::ReadBytes(data), file({})) << "a split leaves the file";
+        }
+    }
 }
 
 // Loading a file shows the wait cursor, and the lines read as the load goes.

@@ -195,6 +195,98 @@ std::string ManyRecords() {
                               infotest::Session(";[NEWSESSION]=", 2, {}, second));
 }
 
+// A session's header comment (a ";Comment=" before its column line) is the
+// session's: it shows in the session's information when asked for, never in
+// a record's cell, for the first session and the later ones alike. Only the
+// comments among the records go into the cells of the records after them.
+// A session whose header comment is empty, or that has none, shows none:
+// no "Missing" comment appears. Grouped by treatment, each pass over a
+// session reads its header comment again, and leaves it out again.
+TEST(ExportRun, HeaderCommentsBelongToTheirSessionsInformation) {
+    testfiles::ScratchFolder folder;
+    const std::string path = folder.Write(
+        "comments.dat",
+        infotest::DataFile(
+            infotest::Session(";[SESSIONTIME]=", 2, kPlots + infotest::Lines{";Comment=dry soil"},
+                              {";Treatment=3\t1\t0", Record(3, 14, 1), ";Comment=after rain",
+                               ";Treatment=3\t2\t0", Record(3, 14, 2)}) +
+            infotest::Session(
+                ";[NEWSESSION]=", 2, kPlots + infotest::Lines{";Comment="},
+                {";Treatment=3\t1\t0", Record(3, 14, 3), ";Treatment=3\t2\t0", Record(3, 14, 4)}) +
+            infotest::Session(";[NEWSESSION]=", 2, kPlots,
+                              {";Treatment=3\t2\t0", Record(3, 14, 5), ";Comment=wind\\tgusts",
+                               Record(3, 14, 6)})));
+    const int32_t sessionInfo = kSessionInfo | kUserInfo | kUserName | kHeaderComment;
+    struct Case {
+        const char* what;
+        int32_t info;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"session information and comments", sessionInfo | kBodyInfo | kComments,
+         "\"Session : 1\"\r\n"
+         "\"Recorded By : Anna [anna@example.org]\nComment : dry soil\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:1\t9.80\r\n"
+         "\"Comment : after rain\"\t14/3/2024 9:31:2\t9.80\r\n"
+         "\"Session : 2\"\r\n"
+         "\"Recorded By : Anna [anna@example.org]\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:3\t9.80\r\n"
+         "\t14/3/2024 9:31:4\t9.80\r\n"
+         "\"Session : 3\"\r\n"
+         "\"Recorded By : Anna [anna@example.org]\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:5\t9.80\r\n"
+         "\"Comment : wind      gusts\"\t14/3/2024 9:31:6\t9.80\r\n"},
+        {"comments without the session information", kBodyInfo | kComments,
+         "\"Session : 1\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:1\t9.80\r\n"
+         "\"Comment : after rain\"\t14/3/2024 9:31:2\t9.80\r\n"
+         "\"Session : 2\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:3\t9.80\r\n"
+         "\t14/3/2024 9:31:4\t9.80\r\n"
+         "\"Session : 3\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\t14/3/2024 9:31:5\t9.80\r\n"
+         "\"Comment : wind      gusts\"\t14/3/2024 9:31:6\t9.80\r\n"},
+        {"grouped by treatment", kBodyInfo | kComments | kTreatments | kGroupByTreatment,
+         "\"Session : 1\"\r\n"
+         "\"Treatment Description : Plots [North field]\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\"Treatment : Plot 1 [first]\"\r\n"
+         "\t14/3/2024 9:31:1\t9.80\r\n"
+         "\"Treatment : Plot 2 [second]\"\r\n"
+         "\"Comment : after rain\"\t14/3/2024 9:31:2\t9.80\r\n"
+         "\"Session : 2\"\r\n"
+         "\"Treatment Description : Plots [North field]\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\"Treatment : Plot 1 [first]\"\r\n"
+         "\t14/3/2024 9:31:3\t9.80\r\n"
+         "\"Treatment : Plot 2 [second]\"\r\n"
+         "\t14/3/2024 9:31:4\t9.80\r\n"
+         "\"Session : 3\"\r\n"
+         "\"Treatment Description : Plots [North field]\"\r\n"
+         "\tDMY\tPN\r\n"
+         "\"Treatment : Plot 2 [second]\"\r\n"
+         "\t14/3/2024 9:31:5\t9.80\r\n"
+         "\"Comment : wind      gusts\"\t14/3/2024 9:31:6\t9.80\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ExportChoices choices{8000, kDateTime | kPn, c.info, kDateDmy, kTabDot};
+        const Exported one = Export(path, choices, kOneByOne);
+        ASSERT_EQ(one.result, 1) << "error " << one.error;
+        EXPECT_TRUE(testfiles::SameBytes(c.text, one.text)) << one.text;
+        for (const Spread& spread : kSpreads) {
+            SCOPED_TRACE(Describe(spread));
+            EXPECT_EQ(Export(path, choices, spread), one);
+        }
+    }
+}
+
 // Rows made on workers, batch by batch, give the bytes that rows made one by
 // one on the walk's thread give: whatever the batch size, also when a batch
 // holds a session's end, a comment or a treatment heading.

@@ -114,7 +114,12 @@ public:
         (void)flags;
         shownSecond = static_cast<int>(line.GetFieldValue(CRecalLine::kColSec, 1));
     }
-    void ShowInformation() override { events.push_back("information"); }
+    void ShowInformation() override {
+        events.push_back("information");
+        if (onInformation) {
+            onInformation();
+        }
+    }
     void RunFinished(const std::string& path) override {
         events.push_back("finished " + path);
         if (onFinished) {
@@ -127,8 +132,10 @@ public:
     std::map<int, float> displays;
     std::map<int, int> states;
     std::vector<std::string> events;
-    // What else is done where the dialog exports or opens the output.
+    // What else is done where the dialog exports or opens the output, and
+    // where it shows the Information dialog at the run's end.
     std::function<void()> onFinished;
+    std::function<void()> onInformation;
     int counters = 0;
     int shownSecond = 0;
     int hidden = 0;

@@ -78,6 +78,82 @@ TEST_F(RecalFixture, OverriddenLeafAreaRewritesOnlyLeafCuvetteRecords) {
     EXPECT_TRUE(testfiles::SameBytes(TwoSessions(), testfiles::ReadBytes(input)));
 }
 
+// The walk keeps the recalculated points of the session it is in alone: at
+// the run's end the reader's first session holds none, though the walk
+// counted its records. Read back from the .mod into a copy, they are the
+// session's leaf-cuvette records as written, one for each it counted, and the
+// reader's own session stays without them. A .mod that does not hold what
+// the walk counted (a record gone, no file) leaves the copy as it was.
+TEST_F(RecalFixture, PointsTheWalkGaveUpAreReadBackFromTheWrittenFile) {
+    const std::string input = folder.Write("in.dat", TwoSessions());
+    const std::string output = folder.File("in.mod");
+    ASSERT_TRUE(Load(input));
+    run.SetProcessingOptions(0);
+    bool looked = false;
+    view.onInformation = [&] {
+        looked = true;
+        const std::string written = run.GetWrittenPath();
+        EXPECT_EQ(written, output);
+        const CDataSession given = reader.GetSession(0, 0, 0);
+        ASSERT_EQ(given.GetRecalculatedPointCounter(), 5) << "the first session's cuvette records";
+        ASSERT_EQ(given.GetRecalculatedPointCount(), 0) << "given up by the walk";
+        CDataSession copy = given;
+        ASSERT_EQ(reader.ReadRecalculatedPoints(written, copy), 1);
+        ASSERT_EQ(copy.GetRecalculatedPointCount(), 5);
+        EXPECT_EQ(copy.GetRecalculatedPointCounter(), 5);
+        // The records as written, in order: seconds 1, 3, 4, 5 and 6.
+        std::vector<int> seconds;
+        for (const GraphPoint& p : copy.GetRecalculatedPoints()) {
+            seconds.push_back(p.time.wSecond);
+        }
+        EXPECT_EQ(seconds, (std::vector<int>{1, 3, 4, 5, 6}));
+        const std::string mod = testfiles::ReadBytes(written);
+        const size_t firstAt = mod.find("\r\n3\t14\t9\t30\t1\t4\t");
+        ASSERT_NE(firstAt, std::string::npos);
+        const std::vector<std::string> first =
+            Fields(mod.substr(firstAt + 2, mod.find("\r\n", firstAt + 2) - firstAt - 2));
+        ASSERT_EQ(first.size(), 32u) << "recalculated";
+        EXPECT_FLOAT_EQ(copy.GetRecalculatedPoints()[0].netPhotosynthesis, std::stof(first[18]));
+        EXPECT_EQ(reader.GetSession(0, 0, 0).GetRecalculatedPointCount(), 0)
+            << "the reader keeps none for it";
+        // The last session, where the walk stands, holds its own.
+        CDataSession last = reader.GetSession(1, 0, 0);
+        EXPECT_EQ(last.GetRecalculatedPointCount(), 3);
+        EXPECT_EQ(reader.ReadRecalculatedPoints(written, last), 1);
+        EXPECT_EQ(last.GetRecalculatedPointCount(), 3);
+
+        // Read again once its sessions moved in the file of that name: the
+        // same points.
+        const std::string bytes = testfiles::ReadBytes(written);
+        const std::string moved = folder.Write("moved.mod", bytes);
+        CDataSession once = given;
+        ASSERT_EQ(reader.ReadRecalculatedPoints(moved, once), 1);
+        const size_t head = bytes.find("\r\n") + 2;
+        testfiles::WriteBytes(moved, bytes.substr(0, head) + ";[HEADER]\r\n" + bytes.substr(head));
+        CDataSession twice = given;
+        ASSERT_EQ(reader.ReadRecalculatedPoints(moved, twice), 1);
+        EXPECT_EQ(twice.GetRecalculatedPointCount(), 5);
+        EXPECT_EQ(twice.GetRecalculatedPoints()[4].time, once.GetRecalculatedPoints()[4].time);
+
+        std::string fewer = testfiles::ReadBytes(written);
+        const size_t at = fewer.find("3\t14\t9\t30\t4\t4\t");
+        ASSERT_NE(at, std::string::npos);
+        fewer.erase(at, fewer.find("\r\n", at) + 2 - at);
+        for (const std::string& path :
+             {folder.Write("fewer.mod", fewer), folder.File("gone.mod")}) {
+            SCOPED_TRACE(path);
+            CDataSession again = given;
+            EXPECT_EQ(reader.ReadRecalculatedPoints(path, again), 0);
+            EXPECT_EQ(again.GetRecalculatedPointCount(), 0);
+            EXPECT_EQ(again.GetRecalculatedPointCounter(), 5);
+        }
+    };
+    ASSERT_EQ(run.Start(input, output), 1);
+    RunAccepting(run);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(run.GetWrittenPath(), "") << "no run";
+}
+
 // An RB override changed at a pause is written once, ahead of the record it
 // was accepted with; records accepted after it in the session write none.
 // The next session's own value, put back in the edit, is a change again.

@@ -7,6 +7,7 @@
 #include <string>
 #include "analysis/dialogs/CExportDataDlg.h"
 #include "analysis/dialogs/CExportRun.h"
+#include "analysis/dialogs/CInfoGraphsPage.h"
 #include "analysis/dialogs/CInformationDlg.h"
 #include "analysis/dialogs/CRecalProgressWnd.h"
 #include "analysis/dialogs/CRecalculationDlg.h"
@@ -177,6 +178,146 @@ TEST_F(TabrixExports, RecalculationWalksAFileToItsModFile) {
     const std::string mod = testfiles::ReadBytes(output);
     EXPECT_EQ(recalfiles::Lines(mod).size(), recalfiles::Lines(recalfiles::TwoSessions()).size());
     EXPECT_EQ(options, "");
+}
+
+// Three sessions, each with its own leaf area, so that their records
+// recalculate to values of their own: records of types 4, 2 and 5; 4 and 4;
+// 4, 5 and 4.
+std::string ThreeSessions() {
+    using recalfiles::Record;
+    const std::string controlB2 = ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+    std::string s = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+    s += recalfiles::SessionHead(";[SESSIONTIME]=", 30) + controlB2;
+    s += Record(30, 1, 4, "5.00") + Record(30, 2, 2, "5.00") + Record(30, 3, 5, "5.00");
+    s += recalfiles::SessionHead(";[NEWSESSION]=", 40) + controlB2;
+    s += Record(40, 1, 4, "4.00") + Record(40, 2, 4, "4.00");
+    s += recalfiles::SessionHead(";[NEWSESSION]=", 50) + controlB2;
+    s += Record(50, 1, 4, "2.50") + Record(50, 2, 5, "2.50") + Record(50, 3, 4, "2.50");
+    return s;
+}
+
+// What the Information dialog shows of a session: its recalculated values
+// (Pn and E of each point) and whether the value list has its Recal. rows.
+struct ShownRecalculation {
+    std::vector<float> pn;
+    std::vector<float> evap;
+    int measured = 0;
+    bool recalRows = false;
+};
+
+ShownRecalculation Shown(platform::Dialog& d) {
+    CInformationDlg& info = static_cast<CInformationDlg&>(d);
+    ShownRecalculation shown;
+    for (const GraphPoint& p : info.GetShownSession().GetRecalculatedPoints()) {
+        shown.pn.push_back(p.netPhotosynthesis);
+        shown.evap.push_back(p.transpiration);
+    }
+    shown.measured = info.GetShownSession().GetMeasuredPointCount();
+    if (CInfoGraphsPage* graphs = info.GetGraphsPage()) {
+        EXPECT_EQ(graphs->Graph().GetRecalculatedPointCount(), static_cast<int>(shown.pn.size()));
+        platform::ListView& values = graphs->Values();
+        for (int row = 0; row < values.GetItemCount(); ++row) {
+            shown.recalRows = shown.recalRows || values.GetItemText(row, 1) == "Recal.";
+        }
+    }
+    return shown;
+}
+
+// The recalculated records of each session of a .mod: Pn and E as written.
+std::vector<ShownRecalculation> Written(const std::string& mod) {
+    std::vector<ShownRecalculation> sessions;
+    for (const std::string& line : recalfiles::Lines(mod)) {
+        if (line.starts_with(";[SESSIONTIME]=") || line.starts_with(";[NEWSESSION]=")) {
+            sessions.emplace_back();
+        } else if (!line.empty() && line[0] != ';') {
+            const std::vector<std::string> f = recalfiles::Fields(line);
+            ++sessions.back().measured;
+            if (f[5] == "4" || f[5] == "5") {
+                sessions.back().pn.push_back(std::stof(f[18]));
+                sessions.back().evap.push_back(std::stof(f[14]));
+            }
+        }
+    }
+    return sessions;
+}
+
+// The Information dialog after a recalculation of a file of three sessions,
+// at its end and at a pause in the last session, shows every session that
+// the run has passed with its recalculated values, as the .mod holds them:
+// its recalculated traces and its Recal. rows, not those of the last session
+// alone. Picking a session again shows the same.
+TEST_F(TabrixExports, EverySessionTheRunPassedShowsItsRecalculatedValues) {
+    struct Case {
+        const char* when;
+        // At the pause in the last session, else at the end.
+        bool atPause;
+    };
+    for (const Case& c : {Case{"at the end", false}, Case{"at the last session's pause", true}}) {
+        SCOPED_TRACE(c.when);
+        testfiles::ScratchFolder folder;
+        const std::string input = folder.Write("leaf.dat", ThreeSessions());
+        const std::string output = folder.File("leaf.mod");
+        std::vector<ShownRecalculation> shown(3);
+        std::vector<ShownRecalculation> again(3);
+        auto looks = [&](auto& s) {
+            // Opened on the last session; then each in turn, and the first
+            // once more.
+            s.Do([&](platform::Dialog& d) { shown[2] = Shown(d); });
+            for (int i : {0, 1}) {
+                s.Select(CInformationDlg::kIdSessions, i).Do([&, i](platform::Dialog& d) {
+                    EXPECT_EQ(static_cast<CInformationDlg&>(d).GetShownSession().GetIndex(), i);
+                    shown[static_cast<size_t>(i)] = Shown(d);
+                });
+            }
+            s.Select(CInformationDlg::kIdSessions, 0).Do([&](platform::Dialog& d) {
+                again[0] = Shown(d);
+            });
+            s.Click(CInformationDlg::kIdOk);
+        };
+        host.ExpectDialog(CRecalculationDlg::IDD, [&](auto& s) {
+            // A pause at the first record of each session only.
+            s.Click(2051).Menu(32772).Click(1010).Click(1010);
+            if (c.atPause) {
+                s.Do([](platform::Dialog& d) {
+                    static_cast<CRecalculationDlg&>(d).OnShowSessionView(
+                        CInformationDlg::kViewOpenPage, CInformationDlg::kPageGraphs);
+                });
+            }
+            s.Click(1010).Menu(32771);
+        });
+        host.ExpectFileDialog(input);
+        host.ExpectFileDialog(output);
+        host.ExpectDialog(CInformationDlg::IDD, looks);
+        if (c.atPause) {
+            // The run's own at its end.
+            host.ExpectDialog(CInformationDlg::IDD,
+                              [](auto& s) { s.Click(CInformationDlg::kIdOk); });
+        }
+        host.ExpectMessageBox("Save changes to Options?", platform::IDNO);
+        std::string options;
+        TabrixDll_DoRecalculation(folder.Path().c_str(), &options, "/app/Help/Recording.hlp");
+        host.Verify();
+
+        const std::vector<ShownRecalculation> written = Written(testfiles::ReadBytes(output));
+        ASSERT_EQ(written.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("session " + std::to_string(i + 1));
+            // The last session, at its first record, has none yet.
+            const bool passed = !c.atPause || i < 2;
+            const size_t expected = passed ? written[i].pn.size() : 0;
+            ASSERT_EQ(shown[i].pn.size(), expected);
+            EXPECT_EQ(shown[i].recalRows, expected > 0);
+            EXPECT_EQ(shown[i].measured, written[i].measured);
+            for (size_t k = 0; k < expected; ++k) {
+                EXPECT_NEAR(shown[i].pn[k], written[i].pn[k], 0.006) << "record " << k;
+                EXPECT_NEAR(shown[i].evap[k], written[i].evap[k], 0.006) << "record " << k;
+            }
+        }
+        EXPECT_EQ(again[0].pn, shown[0].pn);
+        // The sessions' own leaf areas: their values differ.
+        EXPECT_NE(written[0].pn[0], written[1].pn[0]);
+        EXPECT_NE(written[1].pn[0], written[2].pn[0]);
+    }
 }
 
 // The caller's options file after the dialog, whatever happened to it: the

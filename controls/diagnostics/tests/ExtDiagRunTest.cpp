@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,8 @@ protected:
     // The person opens the report page, starts the extended report, makes
     // the choice and names the file; then body plays the run.
     void RunExtended(const Choice& choice, const std::string& path,
-                     const std::function<void(CExtDiagDlg&)>& body, bool completes = false) {
+                     const std::function<void(CExtDiagDlg&)>& body, bool completes = false,
+                     const std::string& report = {}) {
         ctrl.BLine8(123456, 544, 1006, 1.81f, 212, 2, 0);
         Run(2, [&](Script& s) {
             s.Do([&](platform::Dialog& d) {
@@ -117,6 +119,10 @@ protected:
             s.Do([&](platform::Dialog& d) {
                 EXPECT_EQ(Dlg(d).GetReportState(), CDiagDlg::kReportIdle);
                 EXPECT_TRUE(Enabled(*Tab(d).ReportPage(), CDiagnosticsReport::IDC_EXTENDED));
+                if (!report.empty()) {
+                    EXPECT_EQ(Tab(d).ReportPage()->GetDlgItemText(CDiagnosticsReport::IDC_REPORT),
+                              report);
+                }
             });
             s.Click(platform::IDOK);
         });
@@ -194,6 +200,15 @@ protected:
         }
         return n;
     }
+    // The person cancels the run; the program says what stays.
+    void Cancel(CExtDiagDlg& x) {
+        host.ExpectMessageBox(
+            "The Extended Diagnostics were cancelled.\r\n\r\nThe readings "
+            "taken until then are kept in '" +
+                x.GetFilePath() + "';\r\nits review shows where the run ended.",
+            platform::MB_OK | platform::MB_ICONINFORMATION, platform::IDOK);
+        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+    }
     static void Continue(CExtDiagDlg& x) {
         ASSERT_TRUE(Prompting(x));
         ASSERT_TRUE(platform::UserInput::Click(*x.GetDlgItem(CExtDiagDlg::IDC_START)));
@@ -237,7 +252,7 @@ TEST_F(ExtDiagRunTest, AWholeRunWritesEverySectionInOrder) {
             EXPECT_EQ(analyser.commands, (Strings{"GetDiagScreen(1)"}));
             PlayToEnd(x);
         },
-        true);
+        true, "Diagnostics Completed");
     const std::string bytes = testfiles::ReadBytes(Path("run.dia"));
     CDiaReader reader;
     ASSERT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete) << reader.GetBadLine();
@@ -294,6 +309,56 @@ TEST_F(ExtDiagRunTest, AWholeRunWritesEverySectionInOrder) {
           "SetD4Values(4,0\n)", "SetD4Values(3,0\n)", "GetDiagScreen(5)"}) {
         EXPECT_EQ(std::count(c.begin(), c.end(), command), 1) << command;
     }
+}
+
+// Cancel at the first prompt: the person is told the run was cancelled and
+// where its readings are; the file ends on the prompt's section line with
+// no row under it and no end line, which a review reads as a run that
+// ended early; the report page says cancelled, not completed.
+TEST_F(ExtDiagRunTest, CancelSaysWhatIsKept) {
+    const std::string kept = Path("run.dia");
+    RunExtended(
+        {}, Path("run"),
+        [&](CExtDiagDlg& x) {
+            StoredZeros();
+            LinesUntilPrompt(x);
+            ASSERT_EQ(x.GetStep(), 3);
+            EXPECT_EQ(x.GetRunEnd(), CExtDiagDlg::kRunGoing);
+            Cancel(x);
+            EXPECT_EQ(x.GetRunEnd(), CExtDiagDlg::kRunCancelled);
+            // Lines that still come change nothing.
+            Lines(3);
+        },
+        false,
+        "Extended Diagnostics Cancelled\r\n\tThe readings taken until then are kept in\r\n\t'" +
+            kept + "'.");
+    const std::string bytes = testfiles::ReadBytes(kept);
+    EXPECT_TRUE(bytes.ends_with(";D1\tAnalyser\tZero Mode [REF EXT Zero]\r\n"));
+    CDiaReader reader;
+    ASSERT_EQ(reader.LoadBytes(bytes), CDiaReader::kComplete);
+    EXPECT_FALSE(reader.IsCompleted());
+    EXPECT_EQ(reader.GetLastSection(), "Analyser\tZero Mode [REF EXT Zero]");
+    EXPECT_EQ(CExtDiagDlg::ScreensWithReadings(kept), (std::set<int>{1}));
+
+    // Cancelled before it started: nothing was kept, nothing is said, and
+    // the report page is as it was before the start.
+    Run(2, [&](Script& s) {
+        s.Do([&](platform::Dialog& d) {
+            ChooseTab(d, CDiagTabCtrl::kReportPage);
+            host.ExpectDialog(CExtDiagDlg::IDD, [&](Script& e) {
+                host.ExpectDialog(Info::IDD, [](Script& i) { i.Click(Info::IDC_CANCEL); });
+                e.Click(CExtDiagDlg::IDC_START);
+                e.Click(CExtDiagDlg::IDC_CANCEL);
+            });
+            ClickOn(*Tab(d).ReportPage(), CDiagnosticsReport::IDC_EXTENDED);
+        });
+        s.Do([&](platform::Dialog& d) {
+            EXPECT_EQ(
+                Tab(d).ReportPage()->GetDlgItemText(CDiagnosticsReport::IDC_REPORT).substr(0, 38),
+                "Please start the required Report Mode.");
+        });
+        s.Click(platform::IDOK);
+    });
 }
 
 // The selection as the person leaves it: at least one set of tests stays,
@@ -460,7 +525,7 @@ TEST_F(ExtDiagRunTest, TheZeroBlocksFollowWarmUpAndExtendedZero) {
             }
             EXPECT_EQ(counters, c.counters);
             if (c.blocks == 0) {
-                ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+                Cancel(x);
                 return;
             }
             LinesUntilPrompt(x);
@@ -475,7 +540,7 @@ TEST_F(ExtDiagRunTest, TheZeroBlocksFollowWarmUpAndExtendedZero) {
                 }
                 EXPECT_EQ(labels, c.labels);
             }
-            ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+            Cancel(x);
         });
         if (c.blocks == 0) {
             continue;
@@ -510,7 +575,7 @@ TEST_F(ExtDiagRunTest, ALineOutOfItsStateOnlyAsksAgain) {
         EXPECT_EQ(x.GetBlocksDone(), 0) << "37 readings counted";
         Line();
         EXPECT_EQ(x.GetBlocksDone(), 1);
-        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+        Cancel(x);
     });
     const std::string bytes = testfiles::ReadBytes(Path("run.dia"));
     EXPECT_EQ(Count(bytes, "D1\t0\t"), 38);
@@ -558,7 +623,7 @@ TEST_F(ExtDiagRunTest, TheCuvetteStepsJudgeTheirStateAsTheAnalyserReportsIt) {
         analyser.controlOffset = 0.7f;
         Lines(4);
         EXPECT_EQ(x.GetBlockSamples(), 2) << "TLCN 100.7 is 100";
-        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+        Cancel(x);
     });
     const std::string bytes = testfiles::ReadBytes(Path("run.dia"));
     EXPECT_EQ(bytes.find(";Analyser Diagnostics"), std::string::npos);
@@ -604,7 +669,7 @@ TEST_F(ExtDiagRunTest, PromptsWaitForThePerson) {
             EXPECT_EQ(x.GetView(), CExtDiagDlg::kTableAndChart);
             EXPECT_FALSE(x.GetDlgItem(CExtDiagDlg::IDC_START)->IsWindowEnabled());
         }
-        ClickOn(x, CExtDiagDlg::IDC_CANCEL);
+        Cancel(x);
     });
 }
 
@@ -732,6 +797,9 @@ TEST_F(ExtDiagRunTest, AFileThatFailsIsReported) {
         s.Do([&](platform::Dialog& d) {
             EXPECT_EQ(Dlg(d).GetReportState(), CDiagDlg::kReportIdle);
             EXPECT_FALSE(Dlg(d).IsExtendedRunning());
+            EXPECT_EQ(Tab(d).ReportPage()->GetDlgItemText(CDiagnosticsReport::IDC_REPORT),
+                      "Extended Diagnostics Stopped\r\n\tWriting to '" + Path("full.dia") +
+                          "' failed;\r\n\twhat was written is kept.");
         });
         s.Click(platform::IDOK);
     });

@@ -110,6 +110,168 @@ TEST(ExtDiagWnd, AxisRangesFitToWholeSteps) {
     }
 }
 
+// An axis of one volt between whole volts must not read "12" at both
+// ends: each end shows the decimals it has, and the two never read alike.
+TEST(ExtDiagWnd, TheEndsOfAnAxisNeverReadTheSame) {
+    struct Case {
+        double maximum, minimum, step;
+        const char* top;
+        const char* bottom;
+    };
+    const Case cases[] = {
+        {12.4, 12.4, 1, "12.5", "11.5"},  // a constant voltage
+        {12.5, 12.5, 1, "13.5", "12.5"},
+        {25.0, 25.0, 1, "25.5", "24.5"},  // a constant temperature
+        {12.6, 12.3, 1, "13", "12"},
+        {12.35, 12.30, 1, "14", "11"},  // narrower than a tenth of the step
+        {23.5, 23.5, 10, "25", "15"},
+        {50000, 50000, 100, "50050", "49950"},
+        {48760, 43210, 100, "48800", "43200"},
+        {0, 0, 100, "100", "0"},
+        {0.4, -0.3, 1, "1", "0"},  // never "-0"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Format("%g..%g step %g", c.minimum, c.maximum, c.step));
+        const auto [top, bottom] = CExtDiagWnd::FormatAxisEnds(
+            CExtDiagWnd::FitAxisRange(c.maximum, c.minimum, c.step, 200));
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(bottom, c.bottom);
+        EXPECT_NE(top, bottom);
+    }
+    // Ends closer than a tenth: as many decimals as tell them apart.
+    EXPECT_EQ(CExtDiagWnd::FormatAxisEnds({0.25, 0.2, 1}),
+              (std::pair<std::string, std::string>{"0.25", "0.20"}));
+    EXPECT_EQ(CExtDiagWnd::FormatAxisEnds({1.0 / 3, 0.3, 1}).first, "0.33");
+
+    // The voltages chart: the cuvette's constant 12.4 V reads 12.5 and 11.5.
+    Chart chart;
+    Strings results;
+    chart.wnd.PlotVoltages("PELNO Voltages",
+                           {"D5\t0\t03/03/2010 09:00:01\t125\t124\t126\t125\t1",
+                            "D5\t0\t03/03/2010 09:00:02\t125\t124\t126\t125\t1"},
+                           results);
+    Strings cuvette;
+    for (const Primitive& p : chart.Bitmap().Primitives()) {
+        if (p.kind == Primitive::Kind::Text && p.textColor == platform::Rgb(0, 255, 0) &&
+            p.rect.right < 60) {
+            cuvette.push_back(p.text);
+        }
+    }
+    EXPECT_EQ(cuvette, (Strings{"12.5", "11.5"}));
+}
+
+// No text of a chart lies on another: above all the legend keeps off the
+// title's row (and the HQV test's events), with and without step labels.
+TEST(ExtDiagWnd, NoTextOfAChartLiesOnAnother) {
+    const Strings steps = {"450mls/min", "150mls/min", "300mls/min"};
+    Strings zeros;
+    for (int i = 0; i < 7; ++i) {
+        zeros.push_back(platform::Format("D1\t%d\t%d/3 %d:00:00\t%d\t40900\t48100\t48050", i + 1,
+                                         2 + i / 3, 3 * i, 41000 + i * 20));
+    }
+    Strings d4;
+    for (int i = 0; i < 114; ++i) {
+        d4.push_back(platform::Format("D4\t%d\t03/03/2010 09:%02d:%02d\t%d\t25%d\t0\t0\t100\t255",
+                                      (i + 1) % 38 == 0 ? 100 : 0, i / 60, i % 60, 1000 + i,
+                                      i % 10));
+    }
+    Strings d1;
+    for (int i = 0; i < 40; ++i) {
+        d1.push_back(D1(i == 37 ? 100 : 0, i, 3, 41000 + i, 40900, 48100, 48050 - i));
+    }
+    const struct {
+        const char* name;
+        std::function<void(CExtDiagWnd&, Strings&)> draw;
+        const char* title;   // the title's text, or the HQV test's first event
+        const char* legend;  // the first legend's start
+    } cases[] = {
+        {"analyser phase",
+         [&](CExtDiagWnd& w, Strings&) {
+             w.PlotAnalyserPhase("Analyser - Zero Mode [Warmup]", d1);
+         },
+         "Analyser - Zero Mode [Warmup]", "RH ("},
+        {"flows",
+         [](CExtDiagWnd& w, Strings& r) { w.PlotFlows("Flows - 450mls/min", FlowRows(40), r, {}); },
+         "Flows - 450mls/min", "AF ("},
+        {"step labels past the right edge",
+         [&](CExtDiagWnd& w, Strings& r) {
+             // Blocks of two readings, as a file by hand may have them: the
+             // minute lines fall past the plot.
+             Strings rows;
+             for (const std::string& row : FlowRows(6)) {
+                 rows.push_back(row);
+                 if (rows.size() % 3 == 2) {
+                     rows.push_back("D3\t100" + row.substr(4));
+                 }
+             }
+             w.PlotFlows("Flows", rows, r, steps);
+         },
+         "Flows", "AF ("},
+        {"flows with step labels",
+         [&](CExtDiagWnd& w, Strings& r) { w.PlotFlows("Flows", FlowRows(114), r, steps); },
+         "Flows", "AF ("},
+        {"light unit",
+         [&](CExtDiagWnd& w, Strings& r) {
+             w.PlotLightUnit("Light Unit", d4, r, {"0,0", "255,0", "0,255"});
+         },
+         "Light Unit", "PAR ("},
+        {"temperature control",
+         [&](CExtDiagWnd& w, Strings& r) {
+             w.PlotTemperatureControl("Temperature Control - Heating", d4, r, {}, 235);
+         },
+         "Temperature Control - Heating", "Temp ("},
+        {"hqv test",
+         [](CExtDiagWnd& w, Strings& r) {
+             w.PlotHqvTest("HQV Test - Temperatures", HqvRows({0, 1, 2, 2}), r, {});
+         },
+         "Open=OK", "Ta ("},
+        {"voltages",
+         [](CExtDiagWnd& w, Strings& r) {
+             w.PlotVoltages("PELNO Voltages",
+                            {"D5\t0\tt\t125\t124\t126\t125\t1", "D5\t0\tt\t121\t118\t124\t125\t3"},
+                            r);
+         },
+         "PELNO Voltages", "BrdV ("},
+        {"stored zeros",
+         [&](CExtDiagWnd& w, Strings& r) {
+             w.PlotStoredZeros("Analyser [Stored Zeros]", zeros, r);
+         },
+         "Analyser [Stored Zeros]", "RH ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        Strings results;
+        c.draw(chart.wnd, results);
+        const Primitive* title = chart.Bitmap().FindText(c.title);
+        const Primitive* legend = nullptr;
+        for (const Primitive& p : chart.Bitmap().Primitives()) {
+            if (p.kind == Primitive::Kind::Text && p.text.starts_with(c.legend)) {
+                legend = &p;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(legend, nullptr) << ::testing::PrintToString(chart.Texts());
+        EXPECT_LE(title->rect.bottom, legend->rect.top) << "the legend lies below the title's row";
+        std::vector<const Primitive*> texts;
+        for (const Primitive& p : chart.Bitmap().Primitives()) {
+            if (p.kind == Primitive::Kind::Text && !p.text.empty()) {
+                texts.push_back(&p);
+            }
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const platform::Rect& a = texts[i]->rect;
+                const platform::Rect& b = texts[j]->rect;
+                const bool overlap =
+                    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(overlap)
+                    << "\"" << texts[i]->text << "\" on \"" << texts[j]->text << "\"";
+            }
+        }
+    }
+}
+
 TEST(ExtDiagWnd, CaptionsCountRecordsOrMinutes) {
     EXPECT_EQ(CExtDiagWnd::FormatTimeCaption(0, 20), "20 record(s) (38 records/min) (20 total)");
     EXPECT_EQ(CExtDiagWnd::FormatTimeCaption(3, 114), "3 minute(s) (38 records/min) (114 total)");
@@ -119,7 +281,10 @@ TEST(ExtDiagWnd, CaptionsCountRecordsOrMinutes) {
     EXPECT_TRUE(chart.Shows("20 record(s) (38 records/min) (20 total)"));
     chart.wnd.PlotFlows("Flows", FlowRows(114), results,
                         {"450mls/min", "150mls/min", "300mls/min"});
-    EXPECT_TRUE(chart.Shows("3 minute(s) (38 records/min) (114 total)"));
+    for (const char* text :
+         {"3 minute(s) (38 records/min) (114 total)", "450mls/min", "150mls/min", "300mls/min"}) {
+        EXPECT_TRUE(chart.Shows(text)) << text;
+    }
     EXPECT_EQ(results.size(), 114u);
     EXPECT_EQ(results[0], "09:00:00\t150\t148\t120\t440\t225\t450\t450\t180\t90\t45");
     ExpectGolden(chart.Svg(), "chart-flows.svg");

@@ -47,25 +47,31 @@ int Focus(platform::Dialog& d) {
     return f ? static_cast<int>(f->GetDlgCtrlID()) : -1;
 }
 
-TEST_F(LightUnitTest, GainOutOfRangeWarnsAndKeepsOrRestoresTheText) {
+TEST_F(LightUnitTest, AGainOutOfRangeOrLeftEmptyWarnsAndKeepsOrRestoresTheText) {
     // OK in the warning keeps the text and the focus in the edit; Cancel in
-    // it restores the gain shown before.
+    // it restores the gain shown before. An empty gain is no gain: the same
+    // warning, never an OK that does nothing without a word.
     CLightUnitDlg dlg(ctrl.get());
     dlg.m_iGain = 10;
-    host.ExpectDialog(IDD_LIGHT_UNIT, [](Script& s) {
-        s.Type(IDC_LU_GAIN, "120").Click(IDC_LU_OK).Do([](platform::Dialog& d) {
-            EXPECT_FALSE(d.HasEnded());
-            EXPECT_EQ(d.GetDlgItemText(IDC_LU_GAIN), "120");
-            EXPECT_EQ(Focus(d), static_cast<int>(IDC_LU_GAIN));
-        });
-        s.Click(IDC_LU_OK).Do([](platform::Dialog& d) {
-            EXPECT_FALSE(d.HasEnded());
-            EXPECT_EQ(d.GetDlgItemText(IDC_LU_GAIN), "10");
-        });
+    host.ExpectDialog(IDD_LIGHT_UNIT, [&](Script& s) {
+        for (const char* typed : {"120", "", "abc"}) {
+            s.Do([&, typed](platform::Dialog&) {
+                SCOPED_TRACE(std::string("\"") + typed + "\"");
+                host.ExpectMessageBox(kGainWarning, platform::IDOK);
+                host.ExpectMessageBox(kGainWarning, platform::IDCANCEL);
+            });
+            s.Type(IDC_LU_GAIN, typed).Click(IDC_LU_OK).Do([typed](platform::Dialog& d) {
+                EXPECT_FALSE(d.HasEnded());
+                EXPECT_EQ(d.GetDlgItemText(IDC_LU_GAIN), typed);
+                EXPECT_EQ(Focus(d), static_cast<int>(IDC_LU_GAIN));
+            });
+            s.Click(IDC_LU_OK).Do([](platform::Dialog& d) {
+                EXPECT_FALSE(d.HasEnded());
+                EXPECT_EQ(d.GetDlgItemText(IDC_LU_GAIN), "10");
+            });
+        }
         s.Type(IDC_LU_GAIN, "42").Click(IDC_LU_OK);
     });
-    host.ExpectMessageBox(kGainWarning, platform::IDOK);
-    host.ExpectMessageBox(kGainWarning, platform::IDCANCEL);
     EXPECT_EQ(dlg.Run("/help", 1), platform::IDOK);
     EXPECT_EQ(dlg.m_iGain, 42);
     EXPECT_EQ(dlg.m_bChanged, 1);

@@ -339,11 +339,42 @@ TEST_F(ControlValues, BothDialogsNameTheProbeClass) {
     }
 }
 
-TEST_F(ControlValues, ControlSettingsInformation) {
+// Without control values (the panel forgets them outside data mode) "?"
+// asks the main window for them and opens at once, saying so; the values
+// fill it when they come. With them it asks for nothing.
+TEST_F(ControlValues, ControlInformationAsksForTheValuesItHasNot) {
+    using Info = CControlSettingsInfoDlg;
     ctrl->SetPelnoConnected(1);
-    host.ExpectMessageBox("Control Settings not received.", platform::IDOK);
+    host.ExpectDialog(Info::IDD, [this](ScriptedHost::DialogScript& s) {
+        s.Do([this](Dialog& d) {
+             EXPECT_EQ(events.calls, std::vector<std::string>{"DoRequestControlValues"});
+             EXPECT_EQ(d.GetDlgItemText(Info::IDC_TEXT),
+                       "Control Settings not received.\r\nRequesting them from PELNO.\r\n"
+                       "\tPlease Wait...");
+             ctrl->LoadControlValues(10.5f, 300, 400, 20, 25, 1000, 2, 1);
+             const std::string text = d.GetDlgItemText(Info::IDC_TEXT);
+             EXPECT_EQ(text.rfind("PELNO set to ", 0), 0u);
+             EXPECT_NE(text.find("CO2 Control\t= 400 ppm"), std::string::npos);
+         }).Key(platform::VK_ESCAPE);
+    });
     ctrl->ShowControlInfo();
+    host.Verify();
 
+    events.calls.clear();
+    host.ExpectDialog(Info::IDD, [](ScriptedHost::DialogScript& s) {
+        s.Do([](Dialog& d) {
+             EXPECT_NE(d.GetDlgItemText(Info::IDC_TEXT).find("CO2 Control\t= 400 ppm"),
+                       std::string::npos);
+         }).Key(platform::VK_ESCAPE);
+    });
+    ctrl->ShowControlInfo();
+    host.Verify();
+    EXPECT_TRUE(events.calls.empty());
+    // Values that come once it has closed go to the panel alone.
+    ctrl->LoadControlValues(10.5f, 300, 400, 20, 25, 1000, 2, 1);
+}
+
+TEST_F(ControlValues, ControlSettingsInformation) {
     GoLiveWithCuvette();
     ctrl->DoMaxMin(1);
     host.ExpectDialog(CControlSettingsInfoDlg::IDD, [this](ScriptedHost::DialogScript& s) {

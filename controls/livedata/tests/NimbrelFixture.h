@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ struct EventLog : _DNimbrelEvents {
         calls.push_back("DataDumpMessage");
         dumpMessages.emplace_back(szMsg, bPromptToClear);
     }
+    void DoRequestControlValues() override {
+        calls.push_back("DoRequestControlValues");
+        if (onRequestControlValues) {
+            onRequestControlValues();
+        }
+    }
+    // What the main window does when the panel asks for its values.
+    std::function<void()> onRequestControlValues;
 };
 
 using testfiles::ReadBytes;

@@ -26,7 +26,9 @@ const char* const kRepeatError = "Batch Response Repeat Error.\r\nRepeat must be
 
 using BatchLevelOptionsTest = BatchEditorTest;
 
-TEST_F(BatchLevelOptionsTest, RepeatOutOfRangeWarnsAndAnEmptyRepeatIsZero) {
+// While "Enable Repeat" is ticked the count must lie within 2 to 10: a count
+// out of range or left empty gets the same warning; unticked, no count.
+TEST_F(BatchLevelOptionsTest, RepeatOutOfRangeOrLeftEmptyWarnsWhileRepeatIsOn) {
     CBatchLevelOptionsDlg dialog(&control);
     dialog.level.RepeatCount = 3;
     dialog.level.Prompt.Set("Change the leaf");
@@ -61,12 +63,23 @@ TEST_F(BatchLevelOptionsTest, RepeatOutOfRangeWarnsAndAnEmptyRepeatIsZero) {
         });
         // Escape does not close the dialog.
         s.Key(platform::VK_ESCAPE);
+        // Emptied, on leaving and on OK: the warning of a wrong count, never
+        // the repeat switched off without a word.
+        s.Do([&](platform::Dialog&) { host.ExpectMessageBox(kRepeatError, platform::IDOK); });
         s.Type(O::kIdRepeat, "");
         s.Focus(O::kIdForceZero);
         s.Do([&](platform::Dialog& d) {
-            EXPECT_EQ(dynamic_cast<O&>(d).level.RepeatCount, 0);
-            EXPECT_EQ(d.IsDlgButtonChecked(O::kIdEnableRepeat), platform::BST_CHECKED);
+            EXPECT_EQ(d.GetFocus()->GetDlgCtrlID(), O::kIdRepeat);
+            EXPECT_EQ(dynamic_cast<O&>(d).level.RepeatCount, 3);
+            host.ExpectMessageBox(kRepeatError, platform::IDCANCEL);
         });
+        s.Click(O::kIdOK);
+        s.Do([&](platform::Dialog& d) {
+            EXPECT_FALSE(d.HasEnded());
+            EXPECT_EQ(d.GetDlgItemText(O::kIdRepeat), "3");
+        });
+        // Unticked: no count, nothing to warn about.
+        s.Click(O::kIdEnableRepeat);
         s.Click(O::kIdOK);
     });
     EXPECT_EQ(dialog.RunModal(4), platform::IDOK);

@@ -66,6 +66,45 @@ TEST_F(RecordingDialogsTest, TimedSummaryFollowsTheRecordingBlocks) {
     EXPECT_FLOAT_EQ(dlg.m_fBlockFrequency, 1.6f);
 }
 
+// The total record time is made of the block frequency, the records of a
+// block and the record interval: it follows each of them as it is typed.
+TEST_F(RecordingDialogsTest, TheTotalRecordTimeFollowsEveryFieldItIsMadeOf) {
+    SteadyKeypressDlg dlg(&control);
+    dlg.m_fBlockFrequency = 2;
+    dlg.m_iRecordsPerBlock = 3;
+    dlg.m_fRecordInterval = 10;
+    struct Step {
+        uint32_t field;
+        const char* typed;
+        const char* summary;
+    };
+    const Step steps[] = {
+        {SteadyKeypressDlg::kIdRecords, "5", "Total record time = 20.00 s"},
+        {SteadyKeypressDlg::kIdFrequency, "4", "Total record time = 30.00 s"},
+        {SteadyKeypressDlg::kIdRecords, "1", "Total record time = 14.00 s"},
+        {SteadyKeypressDlg::kIdFrequency, "2.5", "Total record time = 12.50 s"},
+        {SteadyKeypressDlg::kIdInterval, "12", "Total record time = 14.50 s"},
+    };
+    host.ExpectDialog(211, [&](ScriptedHost::DialogScript& s) {
+        s.Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(326), "Total record time = 16.00 s");
+        });
+        for (const Step& step : steps) {
+            s.Type(step.field, step.typed).Do([&step](platform::Dialog& d) {
+                SCOPED_TRACE(std::to_string(step.field) + " " + step.typed);
+                EXPECT_EQ(d.GetDlgItemText(326), step.summary);
+            });
+        }
+        s.Click(SteadyKeypressDlg::kIdBlocks).Do([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(326), "Recording every 12.00 s");
+        });
+        s.Click(314);
+    });
+    EXPECT_EQ(dlg.Run(&control, 0, 0, 0, ""), platform::IDOK);
+    EXPECT_FLOAT_EQ(dlg.m_fRecordInterval, 12.0f);
+    EXPECT_FLOAT_EQ(dlg.m_fBlockFrequency, 0.0f);
+}
+
 TEST_F(RecordingDialogsTest, RecordIntervalIsCheckedOnFocusLossAndOnOk) {
     SteadyKeypressDlg dlg(&control);
     dlg.m_fRecordInterval = 5;

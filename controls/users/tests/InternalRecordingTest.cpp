@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "controls/users/InternalRecordingDlg.h"
+#include "controls/users/tests/LoginTestSupport.h"
 #include "controls/users/tests/MendraCtrlFixture.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/UserInput.h"
 
 namespace {
 
@@ -139,7 +141,35 @@ TEST_F(InternalRecording, ApplySendsBlock1WithTheIntervalAndTheStoredZeroType) {
         s.Click(D::kIdCancel);
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Interval(), 6) << "the set keeps its interval after Cancel";
+    EXPECT_EQ(Interval(), 9)
+        << "the analyser records at what was applied, whatever closes the dialog";
+}
+
+// A bad interval applied: one warning, not a second one from the check that
+// leaving the edit for the button posted.
+TEST_F(InternalRecording, ABadIntervalAppliedGivesOneWarning) {
+    // (Letters never reach the number-only edit: "abc" typed leaves it empty.)
+    for (const char* typed : {"", "0", "361"}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        Rig t;
+        const int result = t.RunDialog([&](ScriptedHost::DialogScript& s) {
+            s.Type(D::kIdInterval, typed);
+            // Pressed and released at once, as the page's click comes: the
+            // check of the edit that the press left waits behind Apply's own.
+            s.Do([&](Dialog& d) {
+                t.host.ExpectMessageBox(kRangeError, IDOK);
+                platform::UserInput::Click(*d.GetDlgItem(D::kIdApply));
+            });
+            s.Do([&](Dialog& d) {
+                t.host.Verify();
+                EXPECT_EQ(d.GetFocus()->GetDlgCtrlID(), D::kIdInterval) << "to be corrected";
+                EXPECT_TRUE(t.events.bLines.empty());
+            });
+            s.Click(D::kIdCancel);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(t.Interval(), 6);
+    }
 }
 
 TEST_F(InternalRecording, ClearMemoryAsksFirstAndBlock8KeepsTheMemoryShown) {
@@ -165,6 +195,52 @@ TEST_F(InternalRecording, ClearMemoryAsksFirstAndBlock8KeepsTheMemoryShown) {
         s.Click(D::kIdCancel);
     });
     EXPECT_EQ(result, 0);
+}
+
+// The interval the analyser was set to records on after a new login and
+// after the program starts again: it lives in the parameter set's entry of
+// the parameters file, and block 1 of the parameter transfer that follows
+// every login and connection sends it.
+TEST(InternalRecordingKept, AnAppliedIntervalIsSentAgainAfterALoginAndARestart) {
+    logintest::TempFolder app;
+    const auto login = [&](mendratest::MendraFixture& f) {
+        f.host.ExpectDialog(218, [](ScriptedHost::DialogScript& s) { s.Click(IDOK); });
+        EXPECT_EQ(f.ctrl.DoUserLogin(app.str()), 1);
+        f.host.Verify();
+        f.ctrl.SetPelnoConnected(1);
+    };
+    std::string prm;
+    std::string before;
+    {
+        mendratest::MendraFixture f;
+        const std::string usr = logintest::MakeUser(app.str(), "Al", f.host, f.clock);
+        logintest::WriteBytes(app / "PelnoUsers.lst",
+                              logintest::ListHead(1, 0) + logintest::ListEntry(0, "Al", usr, 1));
+        login(f);
+        prm = f.ctrl.GetParamFileName();
+        before = recordtest::ReadBytes(prm);
+        EXPECT_EQ(f.ctrl.GetNextBLine(1), "1,1,30,100,1,0\r") << "a new user's set: off";
+
+        f.host.ExpectDialog(D::IDD, [](ScriptedHost::DialogScript& s) {
+            s.Click(D::kIdEnable).Type(D::kIdInterval, "3").Click(D::kIdApply).Click(D::kIdCancel);
+        });
+        f.ctrl.SetPelnoConnected(1);
+        EXPECT_EQ(f.ctrl.DoInternalRecordingOptions(), 0);
+        f.host.Verify();
+        EXPECT_EQ(f.events.bLines, std::vector<std::string>{"1:1,1,30,100,1,3\r"});
+
+        login(f);
+        EXPECT_EQ(f.ctrl.GetNextBLine(1), "1,1,30,100,1,3\r") << "after a login";
+    }
+    mendratest::MendraFixture restarted;
+    login(restarted);
+    EXPECT_EQ(restarted.ctrl.GetNextBLine(1), "1,1,30,100,1,3\r") << "after a restart";
+
+    // Only the interval changed in the file, at its place in the entry.
+    std::string expected = before;
+    expected.replace(CIndexedFile::kRecordsOffset + ParamSet::kOffRecTimeStore, 2,
+                     std::string("\x03\x00", 2));
+    EXPECT_EQ(recordtest::ReadBytes(prm), expected);
 }
 
 struct InternalRecordingOffline : ::testing::Test, Rig {

@@ -18,6 +18,10 @@ std::string DayError(int last) {
     return "Day Error\nDay must be between 1 and " + std::to_string(last);
 }
 
+const char* const kYearError =
+    "Year Error\nYear is entered in a 2 digit format, ie 01 == 2001\nYear  must be between 0 and "
+    "99";
+
 struct PelnoTime : BlockDialogFixture {
     PelnoTime() { recordtest::SetLocalTime(clock, 2031, 3, 5, 9, 7); }
 
@@ -115,7 +119,7 @@ TEST_F(PelnoTime, FieldsTakeTwoDigitsWithinTheirRanges) {
     struct Case {
         uint32_t field;
         const char* typed;
-        const char* warning;
+        std::string warning;
         const char* stored;  // shown again when the warning is cancelled
     };
     const Case cases[] = {
@@ -123,10 +127,14 @@ TEST_F(PelnoTime, FieldsTakeTwoDigitsWithinTheirRanges) {
         {D::kIdMonth, "0", "Month Error\nValues for Month must be between 1 and 12", "03"},
         {D::kIdHour, "24", "Hour Error\nHour must be between 0 and 23", "09"},
         {D::kIdMinute, "60", "Minute Error\nMinute must be between 0 and 59", "07"},
-        {D::kIdYear, "-1",
-         "Year Error\nYear is entered in a 2 digit format, ie 01 == 2001\nYear  must be between 0 "
-         "and 99",
-         "31"},
+        {D::kIdYear, "-1", kYearError, "31"},
+        // Left empty or half typed: refused as a wrong value, never read as 0
+        // (the year 2000, the minute 00).
+        {D::kIdYear, "", kYearError, "31"},
+        {D::kIdYear, "5", kYearError, "31"},
+        {D::kIdMinute, "", "Minute Error\nMinute must be between 0 and 59", "07"},
+        {D::kIdDay, " ", DayError(31), "05"},
+        {D::kIdHour, "-", "Hour Error\nHour must be between 0 and 23", "09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

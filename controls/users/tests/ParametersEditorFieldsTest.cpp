@@ -328,4 +328,43 @@ TEST_F(ParametersEditorFields, TheClockLineGoesToTheAnalyser) {
     EXPECT_EQ(f.events.bLines[0].rfind("6:6,", 0), 0u) << f.events.bLines[0];
 }
 
+// The analyser's clock dates every record: a clock field left empty or half
+// typed is refused on OK with its range, and nothing reaches the analyser.
+TEST_F(ParametersEditorFields, AClockFieldLeftEmptyOrHalfTypedSendsNothing) {
+    struct Case {
+        uint32_t field;
+        const char* typed;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {249, "",
+         "Year Error\nYear is entered in a 2 digit format, ie 01 == 2001\nYear  must be "
+         "between 0 and 99"},
+        {249, "2",
+         "Year Error\nYear is entered in a 2 digit format, ie 01 == 2001\nYear  must be "
+         "between 0 and 99"},
+        {247, "", "Minute Error\nMinute must be between 0 and 59"},
+        {245, "", "Month Error\nValues for Month must be between 1 and 12"},
+    };
+    MakeFiles({0}, {0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " \"" + c.typed + "\"");
+        f.events.bLines.clear();
+        Open(0, 0, 1);
+        Expect([](Script& s) { s.Click(PE::kIdPelnoTime).Click(PE::kIdCancel); });
+        f.host.ExpectDialog(212, [&](Script& s) {
+            s.Type(c.field, c.typed)
+                .Click(326)
+                .Do([&](platform::Dialog& d) {
+                    EXPECT_FALSE(d.HasEnded());
+                    EXPECT_EQ(d.GetFocus()->GetDlgCtrlID(), c.field) << "to be corrected";
+                })
+                .Click(327);
+        });
+        f.host.ExpectMessageBox(c.warning, IDOK);
+        EXPECT_EQ(Modal(), IDCANCEL);
+        EXPECT_EQ(f.events.bLines, std::vector<std::string>{});
+    }
+}
+
 }  // namespace

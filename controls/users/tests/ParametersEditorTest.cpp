@@ -351,6 +351,52 @@ TEST_F(ParametersEditorTest, CancelPutsTheSetBack) {
     EXPECT_EQ(sets.m_Set.SettleTime, 99) << "read again afterwards: Cancel keeps it";
 }
 
+// The recording options save the set and read it again with its entry: the
+// entry's edits are saved with the set first, so that they are neither lost
+// nor sent to the analyser as they were. A value that cannot be saved stops
+// the recording options with its message.
+TEST_F(ParametersEditorTest, EditsOfTheEntryAreKeptAcrossTheRecordingOptions) {
+    MakeFiles({0}, {0});
+    Open(0, 0, 1);
+    Expect([](Script& s) {
+        s.Type(PE::kIdAnalysisFlow, "80")
+            .Type(PE::kIdAveragingLimit, "45")
+            .Type(PE::kIdLeafArea, "6.5")
+            .Click(PE::kIdRecordingOptions)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(PE::kIdAnalysisFlow), "80");
+                EXPECT_EQ(d.GetDlgItemText(PE::kIdAveragingLimit), "45");
+                EXPECT_EQ(d.GetDlgItemText(PE::kIdLeafArea), "6.5");
+                EXPECT_EQ(d.GetWindowText(), "Settings - Test ") << "saved: nothing to ask";
+            })
+            .Click(PE::kIdOK);
+    });
+    EXPECT_EQ(Modal(), IDOK);
+    EXPECT_EQ(f.events.recordOptions, std::vector<std::string>{set + ":0:200"});
+    const ParamSet saved = LoadEntry(0);
+    EXPECT_EQ(saved.iSampleFlow, 80);
+    EXPECT_EQ(saved.iAVBit, 45);
+    EXPECT_EQ(saved.fLAR, 6.5f);
+    EXPECT_EQ(f.events.transfers.size(), 1u);
+    EXPECT_EQ(f.ctrl.GetNextBLine(1), "1,1,45,80,1,6\r") << "what the transfer sends";
+
+    f.events.recordOptions.clear();
+    Open(0, 0, 1);
+    Expect([](Script& s) {
+        s.Type(PE::kIdLeafArea, "1000")
+            .Click(PE::kIdRecordingOptions)
+            .Do([](platform::Dialog& d) {
+                EXPECT_EQ(d.GetFocus()->GetDlgCtrlID(), PE::kIdLeafArea);
+                EXPECT_EQ(d.GetDlgItemText(PE::kIdLeafArea), "1000") << "kept for correcting";
+            })
+            .Click(PE::kIdCancel);
+    });
+    f.host.ExpectMessageBox("Leaf Area Error\nLeaf area must be between 0.10 and 999.90", IDOK);
+    EXPECT_EQ(Modal(), IDCANCEL);
+    EXPECT_TRUE(f.events.recordOptions.empty());
+    EXPECT_EQ(LoadEntry(0).fLAR, 6.5f);
+}
+
 // While recording the entry cannot be changed for another, nor entries or
 // sets added or deleted.
 TEST_F(ParametersEditorTest, RecordingKeepsTheEntry) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/testing/ScriptedHost.h"
@@ -125,6 +126,31 @@ TEST_F(CValueParserWarning, AFormatThatDoesNotTakeTheLimitsIsShownAsItStands) {
     host_.ExpectMessageBox("Name %s is wrong", IDOK);
     EXPECT_EQ(parser_.CheckInt("x", 1, 0, 300, 1), 6);
     host_.Verify();
+}
+
+// A field that must be filled in: empty or without a digit it gets the
+// warning of a bad value; a number is checked as CheckInt checks it.
+TEST_F(CValueParserWarning, ARequiredFieldWithoutADigitWarnsAsABadValue) {
+    struct Case {
+        const char* text;
+        int result;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"", 7, 0}, {"  ", 7, 0}, {"-", 7, 0}, {"0", 1, 0}, {" 7", 1, 7}, {"7x", 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        if (c.result != 1) {
+            host_.ExpectMessageBox("CO2 Control must be between 0 and 2000",
+                                   MB_OKCANCEL | MB_ICONWARNING, IDCANCEL);
+        }
+        int32_t value = -1;
+        EXPECT_EQ(parser_.CheckRequiredInt(c.text, 2000, 0, 214, 1, &value), c.result);
+        EXPECT_EQ(value, c.value);
+        host_.Verify();
+    }
+    EXPECT_EQ(parser_.CheckRequiredInt("", 2000, 0, 214, 0), 2) << "no warning asked";
 }
 
 TEST(CValueParser, SplittingStoresAtMostTheMaximumAndZeroForBadFields) {

@@ -37,10 +37,11 @@ TEST(SystemLauncher, PassesEachArgumentUntouched) {
     EXPECT_NE(::stat(folder.File("pwned.tab").c_str(), &st), 0);
 }
 
-// The program keeps SIGTERM, SIGINT and SIGHUP blocked (a thread of its own
-// reads them); a program it starts does not inherit that, or it could not
-// be ended as usual.
-TEST(SystemLauncher, TheProgramStartedTakesTheEndSignalsAsUsual) {
+// The program keeps its end signals blocked (a thread of its own reads
+// them), and may run with SIGPIPE ignored; a program it starts inherits
+// neither, or it could not be ended as usual and its pipelines would see
+// EPIPE errors. What nohup leaves ignored (SIGHUP) stays ignored.
+TEST(SystemLauncher, TheProgramStartedHasNoSignalBlockedAndSigpipeAtItsDefault) {
     testfiles::ScratchFolder folder;
     const std::string out = folder.File("status.txt");
     ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
@@ -51,13 +52,26 @@ TEST(SystemLauncher, TheProgramStartedTakesTheEndSignalsAsUsual) {
         sigaddset(&end, signo);
     }
     ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &end, &before), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction pipeBefore {};
+    struct sigaction hupBefore {};
+    ::sigaction(SIGPIPE, &ignore, &pipeBefore);
+    ::sigaction(SIGHUP, &ignore, &hupBefore);
     platform::SystemLauncher launcher;
-    // cp copies its own status (a shell would clear its mask itself).
+    // cp copies its own status (a shell would set its signals itself).
     const bool started = launcher.Start({"cp", "/proc/self/status", out});
+    ::sigaction(SIGHUP, &hupBefore, nullptr);
+    ::sigaction(SIGPIPE, &pipeBefore, nullptr);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ASSERT_TRUE(started);
     const std::string status = ReadAll(out);
     EXPECT_NE(status.find("\nSigBlk:\t0000000000000000\n"), std::string::npos) << status;
+    const size_t at = status.find("\nSigIgn:\t");
+    ASSERT_NE(at, std::string::npos) << status;
+    const unsigned long long ignored = std::stoull(status.substr(at + 9, 16), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << status;
+    EXPECT_NE(ignored & (1ull << (SIGHUP - 1)), 0u) << status;
 }
 
 TEST(SystemLauncher, AProgramThatDoesNotExistIsAFailure) {

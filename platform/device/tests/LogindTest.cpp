@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/Clock.h"
+#include "platform/core/EventLoop.h"
 #include "platform/device/IdleTimeOuts.h"
 #include "platform/device/PowerEvents.h"
 #include "platform/testing/FakeLogin1.h"
@@ -41,80 +43,68 @@ protected:
     std::unique_ptr<FakeLogin1> login1;
 };
 
-TEST_F(LogindTest, ReplacingTakesTheInhibitorAndRestoringClosesIt) {
+// A connection holds one "idle:sleep" inhibitor from its beginning, on any
+// PC; the replacing writes (on battery) need no other; a restoring write
+// closes it, and nothing is taken again until the next connection.
+TEST_F(LogindTest, AConnectionHoldsOneInhibitorFromItsBeginningUntilTheTimeOutsAreRestored) {
     LogindIdleTimeOuts idle(bus.Address(), 600, 900, kRealTimeBoundMs);
     int value = 0;
     ASSERT_TRUE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value)) << idle.FailureText();
     EXPECT_EQ(value, 1800);  // the manager's own idle time-out, in seconds
-    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
-    EXPECT_EQ(value, 600);
+    EXPECT_TRUE(login1->Inhibits().empty());
 
-    // The three replacing writes take one lock.
-    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
-    EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
-    EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
-    std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
-    ASSERT_EQ(calls.size(), 1u);
-    ExpectOurs(calls[0], "idle:sleep");
-    EXPECT_TRUE(idle.Holding());
-    EXPECT_FALSE(login1->LockClosed(0, 0));
-    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
-    EXPECT_EQ(value, 140);
-    // Kept alive while held: no second lock.
-    EXPECT_TRUE(idle.KeepAlive());
-    EXPECT_EQ(login1->Inhibits().size(), 1u);
+    for (size_t connection = 0; connection < 2; ++connection) {
+        SCOPED_TRACE(connection);
+        idle.BeginConnection();
+        std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
+        ASSERT_EQ(calls.size(), connection + 1);
+        ExpectOurs(calls[connection], "idle:sleep");
+        EXPECT_TRUE(idle.Holding());
+        EXPECT_FALSE(login1->LockClosed(connection, 0));
+        if (connection == 0) {
+            // On battery the time-outs are replaced too: the same lock.
+            EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+            EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+            EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
+            ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+            EXPECT_EQ(value, 140);
+        }
+        // Kept alive while held: no second lock.
+        EXPECT_TRUE(idle.KeepAlive());
+        EXPECT_EQ(login1->Inhibits().size(), connection + 1);
 
-    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
-    EXPECT_FALSE(idle.Holding());
-    EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
-    EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 900, 1));
-    EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 1800, 1));
-    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
-    EXPECT_EQ(value, 600);
-    // Restored: nothing to keep alive, nothing taken.
-    EXPECT_TRUE(idle.KeepAlive());
-    EXPECT_EQ(login1->Inhibits().size(), 1u);
+        EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+        EXPECT_FALSE(idle.Holding());
+        EXPECT_TRUE(login1->LockClosed(connection, kRealTimeBoundMs));
+        EXPECT_TRUE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 900, 1));
+        EXPECT_TRUE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 1800, 1));
+        ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+        EXPECT_EQ(value, 600);
+        // Restored: nothing to keep alive, nothing taken.
+        EXPECT_TRUE(idle.KeepAlive());
+        EXPECT_EQ(login1->Inhibits().size(), connection + 1);
+    }
 }
 
 TEST_F(LogindTest, GoingAwayReleasesTheLock) {
     {
         LogindIdleTimeOuts idle(bus.Address(), 0, 0, kRealTimeBoundMs);
-        ASSERT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+        idle.BeginConnection();
+        ASSERT_TRUE(idle.Holding());
     }
     EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
 }
 
-// On a PC whose time-outs are not replaced (no battery) the idle key press
-// keeps the PC awake all the same: one "idle" inhibitor from the first press
-// to the restoring write, none after it until the next connection.
-TEST_F(LogindTest, ThePressHoldsAnIdleInhibitorUntilTheTimeOutsAreRestored) {
-    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kRealTimeBoundMs);
-    idle.BeginConnection();
-    EXPECT_TRUE(login1->Inhibits().empty());
-    EXPECT_TRUE(idle.KeepAlive()) << idle.FailureText();
-    EXPECT_TRUE(idle.KeepAlive());
-    std::vector<FakeLogin1::Inhibit> calls = login1->Inhibits();
-    ASSERT_EQ(calls.size(), 1u);
-    ExpectOurs(calls[0], "idle");
-    EXPECT_TRUE(idle.Holding());
-
-    // The disconnection (or a critical battery) restores the time-outs.
-    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
-    EXPECT_TRUE(login1->LockClosed(0, kRealTimeBoundMs));
-    EXPECT_TRUE(idle.KeepAlive());
-    EXPECT_EQ(login1->Inhibits().size(), 1u);
-    EXPECT_FALSE(idle.Holding());
-
-    idle.BeginConnection();
-    EXPECT_TRUE(idle.KeepAlive());
-    ASSERT_EQ(login1->Inhibits().size(), 2u);
-    EXPECT_FALSE(login1->LockClosed(1, 0));
-}
+// What the listener is told, in order.
+struct Told {
+    bool awake;
+    std::string why;
+};
 
 // A manager that owns its name and never answers: the caller waits once a
-// connection, a short while, then is told why at once; the failure is told
-// to the listener once a connection; nothing more is asked of the manager
-// while its calls hang.
+// connection for the lock and once for a read, a short while each, then is
+// told why at once; the failure is told to the listener once a connection;
+// nothing more is asked of the manager while its calls hang.
 TEST(LogindIdleTimeOuts, AManagerThatNeverAnswersIsWaitedForOnceAConnection) {
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().empty()) << bus.Error();
@@ -122,29 +112,117 @@ TEST(LogindIdleTimeOuts, AManagerThatNeverAnswersIsWaitedForOnceAConnection) {
     ASSERT_TRUE(silent.Ready()) << silent.Error();
     constexpr int kBudgetMs = 100;
     LogindIdleTimeOuts idle(bus.Address(), 600, 900, kBudgetMs);
-    std::vector<std::string> told;
-    idle.SetFailureListener([&](const std::string& why) { told.push_back(why); });
+    std::vector<Told> told;
+    idle.SetListener([&](bool awake, const std::string& why) { told.push_back({awake, why}); });
     const std::string timedOut = "the power manager (systemd-logind) did not answer within 100 ms";
     for (int connection = 0; connection < 2; ++connection) {
         SCOPED_TRACE(connection);
         idle.BeginConnection();
-        EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+        EXPECT_FALSE(idle.Holding());
         EXPECT_EQ(idle.FailureText(), timedOut);
         const int64_t waited = idle.WaitedUs();
         EXPECT_GE(waited, kBudgetMs * 1000);
-        // Told at once from now on: no more waiting in this connection.
-        EXPECT_FALSE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+        // Told at once from now on: no more waiting for the lock.
+        EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
         EXPECT_FALSE(idle.KeepAlive());
+        EXPECT_EQ(idle.WaitedUs(), waited);
+        // A read waits once a connection, its own while.
         int value = 0;
         EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
         EXPECT_EQ(idle.FailureText(), timedOut);
-        EXPECT_EQ(idle.WaitedUs(), waited);
-        EXPECT_EQ(told, std::vector<std::string>(static_cast<size_t>(connection) + 1, timedOut));
+        const int64_t read = idle.WaitedUs() - waited;
+        EXPECT_GE(read, kBudgetMs * 1000);
+        EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
+        EXPECT_EQ(idle.WaitedUs(), waited + read);
+        ASSERT_EQ(told.size(), static_cast<size_t>(connection) + 1);
+        EXPECT_FALSE(told.back().awake);
+        EXPECT_EQ(told.back().why, timedOut);
         EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
         EXPECT_FALSE(idle.Holding());
     }
     // One lock asked for (still on its way), one idle time-out asked for.
     EXPECT_LE(silent.Unanswered(), 2);
+}
+
+// A manager that answers after a second: the caller waits its while and is
+// told that the PC cannot be kept awake; when the answer comes the lock is
+// kept, and the listener is told, on its own thread, that the PC is kept
+// awake now. A restoring write closes it.
+TEST(LogindIdleTimeOuts, ALateLockIsKeptAndToldAsKept) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+    constexpr int kLateMs = 1000;
+    FakeLogin1 late(bus.Address(), FakeLogin1::Mode::Late, kLateMs);
+    ASSERT_TRUE(late.Ready()) << late.Error();
+    ManualClock clock;
+    EventLoop loop(clock);
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, 100);
+    std::vector<Told> told;
+    idle.SetListener(
+        [&](bool awake, const std::string& why) {
+            told.push_back({awake, why});
+        },
+        [&loop](std::function<void()> call) { loop.Post(std::move(call)); });
+
+    idle.BeginConnection();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].awake);
+    EXPECT_EQ(told[0].why, "the power manager (systemd-logind) did not answer within 100 ms");
+    EXPECT_FALSE(idle.Holding());
+
+    ASSERT_TRUE(PumpUntil(loop, [&] { return told.size() == 2; }));
+    EXPECT_TRUE(told[1].awake);
+    int tookMs = 0;
+    EXPECT_EQ(std::sscanf(told[1].why.c_str(),
+                          "the power manager (systemd-logind) answered after %d ms", &tookMs),
+              1)
+        << told[1].why;
+    EXPECT_GE(tookMs, kLateMs);
+    EXPECT_TRUE(idle.Holding());
+    EXPECT_TRUE(idle.FailureText().empty());
+    std::vector<FakeLogin1::Inhibit> calls = late.Inhibits();
+    ASSERT_EQ(calls.size(), 1u);
+    ExpectOurs(calls[0], "idle:sleep");
+    EXPECT_FALSE(late.LockClosed(0, 0));
+    // Kept: the presses ask for nothing more.
+    EXPECT_TRUE(idle.KeepAlive());
+    EXPECT_EQ(late.Inhibits().size(), 1u);
+
+    EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+    EXPECT_TRUE(late.LockClosed(0, kRealTimeBoundMs));
+    loop.RunUntilIdle();
+    EXPECT_EQ(told.size(), 2u);
+}
+
+// A manager whose reads hang and whose lock answers at once: the read made
+// at the start (and again later, for a dialog) waits its own while and
+// fails; the lock is asked for all the same, held, and nothing is told.
+TEST(LogindIdleTimeOuts, AReadThatHangsNeverKeepsTheLockFromBeingAskedFor) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+    FakeLogin1 partly(bus.Address(), FakeLogin1::Mode::ReadsHang);
+    ASSERT_TRUE(partly.Ready()) << partly.Error();
+    constexpr int kBudgetMs = 100;
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kBudgetMs);
+    std::vector<Told> told;
+    idle.SetListener([&](bool awake, const std::string& why) { told.push_back({awake, why}); });
+    int value = 0;
+    EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));  // at the start
+    for (int connection = 0; connection < 2; ++connection) {
+        SCOPED_TRACE(connection);
+        idle.BeginConnection();
+        EXPECT_TRUE(idle.Holding()) << idle.FailureText();
+        EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));  // the dialog's
+        EXPECT_TRUE(idle.KeepAlive());
+        EXPECT_TRUE(idle.Holding());
+        ASSERT_EQ(partly.Inhibits().size(), static_cast<size_t>(connection) + 1);
+        EXPECT_FALSE(partly.LockClosed(static_cast<size_t>(connection), 0));
+        EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+        EXPECT_TRUE(partly.LockClosed(static_cast<size_t>(connection), kRealTimeBoundMs));
+    }
+    EXPECT_TRUE(told.empty());
+    // The read still hangs: one on its way, never a pile.
+    EXPECT_EQ(partly.Unanswered(), 1);
 }
 
 TEST_F(LogindTest, SleepAndResumeAreHeard) {

@@ -1,34 +1,17 @@
 #include "platform/device/PowerStatus.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <string>
 
 #include "platform/device/IdleTimeOuts.h"
+#include "platform/testing/PowerSupplies.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A power-supply folder as the kernel lays it out: one folder per supply,
-// one attribute per file.
-using Supplies = std::map<std::string, std::map<std::string, std::string>>;
-
-std::string MakeSupplies(const Supplies& supplies) {
-    char tmpl[] = "/tmp/orvane-power-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    for (const auto& [name, attributes] : supplies) {
-        fs::create_directories(fs::path(root) / name);
-        for (const auto& [attribute, value] : attributes) {
-            std::ofstream(fs::path(root) / name / attribute) << value << "\n";
-        }
-    }
-    return root;
-}
+using testfiles::PowerSupplies;
+using Supplies = PowerSupplies;
 
 TEST(SystemPowerSource, MapsSupplyInformationToPowerStatus) {
     struct Case {
@@ -97,27 +80,112 @@ TEST(SystemPowerSource, MapsSupplyInformationToPowerStatus) {
          {{"BAT0", {{"type", "Battery"}, {"status", "Full"}}}},
          {1, 255, 255, -1, -1}},
     };
+    testfiles::ScratchFolder scratch;
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string root = MakeSupplies(c.supplies);
-        SystemPowerSource source(root);
+        SystemPowerSource source(
+            testfiles::WriteSupplies(scratch, std::to_string(++n), c.supplies));
         PowerStatus status;
         status.acLineStatus = 7;  // overwritten
         EXPECT_TRUE(source.GetPowerStatus(status));
         EXPECT_EQ(status, c.expected);
-        fs::remove_all(root);
     }
     // Where the folder cannot be read, nothing is known.
     SystemPowerSource missing("/nonexistent/power_supply");
     PowerStatus status;
     EXPECT_TRUE(missing.GetPowerStatus(status));
     EXPECT_EQ(status, PowerStatus{});
-    const std::string file = MakeSupplies({});
-    std::ofstream(fs::path(file) / "not-a-folder") << "x\n";
-    SystemPowerSource notAFolder((fs::path(file) / "not-a-folder").string());
+    SystemPowerSource notAFolder(scratch.Write("not-a-folder", "x\n"));
     EXPECT_TRUE(notAFolder.GetPowerStatus(status));
     EXPECT_EQ(status, PowerStatus{});
-    fs::remove_all(file);
+}
+
+// Two batteries are one to the program, as the window system reports them:
+// the charge of the whole from their summed energy (or charge), critical
+// only when the whole is; charging when either charges; the time left from
+// the energy and the drain of both. An absent one does not count.
+TEST(SystemPowerSource, TwoBatteriesAreReadTogether) {
+    const auto battery = [](const char* state, const char* capacity, long long now, long long full,
+                            long long power) {
+        return std::map<std::string, std::string>{{"type", "Battery"},
+                                                  {"status", state},
+                                                  {"capacity", capacity},
+                                                  {"energy_now", std::to_string(now)},
+                                                  {"energy_full", std::to_string(full)},
+                                                  {"power_now", std::to_string(power)}};
+    };
+    const std::map<std::string, std::string> acOff{{"type", "Mains"}, {"online", "0"}};
+    const std::map<std::string, std::string> acOn{{"type", "Mains"}, {"online", "1"}};
+    struct Case {
+        const char* name;
+        Supplies supplies;
+        PowerStatus expected;
+    };
+    const Case cases[] = {
+        // 3.0 Wh of 80 Wh: 3 %, and 3.0 Wh at 5 W last 36 min.
+        {"both low: critical",
+         {{"AC", acOff},
+          {"BAT0", battery("Discharging", "5", 2'000'000, 40'000'000, 5'000'000)},
+          {"BAT1", battery("Discharging", "2", 1'000'000, 40'000'000, 0)}},
+         {0, 4, 3, 2160, -1}},
+        // 37.2 Wh of 80 Wh: 46 %; at 10 W in all, 3 h 43 min 12 s.
+        {"one low, the other high: high",
+         {{"AC", acOff},
+          {"BAT0", battery("Discharging", "3", 1'200'000, 40'000'000, 6'000'000)},
+          {"BAT1", battery("Discharging", "90", 36'000'000, 40'000'000, 4'000'000)}},
+         {0, 1, 46, 13392, -1}},
+        {"one low, the other high, of different sizes: low",
+         {{"AC", acOff},
+          {"BAT0", battery("Discharging", "3", 2'400'000, 80'000'000, 0)},
+          {"BAT1", battery("Discharging", "90", 18'000'000, 20'000'000, 0)}},
+         {0, 2, 20, -1, -1}},
+        {"one low, the other high, charge in uAh",
+         {{"AC", acOff},
+          {"BAT0",
+           {{"type", "Battery"},
+            {"status", "Discharging"},
+            {"charge_now", "120000"},
+            {"charge_full", "4000000"},
+            {"current_now", "1000000"}}},
+          {"BAT1",
+           {{"type", "Battery"},
+            {"status", "Discharging"},
+            {"charge_now", "3600000"},
+            {"charge_full", "4000000"},
+            {"current_now", "0"}}}},
+         {0, 1, 46, 13392, -1}},
+        {"one low, the other high, capacities only",
+         {{"AC", acOff},
+          {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "3"}}},
+          {"BAT1", {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "90"}}}},
+         {0, 1, 46, -1, -1}},
+        {"one charging, the other low and idle: charging",
+         {{"AC", acOn},
+          {"BAT0", battery("Charging", "10", 4'000'000, 40'000'000, 0)},
+          {"BAT1", battery("Not charging", "5", 2'000'000, 40'000'000, 0)}},
+         {1, 2 | 8, 7, -1, -1}},
+        {"one charging, no mains entry: on mains",
+         {{"BAT0", battery("Charging", "50", 20'000'000, 40'000'000, 0)},
+          {"BAT1", battery("Full", "100", 40'000'000, 40'000'000, 0)}},
+         {1, 1 | 8, 75, -1, -1}},
+        {"one not present, the one left low",
+         {{"AC", acOff},
+          {"BAT0",
+           {{"type", "Battery"}, {"present", "0"}, {"energy_now", "0"}, {"energy_full", "1"}}},
+          {"BAT1", battery("Discharging", "3", 1'200'000, 40'000'000, 0)}},
+         {0, 4, 3, -1, -1}},
+    };
+    testfiles::ScratchFolder scratch;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemPowerSource source(
+            testfiles::WriteSupplies(scratch, std::to_string(++n), c.supplies));
+        PowerStatus status;
+        EXPECT_TRUE(source.GetPowerStatus(status));
+        EXPECT_EQ(status, c.expected);
+    }
 }
 
 TEST(SystemIdleTimeOuts, RecordsWritesAndRefusesUnknownActions) {

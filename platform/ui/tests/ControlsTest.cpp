@@ -73,6 +73,10 @@ TEST(Edit, TypingHonoursLimitNumberOnlyAndReadOnly) {
         {"plain", 0, 0, "ab1", "ab1", true},
         {"limit cuts further typing", 0, 3, "abcdef", "abc", true},
         {"limit counts characters, not bytes", 0, 2, "\xC2\xB5\xC2\xB5x", "\xC2\xB5\xC2\xB5", true},
+        // As a file's UTF-16 field holds it: a character beyond the
+        // 16-bit range takes two.
+        {"limit counts UTF-16 units", 0, 3, "a\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         "a\xF0\x9F\x98\x80", true},
         {"number only refuses other characters", ES_NUMBER, 0, "1a-2.", "12", true},
         {"read only takes nothing", ES_READONLY, 0, "abc", "old", false},
         {"backspace removes", 0, 0, "ab\b", "a", true},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -33,14 +34,14 @@ TEST(CAnalyserSimTest, AnswersBlockAndParameterRequests) {
     };
     const Step steps[] = {
         {"B", {" B"}},
-        {"8", {" B8,123456,544,1006,1.81,212,2,0"}},
+        {"8", {" B8,123456,544,1006,1.81,212,20,0"}},
         {"S", {" S"}},
         {"8,1\r", {}},
         {"B", {" B"}},
-        {"8", {" B8,123456,544,1006,1.81,212,2,1"}},
+        {"8", {" B8,123456,544,1006,1.81,212,20,1"}},
         {"M", {}},
         {"B", {" B"}},
-        {"8", {" B8,123456,0,1023,1.81,212,2,1"}},
+        {"8", {" B8,123456,0,1023,1.81,212,20,1"}},
         {"S", {" S"}},
         {"2,4,1,0.70,1.00,0,1,0.50\r", {}},
         {"B", {" B"}},
@@ -79,12 +80,13 @@ TEST(CAnalyserSimTest, BlockZeroReportsTheParameterBlocksOnlyWhenAsked) {
         ASSERT_EQ(peer.ReadLines(1).size(), 1u);
         peer.Write("0");
         std::vector<std::string> blocks;
-        for (const std::string& line : peer.ReadLines(report ? 6 : 1)) {
+        for (const std::string& line : peer.ReadLines(report ? 7 : 1)) {
             blocks.push_back(Trimmed(line).substr(0, 4));
         }
         const std::vector<std::string> expected =
-            report ? std::vector<std::string>{" B1,", " B2,", " B3,", " B4,", " B5,", " B7,"}
-                   : std::vector<std::string>{};
+            report
+                ? std::vector<std::string>{" B1,", " B2,", " B3,", " B4,", " B5,", " B7,", " B8,"}
+                : std::vector<std::string>{};
         EXPECT_EQ(blocks, expected);
         if (report) {
             EXPECT_EQ(analyser.BlockBody(4), "4,2.50,150,600,50,50,1000,1,1")
@@ -150,7 +152,9 @@ TEST(CAnalyserSimTest, CalibrationRunsOnTheBlock5ItWasGiven) {
 }
 
 TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
-    CAnalyserSim analyser(Quiet());
+    AnalyserConfig config = Quiet();
+    config.storedRecords = 2;
+    CAnalyserSim analyser(config);
     ASSERT_TRUE(analyser.Start());
     Peer peer(analyser.DevicePath());
     const char* expected[] = {" P,2", nullptr, nullptr, " P*"};
@@ -169,20 +173,25 @@ TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
 // The program reads the live panel's controls from the probe the lines
 // name: they name the probe class that block 2 set, not a fixed one.
 TEST(CAnalyserSimTest, ItsRecordsNameTheProbeClassBlock2Set) {
-    CAnalyserSim analyser(Quiet());
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    CAnalyserSim analyser(config);
     ASSERT_TRUE(analyser.Start());
     Peer peer(analyser.DevicePath());
     peer.Write("S");
-    ASSERT_EQ(peer.ReadLines(1).size(), 1u);
     peer.Write("2,5,0,0.15,0.30,0,0,0.50\r");
     ASSERT_TRUE(analyser.WaitForCommandCount(2, 1000));
-    peer.Write("P");
-    ASSERT_EQ(peer.ReadLines(1).size(), 1u);  // the record count
-    peer.Write("P");
-    const auto lines = peer.ReadLines(1);
-    ASSERT_EQ(lines.size(), 1u);
-    // The record's probe type: columns 10 and 11 of its body.
-    EXPECT_EQ(Trimmed(lines[0]).substr(2 + 10, 2), "05");
+    // Lines sent before it took block 2 may still come.
+    std::string probe;
+    for (int i = 0; i < 100 && probe != "05"; ++i) {
+        const std::string line = peer.NextLine();
+        ASSERT_FALSE(line.empty());
+        if (line.substr(0, 2) == " M") {
+            // The record's probe type: columns 10 and 11 of its body.
+            probe = line.substr(2 + 10, 2);
+        }
+    }
+    EXPECT_EQ(probe, "05");
 }
 
 TEST(CAnalyserSimTest, SendsMeasurementsAtItsRateAndTuningOnRequest) {
@@ -288,18 +297,23 @@ TEST(CAnalyserSimTest, LiveValuesCarryTheClockAndChangeFromLineToLine) {
 // A zero runs for a few lines, each a Z line with its count, and the
 // differential balance that completes it (the program sends only "Z" before
 // a recording's settle and waits to see both) for a few Y lines, before the
-// measurement lines come back.
-TEST(CAnalyserSimTest, AZeroSendsItsZLinesAndItsBalancesYLinesThenMeasurementsAgain) {
+// measurement lines come back; "Y" runs the balance alone.
+TEST(CAnalyserSimTest, AZeroAndABalanceSendTheirCountsThenMeasurementsAgain) {
     const struct Case {
+        const char* command;
         int zeroLines;
         int diffBalLines;
         std::vector<std::string> lines;
     } cases[] = {
-        {3, 0, {" Z,1", " Z,2", " Z,3", " M"}},
-        {2, 3, {" Z,1", " Z,2", " Y,1", " Y,2", " Y,3", " M"}},
+        {"Z", 3, 0, {" Z,1", " Z,2", " Z,3", " M"}},
+        {"Z", 2, 3, {" Z,1", " Z,2", " Y,1", " Y,2", " Y,3", " M"}},
+        // Diff Bal alone: the balance as it runs after a zero.
+        {"Y", 2, 3, {" Y,1", " Y,2", " Y,3", " M"}},
+        // A balance asked for runs even where a zero's would not.
+        {"Y", 2, 0, {" Y,1", " M"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.diffBalLines);
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.diffBalLines));
         AnalyserConfig config;
         config.lineIntervalMs = 20;
         config.zeroLines = c.zeroLines;
@@ -308,7 +322,7 @@ TEST(CAnalyserSimTest, AZeroSendsItsZLinesAndItsBalancesYLinesThenMeasurementsAg
         ASSERT_TRUE(analyser.Start());
         Peer peer(analyser.DevicePath());
         ASSERT_GE(peer.ReadLines(1).size(), 1u);
-        peer.Write("Z");
+        peer.Write(c.command);
         std::vector<std::string> seen;
         for (int i = 0; i < 20 && (seen.empty() || seen.back() != " M"); ++i) {
             for (const auto& l : peer.ReadLines(1)) {
@@ -324,7 +338,8 @@ TEST(CAnalyserSimTest, AZeroSendsItsZLinesAndItsBalancesYLinesThenMeasurementsAg
 }
 
 // The program sets the soil chamber's probe class; its lines carry probe
-// type 5, and from the alarm line's 2 the CO2 rises.
+// type 5, and from the alarm line's 2 that ends the flush the CO2 rises,
+// until the person lifts the chamber at the cycle's end.
 TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     AnalyserConfig config;
     config.lineIntervalMs = 20;
@@ -336,9 +351,11 @@ TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     peer.Write("2,1,0,0.15,0.30,0,0,0.50\r");
     ASSERT_TRUE(analyser.WaitForCommandCount(2, 2000));
     EXPECT_EQ(analyser.BlockBody(2).substr(0, 6), "2,1,0,");
-    peer.Write("A");
-    peer.Write("2");
-    ASSERT_TRUE(analyser.WaitForCommandCount(4, 2000));
+    for (const char* alarm : {"1", "2"}) {  // the flush, then its end
+        peer.Write("A");
+        peer.Write(alarm);
+    }
+    ASSERT_TRUE(analyser.WaitForCommandCount(6, 2000));
     std::vector<std::string> measured;
     for (int i = 0; i < 20 && measured.size() < 3; ++i) {
         for (const auto& l : peer.ReadLines(1)) {
@@ -354,6 +371,18 @@ TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     const std::string& third = measured.back();
     EXPECT_EQ(third.substr(10, 2), "05");
     EXPECT_EQ(std::stoi(third.substr(12, 5)) - std::stoi(second.substr(12, 5)), 160);
+
+    analyser.SoilCycleEnded();
+    EXPECT_FALSE(analyser.IsSoilChamberOnSoil());
+    std::string ambient;
+    for (int i = 0; i < 100 && ambient.empty(); ++i) {
+        const std::string l = peer.NextLine();
+        if (l.substr(0, 2) == " M" && std::stoi(l.substr(14, 5)) < 5000) {
+            ambient = l.substr(2);
+        }
+    }
+    ASSERT_FALSE(ambient.empty());
+    EXPECT_EQ(ambient.substr(12, 5), "03805") << "the ambient 380.5 ppm";
 }
 
 // A quick analyser keeps the usual pace until the program has read its clock.
@@ -378,3 +407,267 @@ TEST(CAnalyserSimTest, AQuickAnalyserQuickensOnceItsClockWasRead) {
     // starting pace they would take five.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
 }
+
+namespace {
+
+// The next line that begins with start, skipping others; "none" when none
+// came.
+std::string NextStarting(Peer& peer, const std::string& start) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string line = peer.NextLine();
+        if (line.empty()) {
+            break;
+        }
+        if (line.rfind(start, 0) == 0) {
+            return line;
+        }
+    }
+    return "none";
+}
+
+// Every command the program can send, in the state the analyser is in when
+// the program sends it, with what the analyser answers as the Parts say and
+// what the simulated one sends back. A whole answer is all that comes before
+// the analyser is quiet again (it answers a "B" next); the others go on (a
+// calibration's gases, a screen's lines) and are told by their first lines.
+// None of them is a command the simulator does not know.
+TEST(CAnalyserSimTest, AnswersEveryCommandTheProgramSends) {
+    // A step before the command, and the line that tells it was taken.
+    struct Before {
+        std::string send;
+        std::string until;
+    };
+    const std::vector<Before> block = {{"B", " B"}};
+    const std::vector<Before> line = {{"S", " S"}};
+    const std::vector<Before> queued = {{"A", " A"}};
+    const std::vector<Before> calibrating = {{"C", " C,1500.0"}};
+    const std::vector<Before> calculated = {{"C", " C,1500.0"}, {"1", " C,1,"}};
+    const std::vector<Before> sdbPoint = {
+        {"X", " X,0"}, {"S", " S"}, {"4,2.50,300,380,50,25,1500,1,0\r", " Y,1"}};
+    const std::vector<Before> maxC = {{"@", " H"}};
+    const std::vector<Before> screen1 = {{"D", " D"}, {"1", " D1,"}};
+    std::vector<Before> dumped = {{"P", " P,17"}};
+    for (int i = 0; i < 17; ++i) {
+        dumped.push_back({"P", " P"});
+    }
+    const struct Row {
+        const char* parts;
+        std::vector<Before> before;
+        std::string command;
+        std::vector<std::string> answer;  // each line by its beginning
+        bool whole;
+    } rows[] = {
+        {"Measure [Quit]: ends what runs, answers nothing", {}, "Q", {}, true},
+        {"asks for a block: an empty B line", {}, "B", {" B"}, true},
+        {"block 1", block, "1", {" B1,1,1,300,1,0"}, true},
+        {"block 2", block, "2", {" B2,1,1,0,0.70"}, true},
+        {"block 3", block, "3", {" B3,0.50,10.00"}, true},
+        {"block 4", block, "4", {" B4,2.50,300,380"}, true},
+        {"block 5", block, "5", {" B5,0,0,2000"}, true},
+        {"block 6: its clock", block, "6", {" B6,"}, true},
+        {"block 7: the span factors", block, "7", {" B7,1.0210,0.9870"}, true},
+        {"block 8: memory, firmware, serial number, a PELNO-2, data rate",
+         block,
+         "8",
+         {" B8,123456,544,1006,1.81,212,20,0"},
+         true},
+        {"block 0: ends the exchange", block, "0", {}, true},
+        {"announces a parameter line: an S line", {}, "S", {" S"}, true},
+        {"takes the parameter line", line, "1,1,1,300,1,6\r", {}, true},
+        {"takes the data rate", line, "8,0\r", {}, true},
+        {"announces a queued command: an A line", {}, "A", {" A"}, true},
+        {"the alarm line raised", queued, "1", {}, true},
+        {"the alarm line lowered", queued, "2", {}, true},
+        {"the module's PAR inhibit on", queued, "5", {}, true},
+        {"the module's PAR inhibit off", queued, "9", {}, true},
+        {"the module's information", queued, "7", {}, true},
+        {"the module's information, periodic request off", queued, "8", {}, true},
+        {"LED tuning: T lines", queued, "4", {" T,1,100.0,1200,1,125,126,250,1"}, false},
+        {"the module's tuning: T lines of type 8, A/D 250", queued, "6", {" T,8,250.0,0,"}, false},
+        {"zero: Z lines, then the balance's Y lines",
+         {},
+         "Z",
+         {" Z,1", " Z,2", " Z,3", " Y,1", " Y,2", " Y,3"},
+         true},
+        {"differential balance: Y lines", {}, "Y", {" Y,1", " Y,2", " Y,3"}, true},
+        {"initialise: F lines while it starts again", {}, "I", {" F", " F", " F"}, true},
+        {"alarm pulse: the Parts give no answer", {}, "R", {}, true},
+        {"clears its record memory, answers nothing", {}, "M", {}, true},
+        {"the dump: the number of records", {}, "P", {" P,17"}, true},
+        {"the dump: the next record", {{"P", " P,17"}}, "P", {" P"}, true},
+        {"the dump: its end", dumped, "P", {" P*"}, true},
+        {"calibration: the factors, the counts, the gases",
+         {},
+         "C",
+         {" C,1.0210", " Z,1", " Z,2", " Y,1", " Y,2", " C,1500.0"},
+         false},
+        {"the CO2 steady: F lines and the result", calibrating, "1", {" F", " F", " C,1,"}, false},
+        {"the H2O steady: F lines and the result", calibrating, "2", {" F", " F", " C,2,"}, false},
+        {"the new factors kept", calculated, "4", {" C,1.0336"}, false},
+        {"the previous factors kept", calculated, "5", {" C,1.0210"}, false},
+        {"the factory factors", calculated, "6", {" C,1.0000"}, false},
+        {"calibration reset: the factory factors", calibrating, "0", {" C,1.0000"}, false},
+        {"calibration check: the factors, the counts, the gases",
+         {},
+         "G",
+         {" G,1.0210", " Z,1", " Z,2", " Y,1", " Y,2", " G,"},
+         false},
+        {"stored differential balance: the first point asked for", {}, "X", {" X,0"}, true},
+        {"the point steady: the next asked for", sdbPoint, "0", {" X,1"}, false},
+        {"MaxC determination: its debug lines", {}, "@", {" H"}, false},
+        {"MaxC: the CO2 valves halved", maxC, "@", {" H"}, false},
+        {"MaxC: a zero", maxC, "3", {" Z,1", " Z,2"}, false},
+        {"diagnostics: an empty D line asks for the screen", {}, "D", {" D"}, true},
+        {"a screen: its D lines", {{"D", " D"}}, "1", {" D1,"}, false},
+        {"the stored zeros reset: it leaves to zero", screen1, "R", {" Z,1"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.parts + std::string(" (") + row.command + ")");
+        AnalyserConfig config = Quiet();
+        config.lineIntervalMs = 20;
+        config.diagnostics.lineIntervalMs = 20;
+        config.tuningSteps = 2;
+        CAnalyserSim analyser(config);
+        ASSERT_TRUE(analyser.Start());
+        Peer peer(analyser.DevicePath());
+        for (const Before& b : row.before) {
+            peer.Write(b.send);
+            ASSERT_EQ(NextStarting(peer, b.until).substr(0, b.until.size()), b.until) << b.send;
+        }
+        peer.Write(row.command);
+        for (const std::string& start : row.answer) {
+            const std::string got = row.whole ? peer.NextLine() : NextStarting(peer, start);
+            EXPECT_EQ(got.substr(0, start.size()), start);
+        }
+        if (row.whole) {
+            peer.Write("B");
+            EXPECT_EQ(peer.NextLine(), " B") << "nothing more came";
+        }
+        EXPECT_EQ(analyser.UnknownCommands(), std::vector<std::string>());
+    }
+
+    // One it does not know: nothing answered, and noted.
+    CAnalyserSim analyser(Quiet());
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    peer.Write("K");
+    peer.Write("B");
+    EXPECT_EQ(peer.NextLine(), " B");
+    EXPECT_EQ(analyser.UnknownCommands(), std::vector<std::string>({"K"}));
+}
+
+// Initialise, asked for ("I") or by the analyser's own reset: it tells it
+// with F lines and measures again in its factory state: no probe, the
+// factory span factors, an empty memory that records nothing.
+TEST(CAnalyserSimTest, AnInitialiseLeavesItInItsFactoryState) {
+    char folder[] = "/tmp/orvane-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string reset = std::string(folder) + "/reset";
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "its own reset");
+        AnalyserConfig config;
+        config.lineIntervalMs = 20;
+        config.initialiseWhenFile = reset;
+        CAnalyserSim analyser(config);
+        ASSERT_TRUE(analyser.Start());
+        Peer peer(analyser.DevicePath());
+        peer.Write("S");
+        peer.Write("1,1,1,300,1,6\r");
+        peer.Write("Z");
+        EXPECT_EQ(NextStarting(peer, " Z,1"), " Z,1");
+        if (asked) {
+            peer.Write("I");
+        } else {
+            std::ofstream(reset).put('\n');
+        }
+        EXPECT_EQ(NextStarting(peer, " F"), " F");
+        EXPECT_EQ(peer.NextLine(), " F");
+        EXPECT_EQ(peer.NextLine(), " F");
+        const std::string measured = NextStarting(peer, " M");
+        EXPECT_EQ(measured.substr(2 + 10, 2), "00") << "no probe";
+        const struct {
+            char block;
+            const char* body;
+        } blocks[] = {
+            {'1', " B1,1,1,300,1,0"},
+            {'2', " B2,0,0,0,0.70,1.00,0,1,0.50"},
+            {'7', " B7,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000"},
+            {'8', " B8,123456,0,1023,1.81,212,20,0"},
+        };
+        for (const auto& b : blocks) {
+            SCOPED_TRACE(b.block);
+            peer.Write("B");
+            EXPECT_EQ(NextStarting(peer, " B"), " B");
+            peer.Write(std::string(1, b.block));
+            EXPECT_EQ(NextStarting(peer, std::string(" B") + b.block), b.body);
+        }
+        EXPECT_EQ(analyser.UnknownCommands(), std::vector<std::string>());
+    }
+    std::remove(reset.c_str());
+    ::rmdir(folder);
+}
+
+// The internal recording on the manual clock: block 1's interval (tens of
+// seconds) keeps one measurement each interval; block 8 counts the free
+// records down, the dump sends what was kept, "M" empties the memory.
+TEST(CAnalyserSimTest, ItsMemoryRecordsCountsTransfersAndClears) {
+    std::atomic<int64_t> now{0};
+    AnalyserConfig config;
+    config.lineIntervalMs = 20;
+    config.storedRecords = 1;
+    config.clockMs = [&now] { return now.load(); };
+    CAnalyserSim analyser(config);
+    ASSERT_TRUE(analyser.Start());
+    Peer peer(analyser.DevicePath());
+    // Lines go on being read while the analyser records.
+    const auto recordsWhenMeasured = [&](size_t count) {
+        for (int i = 0; i < 200 && analyser.StoredRecords().size() < count; ++i) {
+            peer.NextLine();
+        }
+        // A few measurements more keep no more.
+        for (int i = 0; i < 3; ++i) {
+            peer.NextLine();
+        }
+        return analyser.StoredRecords().size();
+    };
+    const auto block8 = [&] {
+        peer.Write("B");
+        NextStarting(peer, " B");
+        peer.Write("8");
+        return NextStarting(peer, " B8");
+    };
+    const auto request = [&](const char* command, const std::string& until) {
+        peer.Write(command);
+        return NextStarting(peer, until);
+    };
+
+    EXPECT_EQ(block8(), " B8,123456,32,1022,1.81,212,20,0") << "what an earlier user left";
+    EXPECT_EQ(recordsWhenMeasured(1), 1u) << "internal recording off";
+    peer.Write("S");
+    NextStarting(peer, " S");
+    peer.Write("1,1,1,300,1,1\r");  // every 10 s
+    ASSERT_TRUE(analyser.WaitForCommandCount(4, 2000));
+    now = 9999;
+    EXPECT_EQ(recordsWhenMeasured(1), 1u) << "not yet due";
+    now = 10000;
+    EXPECT_EQ(recordsWhenMeasured(2), 2u);
+    now = 20000;
+    EXPECT_EQ(recordsWhenMeasured(3), 3u);
+    EXPECT_EQ(block8(), " B8,123456,96,1020,1.81,212,20,0");
+
+    const std::vector<std::string> kept = analyser.StoredRecords();
+    EXPECT_EQ(request("P", " P,"), " P,3");
+    for (const std::string& record : kept) {
+        EXPECT_EQ(request("P", " P"), " P" + record);
+    }
+    EXPECT_EQ(request("P", " P"), " P*");
+
+    peer.Write("M");
+    EXPECT_EQ(block8(), " B8,123456,0,1023,1.81,212,20,0");
+    EXPECT_EQ(request("P", " P,"), " P,0");
+    EXPECT_EQ(request("P", " P"), " P*");
+    now = 30000;
+    EXPECT_EQ(recordsWhenMeasured(1), 1u) << "recording goes on into the empty memory";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using sim::Measurement;
@@ -56,6 +58,50 @@ TEST(SimSoil, TheGasesRiseAlongTheCurveFromTheAlarmLinesTwo) {
     chamber.Apply(air);
     EXPECT_EQ(air.co2r, 390.0);
     EXPECT_FALSE(chamber.OnSoil());
+}
+
+// The person holding the chamber does what the chamber control asks: on the
+// soil at the flush's end, off it once the cycle has ended, whether it was
+// completed or quit; a flush quit (its 2 may come after the end) leaves it
+// in the air.
+TEST(SimSoil, TheChamberIsAmbientOnceTheCycleHasEnded) {
+    const struct Case {
+        const char* name;
+        std::vector<int> steps;  // alarm values; 0: the cycle ends
+        bool onSoil;
+    } cases[] = {
+        {"flushing", {1}, false},
+        {"placed at the flush's end", {1, 2}, true},
+        {"ended (completed, or quit) on the soil", {1, 2, 0}, false},
+        {"quit while flushing, its 2 after the end", {1, 0, 2}, false},
+        {"a 2 with no cycle", {2}, false},
+        {"the next cycle", {1, 2, 0, 1, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoilChamber chamber(sim::SoilCurve{}, true);
+        for (const int step : c.steps) {
+            if (step == 0) {
+                chamber.OnCycleEnded();
+            } else {
+                chamber.OnAlarm(step);
+            }
+            // Some lines pass between the steps.
+            for (int line = 0; line < 20; ++line) {
+                Measurement m = Ambient();
+                chamber.Apply(m);
+            }
+        }
+        EXPECT_EQ(chamber.OnSoil(), c.onSoil);
+        Measurement m = Ambient();
+        chamber.Apply(m);
+        if (c.onSoil) {
+            EXPECT_GT(m.co2r, 400.0) << "rising on the soil";
+        } else {
+            EXPECT_EQ(m.co2r, 390.0) << "ambient";
+            EXPECT_EQ(m.mbr, 11.0);
+        }
+    }
 }
 
 }  // namespace
