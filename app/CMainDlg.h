@@ -332,6 +332,10 @@ public:
     int OnRLine();
     void SendParametersToRecording(int tempControl);
     void PlaceRecordingPanel();
+    // A setup operation, a system setup or the soil chamber has the window:
+    // the live and recording panels give way. An ended MaxC determination
+    // (106, whose last debug lines still come) has it no longer.
+    bool SetupOccupiesWindow() const;
     // The "&Recording" menu's items while a recording runs or not.
     void SetRecordingMenus(int recording);
     void UpdateRecordingMenus(int enable);
@@ -743,4 +747,6 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int focusId_ = 0;
+    // The live panel was last laid out given way to a setup operation.
+    bool liveDataGaveWay_ = false;
 };

@@ -440,15 +440,18 @@ int CMainDlg::AddOnPhaseStep(int force, int& takeNow, int& writeRecord, int16_t&
                     recordingCtrl.PluginAction(kPlugin, kNone, kFinished, 0, 0);
                     t.firstSettle = 0;
                     ScheduleAfterSettle(0, 1);
-                } else if (t.levelStage > 1) {
-                    ScheduleAfterSettle(0, 1);
-                } else if (t.levelStage == 1) {
-                    ScheduleAfterSettle(0, 0);
                 } else {
-                    t.levelStage = 1;
-                    recordingCtrl.SettleOver();
-                    recordingCtrl.PluginAction(kPlugin, kNone, kFinished, 0, 0);
-                    ScheduleAfterSettle(0, 0);
+                    if (t.levelStage == 0) {
+                        t.levelStage = 1;
+                        recordingCtrl.SettleOver();
+                        recordingCtrl.PluginAction(kPlugin, kNone, kFinished, 0, 0);
+                    }
+                    // A record the timing took (the level's own after its
+                    // settle, or the next of its records) counts into the
+                    // level, as it does without the module: else the armed
+                    // due time takes one record after another and the level
+                    // never ends.
+                    ScheduleAfterSettle(0, t.levelStage > 1 || t.ArmedAndDue() ? 1 : 0);
                 }
             } else {
                 ScheduleAfterSettle(0, 1);

@@ -258,8 +258,8 @@ int CMainDlg::OnBlock5(std::string_view body) {
     if (body.empty() || valueParser.ParseCommaFields(std::string(body), kMaxFields, v) != 8) {
         // A calibration or midpoint waiting for this block cannot go on.
         if (waiting) {
-            setupOperation = -1;
-            SendCommand("Q");
+            // Ended as by its Quit: the menus and the panels come back.
+            EndSetupOperation(1);
         }
         return 0;
     }

@@ -34,6 +34,9 @@ constexpr int16_t kBatchLevelComplete = 128;
 // Nimbrel's SteadyPN: steady, and the ";SteadyPN=" line is in the file.
 constexpr int kSteadyWritten = 1;
 
+// The MaxC determination has ended; its last debug lines may still come.
+constexpr int kMaxCEnded = 106;
+
 // A due time this far in the past makes the next measuring line record.
 constexpr double kDueAtOnceAfterSettle = 0.01;
 
@@ -299,6 +302,12 @@ int CMainDlg::ArmRecording(int pressReady, int /*ignored*/) {
 }
 
 void CMainDlg::UpdateRecordingOnLine() {
+    if (liveDataGaveWay_ && !SetupOccupiesWindow()) {
+        // Whichever way the operation ended (its own end, an analyser error,
+        // the analyser back in data mode), the panels are back by the next
+        // line.
+        Relayout();
+    }
     if (statusCode == 72 || statusCode == 73 || statusCode == 75 || statusCode == 76) {
         recordingCtrl.PelnoSCEC(static_cast<int16_t>(statusCode), 0);
     } else {
@@ -504,7 +513,7 @@ int CMainDlg::RecordStep(int force) {
     }
     const double now = RecordingNow();
     if (t.SteadyWanted() && !takeNow) {
-        if (t.RecordDuePassed(now)) {
+        if (t.RecordDueOnLine(now)) {
             int16_t count = 0;
             const int steady = nimbrelCtrl.SteadyPN(t.steadyPn, measured.pn, count);
             if (steady == kSteadyWritten) {
@@ -522,7 +531,7 @@ int CMainDlg::RecordStep(int force) {
         } else if (t.RecordDueLater(now)) {
             recordingCtrl.NextRecordDue(t.recordDue - now, 1);
         }
-    } else if (t.RecordDuePassed(now)) {
+    } else if (t.RecordDueOnLine(now)) {
         takeNow = 1;
     } else if (t.RecordDueLater(now)) {
         recordingCtrl.NextRecordDue(t.recordDue - now, 1);
@@ -566,12 +575,22 @@ void CMainDlg::AdvanceAfterRecord() {
         count = t.addOnRecordPending == 1 ? 0 : t.recordArmed;
     }
     const double now = RecordingNow();
+    // Right after the record, the next one counts from its due time. With
+    // the module this runs only once its record and wait are over, while
+    // the due time has moved with each line: the interval counts from now.
+    const auto schedule = [&t, now, this](double seconds) {
+        if (addOnType == 0) {
+            t.ScheduleNextRecord(now, seconds);
+        } else {
+            t.ScheduleRecord(now, seconds);
+        }
+    };
     if (t.IsResponseType()) {
         if (count) {
             ++t.levelCount;
         }
         if (t.levelCount < t.recordsPerLevel) {
-            t.ScheduleRecord(now, t.interval);
+            schedule(t.interval);
             t.steadyReached = 0;
             return;
         }
@@ -602,13 +621,13 @@ void CMainDlg::AdvanceAfterRecord() {
             }
             if (t.blockCount >= t.recordsPerBlock) {
                 t.blockCount = 0;
-                t.ScheduleRecord(now, t.interval);
+                schedule(t.interval);
                 recordingCtrl.ResetRecordBlock();
             } else {
-                t.ScheduleRecord(now, t.blockSpacing);
+                schedule(t.blockSpacing);
             }
         } else {
-            t.ScheduleRecord(now, t.interval);
+            schedule(t.interval);
         }
         int16_t steadyCount = 0;
         nimbrelCtrl.SteadyPN(0, 0, steadyCount);
@@ -778,6 +797,11 @@ void CMainDlg::SendParametersToRecording(int tempControl) {
                                   static_cast<int16_t>(tempControl));
 }
 
+bool CMainDlg::SetupOccupiesWindow() const {
+    return (setupOperation != -1 && setupOperation != kMaxCEnded) || setupActive != 0 ||
+           soilChamberMode != 0;
+}
+
 void CMainDlg::PlaceRecordingPanel() {
     int16_t left = 0;
     int16_t top = 0;
@@ -789,7 +813,8 @@ void CMainDlg::PlaceRecordingPanel() {
     // height it gave itself and lies over the graph.
     const int panelHeight =
         nimbrelCtrl.GetMaxMinState() == 1 ? nimbrelCtrl.WindowHeight(bottom - top) : bottom - top;
-    const bool occupied = setupOperation != -1 || setupActive != 0 || soilChamberMode != 0;
+    const bool occupied = SetupOccupiesWindow();
+    liveDataGaveWay_ = occupied;
     if (occupied || !recordTimer.IsActive()) {
         recordingCtrl.ShowWindow(false);
         nimbrelCtrl.MoveWindow(left, top, nimbrelCtrl.GetWidth(), panelHeight);

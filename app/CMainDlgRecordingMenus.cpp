@@ -70,9 +70,14 @@ void CMainDlg::UpdateRecordingMenus(int enable) {
         SetMenuItemState(menus::ID_RECORDING_SINGLE, enable);
     } else if (t.recordingType == 2 || (t.IsResponseType() && t.autoResponse == 1)) {
         SetMenuItemState(menus::ID_RECORDING_SINGLE, enable);
-        SetMenuItemState(menus::ID_RECORDING_PAUSE, settling ? 0 : enable,
+        // A record taken on this line holds Single back, not Pause: with a
+        // record on every line Pause would never be there.
+        const int pause = enable == 1 || instrumentMode == kModeData ? 1 : 0;
+        SetMenuItemState(menus::ID_RECORDING_PAUSE, settling ? 0 : pause,
                          t.paused && !settling ? 1 : 0);
     } else if (t.IsResponseType()) {
+        // A manual level takes a single record as the control's Single does.
+        SetMenuItemState(menus::ID_RECORDING_SINGLE, enable);
         const int multiple =
             enable == 1 ? (!settling && t.recordDue == 0 && !t.paused ? 1 : 0) : enable;
         SetMenuItemState(menus::ID_RECORDING_MULTIPLE, multiple);

@@ -116,6 +116,21 @@ double CRecordTimer::ScheduleRecord(double now, double seconds) {
     return recordDue;
 }
 
+bool CRecordTimer::RecordDueOnLine(double now) const {
+    return recordDue > 0 && recordDue <= now + SecondsToDays(kEarlyLineSeconds);
+}
+
+double CRecordTimer::ScheduleNextRecord(double now, double seconds) {
+    if (seconds > 0 && recordDue > 0) {
+        const double next = recordDue + SecondsToDays(seconds);
+        if (next > now - SecondsToDays(seconds)) {
+            recordDue = next;
+            return recordDue;
+        }
+    }
+    return ScheduleRecord(now, seconds);
+}
+
 void CRecordTimer::ArmAndSchedule(double now, double seconds) {
     recordArmed = 1;
     ScheduleRecord(now, seconds);

@@ -8,6 +8,10 @@
 // response levels and steady photosynthesis. Times are OLE dates.
 class CRecordTimer : public CTimeBase {
 public:
+    // How far before the due time a line takes the record: under a third of
+    // the analyser's 1.6 s line, and as much as "[Next in 0s]" could show.
+    static constexpr double kEarlyLineSeconds = 0.5;
+
     CRecordTimer() { Init(); }
 
     void Init();
@@ -22,6 +26,11 @@ public:
     void StartSettle(double now, double seconds);
 
     bool RecordDuePassed(double now) const { return recordDue > 0 && recordDue <= now; }
+    // Whether the analyser line that came at now takes the record: also a
+    // line a little before the due time. The PC sees the analyser's lines
+    // 1.6 s apart only roughly; a line a moment early would otherwise hold
+    // the record back a whole line.
+    bool RecordDueOnLine(double now) const;
     bool RecordDueLater(double now) const { return recordDue > now && recordDue != 0; }
     void ResetLevel();
     void SetPaused(int p);
@@ -31,6 +40,11 @@ public:
     void ArmRecordDue(double t);
     double ScheduleRecord(double now, double seconds);
     void ArmAndSchedule(double now, double seconds);
+    // The next record seconds after the due time just served, so that the
+    // records keep their rate whichever line took the last one. A due time
+    // a whole interval or more behind (armed in the past after a settle or
+    // a block press) counts from now instead: no run of records to catch up.
+    double ScheduleNextRecord(double now, double seconds);
     double GetRecordDue() const { return recordDue; }
     int32_t GetArmed() const { return recordArmed; }
     void SetArmed(int32_t v) { recordArmed = v; }

@@ -8,6 +8,7 @@
 #include "platform/testing/TestFiles.h"
 #include "platform/ui/UserInput.h"
 #include "resources/dialogs/OrvaneMenus.h"
+#include "tools/analyser-sim/SimLines.h"
 
 namespace {
 
@@ -44,6 +45,19 @@ protected:
         return commands;
     }
     bool Enabled(uint32_t id) { return dlg->GetMenu()->IsCommandEnabled(id); }
+    // The analyser sends one line, and the program has taken it: another
+    // line but a measurement is followed by one, which shows it was taken
+    // (or dropped).
+    void AnalyserSends(char letter, const std::string& body) {
+        const int before = vardle->Count("PelnoStatus");
+        sim->SendLine(letter, body);
+        if (letter != 'M') {
+            sim->SendLine('M', sim::MeasurementBody({}));
+        }
+        ASSERT_TRUE(platform::PumpUntil(loop, [&] {
+            return vardle->Count("PelnoStatus") > before;
+        })) << "the analyser's line was not taken";
+    }
 
     testfiles::ScratchFolder folder;
 };
@@ -180,6 +194,87 @@ TEST_F(CMainDlgCalibrationTest, EndingAnOperation) {
         // Every calibration function can be started again, none stopped.
         EXPECT_TRUE(Enabled(menus::ID_CALIBRATION_START));
         EXPECT_FALSE(Enabled(menus::ID_CALIBRATION_STOP));
+    }
+}
+
+// Whichever way a procedure ends (its finish, its Stop, an error of the
+// analyser's), the live panel that gave way to it while it ran is back by
+// the next measurement line, with the calibration display gone.
+TEST_F(CMainDlgCalibrationTest, TheLivePanelIsBackAfterEveryProcedure) {
+    using Act = std::function<void()>;
+    struct Case {
+        const char* name;
+        Act start;
+        Act end;
+    };
+    const Act calibration = [this] { zerova->sink.SetBLine5("5,0,0,2000,75,100,10,1500,20.00\r"); };
+    const Act check = [this] { zerova->sink.StartCalibCheck(); };
+    const Act reset = [this] { zerova->sink.StartCalibReset(); };
+    const Act storedDiffBal = [this] { zerova->sink.StartStoredDiffBal(); };
+    const Act midpoint = [this] { zerova->sink.StartMidpoint(); };
+    const Act maxC = [this] { zerova->sink.StartDebug(); };
+    const Act diagnosticsStart = [this] {
+        dlg->OnCommand(menus::ID_UTILITIES_DIAGNOSTICS);
+        ASSERT_EQ(dlg->setupOperation, 99);
+    };
+    // The person's Stop: the control asks, and OK ends it with Quit.
+    const auto stop = [this](uint32_t command) {
+        return [this, command] {
+            dlg->OnCommand(command);
+            zerova->sink.Quit(0);
+        };
+    };
+    const Act useNew = [this] { zerova->sink.CalibConfirmed("4"); };
+    const Case cases[] = {
+        {"calibration, use new", calibration, useNew},
+        {"calibration, Stop", calibration, stop(menus::ID_CALIBRATION_STOP)},
+        {"calibration, analyser not warmed up", calibration, [this] { AnalyserSends('E', ",77"); }},
+        {"calibration, its block 5 not read back", calibration,
+         [this] { AnalyserSends('B', "5,1,2"); }},
+        {"check, Stop", check, stop(menus::ID_CALIBRATION_CHECK_STOP)},
+        {"check, analyser not warmed up", check, [this] { AnalyserSends('E', ",77"); }},
+        {"reset, done", reset, [this] { zerova->sink.CalibReset("0"); }},
+        {"reset, Stop", reset, stop(menus::ID_CALIBRATION_RESET_STOP)},
+        // The control ends the stored diff bal with Quit after its
+        // confirmation, and after the message of an analyser's error.
+        {"stored diff bal, confirmed", storedDiffBal, [this] { zerova->sink.Quit(0); }},
+        {"stored diff bal, balance timed out", storedDiffBal,
+         [this] {
+             AnalyserSends('E', ",88");
+             zerova->sink.Quit(0);
+         }},
+        {"midpoint, use new", midpoint, useNew},
+        {"midpoint, Stop", midpoint, stop(menus::ID_MIDPOINT_STOP)},
+        {"MaxC, Stop", maxC, stop(menus::ID_MAXC_STOP)},
+        {"diagnostics, quit", diagnosticsStart, [this] { diagnostics->sink.QuitDiagnostics(); }},
+        {"diagnostics, stored zeros reset", diagnosticsStart,
+         [this] {
+             dlg->instrumentMode = 94;
+             diagnostics->sink.ResetStoredZeros("R");
+         }},
+    };
+    // The analyser's batteries are good. It runs none of the functions: its
+    // lines are the test's alone.
+    vardle->Answer("GetBatteryStatus", 1);
+    sim->SetReading(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->instrumentMode = 40;
+        dlg->requestedBlock = 100;
+        dlg->blockRequestWaiting = 0;
+        dlg->storedCommand.clear();
+        c.start();
+        ASSERT_NE(dlg->setupOperation, -1);
+        // The window is laid out while it runs (a resize): the panel gives way.
+        dlg->Relayout();
+        EXPECT_FALSE(dlg->nimbrelCtrl.IsWindowVisible());
+        c.end();
+        AnalyserSends('M', sim::MeasurementBody({}));
+        EXPECT_TRUE(dlg->nimbrelCtrl.IsWindowVisible()) << "the live panel is back";
+        EXPECT_FALSE(dlg->zerovaCtrl.IsWindowVisible());
+        EXPECT_EQ(dlg->setupOperation, -1);
+        EXPECT_EQ(dlg->setupActive, 0);
+        EXPECT_TRUE(Enabled(menus::ID_CALIBRATION_START));
     }
 }
 

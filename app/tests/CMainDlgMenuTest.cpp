@@ -671,3 +671,46 @@ TEST_F(CMainDlgMenuTest, ViewSetupDetailsShowsTheUsersFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Single Record and Pause follow what the recording control would do with
+// them: Single waits for the next line after a record (a second record on
+// one line is refused), Pause does not (with a record on every line it
+// would never be there); a manual level takes a Single as the control's
+// button does, also while its "Multi" or "Single" waits.
+TEST_F(CMainDlgMenuTest, SingleRecordAndPauseFollowTheRecording) {
+    struct Case {
+        const char* name;
+        int type;
+        int autoResponse;
+        int mode;
+        int enable;  // 0: a record was taken on this line, or not data mode
+        bool single;
+        int pause;  // -1: not the type's
+    };
+    const Case cases[] = {
+        {"timed, a line without a record", 2, 0, 40, 1, true, 1},
+        {"timed, a record on this line", 2, 0, 40, 0, false, 1},
+        {"timed, zeroing", 2, 0, 5, 0, false, 0},
+        {"automatic curve, a record on this line", 3, 1, 40, 0, false, 1},
+        {"manual level, waiting for Multi or Single", 3, 0, 40, 1, true, -1},
+        {"manual level, a record on this line", 3, 0, 40, 0, false, -1},
+    };
+    MakeWindow();
+    recording->Answer("SteadyPressed", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->recordTimer.SetType(c.type, 1);
+        dlg->recordTimer.autoResponse = c.autoResponse;
+        dlg->instrumentMode = c.mode;
+        dlg->SetRecordingMenus(0);
+        dlg->UpdateRecordingMenus(c.enable);
+        EXPECT_EQ(Enabled(menus::ID_RECORDING_SINGLE), c.single);
+        if (c.pause != -1) {
+            EXPECT_EQ(Enabled(menus::ID_RECORDING_PAUSE), c.pause == 1);
+        }
+    }
+}
+
+}  // namespace

@@ -542,6 +542,88 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressWithADarkAdaptationGivesTheGoldenDataF
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dataPath)));
 }
 
+// A manual response curve with the module: each level's settle ends in the
+// level's record with its module measurement after it; after the module's
+// wait the level is complete and waits for the person ("Multi" or "Single"),
+// its level buttons there; the next level, chosen with ">", goes the same
+// way. No record comes that nobody asked for.
+TEST_F(CMainDlgRecordingFileTest, AManualCurveWithTheModuleTakesOneRecordALevel) {
+    ASSERT_NO_FATAL_FAILURE(SaveResponseSet([](Response& r) {
+        r.Automatic = 0;
+        r.RepeatsPerLevel = 1;
+        r.ZeroSettleTime = 45;
+        for (int k : {0, 1}) {
+            ResponseLevel& level = r.Levels[static_cast<size_t>(k)];
+            level.Enabled = 1.0f;
+            level.CO2 = static_cast<float>(400 + 100 * k);
+            level.PAR = static_cast<float>(100 * k);
+        }
+    }));
+    dlg.addOnType = 1;
+    dlg.block4 = {6.0f, 500.0f, 400, 10, 25, 1500, 1, 0};
+    for (const char* member : {"Connected", "TakeRecord", "WorkMode", "LoadKFLFile"}) {
+        glimmet->Answer(member, 1);
+    }
+    glimmet->Answer("KFLTune", 100);
+    glimmet->Answer("PluginStatus", 0);
+    glimmet->Answer("Connect", 10004);
+    glimmet->Answer("GetDarkAdaptation", 1);  // no adaptation
+    glimmet->Answer("GetRecoveryTime", 5.0);  // a Fs record's wait
+    ASSERT_NO_FATAL_FAILURE(BeginUntilTheFirstLevel());
+    recording->ExtReadyPressed(1);
+
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        const int asked = glimmet->Count("TakeRecord");
+        // The level's settle (its zero settle time), then its record.
+        for (int i = 0; i < 90 && glimmet->Count("TakeRecord") == asked && !HasFatalFailure();
+             ++i) {
+            Tick();
+        }
+        ASSERT_EQ(glimmet->Count("TakeRecord"), asked + 1) << "the level's record";
+        glimmet->sink.FluorRecordDone("KFL=1\t100\t0.650\r\n", 1, 100);
+        loop.RunUntilIdle();
+        // The module's wait; then the level waits for the person.
+        Ticks(20);
+        EXPECT_EQ(glimmet->Count("TakeRecord"), asked + 1) << "no record nobody asked for";
+        EXPECT_EQ(recording->GetStatusLine(),
+                  platform::Format("Level %d Records completed.", level));
+        EXPECT_EQ(recording->GetInstructionLine(), "\"Multi\" or \"Single\" to Record");
+        for (int id : {CRecordingCtrl::kPrevLevel, CRecordingCtrl::kNextLevel}) {
+            EXPECT_TRUE(recording->GetButton(id).enabled) << id;
+        }
+        if (level == 1) {
+            host.ExpectMessageBox(
+                "Apply Response Level 2?\nCO2\t\t= 500\nH2O\t\t= 50\nTemperature\t= 25\nPAR\t\t= "
+                "100",
+                platform::IDYES);
+            recording->OnButtonClicked(CRecordingCtrl::kNextLevel);
+            loop.RunUntilIdle();
+            host.Verify();
+        }
+    }
+
+    // Each level's line, its record and the module's line after it.
+    std::vector<std::string> kinds;
+    const std::string bytes = ReadBytes(dataPath);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find("\r\n", at);
+        const std::string line = bytes.substr(at, end - at);
+        if (line.rfind(";ResponseLevel=", 0) == 0) {
+            kinds.push_back(line.substr(0, 16));
+        } else if (line.rfind("KFL=", 0) == 0) {
+            kinds.push_back("module");
+        } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+            kinds.push_back("record");
+        }
+        at = end == std::string::npos ? bytes.size() : end + 2;
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{";ResponseLevel=0", "record", "module",
+                                               ";ResponseLevel=1", "record", "module"}))
+        << bytes;
+    EXPECT_EQ(Alarms(), 0) << "no pulse alarm with the module";
+}
+
 // The system asks the program to end in the middle of a timed recording (a
 // signal): no question is asked, the recording stops as its Stop stops it,
 // every record taken stays in the data file as written, the analyser is let

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,6 +155,71 @@ TEST_F(CMainDlgRecordingTest, TimedBlocksComeAtTheirVirtualTimesWhateverTheLocal
         EXPECT_EQ(recording->Count("ResetRecordBlock"), 2 * (&c - cases + 1));
         EXPECT_EQ(dlg.StopRecording(0, 2), 1);
     }
+}
+
+// The rule that takes a timed record: the line at its due time, or a
+// little before it, takes it, and the next one is due an interval after
+// that due time, whichever line took it. The analyser's lines come 1.6 s
+// apart, some a millisecond early, some late.
+TEST_F(CMainDlgRecordingTest, TimedRecordsKeepTheirRateOnLinesAMomentEarlyOrLate) {
+    struct Case {
+        const char* name;
+        float interval;
+        int lines;
+        std::vector<int> gaps;  // lines between two records
+        size_t records;
+    };
+    const Case cases[] = {
+        {"1.6 s: every line", 1.6f, 30, {1}, 30},
+        {"3.2 s: every second line", 3.2f, 30, {2}, 15},
+        // 80 s of lines: 16 records, none drifting.
+        {"5 s: every third or fourth line", 5.0f, 50, {3, 4}, 16},
+    };
+    // Each line's offset from its nominal time, ms.
+    const int offsets[] = {0, -1, 1, -1, -1, 0, 1};
+    std::vector<double> nextShown;  // the seconds "[Next in ...]" shows
+    recording->OnEachCall([&nextShown](const std::string& call) {
+        if (call.rfind("NextRecordDue(", 0) == 0) {
+            nextShown.push_back(std::stod(call.substr(14)) * 86400.0);
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Begin(TimedOptions(c.interval, 0, 0)), 1);
+        Line();
+        PressStart();
+        // The settle with its zero, then the first record.
+        const int before = nimbrel->Count("RecordData");
+        for (int i = 0; i < 20 && nimbrel->Count("RecordData") == before; ++i) {
+            Line();
+        }
+        ASSERT_EQ(nimbrel->Count("RecordData"), before + 1);
+        nextShown.clear();
+        std::vector<int> taken;
+        int records = nimbrel->Count("RecordData");
+        for (int i = 1; i <= c.lines && !HasFatalFailure(); ++i) {
+            const int offset = offsets[i % std::size(offsets)];
+            const int previous = offsets[(i - 1) % std::size(offsets)];
+            LineAfter(1600 + offset - previous);
+            if (nimbrel->Count("RecordData") > records) {
+                records = nimbrel->Count("RecordData");
+                taken.push_back(i);
+            }
+        }
+        EXPECT_EQ(taken.size(), c.records);
+        for (size_t k = 0; k < taken.size(); ++k) {
+            const int gap = taken[k] - (k == 0 ? 0 : taken[k - 1]);
+            EXPECT_NE(std::find(c.gaps.begin(), c.gaps.end(), gap), c.gaps.end())
+                << "record " << k + 1 << " " << gap << " lines after the one before";
+        }
+        // What "[Next in ...]" shows is always more than a moment: a line
+        // within a moment of the due time takes the record.
+        for (double left : nextShown) {
+            EXPECT_GT(left, CRecordTimer::kEarlyLineSeconds);
+        }
+        EXPECT_EQ(dlg.StopRecording(0, 2), 1);
+    }
+    recording->OnEachCall(nullptr);
 }
 
 TEST_F(CMainDlgRecordingTest, AZeroDuringTheSettleExtendsIt) {

@@ -117,9 +117,14 @@ public:
     // One second of virtual time, then one analyser line, handled whole with
     // every exchange it begins: the analyser answers within the second.
     void Line(char letter = 'M', const std::string& body = sim::MeasurementBody({})) {
-        Settle();
-        loop.AdvanceBy(1000);
         ++seconds;
+        LineAfter(1000, letter, body);
+    }
+    // One analyser line ms of virtual time after the one before.
+    void LineAfter(int64_t ms, char letter = 'M',
+                   const std::string& body = sim::MeasurementBody({})) {
+        Settle();
+        loop.AdvanceBy(ms);
         // Measurement lines are counted by the values they give the live
         // data, other lines by the mode they give the recording control.
         const auto handled = [&] {

@@ -3,13 +3,18 @@
 // the zero and differential balance counts and the traces on the
 // calibration display, Steady, and Use New in the confirmation. The analyser
 // must have received the block-5 line and the choice ("4"). A screenshot of
-// the running calibration goes into the build folder.
+// the running calibration goes into the build folder. Before it, the MaxC
+// determination is started and quit: the live panel (its "+" button, the
+// analyser's clock, the mode) gives way to its display while it runs and is
+// back when it ends, as after the calibration.
 import {check, screenshot} from './harness.mjs';
-import {chooseMenu, connected, newUserLogsIn, recordControlTexts, runScenario, texts, untilHere}
-  from './session.mjs';
+import {chooseMenu, connected, newUserLogsIn, recordControlTexts, runScenario, settled, texts,
+  untilHere} from './session.mjs';
 
 const kCalibration = 1025;
 const kSteady = 7000;
+const kLiveData = 1022;
+const kLivePanelSize = 1000;  // its "+" button
 
 await runScenario('calibration', {
   // Every text the calibration display showed.
@@ -33,6 +38,46 @@ await runScenario('calibration', {
   });
   const block5 = reported.out.trim().slice(1);
   const [co2Gas] = block5.split(',').slice(7);
+
+  // The live panel with its "+" button, shown in the main window.
+  const livePanelShown = (shown) => until(`the live panel ${shown ? 'shown' : 'hidden'}`,
+    ([id, size, shown]) => {
+      const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
+      return !!c && c.visible === shown &&
+        (!shown || c.children.some((b) => b.id === size && b.visible));
+    }, [kLiveData, kLivePanelSize, shown]);
+
+  await step('MaxC Determination > Start shows its display in place of the live panel', async () => {
+    await livePanelShown(true);
+    // The analyser's last zero was long enough ago for the function.
+    await untilHere('14 measurements since the analyser\'s last zero', () => {
+      const log = analyserLog();
+      const zero = log.findLastIndex((e) => e.out && /^ [ZY]/.test(e.out));
+      return log.slice(zero + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 15;
+    });
+    await chooseMenu(page, 'Utilities', 'MaxC Determination', 'Start');
+    await ctl(await windowNamed('MaxC Determination'), 1).click();
+    await until('the MaxC display', (id) => {
+      const c = window.orvaneState.state.windows[0].children.find((x) => x.id === id);
+      return c && c.visible && window.controlTexts.has('MaxC');
+    }, kCalibration);
+    await livePanelShown(false);
+  });
+
+  await step('MaxC Determination > Stop, and the live panel is back', async () => {
+    await chooseMenu(page, 'Utilities', 'MaxC Determination', 'Stop');
+    await tools.answerBox('Quit MaxC determination?', 'OK');
+    await until('the MaxC display to go', (id) =>
+      !window.orvaneState.state.windows[0].children.find((x) => x.id === id).visible, kCalibration);
+    await tools.inDataMode();
+    await livePanelShown(true);
+    // The live panel back asks the analyser for its values: the program
+    // takes the answer before the calibration starts.
+    await settled(tools, analyserLog);
+    const received = analyserLog().filter((e) => e.in !== undefined).map((e) => e.in);
+    const at = received.lastIndexOf('@');
+    check(at >= 0 && received.slice(at).includes('Q'), 'the analyser received "@" and then "Q"');
+  });
 
   await step('Calibration > Start opens the calibration type dialog', async () => {
     await chooseMenu(page, 'Utilities', 'Calibration', 'Start');
@@ -82,6 +127,7 @@ await runScenario('calibration', {
     await ctl(confirm, 209).click();  // "Use &New"
     await until('the calibration display to go', (id) =>
       !window.orvaneState.state.windows[0].children.find((x) => x.id === id).visible, kCalibration);
+    await livePanelShown(true);
   });
 
   await step('the analyser received the block-5 line and the choice', async () => {

@@ -10,12 +10,13 @@ import {newUserLogsIn, pageTools} from './session.mjs';
 // with its own lock folder (scratch). start(args, onPage) starts the program
 // and opens a page on it (run.page, run.tools); end() closes both; finish
 // (error) ends the scenario, passed or failed; newUser(name, folder) makes
-// a user on a run of its own. A scenario that outlasts its limit fails;
-// where orvane is not built it skips, or fails in CI.
-export async function moduleScenario(name, title) {
+// a user on a run of its own. A scenario that outlasts its limit (limitMs,
+// for a scenario that must wait out the analyser's settles) fails; where
+// orvane is not built it skips, or fails in CI.
+export async function moduleScenario(name, title, {limitMs: ownLimitMs = 110000} = {}) {
   const program = path.join(build, 'app', 'orvane');
   const strict = process.env.ORVANE_E2E_STRICT === '1' || process.env.CI === 'true';
-  const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || 110000);
+  const limitMs = Number(process.env.ORVANE_E2E_LIMIT_MS || ownLimitMs);
   const run = {home: tempHome(name), scratch: tempHome(name + '-run'), page: null, tools: null,
     proc: null, output: () => ''};
   const stop = (why, code) => {
