@@ -193,7 +193,9 @@ await runScenario('utilities', {args: ['--sim-rate', '400', '--sim-initialise-wh
     const from = analyserLog().length;
     await menu('Utilities', 'Initialise');
     await answerBox('PELNO Reinitialisation', 'Yes');
-    check(requests().slice(-1)[0] === 'I', 'the analyser got "I"');
+    // The command reaches the analyser a moment after the box has gone.
+    await untilHere('the analyser to get "I"', () =>
+      analyserLog().slice(from).some((e) => e.in === 'I'));
     await initialised(from, 'User Requested PELNO initialization [1211]');
   });
 });
