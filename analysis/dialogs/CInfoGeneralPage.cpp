@@ -1,8 +1,12 @@
 #include "analysis/dialogs/CInfoGeneralPage.h"
 
+#include <algorithm>
+
 #include "lib/records/CInstrumentTypeTexts.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogUnits.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
 CInfoGeneralPage::CInfoGeneralPage(platform::Window* parent)
@@ -58,11 +62,37 @@ void CInfoGeneralPage::OnSize(int cx) {
         return;
     }
     const int m = label->GetWindowRect().left;
-    for (uint32_t id : {kIdInstrument, kIdEmail, kIdUserName, kIdSession, kIdDataItems, kIdComment,
-                        kIdFileName}) {
+    for (uint32_t id : {kIdInstrument, kIdSession, kIdDataItems, kIdComment, kIdFileName}) {
         if (platform::Window* text = GetDlgItem(id)) {
             const platform::Rect r = text->GetWindowRect();
             text->MoveWindow(r.left, r.top, cx - r.left - m, r.Height());
         }
     }
+    // The user's name and e-mail widen with their group, inside it by a
+    // margin, so that neither reaches past its frame.
+    for (platform::Window* child : Children()) {
+        const auto* box = dynamic_cast<const platform::Button*>(child);
+        if (box && box->IsGroupBox()) {
+            const platform::Rect r = child->GetWindowRect();
+            child->MoveWindow(r.left, r.top, cx - r.left - m, r.Height());
+        }
+    }
+    for (uint32_t id : {kIdUserName, kIdEmail}) {
+        if (platform::Window* text = GetDlgItem(id)) {
+            const platform::Rect r = text->GetWindowRect();
+            text->MoveWindow(r.left, r.top, std::max(0, cx - r.left - 2 * m), r.Height());
+        }
+    }
+}
+
+int CInfoGeneralPage::LeastHeight() {
+    // Nothing here grows downwards: the page holds its lowest control and a
+    // margin under it.
+    const platform::DialogTemplate& t = res::dialogs::InfoGeneral();
+    int bottom = 0;
+    for (const platform::ControlTemplate& c : t.controls) {
+        bottom = std::max(bottom, platform::MapDialogRect(c.rect, t.font).bottom);
+    }
+    const platform::ControlTemplate* label = t.Find(kIdSessionLabel);
+    return bottom + (label ? platform::MapDialogRect(label->rect, t.font).left : 0);
 }

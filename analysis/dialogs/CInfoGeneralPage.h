@@ -27,6 +27,8 @@ public:
     void ShowGeneral(const CGeneralItem& general, const std::string& fileName);
     void ShowSessionTime(const CSessionTimeItem& time);
     void ShowCountAndComment(int recordCount, const CCommentItem& comment);
+    // The least height in pixels that shows every control of the page whole.
+    static int LeastHeight();
 
     std::string m_instrument;
     std::string m_email;

@@ -9,6 +9,7 @@
 #include "lib/settings/CHqvFile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogUnits.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
 namespace {
@@ -188,6 +189,17 @@ void CInfoProbePage::OnTabChanged() {
                              0);
         }
     }
+}
+
+int CInfoProbePage::LeastHeight() {
+    // The lists under the text shrink with the page, from their own top.
+    const platform::DialogTemplate& t = res::dialogs::InfoProbe();
+    const int m = platform::MapDialogRect(t.Find(kIdTabs)->rect, t.font).left;
+    const int textBottom = platform::MapDialogRect(t.Find(kIdText)->rect, t.font).bottom;
+    const int list =
+        platform::MapDialogRect({0, 0, 0, CInformationDlg::kLeastListHeight}, t.font).Height();
+    // The lists are the page's height less (text bottom + 2m) high.
+    return textBottom + 2 * m + list;
 }
 
 void CInfoProbePage::OnSize(int cx, int cy) {

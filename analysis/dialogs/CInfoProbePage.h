@@ -22,6 +22,9 @@ public:
     static constexpr int kTabAddOn = 1;
 
     explicit CInfoProbePage(platform::Window* parent);
+    // The least height in pixels that shows every control of the page whole,
+    // its lists at their least height.
+    static int LeastHeight();
 
     void Fill(const CDataSession& session);
     int GetSelectedTab() const { return m_selectedTab; }

@@ -6,6 +6,7 @@
 #include "analysis/dialogs/CRecordingInfo.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogUnits.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
 namespace {
@@ -241,6 +242,15 @@ void CInfoRecordingPage::Post(int code, int value) {
         dlg->PostMessage(CInformationDlg::UM_SHOW_SESSION_VIEW, static_cast<uintptr_t>(code),
                          value);
     }
+}
+
+int CInfoRecordingPage::LeastHeight() {
+    // The description keeps its height; the set-point list under it shrinks.
+    const platform::DialogTemplate& t = res::dialogs::InfoRecording();
+    const platform::Rect d = platform::MapDialogRect(t.Find(kIdDescription)->rect, t.font);
+    const int list =
+        platform::MapDialogRect({0, 0, 0, CInformationDlg::kLeastListHeight}, t.font).Height();
+    return d.bottom + 3 * d.left + list;
 }
 
 void CInfoRecordingPage::OnSize(int cx, int cy) {

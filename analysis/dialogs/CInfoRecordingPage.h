@@ -24,6 +24,9 @@ public:
     static constexpr uint32_t kIdLevels = 1001;
 
     explicit CInfoRecordingPage(platform::Window* parent);
+    // The least height in pixels that shows every control of the page whole,
+    // its lists at their least height.
+    static int LeastHeight();
 
     void Fill(const CDataSession& session);
     int GetBatchLevel() const { return m_batchLevel; }

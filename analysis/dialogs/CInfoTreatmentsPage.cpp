@@ -7,6 +7,7 @@
 #include "analysis/model/CFileLineItem.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogUnits.h"
 #include "resources/dialogs/TabrixDialogs.h"
 
 namespace {
@@ -140,6 +141,16 @@ void CInfoTreatmentsPage::OnBlockChanged() {
         dlg->PostMessage(CInformationDlg::UM_SHOW_SESSION_VIEW,
                          CInformationDlg::kViewTreatmentBlock, selected);
     }
+}
+
+int CInfoTreatmentsPage::LeastHeight() {
+    // The list under the text shrinks with the page, from its own top.
+    const platform::DialogTemplate& t = res::dialogs::InfoTreatments();
+    const platform::Rect text = platform::MapDialogRect(t.Find(kIdText)->rect, t.font);
+    const int list =
+        platform::MapDialogRect({0, 0, 0, CInformationDlg::kLeastListHeight}, t.font).Height();
+    // The list is the page's height less (text bottom + m) high.
+    return text.bottom + text.left + list;
 }
 
 void CInfoTreatmentsPage::OnSize(int cx, int cy) {

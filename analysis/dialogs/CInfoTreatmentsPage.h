@@ -19,6 +19,9 @@ public:
     static constexpr uint32_t kIdList = 2085;
 
     explicit CInfoTreatmentsPage(platform::Window* parent);
+    // The least height in pixels that shows every control of the page whole,
+    // its lists at their least height.
+    static int LeastHeight();
 
     void Fill(const CDataSession& session, int batchLevel, int levelRepeat);
     int GetSelectedBlock() const { return m_selectedBlock; }

@@ -314,6 +314,15 @@ void CInformationDlg::OnGetMinMaxInfo(platform::MINMAXINFO& info) {
     const platform::Window* ok = GetDlgItem(kIdOk);
     const int sessionHeight = ok ? ok->GetWindowRect().Height() : 0;
     info.ptMinTrackSize.y += 3 * m + sessionHeight + 6 * header.Height();
+    // Never so low that a page cuts its controls: the page is the tab
+    // control less its tabs and frame (PlacePage), the tab control the
+    // client less the button row and the margins (OnSize).
+    const int page =
+        std::max({CInfoGeneralPage::LeastHeight(), CInfoProbePage::LeastHeight(),
+                  CInfoRecordingPage::LeastHeight(), CInfoTreatmentsPage::LeastHeight()});
+    const int frame = 3 * platform::GetSystemMetrics(platform::SM_CYDLGFRAME) + header.bottom;
+    info.ptMinTrackSize.y =
+        std::max<int>(info.ptMinTrackSize.y, page + frame + 2 * m + sessionHeight);
     auto width = [this](uint32_t id) {
         const platform::Window* w = GetDlgItem(id);
         return w ? w->GetWindowRect().Width() : 0;

@@ -49,6 +49,9 @@ public:
     static constexpr int kPageTreatments = 3;
     static constexpr int kPageGraphs = 4;
     static constexpr int kPageCount = 5;
+    // The least height of a page's list, in dialog units: its heading and
+    // two rows.
+    static constexpr int kLeastListHeight = 24;
 
     explicit CInformationDlg(platform::Window* parent);
     ~CInformationDlg() override;

@@ -201,6 +201,10 @@ CFluorTrace::Plot CFluorTrace::PlotOf(const platform::Size& size) const {
     return plot;
 }
 
+platform::Rect CFluorTrace::GetPlotRect() const {
+    return m_bImage ? PlotOf(m_image.GetSize()).area : platform::Rect{};
+}
+
 int CFluorTrace::YOf(const Plot& plot, int value) const {
     const platform::Rect& a = plot.area;
     const int range = m_iTopValue - m_iBottomValue;

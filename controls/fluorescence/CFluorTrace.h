@@ -68,6 +68,9 @@ public:
     void DiscardImage();
     bool HasImage() const { return m_bImage; }
     const platform::OffscreenSurface& Image() const { return m_image; }
+    // Where the chart draws its samples within its image, its axes' labels
+    // outside it; empty while there is no image.
+    platform::Rect GetPlotRect() const;
 
     int GetBlockAverage() const { return m_iBlockAverage; }
     int GetLastValue() const { return m_iLastValue; }

@@ -466,7 +466,16 @@ void CGlimmetCtrl::OnDraw(platform::Canvas& dc) {
             message.left += panel.Width();
         }
         if (m_module.GetCode() == CKflModule::kCodeTuning) {
-            m_module.DrawTuneBox(dc, message);
+            // Over the chart's plot, clear of its axes' labels: the box covers
+            // none of them in part.
+            platform::Rect plot = m_bDataPlotShown ? m_pnPlot.GetPlotRect() : m_trace.GetPlotRect();
+            platform::Rect box = message;
+            if (!plot.IsEmpty()) {
+                plot.Offset(m_rectTrace.left, m_rectTrace.top);
+                plot.Deflate(1, 1);
+                box = box.Intersect(plot);
+            }
+            m_module.DrawTuneBox(dc, box);
         }
     }
     if (m_bMessageShown && !m_szMessage.empty()) {

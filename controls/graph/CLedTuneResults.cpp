@@ -137,21 +137,21 @@ std::string CLedTuneResults::TitleLine() const {
                             m_iCount, iLastAD, m_iLastPAR);
 }
 
-void CLedTuneResults::DrawPanel(Canvas& dc, const Rect& r) const {
+void CLedTuneResults::DrawPanel(Canvas& dc, const Rect& r, Place place) const {
     if (r.IsEmpty()) {
         return;
     }
     if (m_iCount == 0) {
-        DrawEmptyPanel(dc, r);
+        DrawEmptyPanel(dc, r, place);
         return;
     }
     // Drawn off screen first, then copied, so the panel never flickers.
     platform::OffscreenSurface surface({r.Width(), r.Height()});
-    DrawReadings(surface, {r.Width(), r.Height()});
+    DrawReadings(surface, {r.Width(), r.Height()}, place);
     dc.BitBlt(r.left, r.top, r.Width(), r.Height(), surface, 0, 0);
 }
 
-void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r) const {
+void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r, Place place) const {
     const platform::Font oldFont = dc.SelectFont(kPanelFont);
     const int iOldMode = dc.SetBkMode(platform::TRANSPARENT);
     const Color oldText = dc.SetTextColor(kBlack);
@@ -173,7 +173,7 @@ void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r) const {
         Rect measure = r;
         const int iHeight = dc.DrawText(text, measure, platform::DT_CALCRECT);
         Rect box = r;
-        box.top += iHeight / 2;
+        box.top += place == Place::Graph ? std::max(0, (r.Height() - iHeight) / 2) : iHeight / 2;
         dc.DrawText(text, box, platform::DT_CENTER | platform::DT_NOCLIP);
     }
     dc.SetTextColor(oldText);
@@ -181,7 +181,7 @@ void CLedTuneResults::DrawEmptyPanel(Canvas& dc, const Rect& r) const {
     dc.SelectFont(oldFont);
 }
 
-void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
+void CLedTuneResults::DrawReadings(Canvas& dc, Size size, Place place) const {
     using platform::DT_BOTTOM;
     using platform::DT_CENTER;
     using platform::DT_RIGHT;
@@ -208,24 +208,29 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
     if (m_bResults) {
         box.bottom -= h + 6;
     }
+    // In the graph the labels' column and the ADs' row change sides: the
+    // frame then runs from the plot's top down to the box's bottom.
+    const bool graph = place == Place::Graph;
     Rect area = box;
-    area.left += label.cx + 6;
+    area.left += graph ? 3 : label.cx + 6;
     area.top += h + 6;
     area.bottom -= h + 6;
-    area.right -= 3;
+    area.right -= graph ? label.cx + 6 : 3;
     dc.FillSolidRect(area, kWhite);
+    const int frameTop = graph ? area.top : box.top;
+    const int frameBottom = graph ? box.bottom : area.bottom;
 
     // Axes and grid.
     dc.SelectPen(Pen::Solid(1, kBlack));
-    dc.MoveTo(area.left, area.top);
-    dc.LineTo(area.right, area.top);
-    const platform::Point frame[] = {{area.left, box.top},
-                                     {area.right, box.top},
-                                     {area.right, area.bottom},
-                                     {area.left, area.bottom},
-                                     {area.left, box.top}};
+    dc.MoveTo(area.left, graph ? area.bottom : area.top);
+    dc.LineTo(area.right, graph ? area.bottom : area.top);
+    const platform::Point frame[] = {{area.left, frameTop},
+                                     {area.right, frameTop},
+                                     {area.right, frameBottom},
+                                     {area.left, frameBottom},
+                                     {area.left, frameTop}};
     dc.Polyline(frame);
-    if (m_bResults) {
+    if (m_bResults && !graph) {
         dc.MoveTo(area.left, box.bottom - 3);
         dc.LineTo(area.right, box.bottom - 3);
     }
@@ -235,37 +240,48 @@ void CLedTuneResults::DrawReadings(Canvas& dc, Size size) const {
     const int iSteps = std::max(static_cast<int>(m_fGridSteps), 1);
     const double step = static_cast<double>(m_fScaleMax) / iSteps;
     auto yLabel = [&](const std::string& text, int y) {
-        dc.DrawText(text, Rect{3, y - h / 2, area.left - 3, y - h / 2 + h},
-                    DT_RIGHT | DT_SINGLELINE | platform::DT_NOCLIP);
+        if (graph) {
+            dc.DrawText(text, Rect{area.right + 3, y - h / 2, size.cx - 3, y - h / 2 + h},
+                        platform::DT_LEFT | DT_SINGLELINE | platform::DT_NOCLIP);
+        } else {
+            dc.DrawText(text, Rect{3, y - h / 2, area.left - 3, y - h / 2 + h},
+                        DT_RIGHT | DT_SINGLELINE | platform::DT_NOCLIP);
+        }
     };
     yLabel(platform::Format("%.0f", static_cast<double>(m_fScaleMax)), area.top);
     for (int k = iSteps - 1; k >= 1; --k) {
         const int y = area.bottom - Pixels(k * step * yPerUnit);
-        dc.MoveTo(area.left - 3, y);
-        dc.LineTo(area.right, y);
+        dc.MoveTo(graph ? area.left : area.left - 3, y);
+        dc.LineTo(graph ? area.right + 3 : area.right, y);
         yLabel(platform::Format("%.0f", k * step), y);
     }
     yLabel("0", area.bottom);
 
+    // The ADs' row: above the plot in the dialog, below it in the graph.
+    const int rowTop = graph ? area.bottom : box.top;
+    const int rowBottom = graph ? box.bottom : area.top;
+    const unsigned rowAlign = graph ? platform::DT_TOP : DT_BOTTOM;
     int iPrevX = area.left + 3;
     int iLastX = iPrevX;
     std::string szLastAD;
     for (int m = 0; m < iCapacity / kGrowBy; ++m) {
         const int x = area.left + Pixels((m + 1) * kGrowBy * xPerReading);
-        dc.MoveTo(x, box.top);
-        dc.LineTo(x, area.bottom + 3);
+        dc.MoveTo(x, graph ? area.top - 3 : box.top);
+        dc.LineTo(x, graph ? box.bottom : area.bottom + 3);
         if (kGrowBy * m < m_iCount) {
             szLastAD = platform::Format("%d", m_pPoints[static_cast<size_t>(kGrowBy * m)].AD);
-            dc.DrawText(szLastAD, Rect{iPrevX, box.top, x, area.top},
-                        DT_CENTER | DT_BOTTOM | DT_SINGLELINE | platform::DT_NOCLIP);
+            dc.DrawText(szLastAD, Rect{iPrevX, rowTop, x, rowBottom},
+                        DT_CENTER | rowAlign | DT_SINGLELINE | platform::DT_NOCLIP);
         }
         iLastX = x;
         iPrevX = x;
     }
-    if (!szLastAD.empty()) {
+    // The last AD again in the next cell, where the plot has one: past its
+    // right edge it would lie on the value labels.
+    if (!szLastAD.empty() && iLastX < area.right) {
         const int iCell = Pixels(kGrowBy * xPerReading);
-        dc.DrawText(szLastAD, Rect{iLastX, box.top, iLastX + iCell, area.top},
-                    DT_CENTER | DT_BOTTOM | DT_SINGLELINE | platform::DT_NOCLIP);
+        dc.DrawText(szLastAD, Rect{iLastX, rowTop, iLastX + iCell, rowBottom},
+                    DT_CENTER | rowAlign | DT_SINGLELINE | platform::DT_NOCLIP);
     }
 
     // The trace of PAR against the readings.

@@ -56,13 +56,21 @@ public:
     std::string TitleLine() const;
     std::string ExpectedUnitLine() const;
 
+    // Where the panel is drawn. In the results dialog its value labels lie
+    // left of the plot and the ADs above it. In the graph the host lays its
+    // panels over the graph's top left, below the header: there the labels
+    // lie right of the plot and the ADs below it, as the time plot keeps its
+    // own, and a message stands in the middle.
+    enum class Place { Dialog, Graph };
+
     // Draws the panel into r.
-    void DrawPanel(platform::Canvas& dc, const platform::Rect& r) const;
+    void DrawPanel(platform::Canvas& dc, const platform::Rect& r,
+                   Place place = Place::Dialog) const;
 
 private:
     bool Grow(int iCapacity);
-    void DrawEmptyPanel(platform::Canvas& dc, const platform::Rect& r) const;
-    void DrawReadings(platform::Canvas& dc, platform::Size size) const;
+    void DrawEmptyPanel(platform::Canvas& dc, const platform::Rect& r, Place place) const;
+    void DrawReadings(platform::Canvas& dc, platform::Size size, Place place) const;
 
     std::unique_ptr<Reading[]> m_pPoints;
     int m_iCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "controls/graph/PlotwickStrings.h"
 #include "lib/settings/CFileHelper.h"
@@ -1012,6 +1013,7 @@ void CPlotwickCtrl::FullRedraw() {
     }
     const platform::Size size{std::max(m_iWidth, 1), std::max(m_iHeight, 1)};
     m_pTimeBg = std::make_unique<platform::OffscreenSurface>(size);
+    m_ModeLabels.clear();
     DrawBackground(*m_pTimeBg, false);
     DrawTimeAxes(*m_pTimeBg);
     m_pDataBg = std::make_unique<platform::OffscreenSurface>(size);
@@ -1277,7 +1279,7 @@ void CPlotwickCtrl::DrawTraces() {
             dc.LineTo(x, y);
             previous = {x, y};
             if (szLabel) {
-                DrawModeLabel(dc, szLabel, x, y, colour);
+                DrawModeLabel(dc, szLabel, i, x, y, colour);
             }
             if (s.Marker != GraphSample::kNone) {
                 const Pen pen = dc.SelectPen(Pen::Solid(1, colour));
@@ -1326,11 +1328,10 @@ void CPlotwickCtrl::DrawPoints() {
     m_iDataDrawn = iCount;
 }
 
-void CPlotwickCtrl::DrawModeLabel(Canvas& dc, const char* szText, int x, int y,
-                                  Color colour) const {
+void CPlotwickCtrl::DrawModeLabel(Canvas& dc, const char* szText, int iSample, int x, int y,
+                                  Color colour) {
     const Rect& plot = m_Layout.plot;
     const platform::Font font{"Arial", 10, platform::FW_NORMAL};
-    const platform::Font oldFont = dc.SelectFont(font);
     const platform::Size ext = font.Extent(szText);
     Rect box{x - 2 - ext.cx, y - ext.cy / 2, x - 2, y - ext.cy / 2 + ext.cy};
     box.Inflate(2, 0);
@@ -1343,6 +1344,38 @@ void CPlotwickCtrl::DrawModeLabel(Canvas& dc, const char* szText, int x, int y,
     if (box.bottom > plot.bottom) {
         box.Offset(0, plot.bottom - box.bottom);
     }
+    if (const auto kept = m_ModeLabels.find(iSample); kept != m_ModeLabels.end()) {
+        box = kept->second;
+    } else {
+        // Two mode changes close in time would put one label on the other:
+        // the later one moves up or down, to the nearest place clear of the
+        // labels drawn, still ending at its change.
+        const auto clear = [&](const Rect& r) {
+            return r.top >= plot.top && r.bottom <= plot.bottom &&
+                   std::none_of(m_ModeLabels.begin(), m_ModeLabels.end(), [&](const auto& label) {
+                       return !label.second.Intersect(r).IsEmpty();
+                   });
+        };
+        const int step = box.Height() + 1;
+        const int rows = plot.Height() / std::max(step, 1);
+        std::optional<Rect> place;
+        for (int k = 0; k <= rows && !place; ++k) {
+            for (const int d : {k * step, -k * step}) {
+                Rect r = box;
+                r.Offset(0, d);
+                if (clear(r)) {
+                    place = r;
+                    break;
+                }
+            }
+        }
+        if (!place) {
+            return;
+        }
+        box = *place;
+        m_ModeLabels.emplace(iSample, box);
+    }
+    const platform::Font oldFont = dc.SelectFont(font);
     dc.FillSolidRect(box, colour);
     const int iOldMode = dc.SetBkMode(platform::TRANSPARENT);
     const Color oldColour = dc.SetTextColor(kWhite);
@@ -1426,7 +1459,7 @@ void CPlotwickCtrl::OnDraw(Canvas& dc) {
         Rect panel = m_Layout.client;
         panel.top += m_Layout.H + 2 * m_Layout.m;
         panel.Deflate(2, 2);
-        m_LedResults.DrawPanel(dc, panel);
+        m_LedResults.DrawPanel(dc, panel, CLedTuneResults::Place::Graph);
     }
     DrawButton(dc, m_pModeButton.get());
     DrawButton(dc, m_pVarButton.get());

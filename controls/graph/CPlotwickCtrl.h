@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -207,8 +208,10 @@ private:
     void DrawDataAxes(platform::Canvas& dc) const;
     void DrawTraces();
     void DrawPoints();
-    void DrawModeLabel(platform::Canvas& dc, const char* szText, int x, int y,
-                       platform::Color colour) const;
+    // The label of a mode change at sample iSample; nothing when the plot has
+    // no room for it beside the labels already drawn.
+    void DrawModeLabel(platform::Canvas& dc, const char* szText, int iSample, int x, int y,
+                       platform::Color colour);
     static void DrawMarker(platform::Canvas& dc, int iMarker, int x, int y);
     void DrawBlockEnd(platform::Canvas& dc, int iFlags, int x) const;
     void DrawButton(platform::Canvas& dc, const CPlotwickButton* pButton) const;
@@ -243,6 +246,9 @@ private:
     int m_iTimeDrawn = 0;
     int m_iDataDrawn = 0;
     std::array<platform::Point, 4> m_LastPoint{};
+    // The boxes of the mode labels on the time background, by sample: a
+    // label drawn again (after a record) keeps its box, a new one finds room.
+    std::map<int, platform::Rect> m_ModeLabels;
     platform::Point m_LastDataPoint{-1, -1};
     int m_iLastDataMarker = -2;
     std::vector<std::pair<int, int>> m_PlotOrder;

@@ -287,6 +287,7 @@ private:
     void CreateFace();
     void SyncButtons();
     void SyncButton(int id);
+    bool IsAddOnButtonShown() const;
     void FocusButton(int id);
     std::string ButtonCaption(int id) const;
     void OnButtonFocus(int id, bool gained);

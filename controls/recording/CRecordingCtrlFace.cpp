@@ -138,12 +138,22 @@ void CRecordingCtrl::SyncButton(int id) {
     }
     const Button& model = GetButton(id);
     const bool shown = model.shown && (m_bLarge || CRecordingLayout::InSmallForm(id));
-    button->ShowWindow(shown ? platform::SW_SHOW : platform::SW_HIDE);
+    const bool wasShown = button->ShowWindow(shown ? platform::SW_SHOW : platform::SW_HIDE);
+    if (id == kAddOn && wasShown != shown) {
+        // The face shows the add-on's name where its button is not.
+        m_bNeedsPaint = true;
+    }
     button->EnableWindow(model.enabled);
     const std::string caption = ButtonCaption(id);
     if (button->GetWindowText() != caption) {
         button->SetWindowText(caption);
     }
+}
+
+bool CRecordingCtrl::IsAddOnButtonShown() const {
+    const CNotifyButton* button = GetButtonWindow(kAddOn);
+    return button != nullptr && button->IsWindow() &&
+           (button->GetStyle() & platform::WS_VISIBLE) != 0;
 }
 
 void CRecordingCtrl::SyncButtons() {
@@ -263,8 +273,8 @@ void CRecordingCtrl::OnDraw(platform::Canvas& dc) {
     dc.SetBkMode(platform::TRANSPARENT);
     dc.SetTextColor(kBlack);
     const unsigned single = platform::DT_SINGLELINE | platform::DT_NOPREFIX;
-    if (addOn) {
-        // Seen where the add-on button is hidden.
+    if (addOn && !IsAddOnButtonShown()) {
+        // In the add-on button's place while it is hidden; never under it.
         dc.DrawText("KFL", addOnRect, single | platform::DT_CENTER | platform::DT_VCENTER);
     }
     // The small form holds only the buttons.

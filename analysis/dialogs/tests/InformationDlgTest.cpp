@@ -254,9 +254,81 @@ TEST(InformationDialog, ResizingMovesTheButtonRowAndKeepsTheMinimum) {
                              help->GetWindowRect().Width() + 5 * m;
              EXPECT_EQ(d.GetClientRect().Width(),
                        std::max(2 * platform::GetSystemMetrics(platform::SM_CXMINTRACK), row));
-             EXPECT_EQ(d.GetClientRect().Height(),
-                       platform::GetSystemMetrics(platform::SM_CYMINTRACK) + 3 * m +
-                           okRect.Height() + 6 * platform::TabCtrl::kHeaderHeight);
+             // As low as its tabs allow, unless a page would cut its
+             // controls: then as low as the tallest page's controls allow.
+             const int byTabs = platform::GetSystemMetrics(platform::SM_CYMINTRACK) + 3 * m +
+                                okRect.Height() + 6 * platform::TabCtrl::kHeaderHeight;
+             const int leastPage =
+                 std::max({CInfoGeneralPage::LeastHeight(), CInfoProbePage::LeastHeight(),
+                           CInfoRecordingPage::LeastHeight(), CInfoTreatmentsPage::LeastHeight()});
+             const int byPages =
+                 leastPage + 2 * m + okRect.Height() + 9 + platform::TabCtrl::kHeaderHeight;
+             EXPECT_EQ(d.GetClientRect().Height(), std::max(byTabs, byPages));
+         }).Click(Dlg::kIdOk);
+    });
+}
+
+// At any size the dialog can take, each page shows its controls whole: none
+// passes the page's edge, and the user's name and e-mail stay inside their
+// group.
+TEST(InformationDialog, EveryPageHoldsItsControlsAtAnySize) {
+    // A batch response: the Recording page shows all its lists and boxes.
+    InfoRig rig(std::string(ORVANE_FIXTURES) + "/batch-two-levels.dat", 8000, true);
+    rig.Open(Dlg::kPageGeneral, [&](ScriptedHost::DialogScript& s) {
+        s.Do([&](Dialog& d) {
+             struct Size {
+                 int width;
+                 int height;
+             };
+             // The least size (asked below it), as opened, and large.
+             for (const Size size : {Size{50, 50}, Size{0, 0}, Size{1400, 900}}) {
+                 if (size.width > 0) {
+                     ASSERT_TRUE(UserInput::Resize(d, size.width, size.height));
+                 }
+                 for (int i = 0; i < Dlg::kPageCount; ++i) {
+                     Tabs(d).ClickTab(i);
+                     const Dialog* page = Info(d).GetPage(i);
+                     ASSERT_NE(page, nullptr);
+                     const platform::Rect room = page->GetClientRect();
+                     SCOPED_TRACE(testing::Message()
+                                  << "page " << i << ", dialog " << d.GetClientRect().Width()
+                                  << " x " << d.GetClientRect().Height() << ", page "
+                                  << room.Width() << " x " << room.Height());
+                     const platform::Rect tabs = Tabs(d).GetWindowRect();
+                     const platform::Rect placed = page->GetWindowRect();
+                     EXPECT_TRUE(placed.left >= tabs.left && placed.right <= tabs.right &&
+                                 placed.bottom <= tabs.bottom);
+                     for (const platform::Window* c : page->Children()) {
+                         if (!c->IsWindowVisible()) {
+                             continue;
+                         }
+                         platform::Rect r = c->GetWindowRect();
+                         // A drop-down box's rectangle holds its list.
+                         if (c->GetKind() == platform::ControlKind::ComboBox) {
+                             r.bottom = r.top + c->GetLineHeight() + 8;
+                         }
+                         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= room.right &&
+                                     r.bottom <= room.bottom && r.Height() > 0)
+                             << "control " << static_cast<int32_t>(c->GetDlgCtrlID()) << " at "
+                             << r.left << ", " << r.top << " .. " << r.right << ", " << r.bottom;
+                     }
+                 }
+                 const CInfoGeneralPage& general = *Info(d).GetGeneralPage();
+                 const platform::Window* group = nullptr;
+                 for (const platform::Window* c : general.Children()) {
+                     const auto* b = dynamic_cast<const platform::Button*>(c);
+                     group = b && b->IsGroupBox() ? c : group;
+                 }
+                 ASSERT_NE(group, nullptr);
+                 const platform::Rect g = group->GetWindowRect();
+                 for (uint32_t id : {CInfoGeneralPage::kIdUserName, CInfoGeneralPage::kIdEmail}) {
+                     const platform::Rect r = general.GetDlgItem(id)->GetWindowRect();
+                     EXPECT_TRUE(r.left > g.left && r.right < g.right && r.top > g.top &&
+                                 r.bottom < g.bottom)
+                         << "control " << id << " ends at " << r.right << ", its group at "
+                         << g.right;
+                 }
+             }
          }).Click(Dlg::kIdOk);
     });
 }

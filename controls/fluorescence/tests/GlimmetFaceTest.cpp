@@ -218,6 +218,58 @@ TEST_F(GlimmetFace, TestModeIsBoxedOverTheTrace) {
     EXPECT_EQ(*box->clip, ctrl->GetMessageRect());
 }
 
+// While the module tunes its light unit, its box lies over the chart's plot
+// (the live trace or the Pn plot): no text of the box lies on a label of the
+// chart's axes, and the box covers none of them in part.
+TEST_F(GlimmetFace, TheTuningBoxLeavesTheChartsLabelsWhole) {
+    Online();
+    CKflModule& module = ctrl->Module();
+    module.ResetTuning();
+    module.SetMeasurement(CKflModule::kCodeTuning, CKflModule::kCodeTuning, 1);
+    module.NextTuneDrive();
+    for (const bool pnPlot : {false, true}) {
+        SCOPED_TRACE(pnPlot ? "the Pn plot" : "the live trace");
+        if (pnPlot) {
+            Click(CGlimmetCtrl::IDC_TRACE_PLOT);
+            ASSERT_EQ(ctrl->IsDataPlotShown(), 1);
+        }
+        const auto dc = Paint();
+        const std::vector<Primitive>& drawn = dc->Primitives();
+        const auto title = std::find_if(drawn.begin(), drawn.end(), [](const Primitive& p) {
+            return p.kind == Primitive::Kind::Text && p.text == "KFL Tune [1 of 3]";
+        });
+        ASSERT_NE(title, drawn.end());
+        // The box: the last fill before its title that holds it.
+        const auto box =
+            std::find_if(std::make_reverse_iterator(title), drawn.rend(), [&](const Primitive& p) {
+                return p.IsFill() && p.rect.Contains(title->rect.TopLeft());
+            });
+        ASSERT_NE(box, drawn.rend());
+        const auto boxAt = box.base() - 1;
+        EXPECT_TRUE(ctrl->GetMessageRect().Contains(box->rect.TopLeft()));
+        std::vector<std::pair<Rect, std::string>> cells;
+        for (auto p = drawn.begin(); p != drawn.end(); ++p) {
+            if (p->kind != Primitive::Kind::Text ||
+                p->text.find_first_not_of(' ') == std::string::npos) {
+                continue;
+            }
+            const Rect cell = p->clip ? p->rect.Intersect(*p->clip) : p->rect;
+            if (p < boxAt) {
+                const Rect under = cell.Intersect(box->rect);
+                if (under == cell) {
+                    continue;  // wholly covered: not seen
+                }
+                EXPECT_TRUE(under.IsEmpty()) << '"' << p->text << "\" partly under the box";
+            }
+            for (const auto& [other, text] : cells) {
+                EXPECT_TRUE(cell.Intersect(other).IsEmpty())
+                    << '"' << p->text << "\" over \"" << text << '"';
+            }
+            cells.emplace_back(cell, p->text);
+        }
+    }
+}
+
 TEST_F(GlimmetFace, WhileTheAnalyserIsBusyTheKflAndRecordButtonsStayDisabled) {
     Online();
     EXPECT_EQ(ctrl->GetEnableState(), CGlimmetCtrl::kEnableBusy);

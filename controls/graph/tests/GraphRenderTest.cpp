@@ -141,6 +141,59 @@ TEST(GraphRender, TimePlotWithRecordMarkersAndBlockBars) {
     EXPECT_EQ(screen.FillAt({l.swatch.left + 1, l.swatch.bottom - 2})->brush.color, 0x000000u);
 }
 
+// Mode changes close in time: the LED tuning at once at the start (its
+// label pushed to the plot's left edge), then a zero and a differential
+// balance one sample apart, a record at the last of them. Each label shows
+// once, none on another, each still ending at its change.
+TEST(GraphRender, ModeLabelsCloseInTimeLieApart) {
+    Plotted t;
+    Rig& rig = t.rig;
+    const int16_t modes[] = {101, 102, 40, 40, 40, 40, 40, 40, 40, 40, 5, 6, 40, 40};
+    for (int i = 0; i < 14; ++i) {
+        rig.Line(400.0f, 0, 0, modes[i]);
+        if (i == 11) {
+            rig.ctrl->RecordTaken(0);  // draws the differential balance again
+        }
+    }
+    platform::RecordingCanvas screen;
+    rig.ctrl->OnDraw(screen);
+    SaveSvg(screen, {480, 320}, "plotwick-mode-labels.svg");
+    const auto& l = rig.ctrl->GetLayout();
+    struct Label {
+        const char* text;
+        int sample;
+    };
+    const Label labels[] = {{"LT", 0}, {"CT", 1}, {"Z", 10}, {"DB", 11}};
+    std::vector<platform::Rect> boxes;
+    for (const Label& label : labels) {
+        SCOPED_TRACE(label.text);
+        std::vector<platform::Rect> drawn;
+        for (const Primitive& p : screen.Primitives()) {
+            if (p.kind == Kind::Text && p.text == label.text) {
+                drawn.push_back(p.clip ? p.rect.Intersect(*p.clip) : p.rect);
+            }
+        }
+        ASSERT_FALSE(drawn.empty());
+        // Drawn again after the record: at the same place.
+        for (const platform::Rect& r : drawn) {
+            EXPECT_EQ(r, drawn.front());
+        }
+        // Its box: the fill in the trace's colour that holds it.
+        const auto fills = FillsOf(screen, 0x000000);
+        const auto box = std::find_if(fills.begin(), fills.end(), [&](const Primitive* f) {
+            return f->rect.Intersect(drawn.front()) == drawn.front();
+        });
+        ASSERT_NE(box, fills.end());
+        const platform::Rect r = (*box)->rect;
+        EXPECT_EQ(r.right, std::max(t.X(label.sample), l.plot.left + r.Width()));
+        EXPECT_TRUE(r.top >= l.plot.top && r.bottom <= l.plot.bottom);
+        for (const platform::Rect& other : boxes) {
+            EXPECT_TRUE(r.Intersect(other).IsEmpty()) << "on another label";
+        }
+        boxes.push_back(r);
+    }
+}
+
 TEST(GraphRender, DataPlotOfCiAgainstPn) {
     Plotted t;
     Rig& rig = t.rig;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "controls/graph/CLedTuneResults.h"
 #include "controls/graph/CLedTuneResultsDlg.h"
@@ -134,6 +135,82 @@ TEST(LedTuneResults, PanelTexts) {
         EXPECT_TRUE(Contains(done, text)) << text;
     }
     EXPECT_FALSE(Contains(done, "***  LED Tuning Failed  ***"));
+}
+
+// The texts of a picture that show: those no later fill covers whole.
+std::vector<platform::Primitive> ShownTexts(const platform::RecordingCanvas& canvas) {
+    const auto& drawn = canvas.Primitives();
+    std::vector<platform::Primitive> shown;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const platform::Primitive& p = drawn[i];
+        if (p.kind != platform::Primitive::Kind::Text || p.text.empty()) {
+            continue;
+        }
+        const platform::Rect cell = p.clip ? p.rect.Intersect(*p.clip) : p.rect;
+        const bool covered = std::any_of(drawn.begin() + static_cast<long>(i) + 1, drawn.end(),
+                                         [&](const platform::Primitive& f) {
+                                             return f.IsFill() && f.rect.Intersect(cell) == cell;
+                                         });
+        if (!covered) {
+            shown.push_back(p);
+        }
+    }
+    return shown;
+}
+
+// In the graph the host lays its live panel over the graph's top left, below
+// the header (as the main window does on a page of 1264 x 845): none of the
+// tuning panel's texts lies under it, and none on another. Also with the
+// results and when the tuning could not start.
+TEST(LedTuneResults, InTheGraphNoTextLiesUnderTheHostsPanel) {
+    const platform::Rect livePanel{0, 0, 593, 173};
+    const struct {
+        const char* name;
+        std::function<void(Rig&)> feed;
+    } cases[] = {
+        {"readings",
+         [](Rig& rig) {
+             rig.ctrl->PelnoMode(101);
+             Readings(rig, 19);
+         }},
+        {"results",
+         [](Rig& rig) {
+             rig.ctrl->PelnoMode(101);
+             Readings(rig, 19);
+             rig.ctrl->LEDTuning(kResult, 0, 0, 0, 12.5f, 0.25f, 1.5f, 0, 0);
+         }},
+        {"no cuvette",
+         [](Rig& rig) {
+             rig.ctrl->PelnoMode(101);
+             rig.ctrl->LEDTuning(kExpected, 0, 1, 0, 0, 0, 0, 0, 0);
+             rig.ctrl->LEDTuning(kShow, 0, 0, 0, 0, 0, 0, 0, 5);
+             rig.loop.RunUntilIdle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(1260, 498);
+        if (std::string(c.name) == "no cuvette") {
+            // The request opens the results dialog; closed, the graph shows the panel.
+            rig.host.ExpectDialog(
+                205, [](platform::ScriptedHost::DialogScript& d) { d.Click(platform::IDOK); });
+        }
+        c.feed(rig);
+        platform::RecordingCanvas canvas;
+        rig.ctrl->OnDraw(canvas);
+        const std::vector<platform::Primitive> texts = ShownTexts(canvas);
+        ASSERT_GT(texts.size(), 3u);
+        EXPECT_EQ(rig.ctrl->GetPelnoMode(), 101);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const platform::Rect cell = texts[i].rect;
+            EXPECT_TRUE(cell.Intersect(livePanel).IsEmpty())
+                << '"' << texts[i].text << "\" under the live panel";
+            for (size_t j = 0; j < i; ++j) {
+                EXPECT_TRUE(cell.Intersect(texts[j].rect).IsEmpty())
+                    << '"' << texts[i].text << "\" over \"" << texts[j].text << '"';
+            }
+        }
+    }
 }
 
 // A failed tuning answers 0, and the results dialog opens by itself with the

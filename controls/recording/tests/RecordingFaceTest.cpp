@@ -306,4 +306,54 @@ TEST_F(RecordingFaceTest, DrawsTheLinesOfTheFormAndTheFocusFrame) {
         }));
 }
 
+// With the add-on, its name is painted in its button's place only while
+// the button is hidden; no text of the face lies under a button that is
+// shown (the add-on button says "End DA" during a dark adaptation).
+TEST_F(RecordingFaceTest, NoTextLiesUnderAButton) {
+    NewSet(kTimed);
+    SaveSet();
+    ASSERT_EQ(Prepare(folder.File("run.dat"), 1), 1);
+    ASSERT_EQ(control.GetAddOnType(), 1);
+    const struct {
+        const char* name;
+        int32_t action;
+        int16_t modifier;
+        bool addOnButton;
+    } cases[] = {
+        {"dark adaptation", 2, 0, true},
+        {"a record due", 0, 2, true},
+        {"nothing for the add-on", 100, 0, false},
+    };
+    const auto shown = [](const platform::Window* w) {
+        return (w->GetStyle() & platform::WS_VISIBLE) != 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control.SetPluginButtonState(c.action, 1, 0, c.modifier);
+        for (int form : {1, 0}) {
+            SCOPED_TRACE(form == 1 ? "large form" : "small form");
+            control.DoMaxMin(static_cast<int16_t>(form));
+            platform::RecordingCanvas canvas;
+            control.OnDraw(canvas);
+            const bool addOnShown = shown(control.GetButtonWindow(1010));
+            EXPECT_EQ(addOnShown, c.addOnButton);
+            EXPECT_EQ(canvas.FindText("KFL") != nullptr, !addOnShown);
+            for (const platform::Primitive& p : canvas.Primitives()) {
+                if (p.kind != platform::Primitive::Kind::Text) {
+                    continue;
+                }
+                const platform::Size size = p.font.Extent(p.text);
+                const Rect ink{p.rect.left, p.rect.top, p.rect.left + size.cx,
+                               p.rect.top + size.cy};
+                for (const platform::Window* button : control.Children()) {
+                    if (shown(button)) {
+                        EXPECT_TRUE(ink.Intersect(button->GetWindowRect()).IsEmpty())
+                            << '"' << p.text << "\" under button " << button->GetDlgCtrlID();
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
