@@ -11,14 +11,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario, timedWithSettle} from './fluorsetup.mjs';
-import {analyserLog, seeControlTexts, settled, untilHere} from './session.mjs';
+import {analyserLog, beginIntoNewFile, seeControlTexts, settled, untilHere} from './session.mjs';
 
 const kLiveData = 1022;
 const kLivePanelSize = 1000;
 const kGlimmet = 1031;
 const kRecording = 1026;
 const kTimed = 203;
-const kOptionsOk = 314;
 const kStop = 1003;
 const kDarkSeconds = 10;
 
@@ -64,17 +63,7 @@ try {
   await settled(run.tools, () => analyserLog(path.join(run.scratch, 'analyser.log')));
 
   // The set's timed recording.
-  await page.locator('.menubar .title', {hasText: 'Recording'}).click();
-  await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
-  const options = await windowNamed('Select Recording Options');
-  await until('"Timed" to be chosen', ([h, id]) => window.orvaneState.state.windows
-    .find((w) => w.h === h)?.children.some((c) => c.id === id && c.checked === 1), [options, kTimed]);
-  await ctl(options, kOptionsOk).click();
-  const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
-  await chooser.waitFor();
-  await chooser.locator('input[type=text]').fill('darkleaf');
-  await chooser.locator('button', {hasText: 'Save'}).click();
-  await answerBox('darkleaf.dat', 'Yes');
+  await beginIntoNewFile(page, run.tools, {programme: kTimed, label: 'Timed', file: 'darkleaf'});
 
   // The adaptation: "DA" in the PAR field, no record yet.
   await until('"DA" in the PAR field', (id) =>

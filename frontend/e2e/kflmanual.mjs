@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {analyserLog, seeControlTexts, settled, untilHere} from './session.mjs';
+import {analyserLog, beginIntoNewFile, seeControlTexts, settled, untilHere} from './session.mjs';
 
 const userFolder = 'AnaRuiz';
 const kGlimmet = 1031;
@@ -20,7 +20,6 @@ const kStop = 1003;
 const kPrevLevel = 1005;
 const kLevelSelector = 1007;
 const kNextLevel = 1008;
-const kOptionsOk = 314;
 const kResponseCurve = 205;
 
 // A response file with one manual response of two enabled levels, one
@@ -96,18 +95,7 @@ try {
   await settled(run.tools, log);
 
   // The set's response curve into a new data file.
-  await page.locator('.menubar .title', {hasText: 'Recording'}).click();
-  await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
-  const options = await windowNamed('Select Recording Options');
-  await until('"Response Curve" to be chosen', ([h, id]) => window.orvaneState.state.windows
-    .find((w) => w.h === h)?.children.some((c) => c.id === id && c.checked === 1),
-  [options, kResponseCurve]);
-  await ctl(options, kOptionsOk).click();
-  const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
-  await chooser.waitFor();
-  await chooser.locator('input[type=text]').fill('curve');
-  await chooser.locator('button', {hasText: 'Save'}).click();
-  await answerBox('curve.dat', 'Yes');
+  await beginIntoNewFile(page, run.tools, {programme: kResponseCurve, label: 'Response Curve', file: 'curve'});
 
   // A button of the recording control, as the page has it.
   const button = (id) => page.evaluate(([r, b]) => {

@@ -5,7 +5,9 @@
 // error, since nothing went wrong. A screenshot after the records goes into
 // the build folder.
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario} from './session.mjs';
+import {beginIntoNewFile, connected, newUserLogsIn, runScenario} from './session.mjs';
+
+const kKeyPress = 202;
 
 const userName = 'Nora Lind';
 const userFolderName = 'NoraLind';
@@ -51,19 +53,7 @@ await runScenario('newuser', {
   const main = await windowNamed('Pelno QVT');
 
   await step('a key-press recording starts', async () => {
-    await page.locator('.menubar .title', {hasText: 'Recording'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
-    const options = await windowNamed('Select Recording Options');
-    await until('"Key Press" to be chosen', (h) => {
-      const w = window.orvaneState.state.windows.find((x) => x.h === h);
-      return w && w.children.some((c) => c.id === 202 && c.checked === 1);
-    }, options);
-    await ctl(options, 314).click();  // "&OK"
-    const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
-    await chooser.waitFor();
-    await chooser.locator('input[type=text]').fill('first');
-    await chooser.locator('button', {hasText: 'Save'}).click();
-    await answerBox('first.dat', 'Yes');
+    await beginIntoNewFile(page, tools, {programme: kKeyPress, label: 'Key Press', file: 'first'});
     await until('the recording control to show its record button', () => {
       const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
       return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible);

@@ -7,7 +7,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot, waitMs} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {beginIntoNewFile, connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+
+const kKeyPress = 202;
 
 const userName = 'Anna Smith';
 const userFolderName = 'AnnaSmith';
@@ -179,19 +181,7 @@ await runScenario('orvane', {
 
   await step('a key-press recording starts from the Recording menu', async () => {
     await measuringAgain(analyserLog().length);
-    await page.locator('.menubar .title', {hasText: 'Recording'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
-    const options = await windowNamed('Select Recording Options');
-    await until('"Key Press" to be chosen', (h) => {
-      const w = window.orvaneState.state.windows.find((x) => x.h === h);
-      return w && w.children.some((c) => c.id === 202 && c.checked === 1);
-    }, options);
-    await ctl(options, 314).click();  // "&OK"
-    const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
-    await chooser.waitFor();
-    await chooser.locator('input[type=text]').fill('leaf1');
-    await chooser.locator('button', {hasText: 'Save'}).click();
-    await answerBox('leaf1.dat', 'Yes');
+    await beginIntoNewFile(page, tools, {programme: kKeyPress, label: 'Key Press', file: 'leaf1'});
     await until('the recording control to show its record button', () => {
       const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
       return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible);

@@ -11,28 +11,11 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, powerEntries, runScenario, untilHere, wakeLockSpy} from './session.mjs';
 
-// Installed before the page's own scripts run.
-function spies() {
-  window.powerLog = [];
+// Installed after the wake-lock spy, before the page's own scripts run.
+function toneSpy() {
   const log = (entry) => window.powerLog.push({...entry, at: performance.now()});
-  const wakeLock = {
-    request: async (type) => {
-      log({kind: 'request', type});
-      const sentinel = new EventTarget();
-      sentinel.released = false;
-      sentinel.type = type;
-      sentinel.release = async () => {
-        if (sentinel.released) return;
-        sentinel.released = true;
-        log({kind: 'release', type});
-        sentinel.dispatchEvent(new Event('release'));
-      };
-      return sentinel;
-    },
-  };
-  Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => wakeLock});
   const create = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function () {
     const osc = create.call(this);
@@ -47,8 +30,6 @@ function spies() {
     return osc;
   };
 }
-
-const entries = (page, kind) => page.evaluate((k) => window.powerLog.filter((e) => e.kind === k), kind);
 
 // The settings files of a batch response, written from their formats: a
 // response file with one automatic response of one level, and a batch
@@ -121,7 +102,10 @@ function batchFile(rspPath) {
   return Buffer.concat([fileHead(0), head, ...levels]);
 }
 
-await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), restartable: true},
+await runScenario('power', {beforeOpen: async (page) => {
+  await page.addInitScript(wakeLockSpy);
+  await page.addInitScript(toneSpy);
+}, restartable: true},
   async ({page, tools, home, step, analyserLog, program}) => {
     const {until, windowNamed, ctl, answerBox} = tools;
     const settings = path.join(home, 'Users', 'IdaBerg', 'Settings');
@@ -132,9 +116,9 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
     });
     await step('the page asked for a screen wake lock at the connection', async () => {
       await until('the wake lock', () => window.powerLog.some((e) => e.kind === 'request'));
-      const requests = await entries(page, 'request');
+      const requests = await powerEntries(page, 'request');
       check(requests.length === 1 && requests[0].type === 'screen', 'one screen wake lock is held');
-      check((await entries(page, 'release')).length === 0, 'it is not released while connected');
+      check((await powerEntries(page, 'release')).length === 0, 'it is not released while connected');
     });
 
     const run = await page.evaluate(() => window.orvaneState.state.run);
@@ -144,11 +128,11 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
       // The stream's end tells the page at once; a few seconds at most.
       await until('the wake lock released', () => window.powerLog.some((e) => e.kind === 'release'),
         null, 10000);
-      const released = (await entries(page, 'release'))[0].at - killedAt;
+      const released = (await powerEntries(page, 'release'))[0].at - killedAt;
       check(true, `the lock was released ${Math.round(released)} ms after the kill`);
       await until('the page to say the program is not answering', () =>
         document.getElementById('banner').textContent.startsWith('Orvane is not answering'));
-      check((await entries(page, 'request')).length === 1, 'and not asked for again meanwhile');
+      check((await powerEntries(page, 'request')).length === 1, 'and not asked for again meanwhile');
     });
 
     await step('started again and connected, the page asks for the lock again', async () => {
@@ -158,7 +142,7 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
       await connected(tools, analyserLog);
       await until('the wake lock asked for again', () =>
         window.powerLog.filter((e) => e.kind === 'request').length === 2);
-      check((await entries(page, 'release')).length === 1, 'the new lock is held');
+      check((await powerEntries(page, 'release')).length === 1, 'the new lock is held');
     });
 
     await step('a batch response with a level prompt is chosen in the recording options', async () => {
@@ -206,7 +190,7 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
 
     await step('while it is open a 350 Hz tone of 150 ms sounds every 5 s', async () => {
       await until('three tones', () => window.powerLog.filter((e) => e.kind === 'tone').length >= 3);
-      const tones = await entries(page, 'tone');
+      const tones = await powerEntries(page, 'tone');
       check(tones.every((t) => t.hz === 350), 'the tone is 350 Hz');
       check(tones.every((t) => Math.abs(t.seconds - 0.15) < 1e-6), 'it lasts 150 ms');
       // Their spacing on the program's clock, as the states carry it: the
@@ -228,7 +212,7 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
       await until('the prompt to close', (h) =>
         !window.orvaneState.state.windows.some((w) => w.h === h), prompt);
       const answeredAt = await page.evaluate(() => performance.now());
-      const heard = (await entries(page, 'tone')).length;
+      const heard = (await powerEntries(page, 'tone')).length;
       // Six seconds of the analyser's clock: a tone due every 5 s would
       // have sounded by then.
       const from = analyserLog().length;
@@ -238,7 +222,7 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
         return times.length >= 2 && times[times.length - 1] - times[0] >= 6000;
       });
       // The state that closed the prompt carried every tone before it.
-      const tones = await entries(page, 'tone');
+      const tones = await powerEntries(page, 'tone');
       check(tones.length === heard && !tones.some((t) => t.at > answeredAt),
         `no tone after the prompt was answered (${tones.length - heard})`);
       // The state keeps the program's last four tones.
@@ -257,6 +241,6 @@ await runScenario('power', {beforeOpen: (page) => page.addInitScript(spies), res
       await answerBox('Close connection to PELNO', 'Yes');
       await until('the wake lock released', () =>
         window.powerLog.filter((e) => e.kind === 'release').length === 2);
-      check((await entries(page, 'request')).length === 2, 'nothing more was asked for');
+      check((await powerEntries(page, 'request')).length === 2, 'nothing more was asked for');
     });
   });

@@ -214,6 +214,59 @@ export async function chooseMenu(page, title, sub, item) {
   await popup.locator(':scope > .menu > .item', {hasText: item}).click();
 }
 
+// Recording > Begin with the recording options as the user's set has them
+// (the programme whose radio button is `programme`, named `label`), their OK,
+// and a new data file `file` (.dat) chosen and confirmed.
+export async function beginIntoNewFile(page, tools, {programme, label, file}) {
+  const {until, windowNamed, ctl, answerBox} = tools;
+  await page.locator('.menubar .title', {hasText: 'Recording'}).click();
+  await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
+  const options = await windowNamed('Select Recording Options');
+  await until(`"${label}" to be chosen`, ([h, id]) => window.orvaneState.state.windows
+    .find((w) => w.h === h)?.children.some((c) => c.id === id && c.checked === 1), [options, programme]);
+  await ctl(options, 314).click();  // "&OK"
+  const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
+  await chooser.waitFor();
+  await chooser.locator('input[type=text]').fill(file);
+  await chooser.locator('button', {hasText: 'Save'}).click();
+  await answerBox(`${file}.dat`, 'Yes');
+}
+
+// A spy on the page's screen wake lock, installed before the page's own
+// scripts run (page.addInitScript(wakeLockSpy, strip)): window.powerLog holds
+// each request and release with its time and, given the id of a control of
+// the main window (strip), the texts that control showed at that moment.
+export function wakeLockSpy(strip) {
+  window.powerLog = window.powerLog || [];
+  const stripTexts = () => {
+    const main = window.orvaneState?.state.windows[0];
+    const c = main && (main.children || []).find((x) => x.id === strip);
+    return [...((c && c.svg) || '').matchAll(/>([^<>]*)<\/text>/g)].map((m) => m[1]);
+  };
+  const log = (entry) => window.powerLog.push({...entry, at: performance.now(),
+    ...(strip === undefined ? {} : {strip: stripTexts()})});
+  const wakeLock = {
+    request: async (type) => {
+      log({kind: 'request', type});
+      const sentinel = new EventTarget();
+      sentinel.released = false;
+      sentinel.type = type;
+      sentinel.release = async () => {
+        if (sentinel.released) return;
+        sentinel.released = true;
+        log({kind: 'release', type});
+        sentinel.dispatchEvent(new Event('release'));
+      };
+      return sentinel;
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => wakeLock});
+}
+
+// The entries of the page's power log of one kind.
+export const powerEntries = (page, kind) =>
+  page.evaluate((k) => window.powerLog.filter((e) => e.kind === k), kind);
+
 // A new user is created on a new application folder and logged in.
 export async function newUserLogsIn(tools, home, userName, userFolderName) {
   const {windowNamed, ctl, answerBox} = tools;

@@ -7,13 +7,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
 import {timedWithSettle} from './fluorsetup.mjs';
-import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {beginIntoNewFile, connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
 const userFolder = 'RitaLang';
 const kRecording = 1026;
 const kStart = 1011;
 const kStop = 1003;
-const kOptionsOk = 314;
 const kTimed = 203;
 const kRecords = 9;
 
@@ -46,17 +45,7 @@ await runScenario('timedrate', {}, async ({page, tools, home, step, analyserLog}
 
   const main = await windowNamed('Pelno QVT');
   await step('Recording > Begin: a timed recording into a new data file', async () => {
-    await page.locator('.menubar .title', {hasText: 'Recording'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Begin'}).click();
-    const options = await windowNamed('Select Recording Options');
-    await until('"Timed" to be chosen', ([h, id]) => window.orvaneState.state.windows
-      .find((w) => w.h === h)?.children.some((c) => c.id === id && c.checked === 1), [options, kTimed]);
-    await ctl(options, kOptionsOk).click();
-    const chooser = page.locator('.chooser', {hasText: 'Select data file...'});
-    await chooser.waitFor();
-    await chooser.locator('input[type=text]').fill('rate');
-    await chooser.locator('button', {hasText: 'Save'}).click();
-    await answerBox('rate.dat', 'Yes');
+    await beginIntoNewFile(page, tools, {programme: kTimed, label: 'Timed', file: 'rate'});
   });
 
   await step('Start, when the analyser\'s last zero was long enough ago', async () => {

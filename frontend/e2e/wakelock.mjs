@@ -13,7 +13,7 @@ import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {build, check, tempHome} from './harness.mjs';
-import {analyserLog, connected, newUserLogsIn, runScenario} from './session.mjs';
+import {analyserLog, connected, newUserLogsIn, powerEntries, runScenario, wakeLockSpy} from './session.mjs';
 
 const kStrip = 1021;
 const kRetry = 282;
@@ -44,42 +44,13 @@ async function startAnalyser() {
   return {proc, log: () => analyserLog(log)};
 }
 
-// Installed before the page's own scripts run.
-function spies(strip) {
-  window.powerLog = [];
-  const stripTexts = () => {
-    const main = window.orvaneState?.state.windows[0];
-    const c = main && (main.children || []).find((x) => x.id === strip);
-    return [...((c && c.svg) || '').matchAll(/>([^<>]*)<\/text>/g)].map((m) => m[1]);
-  };
-  const log = (entry) => window.powerLog.push({...entry, strip: stripTexts(), at: performance.now()});
-  const wakeLock = {
-    request: async (type) => {
-      log({kind: 'request', type});
-      const sentinel = new EventTarget();
-      sentinel.released = false;
-      sentinel.type = type;
-      sentinel.release = async () => {
-        if (sentinel.released) return;
-        sentinel.released = true;
-        log({kind: 'release', type});
-        sentinel.dispatchEvent(new Event('release'));
-      };
-      return sentinel;
-    },
-  };
-  Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => wakeLock});
-}
-
-const entries = (page, kind) => page.evaluate((k) => window.powerLog.filter((e) => e.kind === k), kind);
-
 // No analyser answers: the simulator is stopped before the program opens
 // its port.
 let analyser = await startAnalyser();
 analyser.proc.kill('SIGSTOP');
 process.env.ORVANE_COM1 = com1;
 
-await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(spies, kStrip)},
+await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(wakeLockSpy, kStrip)},
   async ({page, tools, home, step}) => {
     const {until, windowNamed, ctl} = tools;
     // The connection confirmation, once it says its text.
@@ -104,7 +75,7 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(spies, k
         (window.orvaneState.state.windows[0].children.find((c) => c.id === id)?.svg || '')
           .includes('Waiting for PELNO to connect'), kStrip);
       dialog = await confirmation('Unable to Connect to PELNO on COM 1');
-      check((await entries(page, 'request')).length === 0,
+      check((await powerEntries(page, 'request')).length === 0,
         'the page never asked for the wake lock while no analyser answered');
     });
 
@@ -114,19 +85,19 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(spies, k
       await retry(dialog);
       await connected(tools, analyser.log);
       await until('the wake lock', () => window.powerLog.some((e) => e.kind === 'request'));
-      const requests = await entries(page, 'request');
+      const requests = await powerEntries(page, 'request');
       check(requests.length === 1 && requests[0].type === 'screen', 'one screen wake lock is asked for');
       const said = requests[0].strip.join(' ');
       check(!said.includes('Waiting for PELNO to connect') && !said.includes('Checking Conection'),
         `it was asked for once the analyser was online (the strip said "${said}")`);
-      check((await entries(page, 'release')).length === 0, 'it is held while connected');
+      check((await powerEntries(page, 'release')).length === 0, 'it is held while connected');
     });
 
     await step('the analyser killed: the connection is lost and the lock let go', async () => {
       analyser.proc.kill('SIGKILL');
       await until('the wake lock released', () => window.powerLog.some((e) => e.kind === 'release'));
       dialog = await windowNamed('Communications Error');
-      check((await entries(page, 'request')).length === 1, 'nothing more was asked for');
+      check((await powerEntries(page, 'request')).length === 1, 'nothing more was asked for');
     });
 
     await step('a new analyser and Retry: the lock is taken again once it is online', async () => {
@@ -135,11 +106,11 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(spies, k
       await connected(tools, analyser.log);
       await until('the wake lock asked for again', () =>
         window.powerLog.filter((e) => e.kind === 'request').length === 2);
-      const requests = await entries(page, 'request');
+      const requests = await powerEntries(page, 'request');
       const said = requests[1].strip.join(' ');
       check(!said.includes('Waiting for PELNO to connect') && !said.includes('Checking Conection'),
         `again once the analyser was online (the strip said "${said}")`);
-      check((await entries(page, 'release')).length === 1, 'the new lock is held');
+      check((await powerEntries(page, 'release')).length === 1, 'the new lock is held');
     });
   });
 // The last analyser goes with the test.
