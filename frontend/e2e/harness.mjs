@@ -653,42 +653,8 @@ function watchInPage(check) {
   else document.addEventListener('DOMContentLoaded', start);
 }
 
-// Faults the checks find that are known and are being mended in the program
-// elsewhere: each is printed as pending, once, and fails nothing. Each names
-// its window, control and text exactly, and why it waits.
-const pendingFaults = [
-  // Each section of the extended diagnostics chart draws its legend on its
-  // title's row.
-  {fault: /^window "PELNO-2 Extended Diagnostics", control 316 \(painted\) "[^"]*": drawn over "[^"]*"/,
-    why: 'the chart\'s legend moves off its title\'s row'},
-  // Found by these checks and not mended yet (painted controls of the main
-  // window): each is a real fault, listed so that it stays in sight.
-  {fault: /^window "Pelno QVT", control 1002 \(painted\) "[A-Z]+": drawn over "[A-Z]+"/,
-    why: 'not mended yet: the graph\'s mode labels of two mode changes close in time lie over one another'},
-  {fault: /^window "Pelno QVT", control 1002 \(painted\) "\d+": under control 1022 \(custom\)/,
-    why: 'not mended yet: the LED tuning panel\'s value axis lies under the live panel'},
-  {fault: /^window "Pelno QVT", control 1031 \(painted\) "\d+": drawn over "KFL Tune \[\d of \d\]"/,
-    why: 'not mended yet: the module\'s tuning box covers part of the trace\'s value axis'},
-  {fault: /^window "Pelno QVT", control 1026 \(painted\) "KFL": under control 1010 \(button "End DA"\)/,
-    why: 'not mended yet: the recording panel draws "KFL" under its "End DA" button during an adaptation'},
-  {fault: /^window "Information", control -1 in 2015 \(overlap\) "User Info": control 207[23] \(static "[^"]*"\) lies over it/,
-    why: 'not mended yet: the information window\'s first page widens the name and email past their group box'},
-  {fault: /^window "Information", control \d+ in 2017 \(outside\) "": (partly|wholly) outside its dialog/,
-    why: 'not mended yet: at its least size the information window\'s page is smaller than its lists, which it clips'},
-];
-const pendingSeen = new Set();
-function isPending(text) {
-  const known = pendingFaults.find((p) => p.fault.test(text));
-  if (!known) return false;
-  if (!pendingSeen.has(text)) {
-    pendingSeen.add(text);
-    console.log(`pending: ${text} (${known.why})`);
-  }
-  return true;
-}
-
 function noteFault(text) {
-  if (!isPending(text) && !layoutFaults.includes(text)) layoutFaults.push(text);
+  if (!layoutFaults.includes(text)) layoutFaults.push(text);
 }
 
 async function watchLayout(context) {
