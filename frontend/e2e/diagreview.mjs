@@ -8,35 +8,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, texts, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, overlaps, runScenario, textBoxes, texts, untilHere} from
+  './session.mjs';
 
 const userFolderName = 'RonaHale';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixture = path.join(here, '..', '..', 'controls', 'diagnostics', 'tests', 'fixtures',
   '2007_03032010_.dia');
-
-// The painted texts of a chart: their boxes from the SVG (baseline y, the
-// advance as textLength).
-function textBoxes(svg) {
-  return [...(svg || '').matchAll(/<text ([^>]*)>([^<]*)<\/text>/g)].map(([, attrs, text]) => {
-    const num = (name) => Number((attrs.match(new RegExp(`\\b${name}="([-\\d.]+)`)) || [])[1]);
-    const size = num('font-size') || 11;
-    return {text, left: num('x'), right: num('x') + num('textLength'),
-      top: num('y') - 0.8 * size, bottom: num('y') + 0.2 * size};
-  }).filter((b) => b.text.trim());
-}
-
-// Texts of a chart drawn over one another, as "a" on "b".
-function overlaps(svg) {
-  const boxes = textBoxes(svg);
-  const found = [];
-  boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
-    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
-      found.push(`"${a.text}" on "${b.text}"`);
-    }
-  }));
-  return found;
-}
 
 await runScenario('diagreview', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed, ctl, answerBox} = tools;

@@ -28,6 +28,29 @@ export async function untilHere(what, fn, timeoutMs = waitMs) {
   }
 }
 
+// The painted texts of a chart: their boxes from the SVG (baseline y, the
+// advance as textLength).
+export function textBoxes(svg) {
+  return [...(svg || '').matchAll(/<text ([^>]*)>([^<]*)<\/text>/g)].map(([, attrs, text]) => {
+    const num = (name) => Number((attrs.match(new RegExp(`\\b${name}="([-\\d.]+)`)) || [])[1]);
+    const size = num('font-size') || 11;
+    return {text, left: num('x'), right: num('x') + num('textLength'),
+      top: num('y') - 0.8 * size, bottom: num('y') + 0.2 * size};
+  }).filter((b) => b.text.trim());
+}
+
+// Texts of a chart drawn over one another, as "a" on "b".
+export function overlaps(svg) {
+  const boxes = textBoxes(svg);
+  const found = [];
+  boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+      found.push(`"${a.text}" on "${b.text}"`);
+    }
+  }));
+  return found;
+}
+
 // Texts drawn in a painted control's picture.
 export function texts(svg) {
   return [...(svg || '').matchAll(/>([^<>]*)<\/text>/g)].map((m) => m[1]);
