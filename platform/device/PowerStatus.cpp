@@ -31,10 +31,6 @@ bool ReadNumber(const std::filesystem::path& dir, const char* name, long long& v
     return end != nullptr && *end == '\0';
 }
 
-}  // namespace
-
-namespace {
-
 // One battery of the PC's as the kernel reports it; -1 where it says nothing.
 struct BatteryReading {
     std::string state;

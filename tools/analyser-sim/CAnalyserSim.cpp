@@ -66,6 +66,16 @@ std::vector<std::string> SplitFields(const std::string& text) {
     }
 }
 
+// The parameter blocks 1 to 5 as the analyser leaves the factory: the
+// analyser alone, with no probe.
+void SetFactoryBlocks(std::string (&blocks)[9]) {
+    blocks[1] = "1,1,1,300,1,0";
+    blocks[2] = "2,0,0,0,0.70,1.00,0,1,0.50";
+    blocks[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
+    blocks[4] = "4,2.50,300,380,10,25,1500,1,0";
+    blocks[5] = "5,0,0,2000,75,100,10,1500,20.00";
+}
+
 }  // namespace
 
 CAnalyserSim::CAnalyserSim(AnalyserConfig config)
@@ -73,11 +83,9 @@ CAnalyserSim::CAnalyserSim(AnalyserConfig config)
       soil_(config_.soilCurve, config_.soilChamber),
       calibration_(config_.calibration),
       diagnostics_(config_.diagnostics) {
-    blocks_[1] = "1,1,1,300,1,0";
+    SetFactoryBlocks(blocks_);
+    // Its probe (type 1) is on (block 2's first two values).
     blocks_[2] = "2,1,1,0,0.70,1.00,0,1,0.50";
-    blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
-    blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
-    blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
     // What an earlier user recorded the day before, one record a minute
     // from nine o'clock, of a leaf much like today's.
     const std::time_t yesterday = std::time(nullptr) + config_.clockOffsetSeconds - 24 * 3600;
@@ -661,11 +669,7 @@ void CAnalyserSim::Initialise() {
     // The factory state: the analyser alone with no probe, the factory span
     // factors, an empty memory with internal recording off, no zero history,
     // and whatever ran stopped.
-    blocks_[1] = "1,1,1,300,1,0";
-    blocks_[2] = "2,0,0,0,0.70,1.00,0,1,0.50";
-    blocks_[3] = "3,0.50,10.00,2000,0.83,0.00,1.00,1.00";
-    blocks_[4] = "4,2.50,300,380,10,25,1500,1,0";
-    blocks_[5] = "5,0,0,2000,75,100,10,1500,20.00";
+    SetFactoryBlocks(blocks_);
     measurement_.probeType = 0;
     soil_.OnProbeClass(0);
     calibration_.Initialise();
