@@ -302,6 +302,13 @@ export async function newUserLogsIn(tools, home, userName, userFolderName) {
   check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
 }
 
+// Setup > Settings: the handle of the settings (parameters editor) window.
+export async function openSettings(page, tools) {
+  await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
+  await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
+  return tools.windowNamed('Settings - ');
+}
+
 // File > Login again, confirmed, and OK in the login dialog for the user
 // it offers.
 export async function loginAgain(page, tools) {

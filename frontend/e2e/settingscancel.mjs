@@ -7,7 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check} from './harness.mjs';
-import {connected, loginAgain, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
+import {connected, loginAgain, newUserLogsIn, openSettings, runScenario, settled, untilHere}
+  from './session.mjs';
 
 const userFolderName = 'IdaBrandt';
 // Controls of the settings dialog.
@@ -40,9 +41,7 @@ await runScenario('settingscancel', {}, async ({page, tools, home, step, analyse
   const visit = analyserLog().length;
   let settings = 0;
   await step('Setup > Settings: Analysis Flow 70 is typed', async () => {
-    await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
-    settings = await windowNamed('Settings - ');
+    settings = await openSettings(page, tools);
     await ctl(settings, kAnalysisFlow).locator('input').fill('70');
     await until('the title to say the entry is modified', (h) =>
       window.orvaneState.state.windows.find((w) => w.h === h)?.text.includes('[Modified]'), settings);

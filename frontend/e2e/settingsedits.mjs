@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, openSettings, runScenario, settled, untilHere} from './session.mjs';
 
 const userFolderName = 'EvaStrand';
 // Controls of the settings dialog.
@@ -39,9 +39,7 @@ await runScenario('settingsedits', {}, async ({page, tools, home, step, analyser
 
   let settings = 0;
   await step('Setup > Settings: Analysis Flow 80 and Averaging Limit 45 are typed', async () => {
-    await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
-    settings = await windowNamed('Settings - ');
+    settings = await openSettings(page, tools);
     await ctl(settings, kAnalysisFlow).locator('input').fill('80');
     await ctl(settings, kAveragingLimit).locator('input').fill('45');
     await until('the title to say the entry is modified', (h) =>
