@@ -275,7 +275,8 @@ bool CClosedSystemSetupDlg::ValidateEdit(uint32_t id) {
     const Limits limits = LimitsOf(id);
     CValueParser parser(GetUi()->GetHost(), m_strings);
     const std::string text = edit->GetWindowText();
-    const int result = parser.CheckFloat(text, limits.maximum, limits.minimum, limits.warningId, 1);
+    const int result =
+        parser.CheckRequiredFloat(text, limits.maximum, limits.minimum, limits.warningId, 1);
     return TakeCheckedValue(*this, *edit, result, parser.GetFloat(text), ValueOf(id), m_bChanged,
                             [this, id] { ShowValue(id); });
 }

@@ -187,6 +187,14 @@ bool ParametersEditor::OnInitDialog() {
 // Loading.
 
 void ParametersEditor::LoadSet(int index, int id) {
+    ReadSet(index, id);
+    m_bGraphModified = 0;
+    // The set's own parameters link is not followed: the editor keeps the
+    // entry it holds.
+    LoadParameterEntry(m_iParamIndex, m_iParamID);
+}
+
+void ParametersEditor::ReadSet(int index, int id) {
     m_iSetIndex = index;
     if (!m_szSetFile.empty()) {
         if (m_WorkingSet.GetDetails(m_szSetFile, index, id, 0, 1) == 1) {
@@ -209,10 +217,6 @@ void ParametersEditor::LoadSet(int index, int id) {
     m_iSetIndex = m_WorkingSet.m_Set.Index;
     ComboNameList names(m_SetList);
     m_WorkingSet.FillSetCombo(names, m_iSetIndex);
-    m_bGraphModified = 0;
-    // The set's own parameters link is not followed: the editor keeps the
-    // entry it holds.
-    LoadParameterEntry(m_iParamIndex, m_iParamID);
 }
 
 void ParametersEditor::LoadParameterEntry(int index, int id) {
@@ -695,10 +699,12 @@ void ParametersEditor::OnSetRename() {
 
 void ParametersEditor::OnRecordingOptions() {
     // The set is saved before the recording options change it and is read
-    // again afterwards, with the entry: the entry's edits are saved with it,
-    // or they would be dropped without a word. Values that cannot be saved
-    // are refused first, as on OK.
-    if (m_bParamsModified == 1 && (ValidateAll() != 1 || SaveParameters() != 1)) {
+    // again afterwards. The entry's edits stay in the editor, unsaved, as
+    // they are: the parameters file and the analyser keep what they have
+    // until OK saves and sends them, and Cancel drops them. A value that OK
+    // would refuse is refused here too, with its message.
+    const bool keepEntry = m_bParamsModified == 1;
+    if (keepEntry && ValidateAll() != 1) {
         return;
     }
     if (m_bSetModified == 1) {
@@ -714,7 +720,15 @@ void ParametersEditor::OnRecordingOptions() {
             static_cast<int16_t>(m_iPluginType), static_cast<int16_t>(m_iPluginID),
             static_cast<int16_t>(m_iPluginIndex), m_szPluginFile);
     }
-    LoadSet(m_iSetIndex, m_iSetID);
+    if (!keepEntry) {
+        LoadSet(m_iSetIndex, m_iSetID);
+    } else {
+        ReadSet(m_iSetIndex, m_iSetID);
+        // Add-on graphs that the edited entry took from the set stay away.
+        if (m_bGraphModified == 1 && m_iPluginType == 0) {
+            m_WorkingSet.RemovePluginPlots();
+        }
+    }
     UpdateCaption();
 }
 

@@ -127,6 +127,8 @@ protected:
 private:
     // The dialog and its lists.
     void LoadSet(int index, int id);
+    // The set alone, without its entry.
+    void ReadSet(int index, int id);
     void LoadParameterEntry(int index, int id);
     void CheckPluginLink();
     void UpdateCaption();

@@ -40,8 +40,7 @@ UserLoginDlg::UserLoginDlg(CMendraCtrl& ctrl, std::string listFolder, std::strin
     OnCommand(kIdDelete, platform::BN_CLICKED, [this] { OnDelete(); });
     OnCommand(kIdEdit, platform::BN_CLICKED, [this] { OnEditUser(); });
     OnCommand(kIdComPorts, platform::BN_CLICKED, [this] { RunComPorts(0); });
-    OnCommand(kIdDetails, platform::BN_CLICKED,
-              [this] { m_ctrl.GetFileRepair().ShowUsrDetails(m_szUserFile, m_szAppFolder); });
+    OnCommand(kIdDetails, platform::BN_CLICKED, [this] { OnViewDetails(); });
     OnCommand(kIdHelp, platform::BN_CLICKED, [this] { m_ctrl.ShowHelp(kHelpContext); });
     On(platform::WM_HELP, [this](uintptr_t, intptr_t) {
         m_ctrl.ShowHelp(kHelpContext);
@@ -401,6 +400,11 @@ int UserLoginDlg::PushUserToControl() {
 
 int UserLoginDlg::LoadUserDetails(int checkPorts) {
     if (m_iSelected == kNewUser) {
+        // No user is chosen: nothing of the one chosen before (a user since
+        // deleted among them) stays to be shown or used.
+        m_szUserFile.clear();
+        m_szUserDir.clear();
+        m_szUserName.clear();
         SetSummary("User Details\r\n\tNew User\r\n\tNo Details");
         return 0;
     }
@@ -567,6 +571,17 @@ void UserLoginDlg::EnableUserButtons(int id) {
     if (platform::Window* w = GetDlgItem(kIdEdit)) {
         w->EnableWindow(user);
     }
+    // "New User" has no details to view; choosing a user enables them again.
+    if (platform::Window* w = GetDlgItem(kIdDetails); w != nullptr && !user) {
+        w->EnableWindow(false);
+    }
+}
+
+void UserLoginDlg::OnViewDetails() {
+    if (m_iSelected == kNewUser || m_szUserFile.empty()) {
+        return;
+    }
+    m_ctrl.GetFileRepair().ShowUsrDetails(m_szUserFile, m_szAppFolder);
 }
 
 // The dialog.

@@ -65,6 +65,8 @@ private:
     void OnSelChange();
     void OnDelete();
     void OnEditUser();
+    // The details of the chosen user's file; nothing while no user is chosen.
+    void OnViewDetails();
     void SetSummary(const std::string& text);
     const std::string& Str(uint32_t id) const;
     platform::Host& Host() const;

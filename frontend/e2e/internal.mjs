@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
+import {connected, loginAgain, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
 
 const userFolderName = 'DaraNolan';
 
@@ -99,11 +99,7 @@ await runScenario('internal', {}, async ({page, tools, home, step, analyserLog})
 
   await step('a new login does not stop the analyser\'s own recording', async () => {
     const before = analyserLog().length;
-    await page.locator('.menubar .title', {hasText: 'File'}).first().click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Login'}).click();
-    await answerBox('This action will logout the current user.', 'OK');
-    const login = await windowNamed('Select User, Login');
-    await ctl(login, 1).click();  // "OK"
+    await loginAgain(page, tools);
     const sent = await untilHere('block 1 of the transfer after the login', () =>
       analyserLog().slice(before).find((e) => e.in && e.in.startsWith('1,')));
     const values = sent.in.trim().split(',');

@@ -73,7 +73,7 @@ for t in "kflmanual.mjs 600" "kfladapt.mjs 600" "kfltune.mjs 600" "gallery.mjs 6
     "fluorcalc.mjs 420" "recalc.mjs 420" "newuser.mjs 420" "diagreview.mjs 420" \
     "fluorescence.mjs 420" "kflrefused.mjs 420" "quickcheck.mjs 420" "quicklist.mjs 420" \
     "details.mjs 420" "export.mjs 420" "coldstart.mjs 420" "utilities.mjs 420" \
-    "settingsedits.mjs 420" "demo.mjs 300" "info.mjs 300" "repair.mjs 300" "graph.mjs 300" \
+    "settingsedits.mjs 420" "settingscancel.mjs 420" "demo.mjs 300" "info.mjs 300" "repair.mjs 300" "graph.mjs 300" \
     "power.mjs 300" "combokeys.mjs 300" "signals.mjs 300" "nohup.mjs 300" "wakelock.mjs 300" \
     "graphprefs.mjs 300" "checks.mjs 120"; do
     set -- $t

@@ -302,6 +302,24 @@ export async function newUserLogsIn(tools, home, userName, userFolderName) {
   check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
 }
 
+// Setup > Settings: the handle of the settings (parameters editor) window.
+export async function openSettings(page, tools) {
+  await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
+  await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
+  return tools.windowNamed('Settings - ');
+}
+
+// File > Login again, confirmed, and OK in the login dialog for the user
+// it offers.
+export async function loginAgain(page, tools) {
+  const {windowNamed, ctl, answerBox} = tools;
+  await page.locator('.menubar .title', {hasText: 'File'}).first().click();
+  await page.locator('.menu .item:not(.grayed)', {hasText: 'Login'}).click();
+  await answerBox('This action will logout the current user.', 'OK');
+  const login = await windowNamed('Select User, Login');
+  await ctl(login, 1).click();  // "OK"
+}
+
 // The program connects to the simulated analyser, which reaches data mode
 // and sends its measurements. A new user's set has no LED light unit: nothing
 // is tuned, and no tuning results (nor any other dialog) open by themselves.

@@ -1,13 +1,14 @@
 // What a person types in Setup > Settings is kept across its Recording
 // Options: Analysis Flow 80 and Averaging Limit 45 are typed, the recording
-// options open and close, the fields still read 80 and 45, and OK sends them
-// to the simulated analyser (block 1) and leaves them in the parameters file.
+// options open and close, the fields still read 80 and 45 and the title says
+// the entry is modified, and OK, after Yes to saving, sends them to the
+// simulated analyser (block 1) and leaves them in the parameters file.
 // On the way, a name longer than its file keeps stops at the limit of its
 // edit as it is typed, as on the desktop.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, settled, untilHere} from './session.mjs';
+import {connected, newUserLogsIn, openSettings, runScenario, settled, untilHere} from './session.mjs';
 
 const userFolderName = 'EvaStrand';
 // Controls of the settings dialog.
@@ -25,7 +26,7 @@ const kOffAVBit = 162;
 const kOffSampleFlow = 164;
 
 await runScenario('settingsedits', {}, async ({page, tools, home, step, analyserLog}) => {
-  const {until, windowNamed, ctl} = tools;
+  const {until, windowNamed, ctl, answerBox} = tools;
   // The text of a control of a window, as the program holds it.
   const textOf = (h, id) => page.evaluate(([h, id]) => window.orvaneState.state.windows
     .find((w) => w.h === h)?.children.find((c) => c.id === id)?.text, [h, id]);
@@ -38,9 +39,7 @@ await runScenario('settingsedits', {}, async ({page, tools, home, step, analyser
 
   let settings = 0;
   await step('Setup > Settings: Analysis Flow 80 and Averaging Limit 45 are typed', async () => {
-    await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
-    settings = await windowNamed('Settings - ');
+    settings = await openSettings(page, tools);
     await ctl(settings, kAnalysisFlow).locator('input').fill('80');
     await ctl(settings, kAveragingLimit).locator('input').fill('45');
     await until('the title to say the entry is modified', (h) =>
@@ -73,12 +72,16 @@ await runScenario('settingsedits', {}, async ({page, tools, home, step, analyser
       !window.orvaneState.state.windows.some((w) => w.h === h), options);
     check(await textOf(settings, kAnalysisFlow) === '80', 'Analysis Flow still reads 80');
     check(await textOf(settings, kAveragingLimit) === '45', 'Averaging Limit still reads 45');
+    const title = await page.evaluate((h) =>
+      window.orvaneState.state.windows.find((w) => w.h === h)?.text, settings);
+    check(title.includes('[Modified]'), `the title "${title}" says the entry is not saved yet`);
     console.log('screenshot: ' + await screenshot(page, 'settingsedits-back.png'));
   });
 
-  await step('OK sends the edited values to the analyser and the file keeps them', async () => {
+  await step('OK, Yes to saving: the analyser gets the edited values and the file keeps them', async () => {
     const before = analyserLog().length;
     await ctl(settings, kOK).click();
+    await answerBox('Save Changes to Parameters?', 'Yes');
     await until('the settings to close', (h) =>
       !window.orvaneState.state.windows.some((w) => w.h === h), settings);
     const sent = await untilHere('block 1 at the analyser', () =>

@@ -164,6 +164,14 @@ int CValueParser::CheckFloat(const std::string& text, float maximum, float minim
     return Warn(warningId, bWarn, true, minimum, maximum);
 }
 
+int CValueParser::CheckRequiredFloat(const std::string& text, float maximum, float minimum,
+                                     uint32_t warningId, int bWarn) {
+    if (std::none_of(text.begin(), text.end(), IsDigit)) {
+        return Warn(warningId, bWarn, true, minimum, maximum);
+    }
+    return CheckFloat(text, maximum, minimum, warningId, bWarn);
+}
+
 float CValueParser::GetFloat(const std::string& text) {
     const FloatScan scan = ScanFloat(text);
     return scan.complete ? scan.value : 0.0f;

@@ -39,6 +39,10 @@ public:
     // As CheckInt for a decimal number; the warning gets the limits as reals.
     int CheckFloat(const std::string& text, float maximum, float minimum, uint32_t warningId,
                    int bWarn);
+    // As CheckFloat for a field that must be filled in: a text without a
+    // digit is no number, where CheckFloat reads an empty text as 0.
+    int CheckRequiredFloat(const std::string& text, float maximum, float minimum,
+                           uint32_t warningId, int bWarn);
     // The number of the text, 0 when anything follows the number.
     float GetFloat(const std::string& text);
 

@@ -81,6 +81,91 @@ TEST(BrevikSetup, AMaximumTimeOutOfRangeKeepsTheFocusOrIsTakenBack) {
     EXPECT_EQ(t.rig.ctrl->GetMaxTime(), 60.0f);
 }
 
+// Each criterion typed and confirmed with OK, or left for another field
+// with Tab: an empty field is refused with its range message as a wrong
+// number is (never taken as 0), so is a value out of range; a value in range
+// is kept and saved. Refused, OK in the warning keeps the edit for
+// correcting, Cancel shows the value held; the control keeps its value.
+TEST(BrevikSetup, EachCriterionIsRefusedEmptyOrOutOfRangeAndKeptInRange) {
+    const char* const kCO2Error =
+        "Change in CO2 Error\r\nChange in CO2 must be between -500 and 500";
+    const char* const kTemperatureError =
+        "System Temperature Error\r\nTemperature must be between 0 and 60";
+    struct Field {
+        uint32_t id;
+        const char* warning;
+        const char* held;
+        float (CBrevikCtrl::*control)() const;
+        float SetRecord::*set;
+    };
+    const Field co2{Dlg::IDC_CO2_CHANGE, kCO2Error, "60", &CBrevikCtrl::GetCO2Change,
+                    &SetRecord::SoilDeltaCO2};
+    const Field time{Dlg::IDC_MAX_TIME, kTimeError, "60", &CBrevikCtrl::GetMaxTime,
+                     &SetRecord::SoilMaxTime};
+    const Field temperature{Dlg::IDC_TEMPERATURE, kTemperatureError, "25",
+                            &CBrevikCtrl::GetSystemTemperature, &SetRecord::SoilTemperature};
+    struct Case {
+        const Field& field;
+        const char* text;
+        bool kept;
+        bool tab;  // left with Tab, else OK
+    };
+    const Case cases[] = {
+        {co2, "", false, false},          {co2, "", false, true},
+        {co2, "0", true, false},          {co2, "-501", false, false},
+        {co2, "501", false, true},        {co2, "30", true, false},
+        {time, "", false, false},         {time, "0", false, false},
+        {time, "24", false, true},        {time, "301", false, false},
+        {time, "120", true, false},       {temperature, "", false, false},
+        {temperature, "", false, true},   {temperature, "0", true, false},
+        {temperature, "-1", false, true}, {temperature, "61", false, false},
+        {temperature, "30", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field.warning) + " \"" + c.text + "\"" +
+                     (c.tab ? " Tab" : " OK"));
+        SetupRig t;
+        const float before = (t.rig.ctrl.get()->*c.field.control)();
+        const int result = t.Run([&](auto& s) {
+            s.Type(c.field.id, c.text);
+            if (c.tab) {
+                s.Key(platform::VK_TAB);
+            } else {
+                s.Click(Dlg::IDC_OK);
+            }
+            if (c.kept) {
+                if (c.tab) {
+                    s.Click(Dlg::IDC_OK);
+                }
+                t.rig.host.ExpectMessageBox("Save Changes to Recording Options", platform::IDYES);
+                return;
+            }
+            t.rig.host.ExpectMessageBox(c.field.warning,
+                                        c.tab ? platform::IDCANCEL : platform::IDOK);
+            s.Do([&](Dialog& d) {
+                 EXPECT_FALSE(d.HasEnded());
+                 if (c.tab) {
+                     EXPECT_EQ(d.GetDlgItemText(c.field.id), c.field.held) << "taken back";
+                 } else {
+                     EXPECT_TRUE(d.GetDlgItem(c.field.id)->HasFocus()) << "kept for correcting";
+                     EXPECT_EQ(d.GetDlgItemText(c.field.id), c.text);
+                 }
+             }).Click(Dlg::IDC_CANCEL);
+        });
+        EXPECT_EQ(result, c.kept ? platform::IDOK : platform::IDCANCEL);
+        t.rig.host.Verify();
+        const float now = (t.rig.ctrl.get()->*c.field.control)();
+        const float saved = t.ReadSet().m_Set.*c.field.set;
+        if (c.kept) {
+            EXPECT_EQ(now, std::stof(c.text));
+            EXPECT_EQ(saved, std::stof(c.text));
+        } else {
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(saved, before);
+        }
+    }
+}
+
 TEST(BrevikSetup, TheFileAndTreatmentTexts) {
     struct Case {
         const char* name;
@@ -292,6 +377,17 @@ TEST(BrevikSetup, RecordOptionsForASetSaveIntoThatSetAtOnce) {
     rig.host.Verify();
     EXPECT_EQ(t.ReadSet().m_Set.SoilMaxTime, 120.0f);
     EXPECT_EQ(rig.ctrl->GetMaxTime(), 60.0f);
+
+    // An emptied field is refused here too: the set keeps its value.
+    const std::string before = ReadBytes(otherPath);
+    rig.host.ExpectDialog(Dlg::IDD, [&](auto& s) {
+        s.Type(Dlg::IDC_TEMPERATURE, "").Click(Dlg::IDC_OK).Click(Dlg::IDC_CANCEL);
+        rig.host.ExpectMessageBox(
+            "System Temperature Error\r\nTemperature must be between 0 and 60", platform::IDOK);
+    });
+    EXPECT_EQ(rig.ctrl->GkqRecordOptionsForSet(otherPath, 0, static_cast<int16_t>(rig.setId)), 0);
+    rig.host.Verify();
+    EXPECT_TRUE(ReadBytes(otherPath) == before) << "the set as it was";
 
     // A parameters file that cannot be read: the library says so, no dialog.
     WriteBytes(rig.folder.File("soil.prm"), "garbage");

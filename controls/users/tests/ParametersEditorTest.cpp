@@ -351,26 +351,28 @@ TEST_F(ParametersEditorTest, CancelPutsTheSetBack) {
     EXPECT_EQ(sets.m_Set.SettleTime, 99) << "read again afterwards: Cancel keeps it";
 }
 
-// The recording options save the set and read it again with its entry: the
-// entry's edits are saved with the set first, so that they are neither lost
-// nor sent to the analyser as they were. A value that cannot be saved stops
-// the recording options with its message.
+// The recording options save the set and read it again; the entry's edits
+// stay in the editor, unsaved, across them: the title keeps "[Modified]" and
+// OK asks to save them. A value that OK would refuse stops the recording
+// options with its message.
 TEST_F(ParametersEditorTest, EditsOfTheEntryAreKeptAcrossTheRecordingOptions) {
     MakeFiles({0}, {0});
     Open(0, 0, 1);
-    Expect([](Script& s) {
+    Expect([this](Script& s) {
         s.Type(PE::kIdAnalysisFlow, "80")
             .Type(PE::kIdAveragingLimit, "45")
             .Type(PE::kIdLeafArea, "6.5")
             .Click(PE::kIdRecordingOptions)
-            .Do([](platform::Dialog& d) {
+            .Do([this](platform::Dialog& d) {
                 EXPECT_EQ(d.GetDlgItemText(PE::kIdAnalysisFlow), "80");
                 EXPECT_EQ(d.GetDlgItemText(PE::kIdAveragingLimit), "45");
                 EXPECT_EQ(d.GetDlgItemText(PE::kIdLeafArea), "6.5");
-                EXPECT_EQ(d.GetWindowText(), "Settings - Test ") << "saved: nothing to ask";
+                EXPECT_EQ(d.GetWindowText(), "Settings - Test [Modified]") << "not saved yet";
+                EXPECT_EQ(LoadEntry(0).iSampleFlow, 100) << "the file as it was";
             })
             .Click(PE::kIdOK);
     });
+    f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, IDYES);
     EXPECT_EQ(Modal(), IDOK);
     EXPECT_EQ(f.events.recordOptions, std::vector<std::string>{set + ":0:200"});
     const ParamSet saved = LoadEntry(0);
@@ -395,6 +397,81 @@ TEST_F(ParametersEditorTest, EditsOfTheEntryAreKeptAcrossTheRecordingOptions) {
     EXPECT_EQ(Modal(), IDCANCEL);
     EXPECT_TRUE(f.events.recordOptions.empty());
     EXPECT_EQ(LoadEntry(0).fLAR, 6.5f);
+}
+
+// An entry edited, then the recording options (of a leaf cuvette's set or
+// of the soil chamber's), then the editor ended by mouse or key: Cancel
+// leaves the parameters file byte for byte as it was and sends nothing; OK
+// asks to save, and what it sends holds the edit whatever the answer (No
+// keeps the file as it was).
+TEST_F(ParametersEditorTest, TheEntryEditedBeforeTheRecordingOptionsIsSavedOnlyOnOk) {
+    using End = void (*)(Script&);
+    const End cancel = [](Script& s) { s.Click(PE::kIdCancel); };
+    const End escape = [](Script& s) { s.Key(platform::VK_ESCAPE); };
+    const End ok = [](Script& s) { s.Click(PE::kIdOK); };
+    const End enter = [](Script& s) { s.Key(platform::VK_RETURN); };
+    struct Case {
+        const char* name;
+        bool soil;
+        End end;
+        int answer;  // to "Save Changes to Parameters?"; 0 for no question
+    };
+    const Case cases[] = {
+        {"Cancel", false, cancel, 0},       {"Escape", false, escape, 0},
+        {"OK, Yes", false, ok, IDYES},      {"Enter, Yes", false, enter, IDYES},
+        {"OK, No", false, ok, IDNO},        {"soil, Cancel", true, cancel, 0},
+        {"soil, OK, Yes", true, ok, IDYES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFiles({0}, {0});
+        if (c.soil) {
+            ParamSet soil = mendratest::ChamberSet(15);
+            soil.index = 0;
+            soil.id = 100;
+            soil.name.Set("Soil");
+            CParamFile params(f.host, f.clock);
+            params.path = prm;
+            params.current = soil;
+            params.currentIndex = 0;
+            params.currentId = 100;
+            ASSERT_EQ(params.DoSave(), 1);
+        }
+        const std::string before = testfiles::ReadBytes(prm);
+        const std::string sentBefore = f.ctrl.GetNextBLine(1);
+        f.events.recordOptions.clear();
+        f.events.transfers.clear();
+        Open(0, 0, 1);
+        Expect([&c](Script& s) {
+            s.Type(PE::kIdAnalysisFlow, "70")
+                .Click(PE::kIdRecordingOptions)
+                .Do([](platform::Dialog& d) {
+                    EXPECT_EQ(d.GetDlgItemText(PE::kIdAnalysisFlow), "70");
+                    EXPECT_EQ(d.GetWindowText(), "Settings - Test [Modified]");
+                });
+            c.end(s);
+        });
+        const bool endedOk = c.answer != 0;
+        if (endedOk) {
+            f.host.ExpectMessageBox("Save Changes to Parameters?", kYesNoCancelWarning, c.answer);
+        }
+        EXPECT_EQ(Modal(), endedOk ? IDOK : IDCANCEL);
+        EXPECT_EQ(f.events.recordOptions,
+                  std::vector<std::string>{(c.soil ? "gkq:" : "") + set + ":0:200"});
+        if (!endedOk) {
+            EXPECT_TRUE(testfiles::ReadBytes(prm) == before) << "the parameters file as it was";
+            EXPECT_TRUE(f.events.transfers.empty()) << "nothing sent";
+            EXPECT_EQ(f.ctrl.GetNextBLine(1), sentBefore) << "the control's entry as it was";
+            continue;
+        }
+        if (c.answer == IDYES) {
+            EXPECT_EQ(LoadEntry(0).iSampleFlow, 70);
+        } else {
+            EXPECT_TRUE(testfiles::ReadBytes(prm) == before) << "No keeps the file as it was";
+        }
+        EXPECT_EQ(f.events.transfers.size(), 1u);
+        EXPECT_NE(f.ctrl.GetNextBLine(1).find(",70,"), std::string::npos) << f.ctrl.GetNextBLine(1);
+    }
 }
 
 // While recording the entry cannot be changed for another, nor entries or

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "controls/users/IMendraFileRepair.h"
 #include "controls/users/NewUserDlg.h"
 #include "controls/users/tests/LoginTestSupport.h"
 #include "lib/records/tests/RecordTestFiles.h"
@@ -138,6 +139,68 @@ TEST(UserLogin, DeletingAUserRenumbersTheOnesAfterIt) {
     EXPECT_EQ(recordtest::ReadBytes(list),
               ListHead(1, 0) + ListEntry(0, "Al", usr[0], 1) + ListEntry(1, "Cy", usr[2], 0));
     EXPECT_TRUE(std::filesystem::exists(usr[1])) << "the user's files stay";
+}
+
+// "View User Details" shows the chosen user's file; once every user is
+// deleted "New User" is chosen, whose details are nothing: the button is
+// off, and a press that reaches the dialog all the same shows nothing of a
+// deleted user.
+TEST(UserLogin, ViewUserDetailsShowsNothingWhileNoUserIsChosen) {
+    struct Details : IMendraFileRepair {
+        int FixFile(int, const std::string&, std::string& newPath, const std::string&,
+                    const std::string&) override {
+            newPath.clear();
+            return 0;
+        }
+        int MinorFileError(int, int, std::string&) override { return 0; }
+        void ShowPrmDetails(const std::string&, const ParamSet&, const std::string&) override {}
+        void ShowUsrDetails(const std::string& usrFile, const std::string&) override {
+            shown.push_back(usrFile);
+        }
+        std::vector<std::string> shown;
+    } details;
+    logintest::TempFolder app;
+    platform::UiFixture ui;
+    mendratest::RecordingEvents events;
+    CMendraCtrl ctrl(events, ui.ui, ui.clock, &details);
+    const std::string al = logintest::MakeUser(app.str(), "Al", ui.host, ui.clock);
+    const std::string bo = logintest::MakeUser(app.str(), "Bo", ui.host, ui.clock);
+    logintest::WriteBytes(app / "PelnoUsers.lst",
+                          ListHead(1, 0) + ListEntry(0, "Al", al, 1) + ListEntry(1, "Bo", bo, 1));
+    constexpr uint32_t kDetails = 360;
+    const auto pressDetails = [](platform::Dialog& d) {
+        d.SendMessage(platform::WM_COMMAND, platform::MakeWParam(kDetails, platform::BN_CLICKED),
+                      0);
+    };
+    const auto detailsOn = [](platform::Dialog& d) {
+        return d.GetDlgItem(kDetails)->IsWindowEnabled();
+    };
+    ui.host.ExpectDialog(218, [&](ScriptedHost::DialogScript& s) {
+        s.Click(kDetails)
+            .Do([&](platform::Dialog&) {
+                EXPECT_EQ(details.shown, std::vector<std::string>{al}) << "the chosen user's";
+            })
+            .Click(kDelete)
+            .Click(kDelete)
+            .Do([&](platform::Dialog& d) {
+                EXPECT_EQ(ComboItems(d), std::vector<std::string>{"New User"});
+                EXPECT_EQ(d.GetDlgItemText(kSummary), "User Details\r\n\tNew User\r\n\tNo Details");
+                EXPECT_FALSE(detailsOn(d)) << "no user, no details";
+                pressDetails(d);
+                EXPECT_EQ(details.shown, std::vector<std::string>{al}) << "nothing more shown";
+            })
+            .Click(platform::IDCANCEL);
+        for (int i = 0; i < 2; ++i) {
+            ui.host.ExpectMessageBox(
+                "This will remove user from list, but NOT delete user "
+                "folders or files. \nTo re-add user to list, use Add New "
+                "then Re-Create User button.",
+                platform::IDOK);
+        }
+    });
+    EXPECT_EQ(ctrl.DoUserLogin(app.str()), 0);
+    ui.host.Verify();
+    EXPECT_EQ(recordtest::ReadBytes(app / "PelnoUsers.lst"), ListHead(1, 0));
 }
 
 // What the login says of a list it put aside: where it is kept and how the

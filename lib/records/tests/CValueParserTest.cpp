@@ -151,6 +151,25 @@ TEST_F(CValueParserWarning, ARequiredFieldWithoutADigitWarnsAsABadValue) {
         host_.Verify();
     }
     EXPECT_EQ(parser_.CheckRequiredInt("", 2000, 0, 214, 0), 2) << "no warning asked";
+
+    // The same for a decimal field, where CheckFloat reads an empty text as 0.
+    EXPECT_EQ(parser_.CheckFloat("", 99.9f, 0.0f, 219, 0), 1);
+    struct FloatCase {
+        const char* text;
+        int result;
+    };
+    for (const FloatCase& c :
+         {FloatCase{"", 7}, FloatCase{" ", 7}, FloatCase{".", 7}, FloatCase{"-", 7},
+          FloatCase{"0", 1}, FloatCase{" 2.5", 1}, FloatCase{"2.5x", 7}, FloatCase{"100", 7}}) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        if (c.result != 1) {
+            host_.ExpectMessageBox("Leaf Area must be between 0.00 and 99.90",
+                                   MB_OKCANCEL | MB_ICONWARNING, IDCANCEL);
+        }
+        EXPECT_EQ(parser_.CheckRequiredFloat(c.text, 99.9f, 0.0f, 219, 1), c.result);
+        host_.Verify();
+    }
+    EXPECT_EQ(parser_.CheckRequiredFloat("", 99.9f, 0.0f, 219, 0), 2) << "no warning asked";
 }
 
 TEST(CValueParser, SplittingStoresAtMostTheMaximumAndZeroForBadFields) {
