@@ -206,6 +206,9 @@ public:
     void BringWindowUp();
     // Disconnects and connects again on the port the user chose.
     void Reconnect();
+    // The PC's idle time-outs back, and its lock let go, while the port
+    // waits for an analyser that does not answer; taken again when it does.
+    void LetThePCSleep();
     // Empties the values kept from the analyser's lines.
     void ClearReceivedValues();
 
@@ -686,6 +689,10 @@ public:
     int pcBatteryCharging = 0;
     int pcBatteryFlag = 0;
     int pcBatteryFactor = 0;
+    // 1 while the PC's time-outs were given back at a connection error and
+    // the port still waits for the analyser (the status strip disables them
+    // again once it answers).
+    int pcSleepAllowed = 0;
     // The kept block, clock, calibration-factor and measurement values are
     // declared with the instrument link's parsers.
     CValueParser valueParser;

@@ -45,6 +45,7 @@ int CMainDlg::ConnectInstrument() {
         StartTimer(kWatchdogTimer, 500);
         SendCommand("Q");
         vardleCtrl.StatusMode(1);
+        pcSleepAllowed = 0;
         vardleCtrl.StartBatteryTimeOutDisable();
         return 1;
     }
@@ -82,6 +83,7 @@ int CMainDlg::DisconnectInstrument(int noAsk) {
     vardleCtrl.ToOff(0);
     vardleCtrl.SetPelnoConnected(0);
     vardleCtrl.EndBatteryTimeOutDisable();
+    pcSleepAllowed = 0;
     host_.KeepScreenOn(false);
 
     PostToSelf(UM_ADDON_CONNECT, 0, 0);
@@ -300,11 +302,22 @@ void CMainDlg::BringWindowUp() {
     }
 }
 
+void CMainDlg::LetThePCSleep() {
+    if (port && port->IsOpen() && online == 0 && pcSleepAllowed == 0) {
+        pcSleepAllowed = 1;
+        vardleCtrl.EndBatteryTimeOutDisable();
+    }
+}
+
 void CMainDlg::OnConnectionError(int code, int addOn) {
     StopTimer(kWatchdogTimer);
     BringWindowUp();
     int16_t result = 0;
     if (addOnType == 0 || addOn == 0) {
+        // Nothing answers: an analyser switched off must not keep the PC
+        // awake for as long as nobody answers the box. The port stays open;
+        // an analyser that answers after all takes it up again (online).
+        LetThePCSleep();
         result = mendraCtrl.DoConnectionConfirmation(static_cast<int16_t>(port ? port->comPort : 0),
                                                      static_cast<int16_t>(code), 0, 0, 0);
     } else {

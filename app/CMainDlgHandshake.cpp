@@ -121,6 +121,12 @@ int CMainDlg::OnBlock8(std::string_view body) {
         OpenConnectionLog();
         online = 1;
         host_.KeepScreenOn(true);
+        if (pcSleepAllowed == 1) {
+            // The analyser answered after the connection error gave the PC
+            // its own time-outs back: kept awake again while connected.
+            pcSleepAllowed = 0;
+            vardleCtrl.StartBatteryTimeOutDisable();
+        }
         connecting = 0;
         nimbrelCtrl.SetPelnoConnected(1);
         mendraCtrl.SetPelnoConnected(1);

@@ -39,8 +39,8 @@ public:
     unsigned PressInterval() const override { return d_.pressInterval; }
     void PressIdleKey() override {
         // No key is synthesised on this platform: what keeps the PC awake
-        // while connected (the power manager's lock) is kept alive instead,
-        // taken again when it was lost. The battery check stays at the same
+        // while connected (the power manager's lock, asked for once a
+        // connection) stands in for it. The battery check stays at the same
         // moments.
         if (d_.idleTimeOuts) {
             d_.idleTimeOuts->KeepAlive();

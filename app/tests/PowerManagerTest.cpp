@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -48,9 +49,12 @@ protected:
     // address, in place of the double. A manager that answers is waited for
     // as long as a loaded machine may need.
     // The PC's power is read from source, or from the fixture's fake.
+    // A call the manager leaves unanswered fails after answerTimeoutMs.
     void UseRealStrip(const std::string& address, int waitBudgetMs = platform::kRealTimeBoundMs,
-                      platform::PowerSource* source = nullptr) {
-        idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900, waitBudgetMs);
+                      platform::PowerSource* source = nullptr,
+                      int answerTimeoutMs = platform::LogindIdleTimeOuts::kAnswerTimeoutMs) {
+        idle = std::make_unique<platform::LogindIdleTimeOuts>(address, 600, 900, waitBudgetMs,
+                                                              answerTimeoutMs);
         auto control = std::make_unique<CVardleCtrl>(
             vardleEvents,
             CVardleCtrl::Services{ui, source ? *source : power, *idle, platform::OsVersionInfo{}});
@@ -94,13 +98,26 @@ protected:
         }
     }
 
+    // The watchdog's ticks with no line at all, up to the connection error.
+    void UntilTheConnectionError() {
+        loop.AdvanceBy(500 + 10 * 1000);
+        loop.RunUntilIdle();
+    }
+
+    // The strip's log, as one text.
+    std::string Log() const { return strip->GetWarningsList().GetListText(); }
+    int LogLines() const { return strip->GetWarningsList().GetEntryCount(); }
+
     // How long a call held the window's thread; the longest is kept.
     int64_t Held(const char* what, const std::function<void()>& call) {
         const auto start = std::chrono::steady_clock::now();
         call();
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
+        return Report(what, start, std::chrono::steady_clock::now());
+    }
+    int64_t Report(const char* what, std::chrono::steady_clock::time_point start,
+                   std::chrono::steady_clock::time_point end) {
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
         std::cout << "  [window thread] " << what << ": " << ms << " ms\n";
         longestHoldMs = std::max(longestHoldMs, ms);
         return ms;
@@ -263,30 +280,45 @@ TEST_F(PowerManagerTest, APCWithoutABatteryHoldsTheInhibitorFromConnectUntilDisc
     EXPECT_EQ(login1.Inhibits().size(), 1u);
 }
 
-// A power manager that answers after a second: the window waits its bound
-// at the connection and the log says the PC cannot be kept awake; the late
-// answer is taken, the lock held for the connection, and the log then says
-// that the PC is kept awake now. The Battery Status dialog agrees.
-TEST_F(PowerManagerTest, AManagerThatAnswersLateHoldsTheLockAndTheLogSaysSo) {
-    constexpr int kLateMs = 1000;
+// A power manager that answers the lock late: the window waits its bound at
+// the connection, and nothing is said while the call is on its way: the log
+// is empty and Battery Status says the time-outs are not disabled (the PC is
+// not kept awake yet). When the answer comes the lock is held for the
+// connection, the log says so in one line, and Battery Status, open at that
+// moment, says so too.
+TEST_F(PowerManagerTest, ALateAnswerWritesNoWarningAndOneTrueLine) {
+    constexpr int kLateMs = 2500;
     platform::FakeLogin1 login1(bus.Address(), platform::FakeLogin1::Mode::Late, kLateMs);
     ASSERT_TRUE(login1.Ready()) << login1.Error();
     UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs);
-    const CLastErrorList& log = strip->GetWarningsList();
     EXPECT_LT(Held("connect", [&] { ASSERT_EQ(dlg.ConnectInstrument(), 1); }), kLateMs);
-    ASSERT_EQ(log.GetEntryCount(), 1) << log.GetListText();
-    EXPECT_NE(log.GetListText().find("The PC cannot be kept awake while connected: the power "
-                                     "manager (systemd-logind) did not answer within 250 ms."),
-              std::string::npos)
-        << log.GetListText();
+    EXPECT_EQ(LogLines(), 0) << Log();
 
-    ASSERT_TRUE(platform::PumpUntil(loop, [&] { return log.GetEntryCount() == 2; }))
-        << log.GetListText();
+    std::string before;
+    std::string after;
+    host.ExpectDialog(BatteryStatusDlg::IDD, [&](platform::ScriptedHost::DialogScript& s) {
+        s.Do([&](platform::Dialog& d) {
+             before = d.GetDlgItemText(BatteryStatusDlg::IDC_TEXT);
+             EXPECT_TRUE(platform::PumpUntil(loop, [&] { return LogLines() == 1; })) << Log();
+             after = d.GetDlgItemText(BatteryStatusDlg::IDC_TEXT);
+         }).Click(kBatteryStatusOk);
+    });
+    strip->DoShowBatteryStatus();
+    EXPECT_NE(before.find("[OFF]"), std::string::npos) << before;
+    EXPECT_EQ(before.find("[ ON]"), std::string::npos) << before;
+    EXPECT_NE(after.find("'Disabled': 1.1 min [ ON]"), std::string::npos) << after;
+    EXPECT_EQ(after.find("[OFF]"), std::string::npos) << after;
     EXPECT_TRUE(idle->Holding());
-    EXPECT_NE(log.GetListText().find("The PC is now kept awake while connected: the power "
-                                     "manager (systemd-logind) answered after "),
-              std::string::npos)
-        << log.GetListText();
+    int tookMs = 0;
+    const std::string log = Log();
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find("The PC"),
+                          "The PC is now kept awake while connected: the power manager "
+                          "(systemd-logind) answered after %d ms.",
+                          &tookMs),
+              1)
+        << Log();
+    EXPECT_GE(tookMs, kLateMs);
+    EXPECT_EQ(Log().find("cannot"), std::string::npos) << Log();
     ASSERT_EQ(login1.Inhibits().size(), 1u);
     EXPECT_EQ(login1.Inhibits()[0].what, "idle:sleep");
     EXPECT_EQ(TimeOutsShown(), "ON");
@@ -294,11 +326,194 @@ TEST_F(PowerManagerTest, AManagerThatAnswersLateHoldsTheLockAndTheLogSaysSo) {
     // Held for the whole connection: the presses ask for nothing more, and
     // the log says nothing more.
     LinesUntilAPress();
-    EXPECT_EQ(login1.Inhibits().size(), 1u);
+    EXPECT_EQ(login1.InhibitCalls(), 1);
     EXPECT_FALSE(login1.LockClosed(0, 0));
-    EXPECT_EQ(log.GetEntryCount(), 2);
+    EXPECT_EQ(LogLines(), 1);
     ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
     EXPECT_TRUE(login1.LockClosed(0, platform::kRealTimeBoundMs));
+}
+
+// A lock the power manager refuses (polkit may, for a remote session), or
+// whose call it never answers while its idle time-out reads: the log says
+// that the PC cannot be kept awake once the call has failed, not before, and
+// Battery Status says the same for the whole connection: the time-outs are
+// not disabled. The lock is asked for once a connection, on a laptop and a
+// desktop alike, however many idle key presses come.
+TEST_F(PowerManagerTest, ALockNotGivenIsToldAlikeByTheLogAndBatteryStatus) {
+    const platform::PowerStatus laptop{0, 1, 80, 3600, 7200};
+    const platform::PowerStatus desktop{1, 128, 255, -1, -1};
+    const std::string refused =
+        "The PC cannot be kept awake while connected: the power manager (systemd-logind) "
+        "refused to keep the PC awake: Access denied.";
+    const std::string unanswered =
+        "The PC cannot be kept awake while connected: the power manager (systemd-logind) did "
+        "not answer within 800 ms.";
+    struct Case {
+        const char* name;
+        platform::FakeLogin1::Mode mode;
+        platform::PowerStatus pc;
+        bool toldAtConnect;
+        const std::string& said;
+    };
+    const Case cases[] = {
+        {"refused on a laptop", platform::FakeLogin1::Mode::Refusing, laptop, true, refused},
+        {"refused on a desktop", platform::FakeLogin1::Mode::Refusing, desktop, true, refused},
+        {"unanswered on a laptop", platform::FakeLogin1::Mode::InhibitHangs, laptop, false,
+         unanswered},
+        {"unanswered on a desktop", platform::FakeLogin1::Mode::InhibitHangs, desktop, false,
+         unanswered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FakeLogin1 login1(bus.Address(), c.mode);
+        ASSERT_TRUE(login1.Ready()) << login1.Error();
+        power.status = c.pc;
+        UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs, nullptr, 800);
+        const bool onBattery = c.pc.batteryFlag != 128;
+        // What Battery Status says of the time-outs: a desktop has none to show.
+        const std::string off = onBattery ? "OFF" : "?";
+
+        ASSERT_EQ(dlg.ConnectInstrument(), 1);
+        EXPECT_EQ(LogLines(), c.toldAtConnect ? 1 : 0) << Log();
+        if (!c.toldAtConnect) {
+            EXPECT_EQ(TimeOutsShown().substr(0, off.size()), off);
+        }
+        ASSERT_TRUE(platform::PumpUntil(loop, [&] { return LogLines() == 1; }));
+        EXPECT_NE(Log().find(c.said), std::string::npos) << Log();
+        EXPECT_EQ(TimeOutsShown().substr(0, off.size()), off);
+        for (int press = 0; press < 3; ++press) {
+            LinesUntilAPress();
+        }
+        loop.RunUntilIdle();
+        EXPECT_EQ(login1.InhibitCalls(), 1) << "one call for the lock a connection";
+        EXPECT_EQ(LogLines(), 1) << Log();
+        EXPECT_EQ(TimeOutsShown().substr(0, off.size()), off);
+        EXPECT_FALSE(idle->Holding());
+
+        ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+        loop.RunUntilIdle();
+        dlg.vardleCtrl.Attach(nullptr);
+        idle.reset();
+    }
+}
+
+// No analyser answers (one switched off at the end of its cable): the PC is
+// kept awake from the port's opening, as the connection begins, and let go
+// at the connection error: while "Unable to Connect" waits for the person
+// nothing keeps the PC awake (the lock's far end sees end of file, Battery
+// Status says the time-outs are not disabled, and the page's screen lock was
+// never taken). The answer decides the rest: Retry and Com Port take it
+// again for their new attempt, Work Offline leaves it, and an analyser that
+// answers while the box is open takes it again once it is online.
+TEST_F(PowerManagerTest, NothingAnsweringLetsTheLockGoAtTheConnectionError) {
+    struct Case {
+        const char* name;
+        int16_t answer;
+        bool analyserAnswers;
+        size_t locks;  // asked for in all
+        bool heldAfter;
+    };
+    const Case cases[] = {
+        {"Retry", 200, false, 2, true},
+        {"Com Port", 300, false, 2, true},
+        {"Work Offline", 100, false, 1, false},
+        {"the analyser answers while the box is open", -1, true, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartAnalyser());
+        platform::FakeLogin1 login1(bus.Address());
+        ASSERT_TRUE(login1.Ready()) << login1.Error();
+        UseRealStrip(bus.Address());
+        mendra->Answer("GetIComPort", 1);
+        mendra->Answer("DoConnectionConfirmation", c.answer);
+        struct {
+            bool shown = false;
+            bool lockClosed = false;
+            bool holding = true;
+            std::string timeOuts;
+            bool screenKeptOn = true;
+            bool online = false;
+        } atTheBox;
+        mendra->OnEachCall([&](const std::string& call) {
+            if (call != "DoConnectionConfirmation(1,0,0,0,0)" || atTheBox.shown) {
+                return;
+            }
+            atTheBox.shown = true;
+            atTheBox.lockClosed = login1.LockClosed(0, platform::kRealTimeBoundMs);
+            atTheBox.holding = idle->Holding();
+            atTheBox.timeOuts = TimeOutsShown();
+            atTheBox.screenKeptOn = host.ScreenKeptOn();
+            if (c.analyserAnswers) {
+                analyser->SetSendMeasurements(true);
+                atTheBox.online = platform::PumpUntil(loop, [&] { return dlg.online == 1; });
+            }
+        });
+
+        ASSERT_EQ(dlg.ConnectInstrument(), 1);
+        ASSERT_EQ(login1.Inhibits().size(), 1u);
+        EXPECT_FALSE(login1.LockClosed(0, 0));
+        EXPECT_EQ(TimeOutsShown(), "ON");
+        UntilTheConnectionError();
+        ASSERT_TRUE(atTheBox.shown);
+        EXPECT_TRUE(atTheBox.lockClosed);
+        EXPECT_FALSE(atTheBox.holding);
+        EXPECT_EQ(atTheBox.timeOuts, "OFF");
+        EXPECT_FALSE(atTheBox.screenKeptOn);
+        EXPECT_EQ(atTheBox.online, c.analyserAnswers);
+
+        EXPECT_EQ(login1.Inhibits().size(), c.locks);
+        EXPECT_EQ(idle->Holding(), c.heldAfter);
+        if (c.heldAfter) {
+            EXPECT_FALSE(login1.LockClosed(c.locks - 1, 0));
+        }
+        EXPECT_EQ(TimeOutsShown(), c.heldAfter ? "ON" : "OFF");
+        EXPECT_EQ(LogLines(), 0) << Log();
+
+        mendra->OnEachCall(nullptr);
+        ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+        EXPECT_TRUE(login1.LockClosed(c.locks - 1, platform::kRealTimeBoundMs));
+        loop.RunUntilIdle();
+        dlg.vardleCtrl.Attach(nullptr);
+        idle.reset();
+    }
+}
+
+// A power manager that hung is replaced while connected (systemd's watchdog
+// ends it and starts another): nothing is said while the hung one's call is
+// on its way; the new one is asked for the lock at once, the lock is held to
+// the disconnection, the log says the PC is kept awake now, and Battery
+// Status says so too.
+TEST_F(PowerManagerTest, AManagerThatTakesOverIsAskedForTheMissingLock) {
+    auto hung =
+        std::make_unique<platform::FakeLogin1>(bus.Address(), platform::FakeLogin1::Mode::Silent);
+    ASSERT_TRUE(hung->Ready()) << hung->Error();
+    UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs);
+    ASSERT_EQ(dlg.ConnectInstrument(), 1);
+    EXPECT_EQ(LogLines(), 0) << Log();
+    EXPECT_EQ(TimeOutsShown(), "OFF");
+
+    hung.reset();
+    platform::FakeLogin1 started(bus.Address());
+    ASSERT_TRUE(started.Ready()) << started.Error();
+    const std::string kept =
+        "The PC is now kept awake while connected: the power manager (systemd-logind) was "
+        "started again and answered after ";
+    ASSERT_TRUE(platform::PumpUntil(loop, [&] {
+        return idle->Holding() && Log().find(kept) != std::string::npos;
+    })) << Log();
+    ASSERT_EQ(started.Inhibits().size(), 1u);
+    EXPECT_EQ(started.Inhibits()[0].what, "idle:sleep");
+    EXPECT_FALSE(started.LockClosed(0, 0));
+    EXPECT_EQ(TimeOutsShown(), "ON");
+    // What the log says last is what holds.
+    const size_t failed = Log().rfind("cannot");
+    EXPECT_TRUE(failed == std::string::npos || failed < Log().rfind(kept)) << Log();
+
+    LinesUntilAPress();
+    EXPECT_EQ(started.InhibitCalls(), 1);
+    ASSERT_EQ(dlg.DisconnectInstrument(1), 1);
+    EXPECT_TRUE(started.LockClosed(0, platform::kRealTimeBoundMs));
 }
 
 // A power manager whose property reads hang and whose lock answers at once:
@@ -393,36 +608,61 @@ TEST_F(PowerManagerTest, TwoBatteriesRefuseTheConnectionOnlyWhenTheWholeIsCritic
 }
 
 // A power manager that owns its name but never answers: start-up, the
-// connection, the idle key presses and the Battery Status dialog each hold
-// the window's thread a short while at most, the strip's log says once why
-// the PC is not kept awake, and nothing more is asked until the next
-// connection.
+// connection, a connection error and its Retry, the idle key presses and the
+// Battery Status dialog each hold the window's thread a short while at most.
+// Nothing is said while the lock's call is on its way; once it has failed
+// (the bus's own time-out) the strip's log says why, once a connection.
+// Nothing more is asked meanwhile.
 TEST_F(PowerManagerTest, AManagerThatNeverAnswersNeverHoldsTheWindow) {
     platform::FakeLogin1 login1(bus.Address(), platform::FakeLogin1::Mode::Silent);
     ASSERT_TRUE(login1.Ready()) << login1.Error();
     // Far below the three seconds a call to the bus waited before; far above
     // what the bound allows, for a loaded machine.
     constexpr int64_t kCeilingMs = 2500;
+    constexpr int kAnswerMs = 1500;
     struct Case {
         const char* name;
         platform::PowerStatus status;
     };
     const Case cases[] = {{"a laptop on its battery", {0, 1, 80, 3600, 7200}},
                           {"a desktop", {1, 128, 255, -1, -1}}};
+    // The connection error's box, when it opened; Retry is its answer.
+    std::chrono::steady_clock::time_point boxAt{};
+    mendra->Answer("GetIComPort", 1);
+    mendra->Answer("DoConnectionConfirmation", 200);
+    mendra->OnEachCall([&](const std::string& call) {
+        if (call.rfind("DoConnectionConfirmation(", 0) == 0) {
+            boxAt = std::chrono::steady_clock::now();
+        }
+    });
+    int calls = 0;  // for the lock, at most
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::cout << c.name << "\n";
         power.status = c.status;
-        EXPECT_LT(
-            Held("start-up: the strip reads the time-outs",
-                 [&] { UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs); }),
-            kCeilingMs);
+        EXPECT_LT(Held("start-up: the strip reads the time-outs",
+                       [&] {
+                           UseRealStrip(bus.Address(), platform::LogindIdleTimeOuts::kWaitBudgetMs,
+                                        nullptr, kAnswerMs);
+                       }),
+                  kCeilingMs);
         EXPECT_LT(Held("start-up: the login's disconnect",
                        [&] { ASSERT_EQ(dlg.DisconnectInstrument(0), 1); }),
                   kCeilingMs);
         for (int connection = 0; connection < 2; ++connection) {
             SCOPED_TRACE(connection);
             EXPECT_LT(Held("connect", [&] { ASSERT_EQ(dlg.ConnectInstrument(), 1); }), kCeilingMs);
+            ++calls;
+            // No analyser answers: the box, and Retry. The person's answer
+            // lies between the two holds.
+            boxAt = {};
+            const auto start = std::chrono::steady_clock::now();
+            UntilTheConnectionError();
+            const auto end = std::chrono::steady_clock::now();
+            ASSERT_NE(boxAt, std::chrono::steady_clock::time_point{});
+            EXPECT_LT(Report("the connection error, up to its box", start, boxAt), kCeilingMs);
+            EXPECT_LT(Report("Retry, up to the window's next message", boxAt, end), kCeilingMs);
+            ++calls;
             for (int press = 0; press < 3; ++press) {
                 EXPECT_LT(Held("lines up to an idle key press", [&] { LinesUntilAPress(); }),
                           kCeilingMs);
@@ -430,25 +670,29 @@ TEST_F(PowerManagerTest, AManagerThatNeverAnswersNeverHoldsTheWindow) {
             std::string shown;
             EXPECT_LT(Held("the Battery Status dialog", [&] { shown = TimeOutsShown(); }),
                       kCeilingMs);
-            const CLastErrorList& log = strip->GetWarningsList();
-            EXPECT_EQ(log.GetEntryCount(), 1) << log.GetListText();
-            EXPECT_NE(log.GetListText().find("The PC cannot be kept awake while connected: the "
-                                             "power manager (systemd-logind) did not answer "
-                                             "within"),
+            if (c.status.batteryFlag != 128) {
+                EXPECT_EQ(shown, "OFF");
+            }
+            ASSERT_TRUE(platform::PumpUntil(loop, [&] { return LogLines() == 1; })) << Log();
+            EXPECT_NE(Log().find("The PC cannot be kept awake while connected: the power manager "
+                                 "(systemd-logind) did not answer within 1500 ms."),
                       std::string::npos)
-                << log.GetListText();
+                << Log();
             std::cout << "  waited for the manager in this connection: " << idle->WaitedUs() / 1000
                       << " ms\n";
             EXPECT_LT(Held("disconnect", [&] { ASSERT_EQ(dlg.DisconnectInstrument(1), 1); }),
                       kCeilingMs);
+            loop.RunUntilIdle();
+            EXPECT_EQ(LogLines(), 0) << Log();
         }
         dlg.vardleCtrl.Attach(nullptr);
         idle.reset();
     }
+    mendra->OnEachCall(nullptr);
     std::cout << "longest hold of the window's thread: " << longestHoldMs << " ms\n";
-    // Nothing piles up on the manager: at most one call of each kind is left
-    // waiting for it at a time.
-    EXPECT_LE(login1.Unanswered(), 2 * 3);
+    // Nothing piles up on the manager: one call for the lock a connection
+    // attempt at most (a call still on its way is waited for again).
+    EXPECT_LE(login1.InhibitCalls(), calls);
 }
 
 }  // namespace

@@ -124,16 +124,21 @@ CVardleCtrl::CVardleCtrl(_DVardleEvents& events, Services services)
       m_warnings(m_ui.Loop().GetClock()) {
     m_errors.SetKind(CLastErrorList::kErrors);
     m_warnings.SetKind(CLastErrorList::kWarnings);
-    // Said where the person looks for what went wrong, once a connection,
-    // whenever it shows: at the connection, or later; and when the power
-    // manager answers late after all, that the PC is kept awake now, so the
-    // log never says less than the truth.
+    // Said where the person looks for what went wrong, once a call for it
+    // has failed (never while it is still on its way); and when the power
+    // manager answers late after all, or another one takes over and answers,
+    // that the PC is kept awake now. The Battery Status dialog says the same
+    // at that moment: whether the PC's time-outs are disabled follows.
     m_services.idle.SetListener(
         [this](bool awake, const std::string& why) {
             const std::string said = awake ? "The PC is now kept awake while connected"
                                            : "The PC cannot be kept awake while connected";
             m_warnings.AddText((said + (why.empty() ? "" : ": " + why) + ".").c_str());
+            ReadReplacedTimeOuts();
             Redraw();
+            if (m_pBatteryDlg && m_pBatteryDlg->IsWindow()) {
+                m_pBatteryDlg->Refresh();
+            }
         },
         [&loop = m_ui.Loop()](std::function<void()> call) { loop.Post(std::move(call)); });
     ReadIdleTimeOuts();
@@ -703,7 +708,7 @@ float CVardleCtrl::GetPCBatteryProperties(int16_t iIDX, float fErrVal) {
     }
 }
 
-int CVardleCtrl::ReadIdleTimeOuts() {
+bool CVardleCtrl::ReadReplacedTimeOuts() {
     platform::IdleTimeOuts& idle = m_services.idle;
     int value = 0;
     const bool battery = idle.Read(platform::IDLE_GET_BATTERY_TIMEOUT, value);
@@ -720,15 +725,21 @@ int CVardleCtrl::ReadIdleTimeOuts() {
     } else {
         m_bTimeOutsDisabled = 1;
     }
-    const bool third = idle.Read(platform::IDLE_GET_THIRD_TIMEOUT, value);
+    return battery && external;
+}
+
+int CVardleCtrl::ReadIdleTimeOuts() {
+    const bool both = ReadReplacedTimeOuts();
+    int value = 0;
+    const bool third = m_services.idle.Read(platform::IDLE_GET_THIRD_TIMEOUT, value);
     if (third && value != kReplacedTimeOut) {
         m_iSavedThirdTimeOut = value;
     }
-    if (battery && external && third) {
-        m_bTimeOutsDisabled = 1;
-        return 1;
-    }
-    return 0;
+    // The disabled flag stays as the two reads left it: the time-outs are
+    // disabled only while the replaced values are in force. Every read
+    // succeeding says nothing of that, and the Battery Status dialog must
+    // not say "ON" while the PC is not kept awake.
+    return both && third ? 1 : 0;
 }
 
 int CVardleCtrl::ReplaceTimeOuts() {
@@ -755,7 +766,8 @@ int CVardleCtrl::StartBatteryTimeOutDisable() {
     if (read && ReplaceTimeOuts()) {
         return 1;
     }
-    if (read) {
+    // A lock still on its way has not failed: what comes of it is told then.
+    if (read && !m_services.idle.Pending()) {
         m_services.idle.ReportFailure(m_services.idle.FailureText());
     }
     Redraw();

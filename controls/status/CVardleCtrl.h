@@ -170,6 +170,10 @@ private:
     void ShowMessageBox(int iMsgID);
     void ResetPowerRecord();
     void UpdatePCIndicator();
+    // Reads the battery and external-power time-outs: saves the PC's own,
+    // and sets the disabled flag by whether the replaced ones are in force.
+    // True when both reads succeeded.
+    bool ReadReplacedTimeOuts();
     int ReplaceTimeOuts();
     int RestoreTimeOuts();
     void Layout();

@@ -1,19 +1,25 @@
-// The page's screen wake lock follows the connection to the analyser, not
-// the port: with a port that opens but no analyser behind it (the simulator
-// stopped, as an analyser switched off at the end of its cable) the program
-// waits, gives up with "Unable to Connect to PELNO on COM 1", and the page
-// never asks for the lock. With the analyser on, Retry connects, and the lock
-// is asked for once the analyser is online; the analyser killed, the
-// connection is lost and the lock let go; a new analyser and Retry, and the
-// lock is taken again once it is online. The analyser is a simulator of its
-// own process, on COM 1 through a link the test points at its terminal; a
-// spy on navigator.wakeLock records what the page asked for and what the
-// status strip said at that moment.
+// The page's screen wake lock and the PC's own lock (the power manager's
+// "idle:sleep" inhibitor) follow the connection to the analyser: with a port
+// that opens but no analyser behind it (the simulator stopped, as an analyser
+// switched off at the end of its cable) the program waits, and the PC is kept
+// awake only while it waits as the connection begins; once it gives up with
+// "Unable to Connect to PELNO on COM 1" neither lock is held while the box
+// waits for the person, and the page never asked for its own. With the
+// analyser on, Retry connects: the PC's lock is held again and the page's is
+// asked for once the analyser is online; the analyser killed, the connection
+// is lost and both are let go; a new analyser and Retry, and both are taken
+// again. The analyser is a simulator of its own process, on COM 1 through a
+// link the test points at its terminal; a spy on navigator.wakeLock records
+// what the page asked for and what the status strip said at that moment; the
+// power manager is the tests' fake logind on a bus of its own, which lists
+// the locks it handed out and whether each is still held.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import readline from 'node:readline';
 import {build, check, tempHome} from './harness.mjs';
-import {analyserLog, connected, newUserLogsIn, powerEntries, runScenario, wakeLockSpy} from './session.mjs';
+import {analyserLog, connected, newUserLogsIn, powerEntries, runScenario, untilHere, wakeLockSpy}
+  from './session.mjs';
 
 const kStrip = 1021;
 const kRetry = 282;
@@ -44,6 +50,29 @@ async function startAnalyser() {
   return {proc, log: () => analyserLog(log)};
 }
 
+// The power manager: the fake logind on a bus of its own, where the program
+// finds the system bus. inhibitors() asks it what it handed out.
+const login1Program = path.join(build, 'platform', 'testing', 'fake-login1');
+check(fs.existsSync(login1Program), `the tests' power manager is built (${login1Program})`);
+const login1 = spawn(login1Program, [], {stdio: ['pipe', 'pipe', 'inherit']});
+process.on('exit', () => login1.exitCode === null && login1.kill('SIGTERM'));
+const login1Lines = readline.createInterface({input: login1.stdout})[Symbol.asyncIterator]();
+process.env.DBUS_SYSTEM_BUS_ADDRESS = (await login1Lines.next()).value;
+check(!!process.env.DBUS_SYSTEM_BUS_ADDRESS, 'the power manager is on its bus');
+const inhibitors = async () => {
+  login1.stdin.write('inhibitors\n');
+  return JSON.parse((await login1Lines.next()).value);
+};
+// The PC's locks the power manager handed the program (it hands one for each
+// call), and how many it still holds. The browser, on the same bus, takes
+// locks of its own.
+const pcLocks = async () => {
+  const ours = (await inhibitors()).inhibitors.filter((i) => i.who === 'Orvane');
+  check(ours.every((i) => i.what === 'idle:sleep' && i.mode === 'block'),
+    'every lock of the program\'s is an idle:sleep block inhibitor');
+  return {calls: ours.length, held: ours.filter((i) => i.held).length};
+};
+
 // No analyser answers: the simulator is stopped before the program opens
 // its port.
 let analyser = await startAnalyser();
@@ -68,13 +97,18 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(wakeLock
     };
 
     let dialog = 0;
-    await step('no analyser answers: the program waits, gives up, and asks for no lock', async () => {
+    await step('no analyser answers: the program waits, gives up, and holds no lock', async () => {
       await newUserLogsIn(tools, home, 'Ines Roth', 'InesRoth');
       await windowNamed('Pelno QVT');
       await until('the strip to say that it waits for the analyser', (id) =>
         (window.orvaneState.state.windows[0].children.find((c) => c.id === id)?.svg || '')
           .includes('Waiting for PELNO to connect'), kStrip);
+      // Taken as the port opened, as the connection began.
+      await untilHere('the PC\'s lock while the program waits', async () => (await pcLocks()).held === 1);
       dialog = await confirmation('Unable to Connect to PELNO on COM 1');
+      const locks = await pcLocks();
+      check(locks.held === 0 && locks.calls === 1,
+        `the PC's lock was let go before the box showed (${locks.held} held, ${locks.calls} asked for)`);
       check((await powerEntries(page, 'request')).length === 0,
         'the page never asked for the wake lock while no analyser answered');
     });
@@ -91,6 +125,8 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(wakeLock
       check(!said.includes('Waiting for PELNO to connect') && !said.includes('Checking Conection'),
         `it was asked for once the analyser was online (the strip said "${said}")`);
       check((await powerEntries(page, 'release')).length === 0, 'it is held while connected');
+      const locks = await pcLocks();
+      check(locks.held === 1 && locks.calls === 2, 'the PC\'s lock is taken again for the new attempt, once');
     });
 
     await step('the analyser killed: the connection is lost and the lock let go', async () => {
@@ -98,6 +134,7 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(wakeLock
       await until('the wake lock released', () => window.powerLog.some((e) => e.kind === 'release'));
       dialog = await windowNamed('Communications Error');
       check((await powerEntries(page, 'request')).length === 1, 'nothing more was asked for');
+      check((await pcLocks()).held === 0, 'the PC\'s lock is let go with the connection');
     });
 
     await step('a new analyser and Retry: the lock is taken again once it is online', async () => {
@@ -111,7 +148,10 @@ await runScenario('wakelock', {beforeOpen: (page) => page.addInitScript(wakeLock
       check(!said.includes('Waiting for PELNO to connect') && !said.includes('Checking Conection'),
         `again once the analyser was online (the strip said "${said}")`);
       check((await powerEntries(page, 'release')).length === 1, 'the new lock is held');
+      const locks = await pcLocks();
+      check(locks.held === 1 && locks.calls === 3, 'and the PC\'s lock with it');
     });
   });
-// The last analyser goes with the test.
+// The last analyser goes with the test, and the power manager with its bus.
 for (const p of analysers) p.kill('SIGKILL');
+login1.stdin.end();

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -42,7 +46,7 @@ bool SystemIdleTimeOuts::Write(int action, int value, int /*flag*/) {
 IdleTimeOuts::~IdleTimeOuts() = default;
 
 void IdleTimeOuts::BeginConnection() {
-    reported_ = false;
+    told_ = Told::Nothing;
 }
 
 void IdleTimeOuts::SetListener(Listener listener, Post post) {
@@ -52,15 +56,15 @@ void IdleTimeOuts::SetListener(Listener listener, Post post) {
 }
 
 void IdleTimeOuts::ReportFailure(const std::string& why) {
-    if (!reported_ && listener_) {
-        reported_ = true;
+    if (told_ != Told::Failure && listener_) {
+        told_ = Told::Failure;
         listener_(false, why);
     }
 }
 
 void IdleTimeOuts::ReportAwake(const std::string& how) {
-    if (reported_ && listener_) {
-        reported_ = false;
+    if (told_ != Told::Awake && listener_) {
+        told_ = Told::Awake;
         listener_(true, how);
     }
 }
@@ -83,10 +87,10 @@ namespace {
 constexpr const char* kLogindService = "org.freedesktop.login1";
 constexpr const char* kLogindPath = "/org/freedesktop/login1";
 constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
-
-// How long the manager's own thread waits for an answer (the window's
-// thread waits far less): an answer that comes late is still taken.
-constexpr unsigned long long kAnswerTimeoutUs = 25'000'000;
+// Another manager takes over the name (systemd restarting one that hung).
+constexpr const char* kOwnerChangedMatch =
+    "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+    "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.freedesktop.login1'";
 
 std::string BusErrorText(const char* what, const sd_bus_error* error, int r) {
     std::string text = what;
@@ -99,6 +103,23 @@ std::string BusErrorText(const char* what, const sd_bus_error* error, int r) {
         text += "error " + std::to_string(-r);
     }
     return text;
+}
+
+bool ErrorNamed(const sd_bus_error* error, std::initializer_list<const char*> names) {
+    if (!error || !error->name) {
+        return false;
+    }
+    for (const char* name : names) {
+        if (std::strcmp(error->name, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A span of time as a person reads it: "25 s", "400 ms".
+std::string Span(int64_t ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 using SteadyTime = std::chrono::steady_clock::time_point;
@@ -114,17 +135,21 @@ int64_t MsSince(SteadyTime start) {
 // The power manager as this program sees it: what the caller wants (the
 // lock, the manager's idle time-out), asked for on a thread of its own, the
 // answers kept for the caller. The caller waits for each kind a budget of its
-// own between two connections; once a wait ran out, that kind is not asked
-// for again until the next connection. At most one call of each kind is on
-// its way. An answer about the lock that no caller waits for is news, handed
-// to onLockNews on the manager's thread with the connection it belongs to.
+// own between two connections; once a wait ran out, that kind is not waited
+// for again until the next connection. The lock is asked for once a
+// connection (a call still on its way from an earlier one counts), and again
+// when another manager takes over the name while the lock is missing. What
+// came of a call for the lock that no caller waited for is news, handed to
+// onLockNews on the manager's thread.
 class LogindIdleTimeOuts::Manager {
 public:
     enum class LockState { Held, Asking, Failed, NotWanted };
 
-    Manager(std::string address, int budgetMs, std::function<void(uint64_t period)> onLockNews)
+    Manager(std::string address, int budgetMs, int answerTimeoutMs,
+            std::function<void(const LockNews&)> onLockNews)
         : address_(std::move(address)),
           budgetUs_(int64_t{budgetMs} * 1000),
+          answerTimeoutMs_(answerTimeoutMs),
           onLockNews_(std::move(onLockNews)) {
         wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         thread_ = std::thread([this] { Run(); });
@@ -148,8 +173,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         ++period_;
         lockSpentUs_ = actionSpentUs_ = 0;
-        lockSilent_ = actionSilent_ = false;
+        actionSilent_ = false;
         actionAsked_ = false;
+        lockAskedThisPeriod_ = false;
     }
 
     uint64_t Period() const {
@@ -157,43 +183,40 @@ public:
         return period_;
     }
 
-    // Holds the lock: asks for it unless it is held or on its way (or its
-    // wait ran out this connection); with wait, waits for the answer what is
-    // left of the lock's budget. True once it is held; otherwise why says why
-    // not (empty: still on its way, nothing failed yet).
+    // Holds the lock: asks for it once a connection (or again after it was
+    // let go); with wait, waits for the answer what is left of the lock's
+    // budget. True once it is held; otherwise why says why not (empty: still
+    // on its way, nothing failed yet).
     bool Want(bool wait, std::string& why) {
         std::unique_lock<std::mutex> guard(mutex_);
         want_ = true;
         if (held_) {
             return true;
         }
-        if (!lockInFlight_ && lockSent_ == lockAsked_ && !lockSilent_) {
-            ++lockAsked_;
-            lockAskedAt_ = std::chrono::steady_clock::now();
-            Wake();
+        const bool letGo = lockAnswered_ && lockError_.empty();
+        if (!lockAskedThisPeriod_ || letGo) {
+            lockAskedThisPeriod_ = true;
+            // A call still on its way is waited for, not sent again: nothing
+            // piles up on a manager that hangs.
+            if (lockAnswered_) {
+                Request(false);
+            }
         }
-        if (lockSilent_) {
-            why = SilentText();
+        if (lockAnswered_) {
+            why = lockError_;
             return false;
         }
         if (!wait) {
-            why = lockInFlight_ || lockSent_ < lockAsked_ ? std::string() : lockError_;
             return false;
         }
-        const uint64_t ticket = lockAsked_;
         lockWaiting_ = true;
-        const bool answered =
-            WaitWithin(guard, lockSpentUs_, [&] { return held_ || lockAnswered_ >= ticket; });
+        WaitWithin(guard, lockSpentUs_, [&] { return held_ || lockAnswered_; });
         lockWaiting_ = false;
         if (held_) {
             return true;
         }
-        if (!answered) {
-            lockSilent_ = true;
-            why = SilentText();
-            return false;
-        }
-        why = lockError_;
+        // Still on its way: what comes of it is news when it ends.
+        why = lockAnswered_ ? lockError_ : std::string();
         return false;
     }
 
@@ -204,16 +227,15 @@ public:
         CloseLock();
     }
 
-    LockState Lock(std::string& why, int64_t& tookMs) const {
+    LockState Lock(std::string& why) const {
         std::lock_guard<std::mutex> lock(mutex_);
-        tookMs = lockTookMs_;
         if (!want_) {
             return LockState::NotWanted;
         }
         if (held_) {
             return LockState::Held;
         }
-        if (lockInFlight_ || lockSent_ < lockAsked_) {
+        if (!lockAnswered_) {
             return LockState::Asking;
         }
         why = lockError_;
@@ -238,7 +260,9 @@ public:
             usec = actionUsec_;
             return true;
         }
-        why = actionSilent_ ? SilentText() : actionError_;
+        why = actionSilent_ ? "the power manager (systemd-logind) did not answer within " +
+                                  Span(budgetUs_ / 1000)
+                            : actionError_;
         return false;
     }
 
@@ -253,10 +277,14 @@ public:
     }
 
 private:
-    std::string SilentText() const {
-        return "the power manager (systemd-logind) did not answer within " +
-               std::to_string(budgetUs_ / 1000) + " ms";
-    }
+    // One call for the lock on its way.
+    struct LockCall {
+        Manager* manager;
+        uint64_t number;
+        SteadyTime askedAt;
+        bool takenOver;
+        sd_bus_slot* slot = nullptr;
+    };
 
     void Wake() {
         const uint64_t one = 1;
@@ -269,6 +297,18 @@ private:
             fd_ = -1;
         }
         held_ = false;
+    }
+
+    // With the mutex held: a new call for the lock, sent by the manager's
+    // thread; the one before it, if still on its way, no longer decides.
+    void Request(bool takenOver) {
+        ++lockNewest_;
+        lockAnswered_ = false;
+        lockError_.clear();
+        lockSendDue_ = true;
+        lockSendTakenOver_ = takenOver;
+        lockAskedAt_ = std::chrono::steady_clock::now();
+        Wake();
     }
 
     // Waits what is left of a budget; false when it ran out first.
@@ -284,6 +324,24 @@ private:
         return ok;
     }
 
+    // Why a call for the lock failed.
+    std::string CallError(const sd_bus_error* error, int64_t tookMs) const {
+        if (ErrorNamed(error, {SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_TIMEOUT,
+                               "org.freedesktop.DBus.Error.TimedOut"}) &&
+            tookMs >= answerTimeoutMs_) {
+            return "the power manager (systemd-logind) did not answer within " +
+                   Span(answerTimeoutMs_);
+        }
+        if (ErrorNamed(error, {SD_BUS_ERROR_SERVICE_UNKNOWN, SD_BUS_ERROR_NAME_HAS_NO_OWNER})) {
+            return BusErrorText("the power manager (systemd-logind) is not running", error, -EIO);
+        }
+        if (ErrorNamed(error, {SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_DISCONNECTED})) {
+            return BusErrorText("the power manager (systemd-logind) did not answer", error, -EIO);
+        }
+        return BusErrorText("the power manager (systemd-logind) refused to keep the PC awake",
+                            error, -EIO);
+    }
+
     // ---- the manager's thread ----
 
     void Run() {
@@ -297,10 +355,15 @@ private:
                 timeoutMs =
                     static_cast<int>(std::min<int64_t>(PrepareBusPoll(bus, fds[1]), 0x7FFFFFFF));
             }
-            const bool news = TakeNews();
+            std::deque<LockNews> news;
+            if (!stop_) {
+                news.swap(news_);
+            }
             guard.unlock();
-            if (news) {
-                onLockNews_(newsPeriod_);
+            if (!news.empty()) {
+                for (const LockNews& word : news) {
+                    onLockNews_(word);
+                }
                 guard.lock();
                 continue;  // something may be due again
             }
@@ -323,38 +386,88 @@ private:
         DropBus();
     }
 
-    // With the mutex held: whether an answer about the lock came that no
-    // caller waited for.
-    bool TakeNews() {
-        const bool news = lockNews_ && !stop_;
-        lockNews_ = false;
-        newsPeriod_ = period_;
-        return news;
-    }
-
-    // With the mutex held: the lock's call came back (ok: the lock is held
-    // or was closed as no longer wanted).
-    void LockAnswered(const std::string& error) {
-        lockInFlight_ = false;
-        lockError_ = error;
-        lockTookMs_ = MsSince(lockAskedAt_);
-        lockAnswered_ = lockSent_;
-        if (!lockWaiting_ && want_) {
-            lockNews_ = true;
+    // With the mutex held: the call came back with a lock (fd) or without
+    // (error). A lock that is wanted and not held yet is kept, whichever call
+    // brought it; only the newest call's failure counts.
+    void LockAnswered(const LockCall& call, int fd, const std::string& error, int64_t tookMs) {
+        bool taken = false;
+        if (fd >= 0) {
+            if (!stop_ && want_ && !held_) {
+                fd_ = fd;
+                held_ = true;
+                taken = true;
+            } else {
+                close(fd);  // not wanted, or held already
+            }
+        }
+        const bool newest = call.number == lockNewest_ && !lockAnswered_;
+        if (newest) {
+            lockAnswered_ = true;
+            // Let go meanwhile: nothing failed, and the next want asks again.
+            lockError_ = fd >= 0 || held_ || !want_ ? std::string() : error;
+        }
+        if (want_ && (taken || (newest && !held_)) && !lockWaiting_) {
+            news_.push_back(
+                {period_, held_, held_ ? std::string() : lockError_, tookMs, call.takenOver});
         }
         answered_.notify_all();
     }
 
-    void DropBus() {
-        if (bus_) {
-            sd_bus_slot_unref(lockSlot_);
-            sd_bus_slot_unref(actionSlot_);
-            lockSlot_ = actionSlot_ = nullptr;
-            bus_->Close();
+    static int OnLockAnswer(sd_bus_message* m, void* userdata, sd_bus_error* /*error*/) {
+        auto* call = static_cast<LockCall*>(userdata);
+        Manager& manager = *call->manager;
+        const int64_t tookMs = MsSince(call->askedAt);
+        int fd = -1;
+        std::string error;
+        if (sd_bus_message_is_method_error(m, nullptr)) {
+            error = manager.CallError(sd_bus_message_get_error(m), tookMs);
+        } else {
+            int received = -1;
+            const int r = sd_bus_message_read(m, "h", &received);
+            // The reply owns its descriptor; the lock lasts as long as our copy.
+            fd = r >= 0 ? fcntl(received, F_DUPFD_CLOEXEC, 3) : -1;
+            if (fd < 0) {
+                error = "the power manager's lock could not be kept";
+            }
         }
+        std::lock_guard<std::mutex> lock(manager.mutex_);
+        manager.LockAnswered(*call, fd, error, tookMs);
+        sd_bus_slot_unref(call->slot);
+        manager.lockCalls_.remove_if([call](const LockCall& c) { return &c == call; });
+        return 0;
+    }
+
+    static int OnOwnerChanged(sd_bus_message* m, void* userdata, sd_bus_error* /*error*/) {
+        const char* name = nullptr;
+        const char* oldOwner = nullptr;
+        const char* newOwner = nullptr;
+        if (sd_bus_message_read(m, "sss", &name, &oldOwner, &newOwner) < 0 || !name ||
+            std::strcmp(name, kLogindService) != 0 || !newOwner || !*newOwner) {
+            return 0;
+        }
+        auto& manager = *static_cast<Manager*>(userdata);
+        std::lock_guard<std::mutex> lock(manager.mutex_);
+        if (manager.want_ && !manager.held_ && !manager.stop_) {
+            manager.lockAskedThisPeriod_ = true;
+            manager.Request(true);
+        }
+        return 0;
+    }
+
+    // Without the mutex held. Dropping the calls runs none of their
+    // callbacks: what they leave is answered here.
+    void DropBus() {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (lockInFlight_) {
-            LockAnswered("the power manager's bus went away");
+        if (bus_) {
+            for (LockCall& call : lockCalls_) {
+                sd_bus_slot_unref(call.slot);
+                LockAnswered(call, -1, "the power manager's bus went away", MsSince(call.askedAt));
+            }
+            lockCalls_.clear();
+            sd_bus_slot_unref(actionSlot_);
+            sd_bus_slot_unref(ownerSlot_);
+            actionSlot_ = ownerSlot_ = nullptr;
+            bus_->Close();
         }
         if (actionInFlight_) {
             actionInFlight_ = false;
@@ -366,42 +479,55 @@ private:
 
     // Sends what was asked for and is not on its way; with the mutex held.
     void Send() {
-        const bool lockDue = want_ && !held_ && !lockInFlight_ && lockSent_ < lockAsked_;
+        if (lockSendDue_ && (!want_ || held_ || stop_)) {
+            // Let go (or held) before it was sent: nothing to ask.
+            lockSendDue_ = false;
+            lockAnswered_ = true;
+            lockError_.clear();
+        }
+        const bool lockDue = lockSendDue_;
         const bool actionDue = !actionInFlight_ && actionSent_ < actionAskedCount_;
         if (!lockDue && !actionDue) {
-            if (!want_ && lockSent_ < lockAsked_) {
-                lockSent_ = lockAnswered_ = lockAsked_;  // let go before it was sent
-            }
             return;
         }
         if (!bus_) {
-            bus_ = std::make_unique<SystemBus>(address_, kAnswerTimeoutUs);
+            bus_ = std::make_unique<SystemBus>(
+                address_, static_cast<unsigned long long>(answerTimeoutMs_) * 1000);
         }
         sd_bus* bus = bus_->Get();
+        if (bus && (!ownerSlot_ || sd_bus_slot_get_bus(ownerSlot_) != bus)) {
+            sd_bus_slot_unref(ownerSlot_);
+            ownerSlot_ = nullptr;
+            sd_bus_add_match_async(bus, &ownerSlot_, kOwnerChangedMatch, &OnOwnerChanged, nullptr,
+                                   this);
+        }
         const auto notSent = [&](int r) {
             return bus ? BusErrorText("the power manager (systemd-logind) cannot be asked", nullptr,
                                       r)
                        : bus_->LastError();
         };
         if (lockDue) {
-            lockSent_ = lockAsked_;
-            int r = bus ? sd_bus_call_method_async(bus, &lockSlot_, kLogindService, kLogindPath,
-                                                   kLogindManager, "Inhibit", &OnLockAnswer, this,
-                                                   "ssss", kWhat, kWho, kWhy, kMode)
-                        : -1;
-            if (r >= 0) {
-                lockInFlight_ = true;
-            } else {
-                LockAnswered(notSent(r));
+            lockSendDue_ = false;
+            LockCall& call = lockCalls_.emplace_back(
+                LockCall{this, lockNewest_, lockAskedAt_, lockSendTakenOver_, nullptr});
+            const int r =
+                bus ? sd_bus_call_method_async(bus, &call.slot, kLogindService, kLogindPath,
+                                               kLogindManager, "Inhibit", &OnLockAnswer, &call,
+                                               "ssss", kWhat, kWho, kWhy, kMode)
+                    : -1;
+            if (r < 0) {
+                const LockCall failed = call;
+                lockCalls_.pop_back();
+                LockAnswered(failed, -1, notSent(r), MsSince(failed.askedAt));
             }
         }
         if (actionDue) {
             actionSent_ = actionAskedCount_;
-            int r = bus ? sd_bus_call_method_async(bus, &actionSlot_, kLogindService, kLogindPath,
-                                                   "org.freedesktop.DBus.Properties", "Get",
-                                                   &OnActionAnswer, this, "ss", kLogindManager,
-                                                   "IdleActionUSec")
-                        : -1;
+            const int r = bus ? sd_bus_call_method_async(
+                                    bus, &actionSlot_, kLogindService, kLogindPath,
+                                    "org.freedesktop.DBus.Properties", "Get", &OnActionAnswer, this,
+                                    "ss", kLogindManager, "IdleActionUSec")
+                              : -1;
             if (r >= 0) {
                 actionInFlight_ = true;
             } else {
@@ -413,38 +539,6 @@ private:
             bus_.reset();  // tried again at the next request
         }
         answered_.notify_all();
-    }
-
-    static int OnLockAnswer(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
-        auto& manager = *static_cast<Manager*>(self);
-        int fd = -1;
-        std::string error;
-        if (sd_bus_message_is_method_error(m, nullptr)) {
-            error = BusErrorText("the power manager (systemd-logind) refused to keep the PC awake",
-                                 sd_bus_message_get_error(m), -EIO);
-        } else {
-            int received = -1;
-            const int r = sd_bus_message_read(m, "h", &received);
-            // The reply owns its descriptor; the lock lasts as long as our copy.
-            fd = r >= 0 ? fcntl(received, F_DUPFD_CLOEXEC, 3) : -1;
-            if (fd < 0) {
-                error = "the power manager's lock could not be kept";
-            }
-        }
-        std::lock_guard<std::mutex> lock(manager.mutex_);
-        sd_bus_slot_unref(manager.lockSlot_);
-        manager.lockSlot_ = nullptr;
-        if (fd >= 0) {
-            if (!manager.stop_ && manager.want_) {
-                manager.CloseLock();
-                manager.fd_ = fd;
-                manager.held_ = true;
-            } else {
-                close(fd);  // came late: no longer wanted
-            }
-        }
-        manager.LockAnswered(error);
-        return 0;
     }
 
     static int OnActionAnswer(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
@@ -475,7 +569,8 @@ private:
 
     const std::string address_;
     const int64_t budgetUs_;
-    const std::function<void(uint64_t)> onLockNews_;
+    const int answerTimeoutMs_;
+    const std::function<void(const LockNews&)> onLockNews_;
     mutable std::mutex mutex_;
     std::condition_variable answered_;
     int wakeFd_ = -1;
@@ -487,18 +582,17 @@ private:
     bool want_ = false;
     bool held_ = false;
     int fd_ = -1;
-    bool lockInFlight_ = false;
-    uint64_t lockAsked_ = 0;
-    uint64_t lockSent_ = 0;
-    uint64_t lockAnswered_ = 0;
+    bool lockAskedThisPeriod_ = false;
+    uint64_t lockNewest_ = 0;   // the newest call's number
+    bool lockAnswered_ = true;  // the newest call came back (or none was made)
+    std::string lockError_;     // why the newest call brought no lock
+    bool lockSendDue_ = false;  // the newest call is still to be sent
+    bool lockSendTakenOver_ = false;
     SteadyTime lockAskedAt_{};
-    int64_t lockTookMs_ = 0;
-    std::string lockError_;
-    bool lockWaiting_ = false;  // a caller waits for its answer
-    bool lockSilent_ = false;   // a caller's wait ran out this connection
+    bool lockWaiting_ = false;  // a caller waits for the answer
     int64_t lockSpentUs_ = 0;
-    bool lockNews_ = false;    // an answer came that no caller waited for
-    uint64_t newsPeriod_ = 0;  // the manager's thread's alone
+    std::list<LockCall> lockCalls_;  // on their way; stable addresses for their callbacks
+    std::deque<LockNews> news_;
 
     // The idle time-out.
     uint64_t actionAskedCount_ = 0;
@@ -513,16 +607,16 @@ private:
     std::string actionError_;
 
     std::unique_ptr<SystemBus> bus_;  // the thread's alone
-    sd_bus_slot* lockSlot_ = nullptr;
     sd_bus_slot* actionSlot_ = nullptr;
+    sd_bus_slot* ownerSlot_ = nullptr;
 };
 
 LogindIdleTimeOuts::LogindIdleTimeOuts(std::string busAddress, int battery, int external,
-                                       int waitBudgetMs)
+                                       int waitBudgetMs, int answerTimeoutMs)
     : SystemIdleTimeOuts(battery, external, 0),
       manager_(std::make_unique<Manager>(
-          std::move(busAddress), waitBudgetMs,
-          [this](uint64_t period) { PostToListener([this, period] { OnLockNews(period); }); })) {}
+          std::move(busAddress), waitBudgetMs, answerTimeoutMs,
+          [this](const LockNews& news) { PostToListener([this, news] { OnLockNews(news); }); })) {}
 
 LogindIdleTimeOuts::~LogindIdleTimeOuts() {
     // Its thread ends before anything it may post for is gone.
@@ -530,15 +624,23 @@ LogindIdleTimeOuts::~LogindIdleTimeOuts() {
 }
 
 bool LogindIdleTimeOuts::Read(int action, int& value) {
-    if (action != IDLE_GET_THIRD_TIMEOUT) {
-        return SystemIdleTimeOuts::Read(action, value);
+    if (action == IDLE_GET_THIRD_TIMEOUT) {
+        uint64_t usec = 0;
+        if (!manager_->IdleAction(usec, readFailure_)) {
+            return false;
+        }
+        readFailure_.clear();
+        value = static_cast<int>(std::min<uint64_t>(usec / 1'000'000, 0x7FFFFFFF));
+        return true;
     }
-    uint64_t usec = 0;
-    if (!manager_->IdleAction(usec, failure_)) {
-        return false;
+    // A replacement is in force only while the lock is held: otherwise the
+    // PC's own value is.
+    const auto replaced = replaced_.find(action);
+    if (connected_ && replaced != replaced_.end() && manager_->Holding()) {
+        value = replaced->second;
+        return true;
     }
-    value = static_cast<int>(std::min<uint64_t>(usec / 1'000'000, 0x7FFFFFFF));
-    return true;
+    return SystemIdleTimeOuts::Read(action, value);
 }
 
 bool LogindIdleTimeOuts::Write(int action, int value, int flag) {
@@ -547,18 +649,16 @@ bool LogindIdleTimeOuts::Write(int action, int value, int flag) {
         return false;  // not a write action
     }
     if (flag == 0) {
-        // Only a replacement in force is recorded: a failed one must not be
-        // read back as the replaced value.
+        // Recorded as asked for; read back once (and while) the lock is held.
+        replaced_[action + 1] = value;
         connected_ = true;
-        if (!Hold(true)) {
-            return false;
-        }
-    } else {
-        // The PC's own idle behaviour back: the lock goes, and nothing is
-        // asked for until the next connection.
-        connected_ = false;
-        manager_->LetGo();
+        return Hold(true);
     }
+    // The PC's own idle behaviour back: the lock goes, and nothing is asked
+    // for until the next connection.
+    connected_ = false;
+    replaced_.clear();
+    manager_->LetGo();
     return SystemIdleTimeOuts::Write(action, value, flag);
 }
 
@@ -566,11 +666,22 @@ bool LogindIdleTimeOuts::KeepAlive() {
     return !connected_ || Hold(false);
 }
 
+bool LogindIdleTimeOuts::Pending() const {
+    std::string why;
+    return connected_ && manager_->Lock(why) == Manager::LockState::Asking;
+}
+
 void LogindIdleTimeOuts::BeginConnection() {
     IdleTimeOuts::BeginConnection();
     manager_->NewPeriod();
     connected_ = true;
+    lockFailure_.clear();
+    readFailure_.clear();
     Hold(true);
+}
+
+std::string LogindIdleTimeOuts::FailureText() const {
+    return lockFailure_.empty() ? readFailure_ : lockFailure_;
 }
 
 bool LogindIdleTimeOuts::Holding() const {
@@ -584,35 +695,31 @@ int64_t LogindIdleTimeOuts::WaitedUs() const {
 bool LogindIdleTimeOuts::Hold(bool wait) {
     std::string why;
     if (manager_->Want(wait, why)) {
-        failure_.clear();
+        lockFailure_.clear();
         return true;
     }
     if (!why.empty()) {
-        failure_ = why;
+        lockFailure_ = why;
         ReportFailure(why);
     }
     return false;
 }
 
-void LogindIdleTimeOuts::OnLockNews(uint64_t period) {
-    if (!connected_ || period != manager_->Period()) {
-        return;  // an earlier connection's
+void LogindIdleTimeOuts::OnLockNews(const LockNews& news) {
+    if (!connected_ || news.connection != manager_->Period()) {
+        return;  // let go since, or an earlier connection's
     }
-    std::string why;
-    int64_t tookMs = 0;
-    switch (manager_->Lock(why, tookMs)) {
-        case Manager::LockState::Held:
-            failure_.clear();
-            ReportAwake("the power manager (systemd-logind) answered after " +
-                        std::to_string(tookMs) + " ms");
-            break;
-        case Manager::LockState::Failed:
-            failure_ = why;
-            ReportFailure(why);
-            break;
-        default:
-            break;
+    if (!news.held) {
+        lockFailure_ = news.why;
+        ReportFailure(news.why);
+        return;
     }
+    lockFailure_.clear();
+    ReportAwake(std::string(news.takenOver
+                                ? "the power manager (systemd-logind) was started again and "
+                                  "answered after "
+                                : "the power manager (systemd-logind) answered after ") +
+                std::to_string(news.tookMs) + " ms");
 }
 
 bool FakeIdleTimeOuts::Read(int action, int& value) {

@@ -39,16 +39,20 @@ public:
     // the system at (0 when replacing, 1 when restoring). False on failure.
     virtual bool Write(int action, int value, int flag) = 0;
     // Called every so many lines from the analyser while connected, where
-    // the PC's idle timer would be reset: what keeps the PC awake is asked
-    // for again when it is not held, without waiting for it. Returns whether
-    // it is kept awake; true when nothing is wanted.
+    // the PC's idle timer would be reset. Returns whether the PC is kept
+    // awake; true when nothing is wanted. It asks for nothing: what keeps the
+    // PC awake is asked for once a connection, so a power manager that
+    // refuses or hangs is not asked again and again.
     virtual bool KeepAlive() { return true; }
+    // What keeps the PC awake was asked for and has not answered yet: the PC
+    // is not kept awake, and nothing has failed (yet).
+    virtual bool Pending() const { return false; }
     // Why the PC cannot be kept awake, after a failed read or write; empty
     // when nothing failed.
     virtual std::string FailureText() const { return {}; }
     // A connection begins: from now until the time-outs are restored (the
     // disconnection, a critical battery) the PC is kept awake, on any PC,
-    // battery or not; a failure is told again.
+    // battery or not; what is told starts afresh.
     virtual void BeginConnection();
 
     // Who is told, on the user-interface thread, that the PC cannot be kept
@@ -56,11 +60,13 @@ public:
     // hands a word that comes from another thread to the listener's
     // (null: such words are not told).
     void SetListener(Listener listener, Post post = nullptr);
-    // Tells the listener, once a connection: a failure says the same until
-    // the next one, or until the PC is kept awake after all.
+    // Tells the listener that the PC cannot be kept awake, once a failure
+    // happened: not again until the PC was told kept awake in between, or a
+    // new connection began.
     void ReportFailure(const std::string& why);
-    // Tells the listener that the PC is kept awake after all, when a failure
-    // was told this connection; once for it.
+    // Tells the listener that the PC is kept awake now (after an answer that
+    // came after the caller stopped waiting, or from a power manager that
+    // took over), unless that was the last thing told.
     void ReportAwake(const std::string& how);
 
 protected:
@@ -69,8 +75,9 @@ protected:
     bool PostToListener(std::function<void()> call);
 
 private:
+    enum class Told { Nothing, Failure, Awake };
     Listener listener_;
-    bool reported_ = false;
+    Told told_ = Told::Nothing;
     mutable std::mutex postMutex_;
     Post post_;
     // Dies with this object: a call posted for it does not run after it.
@@ -98,21 +105,28 @@ private:
 // in block mode is held, on every PC (a laptop on its battery or on mains, a
 // desktop, a virtual machine): logind's own idle action honours it, and so do
 // desktops whose power daemon runs its own idle logic and asks for suspend.
-// A restoring write closes it (the disconnection, a critical battery); so
-// does this object's end. A replacing write (on battery) succeeds while the
-// lock is held. The values themselves are kept here, as above, except the
-// third, which is the manager's own idle time-out (IdleActionUSec): reading it
-// fails when no manager answers (a container, another init system).
+// A restoring write closes it (the disconnection, a critical battery, a
+// connection error while nothing answers); so does this object's end. A
+// replacing write (on battery) is in force while the lock is held: the
+// replaced value is read back then, and the kept one while it is not. The
+// values themselves are kept here, as above, except the third, which is the
+// manager's own idle time-out (IdleActionUSec): reading it fails when no
+// manager answers (a container, another init system).
+//
+// The lock is asked for once a connection, and again only when another
+// manager takes over the name while the lock is missing (systemd restarting
+// a logind that hung): a manager that refuses is not asked again and again.
 //
 // The manager is a neighbour that may hang: it is asked on a thread of this
 // object's. The caller's (the window's) thread waits for the lock at the
 // beginning of a connection, and for the idle time-out when it reads it,
 // each kWaitBudgetMs at most a connection, each wait its own: a read that
-// hangs never keeps the lock from being asked for. A wait that ran out
-// makes that kind not be asked for again until the next connection (the
-// lock's is told to the listener at once); an answer that comes late is
-// still taken (a lock still wanted is kept and told to the listener, another
-// closed).
+// hangs never keeps the lock from being asked for. A wait that ran out makes
+// that kind not be waited for again until the next connection. The lock's
+// call goes on after the caller stopped waiting, up to answerTimeoutMs: what
+// the listener is told comes with the call's end, never before it, whether
+// the lock was held after all or the call failed (an error, no answer in
+// that time).
 class LogindIdleTimeOuts final : public SystemIdleTimeOuts {
 public:
     static constexpr const char* kWhat = "idle:sleep";
@@ -120,16 +134,21 @@ public:
     static constexpr const char* kWhy = "Recording from the analyser";
     static constexpr const char* kMode = "block";
     static constexpr int kWaitBudgetMs = 250;
+    // How long a call to the manager may take before it has failed: the
+    // bus's own time-out for a method call.
+    static constexpr int kAnswerTimeoutMs = 25000;
 
     // busAddress: empty for the system bus.
     explicit LogindIdleTimeOuts(std::string busAddress = "", int battery = 0, int external = 0,
-                                int waitBudgetMs = kWaitBudgetMs);
+                                int waitBudgetMs = kWaitBudgetMs,
+                                int answerTimeoutMs = kAnswerTimeoutMs);
     ~LogindIdleTimeOuts() override;
     bool Read(int action, int& value) override;
     bool Write(int action, int value, int flag) override;
     bool KeepAlive() override;
+    bool Pending() const override;
     void BeginConnection() override;
-    std::string FailureText() const override { return failure_; }
+    std::string FailureText() const override;
 
     // The inhibitor lock is held.
     bool Holding() const;
@@ -137,18 +156,28 @@ public:
     // connection began (or since this was made), in microseconds.
     int64_t WaitedUs() const;
 
+    // What came of a call for the lock that the caller did not wait for.
+    struct LockNews {
+        uint64_t connection = 0;
+        bool held = false;
+        std::string why;         // why not held
+        int64_t tookMs = 0;      // from the call to its answer
+        bool takenOver = false;  // the call went to a manager that took over the name
+    };
+
 private:
     class Manager;
     // Holds the lock, waiting for it (what is left of its budget) or not;
     // a failure is told to the listener.
     bool Hold(bool wait);
-    // A word from the manager's thread about the lock of a connection, on
-    // the caller's.
-    void OnLockNews(uint64_t connection);
+    // A word from the manager's thread about the lock, on the caller's.
+    void OnLockNews(const LockNews& news);
 
     std::unique_ptr<Manager> manager_;
-    bool connected_ = false;  // from a connection's beginning to a restoring write
-    std::string failure_;
+    bool connected_ = false;       // from a connection's beginning to a restoring write
+    std::map<int, int> replaced_;  // by read action: what a replacing write asked for
+    std::string lockFailure_;
+    std::string readFailure_;
 };
 
 // For tests: the recording adapter, with a log of every call and actions

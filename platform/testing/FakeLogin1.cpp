@@ -19,10 +19,18 @@ constexpr const char* kInterface = "org.freedesktop.login1.Manager";
 }  // namespace
 
 int FakeLogin1::OnInhibit(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
-    return static_cast<FakeLogin1*>(self)->AnswerInhibit(m);
+    auto& fake = *static_cast<FakeLogin1*>(self);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex_);
+        ++fake.inhibitCalls_;
+    }
+    return fake.AnswerInhibit(m);
 }
 
 int FakeLogin1::AnswerInhibit(sd_bus_message* m) {
+    if (mode_ == Mode::Refusing || mode_ == Mode::LateRefusing) {
+        return sd_bus_reply_method_errorf(m, SD_BUS_ERROR_ACCESS_DENIED, "Access denied");
+    }
     const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
     int r = sd_bus_message_read(m, "ssss", &what, &who, &why, &mode);
     if (r < 0) {
@@ -52,12 +60,15 @@ int FakeLogin1::Swallow(sd_bus_message* m, void* self, sd_bus_error* /*error*/) 
     auto& fake = *static_cast<FakeLogin1*>(self);
     const bool read =
         sd_bus_message_is_method_call(m, "org.freedesktop.DBus.Properties", nullptr) > 0;
-    if (fake.mode_ == Mode::ReadsHang && !read) {
+    if ((fake.mode_ == Mode::ReadsHang && !read) || (fake.mode_ == Mode::InhibitHangs && read)) {
         return 0;  // served as usual
     }
     std::lock_guard<std::mutex> lock(fake.mutex_);
+    if (sd_bus_message_is_method_call(m, kInterface, "Inhibit") > 0) {
+        ++fake.inhibitCalls_;
+    }
     ++fake.unanswered_;
-    if (fake.mode_ == Mode::Late) {
+    if (fake.mode_ == Mode::Late || fake.mode_ == Mode::LateRefusing) {
         fake.held_.push_back({sd_bus_message_ref(m), std::chrono::steady_clock::now() +
                                                          std::chrono::milliseconds(fake.lateMs_)});
     }
@@ -110,7 +121,7 @@ FakeLogin1::FakeLogin1(const std::string& busAddress, Mode mode, int lateMs)
         SD_BUS_PROPERTY("IdleActionUSec", "t", &FakeLogin1::GetIdleAction, 0,
                         SD_BUS_VTABLE_PROPERTY_CONST),
         SD_BUS_SIGNAL("PrepareForSleep", "b", 0), SD_BUS_VTABLE_END};
-    if (r >= 0 && mode != Mode::Answering) {
+    if (r >= 0 && mode != Mode::Answering && mode != Mode::Refusing) {
         r = sd_bus_add_filter(bus_, nullptr, &FakeLogin1::Swallow, this);
     }
     if (r >= 0) {
@@ -154,6 +165,11 @@ FakeLogin1::~FakeLogin1() {
 std::vector<FakeLogin1::Inhibit> FakeLogin1::Inhibits() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return inhibits_;
+}
+
+int FakeLogin1::InhibitCalls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inhibitCalls_;
 }
 
 int FakeLogin1::Unanswered() const {

@@ -19,11 +19,14 @@ namespace platform {
 // time-out and sends PrepareForSleep when told. It serves on a thread of its
 // own. A silent one owns the name all the same but answers nothing, as a
 // power manager that hangs: every call to it waits until the caller gives up.
-// A late one answers every call lateMs after it came; a partly hung one
-// answers the lock at once and never a read of its properties.
+// A late one answers every call lateMs after it came (a late refusing one
+// refuses the lock then); a partly hung one answers the lock at once and
+// never a read of its properties, or (InhibitHangs) reads at once and never
+// the lock. A refusing one refuses the lock at once, as polkit may for a
+// remote session, and answers reads.
 class FakeLogin1 {
 public:
-    enum class Mode { Answering, Silent, Late, ReadsHang };
+    enum class Mode { Answering, Silent, Late, ReadsHang, Refusing, InhibitHangs, LateRefusing };
     struct Inhibit {
         std::string what, who, why, mode;
         int readEnd = -1;  // the pipe's other end, kept by the fake
@@ -40,7 +43,10 @@ public:
     bool Ready() const { return ready_; }
     const std::string& Error() const { return error_; }
 
+    // The locks it handed out.
     std::vector<Inhibit> Inhibits() const;
+    // Every Inhibit call it took, answered, refused or left unanswered.
+    int InhibitCalls() const;
     // Calls it took and left unanswered (so far, for a late one).
     int Unanswered() const;
     // Whether the lock handed out by the n-th Inhibit was closed by every
@@ -76,6 +82,7 @@ private:
     std::condition_variable done_;
     std::vector<Inhibit> inhibits_;
     int unanswered_ = 0;
+    int inhibitCalls_ = 0;
     std::deque<int> signals_;  // 0/1 to send
     uint64_t sent_ = 0;
     uint64_t asked_ = 0;

@@ -82,7 +82,20 @@ PrivateBus::PrivateBus() {
     char nofork[] = "--nofork";
     char print[] = "--print-address=3";
     char* argv[] = {arg0, const_cast<char*>(configArg.c_str()), nofork, print, nullptr};
-    const int r = posix_spawn(&pid_, daemon.c_str(), &actions, nullptr, argv, environ);
+    // The daemon hears SIGTERM whatever its starter blocks or ignores: it
+    // must end with the bus.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &term);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int r = posix_spawn(&pid_, daemon.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (r != 0) {

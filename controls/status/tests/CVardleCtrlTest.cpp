@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/status/tests/VardleTestSupport.h"
 #include "platform/ui/TabCtrl.h"
 
@@ -290,13 +292,17 @@ TEST(CVardleCtrl, IdleTimeOutsAreSavedReplacedAndRestored) {
                                                  {252, 600, -1, true},
                                                  {254, 900, -1, true},
                                                  {256, 300, -1, true}}));
-    EXPECT_EQ(rig.ctrl->GetDisabledFlag(), 1);
+    // Restored: every read succeeding does not make the time-outs disabled.
+    EXPECT_EQ(rig.ctrl->GetDisabledFlag(), 0);
 
     // A failed write is reported, not retried.
     rig.idle.failing = {253};
     rig.idle.calls.clear();
     EXPECT_EQ(rig.ctrl->StartBatteryTimeOutDisable(), 0);
-    EXPECT_EQ(rig.idle.calls.size(), 3u);
+    EXPECT_EQ(std::count_if(rig.idle.calls.begin(), rig.idle.calls.end(),
+                            [](const Call& call) { return call.flag != -1; }),
+              3);
+    EXPECT_EQ(rig.ctrl->GetWarningsList().GetEntryCount(), 1);
 
     // A 140 left over from an earlier run is never saved: the default stays.
     VardleRig leftover(platform::PowerStatus{0, 1, 80, 3600, 7200}, 140, 140, 200);

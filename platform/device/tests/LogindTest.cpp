@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -101,97 +103,263 @@ struct Told {
     std::string why;
 };
 
+// The manager's answers reach the listener on a loop of the test's own.
+struct Listening {
+    explicit Listening(LogindIdleTimeOuts& idle) {
+        idle.SetListener(
+            [this](bool awake, const std::string& why) {
+                told.push_back({awake, why});
+            },
+            [this](std::function<void()> call) { loop.Post(std::move(call)); });
+    }
+    ManualClock clock;
+    EventLoop loop{clock};
+    std::vector<Told> told;
+};
+
 // A manager that owns its name and never answers: the caller waits once a
-// connection for the lock and once for a read, a short while each, then is
-// told why at once; the failure is told to the listener once a connection;
-// nothing more is asked of the manager while its calls hang.
-TEST(LogindIdleTimeOuts, AManagerThatNeverAnswersIsWaitedForOnceAConnection) {
+// connection for the lock and once for a read, a short while each, and is
+// told nothing while the call is on its way; once the call has failed (the
+// bus's own time-out) the listener is told why, once. The lock is asked for
+// once a connection: nothing more while the call hangs, nor after it failed.
+TEST(LogindIdleTimeOuts, AManagerThatNeverAnswersIsBlamedOnlyOnceItsCallHasFailed) {
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().empty()) << bus.Error();
     FakeLogin1 silent(bus.Address(), FakeLogin1::Mode::Silent);
     ASSERT_TRUE(silent.Ready()) << silent.Error();
     constexpr int kBudgetMs = 100;
-    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kBudgetMs);
-    std::vector<Told> told;
-    idle.SetListener([&](bool awake, const std::string& why) { told.push_back({awake, why}); });
-    const std::string timedOut = "the power manager (systemd-logind) did not answer within 100 ms";
-    for (int connection = 0; connection < 2; ++connection) {
+    constexpr int kAnswerMs = 1500;
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kBudgetMs, kAnswerMs);
+    Listening listening(idle);
+    const std::vector<Told>& told = listening.told;
+    for (size_t connection = 0; connection < 2; ++connection) {
         SCOPED_TRACE(connection);
         idle.BeginConnection();
         EXPECT_FALSE(idle.Holding());
-        EXPECT_EQ(idle.FailureText(), timedOut);
+        EXPECT_TRUE(idle.Pending());
+        EXPECT_EQ(idle.FailureText(), "");
         const int64_t waited = idle.WaitedUs();
         EXPECT_GE(waited, kBudgetMs * 1000);
-        // Told at once from now on: no more waiting for the lock.
+        // Not waited for again: the writes and the presses answer at once.
         EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
         EXPECT_FALSE(idle.KeepAlive());
         EXPECT_EQ(idle.WaitedUs(), waited);
         // A read waits once a connection, its own while.
         int value = 0;
         EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
-        EXPECT_EQ(idle.FailureText(), timedOut);
         const int64_t read = idle.WaitedUs() - waited;
         EXPECT_GE(read, kBudgetMs * 1000);
         EXPECT_FALSE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value));
         EXPECT_EQ(idle.WaitedUs(), waited + read);
-        ASSERT_EQ(told.size(), static_cast<size_t>(connection) + 1);
+        // The replacement is not in force: the PC's own value reads back.
+        ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+        EXPECT_EQ(value, 600);
+        listening.loop.RunUntilIdle();
+        EXPECT_EQ(told.size(), connection) << "nothing is told while the call is on its way";
+
+        ASSERT_TRUE(PumpUntil(listening.loop, [&] { return told.size() == connection + 1; }));
         EXPECT_FALSE(told.back().awake);
-        EXPECT_EQ(told.back().why, timedOut);
+        EXPECT_EQ(told.back().why,
+                  "the power manager (systemd-logind) did not answer within 1500 ms");
+        EXPECT_FALSE(idle.Pending());
+        EXPECT_EQ(idle.FailureText(), told.back().why);
+        EXPECT_FALSE(idle.KeepAlive());
+        EXPECT_FALSE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+        listening.loop.RunUntilIdle();
+        EXPECT_EQ(told.size(), connection + 1);
         EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
         EXPECT_FALSE(idle.Holding());
     }
-    // One lock asked for (still on its way), one idle time-out asked for.
-    EXPECT_LE(silent.Unanswered(), 2);
+    EXPECT_EQ(silent.InhibitCalls(), 2) << "one call for the lock a connection";
 }
 
-// A manager that answers after a second: the caller waits its while and is
-// told that the PC cannot be kept awake; when the answer comes the lock is
-// kept, and the listener is told, on its own thread, that the PC is kept
-// awake now. A restoring write closes it.
-TEST(LogindIdleTimeOuts, ALateLockIsKeptAndToldAsKept) {
+// A manager that answers after the caller stopped waiting: nothing is told
+// while the call is on its way; its answer is told when it comes, once. A
+// lock is kept (and its replacement read back from then on), a refusal is
+// the warning. A restoring write closes a kept lock.
+TEST(LogindIdleTimeOuts, ALateAnswerIsToldWhenItComesAndNotBefore) {
+    struct Case {
+        const char* name;
+        FakeLogin1::Mode mode;
+        bool held;
+        const char* said;  // the start of the one thing told
+    };
+    const Case cases[] = {
+        {"a lock", FakeLogin1::Mode::Late, true,
+         "the power manager (systemd-logind) answered after "},
+        {"a refusal", FakeLogin1::Mode::LateRefusing, false,
+         "the power manager (systemd-logind) refused to keep the PC awake: Access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+        constexpr int kLateMs = 1000;
+        FakeLogin1 late(bus.Address(), c.mode, kLateMs);
+        ASSERT_TRUE(late.Ready()) << late.Error();
+        LogindIdleTimeOuts idle(bus.Address(), 600, 900, 100);
+        Listening listening(idle);
+        const std::vector<Told>& told = listening.told;
+
+        idle.BeginConnection();
+        EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+        EXPECT_FALSE(idle.Holding());
+        EXPECT_TRUE(idle.Pending());
+        listening.loop.RunUntilIdle();
+        EXPECT_TRUE(told.empty()) << "nothing is told before the answer";
+
+        ASSERT_TRUE(PumpUntil(listening.loop, [&] { return !told.empty(); }));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].awake, c.held);
+        EXPECT_EQ(told[0].why.rfind(c.said, 0), 0u) << told[0].why;
+        EXPECT_EQ(idle.Holding(), c.held);
+        EXPECT_FALSE(idle.Pending());
+        int value = 0;
+        ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+        EXPECT_EQ(value, c.held ? 140 : 600);
+        if (c.held) {
+            int tookMs = 0;
+            EXPECT_EQ(
+                std::sscanf(told[0].why.c_str(),
+                            "the power manager (systemd-logind) answered after %d ms", &tookMs),
+                1);
+            EXPECT_GE(tookMs, kLateMs);
+            EXPECT_TRUE(idle.FailureText().empty());
+            ASSERT_EQ(late.Inhibits().size(), 1u);
+            ExpectOurs(late.Inhibits()[0], "idle:sleep");
+            EXPECT_FALSE(late.LockClosed(0, 0));
+        } else {
+            EXPECT_EQ(idle.FailureText(), told[0].why);
+        }
+        // Asked for nothing more, and nothing more to tell.
+        EXPECT_EQ(idle.KeepAlive(), c.held);
+        EXPECT_EQ(late.InhibitCalls(), 1);
+
+        EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+        if (c.held) {
+            EXPECT_TRUE(late.LockClosed(0, kRealTimeBoundMs));
+        }
+        listening.loop.RunUntilIdle();
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+// A manager that refuses the lock (as polkit may for a remote session), or
+// leaves the lock's call unanswered while its idle time-out reads: the lock
+// is asked for once a connection, whatever the writes and the presses do,
+// the failure is told once, when the call has failed, and the replaced
+// time-outs are never read back as in force.
+TEST(LogindIdleTimeOuts, ALockNotGivenIsAskedForOnceAConnection) {
+    struct Case {
+        const char* name;
+        FakeLogin1::Mode mode;
+        bool toldAtOnce;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"refused", FakeLogin1::Mode::Refusing, true,
+         "the power manager (systemd-logind) refused to keep the PC awake: Access denied"},
+        {"never answered", FakeLogin1::Mode::InhibitHangs, false,
+         "the power manager (systemd-logind) did not answer within 600 ms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+        FakeLogin1 login1(bus.Address(), c.mode);
+        ASSERT_TRUE(login1.Ready()) << login1.Error();
+        LogindIdleTimeOuts idle(bus.Address(), 600, 900, 100, 600);
+        Listening listening(idle);
+        const std::vector<Told>& told = listening.told;
+        for (size_t connection = 0; connection < 2; ++connection) {
+            SCOPED_TRACE(connection);
+            idle.BeginConnection();
+            EXPECT_EQ(told.size(), connection + (c.toldAtOnce ? 1 : 0));
+            EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
+            EXPECT_FALSE(idle.Write(IDLE_SET_EXTERNAL_TIMEOUT, 140, 0));
+            EXPECT_FALSE(idle.Write(IDLE_SET_THIRD_TIMEOUT, 200, 0));
+            int value = 0;
+            EXPECT_TRUE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value)) << idle.FailureText();
+            EXPECT_EQ(value, 1800);
+            ASSERT_TRUE(PumpUntil(listening.loop, [&] { return told.size() == connection + 1; }));
+            EXPECT_FALSE(told.back().awake);
+            EXPECT_EQ(told.back().why, c.why);
+            for (int press = 0; press < 5; ++press) {
+                EXPECT_FALSE(idle.KeepAlive());
+            }
+            ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+            EXPECT_EQ(value, 600) << "a replacement without the lock is not in force";
+            listening.loop.RunUntilIdle();
+            EXPECT_EQ(told.size(), connection + 1);
+            EXPECT_EQ(login1.InhibitCalls(), static_cast<int>(connection) + 1);
+            EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
+        }
+        EXPECT_TRUE(login1.Inhibits().empty());
+    }
+}
+
+// A manager that hung is replaced while connected (systemd's watchdog ends
+// it and starts another): the lock that is missing is asked of the new one,
+// held, and told as kept. A lock held already is not asked for again.
+TEST(LogindIdleTimeOuts, AManagerThatTakesOverIsAskedForTheMissingLock) {
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().empty()) << bus.Error();
-    constexpr int kLateMs = 1000;
-    FakeLogin1 late(bus.Address(), FakeLogin1::Mode::Late, kLateMs);
-    ASSERT_TRUE(late.Ready()) << late.Error();
-    ManualClock clock;
-    EventLoop loop(clock);
-    LogindIdleTimeOuts idle(bus.Address(), 600, 900, 100);
-    std::vector<Told> told;
-    idle.SetListener(
-        [&](bool awake, const std::string& why) {
-            told.push_back({awake, why});
-        },
-        [&loop](std::function<void()> call) { loop.Post(std::move(call)); });
-
+    auto hung = std::make_unique<FakeLogin1>(bus.Address(), FakeLogin1::Mode::Silent);
+    ASSERT_TRUE(hung->Ready()) << hung->Error();
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, 100, kRealTimeBoundMs);
+    Listening listening(idle);
+    const std::vector<Told>& told = listening.told;
     idle.BeginConnection();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_FALSE(told[0].awake);
-    EXPECT_EQ(told[0].why, "the power manager (systemd-logind) did not answer within 100 ms");
     EXPECT_FALSE(idle.Holding());
+    EXPECT_FALSE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 140, 0));
 
-    ASSERT_TRUE(PumpUntil(loop, [&] { return told.size() == 2; }));
-    EXPECT_TRUE(told[1].awake);
-    int tookMs = 0;
-    EXPECT_EQ(std::sscanf(told[1].why.c_str(),
-                          "the power manager (systemd-logind) answered after %d ms", &tookMs),
-              1)
-        << told[1].why;
-    EXPECT_GE(tookMs, kLateMs);
+    hung.reset();
+    FakeLogin1 started(bus.Address());
+    ASSERT_TRUE(started.Ready()) << started.Error();
+    ASSERT_TRUE(PumpUntil(listening.loop, [&] { return !told.empty() && told.back().awake; }));
     EXPECT_TRUE(idle.Holding());
-    EXPECT_TRUE(idle.FailureText().empty());
-    std::vector<FakeLogin1::Inhibit> calls = late.Inhibits();
-    ASSERT_EQ(calls.size(), 1u);
-    ExpectOurs(calls[0], "idle:sleep");
-    EXPECT_FALSE(late.LockClosed(0, 0));
-    // Kept: the presses ask for nothing more.
-    EXPECT_TRUE(idle.KeepAlive());
-    EXPECT_EQ(late.Inhibits().size(), 1u);
+    EXPECT_EQ(told.back().why.rfind("the power manager (systemd-logind) was started again and "
+                                    "answered after ",
+                                    0),
+              0u)
+        << told.back().why;
+    // The hung one's call ended with it: told as failed before, if at all.
+    for (size_t n = 0; n + 1 < told.size(); ++n) {
+        EXPECT_FALSE(told[n].awake) << told[n].why;
+    }
+    ASSERT_EQ(started.Inhibits().size(), 1u);
+    ExpectOurs(started.Inhibits()[0], "idle:sleep");
+    EXPECT_FALSE(started.LockClosed(0, 0));
+    int value = 0;
+    ASSERT_TRUE(idle.Read(IDLE_GET_BATTERY_TIMEOUT, value));
+    EXPECT_EQ(value, 140) << "the replacement is in force with the lock";
 
     EXPECT_TRUE(idle.Write(IDLE_SET_BATTERY_TIMEOUT, 600, 1));
-    EXPECT_TRUE(late.LockClosed(0, kRealTimeBoundMs));
-    loop.RunUntilIdle();
-    EXPECT_EQ(told.size(), 2u);
+    EXPECT_TRUE(started.LockClosed(0, kRealTimeBoundMs));
+}
+
+TEST(LogindIdleTimeOuts, AManagerThatTakesOverWhileTheLockIsHeldIsNotAsked) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << bus.Error();
+    auto first = std::make_unique<FakeLogin1>(bus.Address());
+    ASSERT_TRUE(first->Ready()) << first->Error();
+    LogindIdleTimeOuts idle(bus.Address(), 600, 900, kRealTimeBoundMs);
+    Listening listening(idle);
+    idle.BeginConnection();
+    ASSERT_TRUE(idle.Holding());
+
+    first.reset();
+    FakeLogin1 second(bus.Address());
+    ASSERT_TRUE(second.Ready()) << second.Error();
+    // The next connection's read goes out after the new manager took the
+    // name: its answer comes after the news of that.
+    idle.BeginConnection();
+    int value = 0;
+    ASSERT_TRUE(idle.Read(IDLE_GET_THIRD_TIMEOUT, value)) << idle.FailureText();
+    listening.loop.RunUntilIdle();
+    EXPECT_TRUE(idle.Holding());
+    EXPECT_EQ(second.InhibitCalls(), 0);
+    EXPECT_TRUE(listening.told.empty());
 }
 
 // A manager whose reads hang and whose lock answers at once: the read made
