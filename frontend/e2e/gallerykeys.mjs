@@ -1,0 +1,124 @@
+// Every dialog template of resources/dialogs by keys, as the web demo's
+// dialog gallery opens each one: from the dialog's first focus, Tab visits
+// every shown and enabled control with a tab stop and no other, and comes
+// round to the first; at each stop the page's focus and its focus
+// rectangle are on that control; every mnemonic of the dialog (letters,
+// digits, punctuation: "&?", "&+", ".&..") presses its button (the
+// gallery's line "pressed N: ID" says so) or focuses its control, or the
+// control its label names. Where two controls share a mnemonic the first
+// answers, as on the desktop (the captions are left as they are): those are
+// counted, not tried. Failures are listed by dialog and control id.
+import path from 'node:path';
+import {build, check, exited, openBrowser, startProgram, tempHome, waitMs} from './harness.mjs';
+import {controlName, controlsOf, pageTools, pressKeys, tabRound} from './session.mjs';
+
+const program = path.join(build, 'frontend', 'orvane_web_demo');
+const kPressed = 1303;  // the gallery's line "pressed N: ID"
+
+const {proc, url} = await startProgram(program, ['--home', tempHome('gallerykeys'), '--gallery']);
+const browser = await openBrowser();
+const failures = [];
+const totals = {dialogs: 0, stops: 0, mnemonics: 0, punctuation: 0, shared: 0};
+try {
+  const page = await browser.newPage({viewport: {width: 1280, height: 900}});
+  page.setDefaultTimeout(waitMs);
+  await page.goto(url);
+  const tools = pageTools(page);
+  const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
+  await galleryFrame.waitFor();
+  const items = await page.evaluate(() =>
+    window.orvaneState.state.windows[0].children.find((c) => c.id === 1301).items);
+
+  // Opens the gallery's dialog i; its handle.
+  const open = async (i) => {
+    await galleryFrame.locator('.ctl[data-id="1301"] select').selectOption(String(i));
+    await tools.until('the template chosen', (i) => window.orvaneState.state.windows[0].children
+      .find((c) => c.id === 1301).sel === i, i);
+    await galleryFrame.locator('.ctl[data-id="1302"]').click();
+    return tools.until('the dialog', () => {
+      const w = window.orvaneState.state.windows[1];
+      return w && document.querySelector(`#layers .frame[data-h="${w.h}"]`) ? w.h : 0;
+    });
+  };
+  const pressedLine = () => page.evaluate((id) =>
+    window.orvaneState.state.windows[0].children.find((c) => c.id === id).text, kPressed);
+  const closed = () => tools.until('the dialog to close', () => window.orvaneState.state.windows.length === 1);
+
+  for (let i = 0; i < items.length; ++i) {
+    const [id, name] = items[i].split(/\s+/);
+    const fail = (text) => failures.push(`dialog ${id} (${name}): ${text}`);
+    let h = await open(i);
+    const first = await controlsOf(page, h);
+    totals.dialogs += 1;
+
+    // The Tab round from the first focus.
+    const stops = first.all.filter((c) => c.stop);
+    totals.stops += stops.length;
+    if (stops.length) {
+      if (!first.focused || !first.focused.stop) {
+        fail(`the first focus is not a tab stop (${first.focused ? controlName(first.focused) : 'nowhere'})`);
+      }
+      for (const f of (await tabRound(page, tools, h)).faults) fail(f);
+    }
+
+    // The mnemonics: the first control of each, in the dialog's order.
+    const taken = new Set();
+    const tried = [];
+    first.all.forEach((c, k) => {
+      const m = (c.text || '').match(/&([^&])/);
+      const label = c.kind === 'static' || c.button === 'group';
+      if (!m || !c.shown || (!label && !c.enabled)) return;
+      // A label answers for the next control that takes the focus.
+      const target = label ? first.all.slice(k + 1).find((x) => x.stop) : c;
+      if (!target) return;
+      const key = m[1].toLowerCase();
+      if (taken.has(key)) {
+        totals.shared += 1;
+        return;
+      }
+      taken.add(key);
+      tried.push({c, key, target});
+    });
+    for (const {c, key, target} of tried) {
+      totals.mnemonics += 1;
+      let press = `Alt+${key}`;
+      if (/[a-z]/.test(key)) press = `Alt+Key${key.toUpperCase()}`;
+      else if (/[0-9]/.test(key)) press = `Alt+Digit${key}`;
+      else totals.punctuation += 1;
+      const before = await pressedLine();
+      await pressKeys(page, tools, press);
+      const seen = await controlsOf(page, h);
+      const line = await pressedLine();
+      const pressed = line !== before && line.endsWith(': ' + (target.id >>> 0));
+      // A label only focuses; a button presses (a check box or radio
+      // button takes the focus too).
+      const button = target === c && c.kind === 'button';
+      if (button && !pressed) fail(`${press} (${controlName(c)}) did not press it: "${line}"`);
+      const push = button && ['push', 'default'].includes(c.button);
+      if (!push && (!seen || seen.focus !== target.h)) fail(`${press} (${controlName(c)}) did not focus ${controlName(target)}`);
+      if (!seen) {
+        // Its Cancel closed the dialog: it opens again for the next.
+        await closed();
+        h = await open(i);
+      }
+    }
+    await pressKeys(page, tools, 'Escape');
+    await closed();
+  }
+  check(totals.dialogs === items.length, `all ${totals.dialogs} dialogs: ${totals.stops} tab stops reached, ` +
+    `${totals.mnemonics} mnemonics answered (${totals.punctuation} punctuation); ${totals.shared} shared ` +
+    'mnemonics answered by their first control');
+  check(totals.punctuation > 20, 'mnemonics that are punctuation were typed');
+  await galleryFrame.locator('.ctl[data-id="2"]').click();
+  check(await exited(proc) === 0, 'the gallery ends when it is closed');
+} catch (e) {
+  failures.push(`the gallery could not be gone through: ${e.message.split('\n')[0]}`);
+} finally {
+  await browser.close();
+  if (proc.exitCode === null) proc.kill('SIGKILL');
+}
+if (failures.length) {
+  console.log(`FAIL dialogs by keys: ${failures.length} faults\n  ` + failures.join('\n  '));
+  process.exit(1);
+}
+console.log('PASS dialogs by keys');
