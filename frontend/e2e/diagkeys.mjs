@@ -51,7 +51,7 @@ await runScenario('diagkeys', {args: ['--sim-d-rate', '150']}, async ({page, too
   const roundHolds = async (what) => {
     const {visited, stops, faults} = await tabRound(page, tools, dlg);
     check(!faults.length, `${what}: the Tab round reaches its ${stops.length} controls` +
-      (faults.length ? ': ' + faults.join('; ') : ''));
+      (faults.length ? ': ' + faults.join('; ') + ` (went to ${visited.map(controlName).join(', ')})` : ''));
     check(visited.some((c) => c.id === kTabs) && visited.some((c) => c.id === kExit),
       `${what}: the strip and "Exit Diagnostics" are in the round`);
     return visited;

@@ -13,6 +13,18 @@ import {build, check, exited, openBrowser, startProgram, tempHome, waitMs} from 
 import {controlName, controlsOf, pageTools, pressKeys, tabRound} from './session.mjs';
 
 const program = path.join(build, 'frontend', 'orvane_web_demo');
+
+// The person's key for a caption's mnemonic ("&Start" has "s", "&&" is a
+// plain ampersand); null for none.
+function mnemonicOf(text) {
+  const s = text || '';
+  for (let i = 0; i + 1 < s.length; ++i) {
+    if (s[i] !== '&') continue;
+    if (s[i + 1] !== '&') return s[i + 1].toLowerCase();
+    ++i;
+  }
+  return null;
+}
 const kPressed = 1303;  // the gallery's line "pressed N: ID"
 
 const {proc, url} = await startProgram(program, ['--home', tempHome('gallerykeys'), '--gallery']);
@@ -61,25 +73,28 @@ try {
       for (const f of (await tabRound(page, tools, h)).faults) fail(f);
     }
 
-    // The mnemonics: the first control of each, in the dialog's order.
+    // The mnemonics: the first control of each, in the dialog's order (by
+    // its place there: a dialog opened again has new handles).
     const taken = new Set();
     const tried = [];
     first.all.forEach((c, k) => {
-      const m = (c.text || '').match(/&([^&])/);
+      const key = mnemonicOf(c.text);
       const label = c.kind === 'static' || c.button === 'group';
-      if (!m || !c.shown || (!label && !c.enabled)) return;
+      if (!key || !c.shown || (!label && !c.enabled)) return;
       // A label answers for the next control that takes the focus.
-      const target = label ? first.all.slice(k + 1).find((x) => x.stop) : c;
-      if (!target) return;
-      const key = m[1].toLowerCase();
+      const at = label ? first.all.findIndex((x, j) => j > k && x.stop) : k;
+      if (at < 0) return;
       if (taken.has(key)) {
         totals.shared += 1;
         return;
       }
       taken.add(key);
-      tried.push({c, key, target});
+      tried.push({k, key, at});
     });
-    for (const {c, key, target} of tried) {
+    let all = first.all;
+    for (const {k, key, at} of tried) {
+      const c = all[k];
+      const target = all[at];
       totals.mnemonics += 1;
       let press = `Alt+${key}`;
       if (/[a-z]/.test(key)) press = `Alt+Key${key.toUpperCase()}`;
@@ -100,6 +115,7 @@ try {
         // Its Cancel closed the dialog: it opens again for the next.
         await closed();
         h = await open(i);
+        all = (await controlsOf(page, h)).all;
       }
     }
     await pressKeys(page, tools, 'Escape');

@@ -263,7 +263,7 @@ export function controlsOf(page, h) {
     const focused = all.find((c) => c.h === state.focus);
     let cue = null;
     if (ctl && focused && focused.kind !== 'custom') {
-      const mark = focused.kind === 'tab' ? ctl.querySelector(':scope > .tabs > button.sel') : ctl;
+      const mark = (focused.kind === 'tab' && ctl.querySelector(':scope > .tabs > button.sel')) || ctl;
       const style = mark && getComputedStyle(mark);
       cue = !!style && style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
     }
@@ -275,16 +275,18 @@ export function controlsOf(page, h) {
 // A control as a fault names it.
 export const controlName = (c) => `control ${c.id} (${c.kind}${c.text ? ' ' + JSON.stringify(c.text) : ''})`;
 
-// Tab (Shift+Tab backwards) as many times as window h has stops, from where
-// the focus is: the controls the focus went to, and what was wrong on the
+// Tab (Shift+Tab backwards) from where the focus is until it comes round to
+// there again: the controls the focus went to, and what was wrong on the
 // way (a stop the Tab key never reached, a control it reached that is no
-// stop, a focus the page does not show).
+// stop, a focus the page does not show). A control that the program enables
+// or disables meanwhile (an Apply that a line enables) may be passed either
+// way.
 export async function tabRound(page, tools, h, {backwards = false} = {}) {
   const start = await controlsOf(page, h);
   const stops = start.all.filter((c) => c.stop);
   const visited = [];
   const faults = [];
-  for (let k = 0; k < stops.length; ++k) {
+  for (let k = 0; k < 2 * stops.length + 4; ++k) {
     await pressKeys(page, tools, backwards ? 'Shift+Tab' : 'Tab');
     const seen = await controlsOf(page, h);
     const at = seen.focused;
@@ -295,11 +297,13 @@ export async function tabRound(page, tools, h, {backwards = false} = {}) {
     visited.push(at);
     if (!seen.pageFocus) faults.push(`the page's focus is not on ${controlName(at)}`);
     if (seen.cue === false) faults.push(`${controlName(at)} has the focus and shows no focus rectangle`);
+    if (at.h === start.focus) break;
   }
-  const missed = stops.filter((c) => !visited.some((v) => v.h === c.h));
+  const end = await controlsOf(page, h);
+  const missed = stops.filter((c) => end.all.some((e) => e.h === c.h && e.stop) &&
+    !visited.some((v) => v.h === c.h));
   if (missed.length) faults.push(`Tab never reached ${missed.map(controlName).join(', ')}`);
-  if (start.focused && start.focused.stop && visited.length === stops.length &&
-      visited[visited.length - 1].h !== start.focus) {
+  if (start.focused && start.focused.stop && visited[visited.length - 1]?.h !== start.focus) {
     faults.push(`Tab did not come round to ${controlName(start.focused)}`);
   }
   return {visited, stops, faults};

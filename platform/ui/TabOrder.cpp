@@ -85,7 +85,8 @@ std::vector<Window*> TabOrder::MnemonicWalk(const Window& root) {
     WalkInto(
         root,
         [](const Window& w) {
-            return w.GetKind() == ControlKind::Dialog || w.GetKind() == ControlKind::Tab;
+            return w.GetKind() == ControlKind::Dialog || w.GetKind() == ControlKind::Tab ||
+                   (w.GetExStyle() & WS_EX_CONTROLPARENT) != 0;
         },
         out);
     return out;

@@ -20,8 +20,8 @@ public:
     static std::vector<Window*> Walk(const Window& root);
     // The windows whose mnemonics root's dialog manager answers: its
     // controls and those of its pages (child dialogs, also those on a tab
-    // control), not those of a hosted control, which answers its own keys
-    // while it has the focus.
+    // control) and of windows marked WS_EX_CONTROLPARENT, not those of a
+    // hosted control, which answers its own keys while it has the focus.
     static std::vector<Window*> MnemonicWalk(const Window& root);
 
     // A window the Tab key stops at: a tab stop, shown and enabled, that
