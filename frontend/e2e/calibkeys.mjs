@@ -14,6 +14,7 @@ import {chooseMenu, connected, controlName, controlsOf, newUserLogsIn, pressKeys
 const kCalibration = 1025;
 const kSteady = 7000;
 const kQuit = 7001;
+const kGas = 206;  // the type dialog's CO2 gas
 
 await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed} = tools;
@@ -40,12 +41,29 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
 
   // Calibration > Start (by the mouse until the menu bar answers the keys),
   // then Enter takes the type dialog's OK; the display shows with the
-  // focus in it.
-  const start = async () => {
+  // focus in it. Once, first: Tab to the CO2 gas and its value typed anew
+  // (Tab selects the field's text: typing replaces it).
+  const start = async (retype) => {
     await chooseMenu(page, 'Utilities', 'Calibration', 'Start');
     const type = await windowNamed('Select Calibration Type');
     await until('the type dialog to take the keys', (h) =>
       window.orvaneState.state.windows.find((w) => w.h === h)?.children.some((c) => c.id === 204 && c.checked === 1), type);
+    if (retype) {
+      for (let k = 0; k < 10 && (await controlsOf(page, type)).focused?.id !== kGas; ++k) {
+        await pressKeys(page, tools, 'Tab');
+      }
+      const gas = (await controlsOf(page, type)).all.find((c) => c.id === kGas).text;
+      const selected = await page.evaluate(() => {
+        const input = document.activeElement;
+        return input.tagName === 'INPUT' && input.selectionStart === 0 && input.selectionEnd === input.value.length;
+      });
+      check(gas && selected, `Tab to the gas field selects its text "${gas}"`);
+      const mark = tools.sent();
+      await page.keyboard.type(gas);
+      await tools.untilActed('the gas typed', mark);
+      const typed = (await controlsOf(page, type)).all.find((c) => c.id === kGas).text;
+      check(typed === gas, `typing "${gas}" replaces it ("${typed}")`);
+    }
     await pressKeys(page, tools, 'Enter');
     await until('the calibration display', (id) =>
       window.orvaneState.state.windows[0].children.find((x) => x.id === id).visible, kCalibration);
@@ -69,8 +87,8 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
     check(open.boxes.length === 0 && open.windows === 1, `and opened no question (${JSON.stringify(open.boxes)})`);
   };
 
-  await step('a calibration by keys: Enter, Alt+S for Steady, Alt+N to Use New', async () => {
-    await start();
+  await step('a calibration by keys: the gas retyped, Enter, Alt+S for Steady, Alt+N to Use New', async () => {
+    await start(true);
     await until('the gases, and Steady enabled and focused', ([c, s]) => {
       const z = window.orvaneState.state.windows[0].children.find((x) => x.id === c);
       const b = z.children.find((x) => x.id === s);
@@ -91,7 +109,7 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
     keysReachNoHiddenControl('Use New'));
 
   await step('a calibration quit by keys: Alt+Q, and Enter on OK', async () => {
-    await start();
+    await start(false);
     // The control takes the focus to Quit as the analyser zeroes.
     await until('Quit enabled and focused', ([c, q]) => {
       const z = window.orvaneState.state.windows[0].children.find((x) => x.id === c);
