@@ -8,11 +8,10 @@
 // control its label names. Where two controls share a mnemonic the first
 // answers, as on the desktop (the captions are left as they are): those are
 // counted, not tried. Failures are listed by dialog and control id.
-import path from 'node:path';
-import {build, check, exited, openBrowser, startProgram, tempHome, waitMs} from './harness.mjs';
+import {check, runGallery} from './harness.mjs';
 import {controlName, controlsOf, pageTools, pressKeys, tabRound} from './session.mjs';
 
-const program = path.join(build, 'frontend', 'orvane_web_demo');
+const kPressed = 1303;  // the gallery's line "pressed N: ID"
 
 // The person's key for a caption's mnemonic ("&Start" has "s", "&&" is a
 // plain ampersand); null for none.
@@ -25,33 +24,10 @@ function mnemonicOf(text) {
   }
   return null;
 }
-const kPressed = 1303;  // the gallery's line "pressed N: ID"
 
-const {proc, url} = await startProgram(program, ['--home', tempHome('gallerykeys'), '--gallery']);
-const browser = await openBrowser();
-const failures = [];
 const totals = {dialogs: 0, stops: 0, mnemonics: 0, punctuation: 0, shared: 0};
-try {
-  const page = await browser.newPage({viewport: {width: 1280, height: 900}});
-  page.setDefaultTimeout(waitMs);
-  await page.goto(url);
+await runGallery('dialogs by keys', async ({page, items, open, failures}) => {
   const tools = pageTools(page);
-  const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
-  await galleryFrame.waitFor();
-  const items = await page.evaluate(() =>
-    window.orvaneState.state.windows[0].children.find((c) => c.id === 1301).items);
-
-  // Opens the gallery's dialog i; its handle.
-  const open = async (i) => {
-    await galleryFrame.locator('.ctl[data-id="1301"] select').selectOption(String(i));
-    await tools.until('the template chosen', (i) => window.orvaneState.state.windows[0].children
-      .find((c) => c.id === 1301).sel === i, i);
-    await galleryFrame.locator('.ctl[data-id="1302"]').click();
-    return tools.until('the dialog', () => {
-      const w = window.orvaneState.state.windows[1];
-      return w && document.querySelector(`#layers .frame[data-h="${w.h}"]`) ? w.h : 0;
-    });
-  };
   const pressedLine = () => page.evaluate((id) =>
     window.orvaneState.state.windows[0].children.find((c) => c.id === id).text, kPressed);
   const closed = () => tools.until('the dialog to close', () => window.orvaneState.state.windows.length === 1);
@@ -91,6 +67,9 @@ try {
       taken.add(key);
       tried.push({k, key, at});
     });
+    const punctuation = tried.filter(({key}) => !/[a-z0-9]/.test(key)).map(({key}) => key);
+    console.log(`  ${id} ${name}: ${stops.length} tab stops, ${tried.length} mnemonics` +
+      (punctuation.length ? ` (${punctuation.join(' ')})` : ''));
     let all = first.all;
     for (const {k, key, at} of tried) {
       const c = all[k];
@@ -125,16 +104,4 @@ try {
     `${totals.mnemonics} mnemonics answered (${totals.punctuation} punctuation); ${totals.shared} shared ` +
     'mnemonics answered by their first control');
   check(totals.punctuation > 20, 'mnemonics that are punctuation were typed');
-  await galleryFrame.locator('.ctl[data-id="2"]').click();
-  check(await exited(proc) === 0, 'the gallery ends when it is closed');
-} catch (e) {
-  failures.push(`the gallery could not be gone through: ${e.message.split('\n')[0]}`);
-} finally {
-  await browser.close();
-  if (proc.exitCode === null) proc.kill('SIGKILL');
-}
-if (failures.length) {
-  console.log(`FAIL dialogs by keys: ${failures.length} faults\n  ` + failures.join('\n  '));
-  process.exit(1);
-}
-console.log('PASS dialogs by keys');
+});
