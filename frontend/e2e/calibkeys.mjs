@@ -49,6 +49,8 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
     await until('the type dialog to take the keys', (h) =>
       window.orvaneState.state.windows.find((w) => w.h === h)?.children.some((c) => c.id === 204 && c.checked === 1), type);
     if (retype) {
+      // Tab at least once: the dialog may open with the focus there.
+      await pressKeys(page, tools, 'Tab');
       for (let k = 0; k < 10 && (await controlsOf(page, type)).focused?.id !== kGas; ++k) {
         await pressKeys(page, tools, 'Tab');
       }
@@ -58,10 +60,12 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
         return input.tagName === 'INPUT' && input.selectionStart === 0 && input.selectionEnd === input.value.length;
       });
       check(gas && selected, `Tab to the gas field selects its text "${gas}"`);
-      const mark = tools.sent();
       await page.keyboard.type(gas);
-      await tools.untilActed('the gas typed', mark);
-      const typed = (await controlsOf(page, type)).all.find((c) => c.id === kGas).text;
+      // All of it typed: the field as long as the text, or longer.
+      const typed = await until('the gas typed', ([h, id, n]) => {
+        const field = window.orvaneState.state.windows.find((w) => w.h === h)?.children.find((c) => c.id === id);
+        return field && field.text.length >= n && field.text;
+      }, [type, kGas, gas.length]);
       check(typed === gas, `typing "${gas}" replaces it ("${typed}")`);
     }
     await pressKeys(page, tools, 'Enter');

@@ -79,7 +79,8 @@ try {
     check(!ids.length || visited.some((c) => ids.includes(c.id)), `${name}: its lists are in the round`);
   }
 
-  await pressKeys(page, tools, 'Alt+KeyO');
+  // The demo ends with the dialog: it may go before it tells the page.
+  await page.keyboard.press('Alt+KeyO');
   check(await exited(proc) === 0, 'Alt+O closes the dialog (and the demo ends)');
 } catch (e) {
   failed = e;
