@@ -1,5 +1,7 @@
 #include "app/CMainDlg.h"
 
+#include <typeinfo>
+
 #include "app/OrvaneStrings.h"
 #include "platform/ui/Messages.h"
 #include "resources/dialogs/OrvaneDialogs.h"
@@ -86,6 +88,26 @@ void CMainDlg::CreateControls() {
     diagnosticsCtrl.ShowWindow(true);
     zerovaCtrl.ShowWindow(true);
     glimmetCtrl.ShowWindow(true);
+
+    // A template place that no control took (the users control has no face)
+    // draws nothing: the Tab key passes it by.
+    if (IsWindow()) {
+        for (int id : {IDC_NIMBREL, IDC_PLOTWICK, IDC_MENDRA, IDC_VARDLE, IDC_DIAGNOSTICS,
+                       IDC_BREVIK, IDC_ZEROVA, IDC_RECORDING, IDC_GLIMMET}) {
+            platform::Window* place = GetDlgItem(static_cast<uint32_t>(id));
+            if (place != nullptr && typeid(*place) == typeid(platform::Window)) {
+                place->ModifyStyle(platform::WS_TABSTOP, 0);
+            }
+        }
+    }
+}
+
+void CMainDlg::FocusControl(int id) {
+    focusId_ = id;
+    platform::Window* control = IsWindow() ? GetDlgItem(static_cast<uint32_t>(id)) : nullptr;
+    if (control != nullptr && control->IsWindowVisible() && control->IsWindowEnabled()) {
+        control->SetFocus();
+    }
 }
 
 void CMainDlg::DestroyControls() {
@@ -428,7 +450,7 @@ void CMainDlg::SetSoilChamberMode(int on) {
         brevikCtrl.ProbeMode(5);
         soilChamberMode = 1;
         Relayout();
-        focusId_ = IDC_BREVIK;
+        FocusControl(IDC_BREVIK);
         UpdateLedTuningMenu(0);
         // The chamber has no LED light unit: a tuning asked for here would be
         // refused by the request poll, whose refusal would come unasked.
@@ -438,7 +460,7 @@ void CMainDlg::SetSoilChamberMode(int on) {
         brevikCtrl.ProbeMode(-1);
         soilChamberMode = 0;
         Relayout();
-        focusId_ = IDC_NIMBREL;
+        FocusControl(IDC_NIMBREL);
     }
 }
 

@@ -146,6 +146,9 @@ public:
     bool IsShown() const { return shown_; }
     // Which control has the focus (its template id), 0 for none.
     int FocusedControl() const { return focusId_; }
+    // Gives a hosted control (its template id) the keyboard focus, which it
+    // passes on to its own buttons.
+    void FocusControl(int id);
     // Posts a private message to the dialog itself.
     void PostToSelf(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
     // Where posted messages for the dialog go (the port's reader posts there):

@@ -170,7 +170,7 @@ int CMainDlg::StartRecordingSequence() {
     plotwickCtrl.RecordingMode(1);
     recordingCtrl.DoMaxMin(1);
     Relayout();
-    focusId_ = IDC_RECORDING;
+    FocusControl(IDC_RECORDING);
     if (addOnType == 1) {
         glimmetCtrl.DoGlmMenuItem(1003);
         glimmetCtrl.RecordingMode(recordTimer.recordingType);

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpinButton.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/TextChars.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UserInput.h"
 
@@ -877,6 +878,8 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         }
     } else if (type.rfind("file", 0) == 0) {
         ok = ApplyFileAction(type, action, reason);
+    } else if (type == "syschar") {
+        ok = ApplySysChar(action, reason);
     } else {
         ok = ApplyWindowAction(type, action, reason);
     }
@@ -884,6 +887,28 @@ bool CWebHost::ApplyAction(const json& action, std::string* error) {
         *error = reason;
     }
     return ok;
+}
+
+bool CWebHost::ApplySysChar(const json& action, std::string& error) {
+    // Alt with a key whose character is no letter or digit ("?", "+", "<"):
+    // the page cannot name its key as the desktop's key codes do, so it
+    // sends the character, as the window system makes it.
+    Ui* ui = AnyUi();
+    Window* focus = ui ? ui->GetFocus() : nullptr;
+    if (QuestionAbove(focus ? LayerOf(*focus) : 0)) {
+        error = "a question is open";
+        return false;
+    }
+    std::string text;
+    // One character: at most four bytes of UTF-8.
+    const std::u32string chars =
+        StringOf(action, "char", text) && text.size() <= 4 ? ToChars(text) : std::u32string();
+    if (!ui || chars.size() != 1 || chars[0] < 0x20 || chars[0] == 0x7F) {
+        error = "no such character";
+        return false;
+    }
+    UserInput::SysChar(*ui, chars[0]);
+    return true;
 }
 
 bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std::string& error) {

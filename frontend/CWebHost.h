@@ -218,6 +218,7 @@ private:
     bool ApplyWindowAction(const std::string& type, const nlohmann::json& action,
                            std::string& error);
     bool ApplyFileAction(const std::string& type, const nlohmann::json& action, std::string& error);
+    bool ApplySysChar(const nlohmann::json& action, std::string& error);
     nlohmann::json DescribeFile(const PendingFile& file) const;
     std::vector<std::pair<std::string, std::string>> FilterPairs(
         const platform::FileDialogRequest& request) const;

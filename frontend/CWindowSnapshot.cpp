@@ -238,6 +238,14 @@ void CWindowSnapshot::DescribeKind(Window& window, json& out) {
         out["password"] = (style & ES_PASSWORD) != 0;
         out["number"] = (style & ES_NUMBER) != 0;
         out["limit"] = e->GetLimitText();
+        if (window.HasFocus()) {
+            // Where the caret and selection stand as the focus arrives: the
+            // Tab key selects the whole text, which typing replaces.
+            int start = 0;
+            int end = 0;
+            e->GetSel(start, end);
+            out["sel"] = {start, end};
+        }
         if (CtlColors colors; e->GetCtlColors(colors)) {
             out["color"] = HexColor(colors.text);
             out["background"] = HexColor(colors.background);

@@ -40,6 +40,9 @@ void CDataSessionGraphWnd::SetTraceNameText() {
 }
 
 void CDataSessionGraphWnd::OnCreate() {
+    // Its buttons are the page's: "&Plot" answers wherever the focus is in
+    // the dialog.
+    ModifyStyleEx(0, platform::WS_EX_CONTROLPARENT);
     CreateChildren();
     // The size the window came with, as a new window hears of it.
     const Rect client = GetClientRect();

@@ -233,6 +233,46 @@ TEST_F(CalibrationScenarioTest, TheFactorsInUseFollowAUseNewOrAReset) {
     }
 }
 
+// When a calibration ends (Use New, or Quit and OK), the control that had
+// the focus on its Steady or Quit is hidden: no key reaches it. Space, Enter,
+// Alt+S and Alt+Q then send the analyser nothing (Space on Steady sent "1")
+// and ask nothing about a calibration that is not running.
+class HiddenCalibrationKeysTest : public CalibrationScenarioTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HiddenCalibrationKeysTest, NoKeyReachesTheControlAfterTheEnd) {
+    const bool useNew = GetParam();
+    Online();
+    CalibrateUntilSteady();
+    if (useNew) {
+        scripted.ExpectDialog(204, [](Script& s) { s.Click(209); });
+        PressSteady();
+        ASSERT_TRUE(PumpUntil([this] { return Received("4"); }));
+    } else {
+        scripted.ExpectMessageBox("Quit CO2 Calibration?", platform::IDOK);
+        ASSERT_TRUE(platform::UserInput::Click(*calibration->GetButton(CZerovaCtrl::IDC_QUIT)));
+        ASSERT_TRUE(PumpUntil([this] { return Received("Q"); }));
+    }
+    ASSERT_EQ(dlg->setupOperation, -1);
+    ASSERT_FALSE(calibration->IsWindowVisible());
+    platform::Ui& ui = *dlg->GetUi();
+    const platform::Window* focus = ui.GetFocus();
+    EXPECT_TRUE(focus == nullptr || focus->IsWindowVisible()) << "the focus left the control";
+    const std::vector<std::string> before = sim->Commands();
+    platform::UserInput::Key(ui, platform::VK_SPACE);
+    platform::UserInput::Key(ui, platform::VK_RETURN);
+    platform::UserInput::Key(ui, 'S', platform::kModAlt);
+    platform::UserInput::Key(ui, 'Q', platform::kModAlt);
+    loop.RunUntilIdle();
+    EXPECT_EQ(sim->Commands(), before);
+    scripted.Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(UseNewOrQuit, HiddenCalibrationKeysTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "UseNew" : "QuitAndOk");
+                         });
+
 TEST_F(CalibrationScenarioTest, AFailedCalibrationEndsWithQ) {
     sim::CalibrationConfig failing;
     failing.resultStatus = 3;

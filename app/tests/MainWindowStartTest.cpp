@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "platform/testing/PumpUntil.h"
 #include "platform/testing/ScriptedHost.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/ui/TabOrder.h"
+#include "platform/ui/UserInput.h"
 #include "tools/analyser-sim/CAnalyserSim.h"
 
 namespace {
@@ -232,6 +235,39 @@ TEST_F(MainWindowStartTest, FirstStartCreatesAUserLogsInAndConnects) {
              EXPECT_EQ(vardle->GetPelnoConnected(), 1);
              EXPECT_EQ(recording->GetPelnoConnected(), 1);
              EXPECT_TRUE(host.ScreenKeptOn());
+
+             // The window's Tab round: the shown controls' buttons (the
+             // live panel's "+", the graph's, the status strip's), each
+             // once, Shift+Tab the other way, never a hidden control nor
+             // the users control's place, which draws nothing.
+             platform::Ui& ui = *d.GetUi();
+             std::vector<const platform::Window*> stops;
+             for (const platform::Window* w : platform::TabOrder::Walk(d)) {
+                 if (platform::TabOrder::IsStop(*w)) {
+                     stops.push_back(w);
+                 }
+             }
+             EXPECT_GE(stops.size(), 4u);
+             for (const platform::Window* w : stops) {
+                 EXPECT_TRUE(w->GetParent() == nimbrel || w->GetParent() == plotwick ||
+                             w->GetParent() == vardle)
+                     << "control " << w->GetDlgCtrlID() << " \"" << w->GetWindowText() << "\"";
+             }
+             std::vector<const platform::Window*> forth;
+             std::vector<const platform::Window*> back;
+             for (size_t k = 0; k < stops.size(); ++k) {
+                 platform::UserInput::Key(ui, platform::VK_TAB);
+                 forth.push_back(ui.GetFocus());
+             }
+             for (size_t k = 0; k < stops.size(); ++k) {
+                 platform::UserInput::Key(ui, platform::VK_TAB, platform::kModShift);
+                 back.push_back(ui.GetFocus());
+             }
+             EXPECT_TRUE(std::is_permutation(forth.begin(), forth.end(), stops.begin()));
+             std::reverse(back.begin(), back.end());
+             std::rotate(back.begin(), back.begin() + 1, back.end());
+             EXPECT_EQ(back, forth) << "Shift+Tab goes the same round backwards";
+             EXPECT_EQ(d.GetDlgItem(IDC_MENDRA)->GetStyle() & platform::WS_TABSTOP, 0u);
          }).Do([](platform::Dialog& d) { static_cast<CMainDlg&>(d).OnFileExit(); });
     });
 

@@ -38,6 +38,7 @@ constexpr uint32_t IDC_VALUE = 1201;
 constexpr uint32_t IDC_MODE = 1202;
 constexpr uint32_t IDC_TEMPLATES = 1301;
 constexpr uint32_t IDC_OPEN = 1302;
+constexpr uint32_t IDC_PRESSED = 1303;
 
 const DialogTemplate& MainTemplate() {
     static const DialogTemplate tmpl{900,
@@ -87,10 +88,30 @@ const DialogTemplate& GalleryTemplate() {
                     dlg::kStatic, {7, 7, 293, 17}),
          dlg::List(IDC_TEMPLATES, {7, 20, 293, 174}, LBS_NOTIFY | WS_VSCROLL),
          dlg::DefPushButton("&Open", IDC_OPEN, {7, 179, 67, 193}),
+         dlg::LText("", IDC_PRESSED, {75, 181, 225, 191}),
          dlg::PushButton("Close", IDCANCEL, {233, 179, 293, 193})},
         std::nullopt};
     return tmpl;
 }
+
+// A template of the gallery, shown as a plain dialog that tells which of its
+// buttons were pressed (the keys' checks read it): a press is counted and
+// named in the gallery's line "pressed N: ID". OK (the button or Enter) is
+// only told there; Cancel and Escape close the dialog.
+class GalleryShownDlg : public Dialog {
+public:
+    GalleryShownDlg(const DialogTemplate& tmpl, Dialog& gallery) : Dialog(tmpl, &gallery) {
+        OnCommandRange(0, 0xFFFF, BN_CLICKED, [this, &gallery](uint32_t id) {
+            gallery.SetDlgItemText(IDC_PRESSED, Format("pressed %d: %u", ++presses_, id));
+            if (id == static_cast<uint32_t>(IDCANCEL)) {
+                EndDialog(IDCANCEL);
+            }
+        });
+    }
+
+private:
+    int presses_ = 0;
+};
 
 // The dialog gallery: every template of resources/dialogs (the list that the
 // build writes from their headers), opened as a plain dialog, so that each
@@ -118,7 +139,8 @@ private:
         const int chosen = GetDlgItemAs<ListBox>(IDC_TEMPLATES)->GetCurSel();
         const auto& all = res::dialogs::AllDialogTemplates();
         if (chosen >= 0 && chosen < static_cast<int>(all.size())) {
-            Dialog shown(all[static_cast<size_t>(chosen)].get(), this);
+            SetDlgItemText(IDC_PRESSED, "");
+            GalleryShownDlg shown(all[static_cast<size_t>(chosen)].get(), *this);
             shown.DoModal();
         }
     }

@@ -11,12 +11,10 @@
 // dialog goes to BUILD_DIR/e2e/gallery.
 import fs from 'node:fs';
 import path from 'node:path';
-import {build, check, exited, hiddenControlsDrawn, openBrowser, shots, startProgram, takeLayoutFaults, tempHome,
-  waitMs} from './harness.mjs';
+import {check, hiddenControlsDrawn, runGallery, shots, takeLayoutFaults} from './harness.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const dialogsDir = path.resolve(here, '../../resources/dialogs');
-const program = path.join(build, 'frontend', 'orvane_web_demo');
 const gallery = path.join(shots, 'gallery');
 
 // The templates the headers define, independently of the list the build
@@ -28,37 +26,20 @@ const defined = fs.readdirSync(dialogsDir).filter((f) => f.endsWith('.h')).flatM
 fs.rmSync(gallery, {recursive: true, force: true});
 fs.mkdirSync(gallery, {recursive: true});
 
-const {proc, url} = await startProgram(program, ['--home', tempHome('gallery'), '--gallery']);
-const browser = await openBrowser();
-const failures = [];
-let opened = 0;
-try {
-  const page = await browser.newPage({viewport: {width: 1280, height: 900}});
-  page.setDefaultTimeout(waitMs);
-  await page.goto(url);
-  const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
-  await galleryFrame.waitFor();
+await runGallery('dialog gallery', async ({page, items, open, failures}) => {
   await page.evaluate(() => document.fonts.ready);
   check(await page.evaluate(() => document.fonts.check('11px "Orvane Sans"') &&
     [...document.fonts].some((f) => f.family === 'Orvane Sans' && f.status === 'loaded')),
   'the page draws in the font the program serves (Liberation Sans)');
 
-  const items = await page.evaluate(() =>
-    window.orvaneState.state.windows[0].children.find((c) => c.id === 1301).items);
   const names = items.map((t) => t.split(/\s+/)[1]);
   check(items.length === defined.length && defined.every((n) => names.includes(n)),
     `the gallery holds every template of resources/dialogs (${items.length} of ${defined.length})`);
 
+  let opened = 0;
   for (let i = 0; i < items.length; ++i) {
     const [id, name] = items[i].split(/\s+/);
-    await galleryFrame.locator('.ctl[data-id="1301"] select').selectOption(String(i));
-    await page.waitForFunction((i) => window.orvaneState.state.windows[0].children
-      .find((c) => c.id === 1301).sel === i, i);
-    await galleryFrame.locator('.ctl[data-id="1302"]').click();
-    const h = await page.waitForFunction(() => {
-      const w = window.orvaneState.state.windows[1];
-      return w && document.querySelector(`#layers .frame[data-h="${w.h}"]`) ? w.h : 0;
-    }).then((r) => r.jsonValue());
+    const h = await open(i);
     // One more frame, so that the page has laid the dialog out.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const found = await page.evaluate((h) => {
@@ -116,16 +97,4 @@ try {
     ++opened;
   }
   check(opened === defined.length, `opened all ${opened} dialogs; screenshots in ${gallery}`);
-  await galleryFrame.locator('.ctl[data-id="2"]').click();
-  check(await exited(proc) === 0, 'the gallery ends when it is closed');
-} catch (e) {
-  failures.push(`the gallery could not be gone through: ${e.message.split('\n')[0]}`);
-} finally {
-  await browser.close();
-  if (proc.exitCode === null) proc.kill('SIGKILL');
-}
-if (failures.length) {
-  console.log(`FAIL dialog gallery: ${failures.length} faults\n  ` + failures.join('\n  '));
-  process.exit(1);
-}
-console.log('PASS dialog gallery');
+});

@@ -758,3 +758,48 @@ export async function openDemo(name, title, {viewport, limitMs = 50000}) {
     throw e;
   }
 }
+
+// A browser test on the web demo's dialog gallery (every template of
+// resources/dialogs): starts it, opens its page and hands body the page,
+// the gallery's frame, its list of templates ("ID  Name  \"Caption\"") and
+// open(i), which opens template i and resolves with its handle. body pushes
+// what it finds wrong onto failures; the gallery is closed at the end. A
+// test that cannot go through the gallery fails, naming where it stopped.
+export async function runGallery(title, body) {
+  const program = path.join(build, 'frontend', 'orvane_web_demo');
+  const {proc, url} = await startProgram(program, ['--home', tempHome('gallery'), '--gallery']);
+  const browser = await openBrowser();
+  const failures = [];
+  try {
+    const page = await browser.newPage({viewport: {width: 1280, height: 900}});
+    page.setDefaultTimeout(waitMs);
+    await page.goto(url);
+    const galleryFrame = page.locator('#windows .frame', {hasText: 'Dialog Gallery'});
+    await galleryFrame.waitFor();
+    const items = await page.evaluate(() =>
+      window.orvaneState.state.windows[0].children.find((c) => c.id === 1301).items);
+    const open = async (i) => {
+      await galleryFrame.locator('.ctl[data-id="1301"] select').selectOption(String(i));
+      await page.waitForFunction((i) => window.orvaneState.state.windows[0].children
+        .find((c) => c.id === 1301).sel === i, i);
+      await galleryFrame.locator('.ctl[data-id="1302"]').click();
+      return page.waitForFunction(() => {
+        const w = window.orvaneState.state.windows[1];
+        return w && document.querySelector(`#layers .frame[data-h="${w.h}"]`) ? w.h : 0;
+      }).then((r) => r.jsonValue());
+    };
+    await body({page, galleryFrame, items, open, failures});
+    await galleryFrame.locator('.ctl[data-id="2"]').click();
+    check(await exited(proc) === 0, 'the gallery ends when it is closed');
+  } catch (e) {
+    failures.push(`the gallery could not be gone through: ${e.message.split('\n')[0]}`);
+  } finally {
+    await browser.close();
+    if (proc.exitCode === null) proc.kill('SIGKILL');
+  }
+  if (failures.length) {
+    console.log(`FAIL ${title}: ${failures.length} faults\n  ` + failures.join('\n  '));
+    process.exit(1);
+  }
+  console.log(`PASS ${title}`);
+}

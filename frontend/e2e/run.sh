@@ -67,13 +67,14 @@ mkdir -p "$logs"
 # same, long enough for a loaded machine. The longest tests start first, so
 # that the last to start are short.
 tests=()
-for t in "kflmanual.mjs 600" "kfladapt.mjs 600" "kfltune.mjs 600" "gallery.mjs 600" "calibration.mjs 600" "internal.mjs 600" \
+for t in "kflmanual.mjs 600" "kfladapt.mjs 600" "kfltune.mjs 600" "gallery.mjs 600" "gallerykeys.mjs 600" \
+    "calibration.mjs 600" "calibkeys.mjs 600" "internal.mjs 600" "diagkeys.mjs 420" "recordkeys.mjs 420" \
     "diagrun.mjs 600" "kfleditor.mjs 600" "storeddiffbal.mjs 600" "restart.mjs 420" "soil.mjs 420" \
     "diagnostics.mjs 420" "orvane.mjs 420" "response.mjs 420" "timedrate.mjs 420" "pages.mjs 420" "longlist.mjs 420" \
     "fluorcalc.mjs 420" "recalc.mjs 420" "newuser.mjs 420" "diagreview.mjs 420" \
     "fluorescence.mjs 420" "kflrefused.mjs 420" "quickcheck.mjs 420" "quicklist.mjs 420" \
     "details.mjs 420" "export.mjs 420" "coldstart.mjs 420" "utilities.mjs 420" \
-    "settingsedits.mjs 420" "settingscancel.mjs 420" "demo.mjs 300" "info.mjs 300" "repair.mjs 300" "graph.mjs 300" \
+    "settingsedits.mjs 420" "settingscancel.mjs 420" "demo.mjs 300" "info.mjs 300" "infokeys.mjs 300" "repair.mjs 300" "graph.mjs 300" \
     "power.mjs 300" "combokeys.mjs 300" "signals.mjs 300" "nohup.mjs 300" "wakelock.mjs 300" \
     "graphprefs.mjs 300" "checks.mjs 120"; do
     set -- $t

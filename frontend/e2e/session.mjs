@@ -228,6 +228,87 @@ export async function clickTab(tools, tabs, text) {
   }, {h, text});
 }
 
+// Presses the keys one after the other and waits until the program has
+// taken them all: a state then shows what they did.
+export async function pressKeys(page, tools, ...keys) {
+  const mark = tools.sent();
+  for (const key of keys) await page.keyboard.press(key);
+  await tools.untilActed(keys.join(', '), mark);
+}
+
+// Window h's controls as the program has them, each followed by those it
+// holds (a page's, a hosted control's), with whether it is shown and
+// enabled (with all it lies in) and whether the Tab key stops at it; the
+// focus, whether the page's focus is on that control and whether the page
+// draws its focus rectangle (null for a painted control, which draws its
+// own). Null when the window is gone.
+export function controlsOf(page, h) {
+  return page.evaluate((h) => {
+    const state = window.orvaneState.state;
+    const w = state.windows.find((x) => x.h === h);
+    if (!w) return null;
+    const all = [];
+    const walk = (c, shown, enabled) => {
+      for (const x of c.children || []) {
+        const s = shown && x.visible;
+        const e = enabled && x.enabled;
+        const holds = (x.children || []).length > 0 && ['dialog', 'custom', 'window'].includes(x.kind);
+        all.push({h: x.h, id: x.id, kind: x.kind, text: x.text, button: x.button, shown: s, enabled: e,
+          stop: x.tabstop && s && e && !holds});
+        walk(x, s, e);
+      }
+    };
+    walk(w, true, true);
+    const ctl = document.querySelector(`.frame[data-h="${h}"] .ctl[data-h="${state.focus}"]`);
+    const focused = all.find((c) => c.h === state.focus);
+    let cue = null;
+    if (ctl && focused && focused.kind !== 'custom') {
+      const mark = (focused.kind === 'tab' && ctl.querySelector(':scope > .tabs > button.sel')) || ctl;
+      const style = mark && getComputedStyle(mark);
+      cue = !!style && style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
+    }
+    return {all, focus: state.focus, focused: focused || null, cue,
+      pageFocus: !!ctl && ctl.contains(document.activeElement)};
+  }, h);
+}
+
+// A control as a fault names it.
+export const controlName = (c) => `control ${c.id} (${c.kind}${c.text ? ' ' + JSON.stringify(c.text) : ''})`;
+
+// Tab (Shift+Tab backwards) from where the focus is until it comes round to
+// there again: the controls the focus went to, and what was wrong on the
+// way (a stop the Tab key never reached, a control it reached that is no
+// stop, a focus the page does not show). A control that the program enables
+// or disables meanwhile (an Apply that a line enables) may be passed either
+// way.
+export async function tabRound(page, tools, h, {backwards = false} = {}) {
+  const start = await controlsOf(page, h);
+  const stops = start.all.filter((c) => c.stop);
+  const visited = [];
+  const faults = [];
+  for (let k = 0; k < 2 * stops.length + 4; ++k) {
+    await pressKeys(page, tools, backwards ? 'Shift+Tab' : 'Tab');
+    const seen = await controlsOf(page, h);
+    const at = seen.focused;
+    if (!at || !at.stop) {
+      faults.push(`Tab ${k + 1} went to ${at ? controlName(at) + (at.shown ? '' : ', hidden') : 'nothing'}`);
+      break;
+    }
+    visited.push(at);
+    if (!seen.pageFocus) faults.push(`the page's focus is not on ${controlName(at)}`);
+    if (seen.cue === false) faults.push(`${controlName(at)} has the focus and shows no focus rectangle`);
+    if (at.h === start.focus) break;
+  }
+  const end = await controlsOf(page, h);
+  const missed = stops.filter((c) => end.all.some((e) => e.h === c.h && e.stop) &&
+    !visited.some((v) => v.h === c.h));
+  if (missed.length) faults.push(`Tab never reached ${missed.map(controlName).join(', ')}`);
+  if (start.focused && start.focused.stop && visited[visited.length - 1]?.h !== start.focus) {
+    faults.push(`Tab did not come round to ${controlName(start.focused)}`);
+  }
+  return {visited, stops, faults};
+}
+
 // Chooses item of the submenu named sub of the menu bar's title.
 export async function chooseMenu(page, title, sub, item) {
   await page.locator('.menubar .title', {hasText: title}).click();

@@ -579,6 +579,57 @@ protected:
     }
 };
 
+const DialogTemplate& LevelsTemplate() {
+    static const DialogTemplate tmpl{
+        203,
+        "Levels",
+        {0, 0, 200, 60},
+        WS_POPUP,
+        {dlg::PushButton("&<", 301, {5, 5, 25, 20}), dlg::PushButton(".&..", 302, {30, 5, 50, 20}),
+         dlg::EditText(303, {60, 5, 120, 17})},
+        std::nullopt};
+    return tmpl;
+}
+
+// Alt with punctuation: the page sends the character, which presses the
+// button whose caption names it; anything but one character is refused. An
+// edit that the Tab key reached tells the page its whole text is selected.
+TEST(CWebHostInput, AltWithPunctuationPressesItsButton) {
+    WebRig rig;
+    Dialog d(LevelsTemplate(), rig.ui);
+    std::vector<uint32_t> pressed;
+    d.OnCommandRange(301, 302, BN_CLICKED, [&](uint32_t id) { pressed.push_back(id); });
+    ASSERT_TRUE(d.Create());
+    d.SetDlgItemText(303, "50");
+    rig.host.AddWindow(d);
+    EXPECT_TRUE(rig.Act({{"type", "syschar"}, {"char", "<"}})) << rig.lastError;
+    EXPECT_TRUE(rig.Act({{"type", "syschar"}, {"char", "."}})) << rig.lastError;
+    EXPECT_EQ(pressed, (std::vector<uint32_t>{301, 302}));
+    const json refused[] = {
+        {{"type", "syschar"}},
+        {{"type", "syschar"}, {"char", ""}},
+        {{"type", "syschar"}, {"char", "<<"}},
+        {{"type", "syschar"}, {"char", "\n"}},
+        {{"type", "syschar"}, {"char", 60}},
+    };
+    for (const json& action : refused) {
+        SCOPED_TRACE(action.dump());
+        EXPECT_FALSE(rig.Act(action));
+        EXPECT_EQ(rig.lastError, "no such character");
+    }
+    EXPECT_EQ(pressed.size(), 2u);
+
+    ASSERT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_TAB}}));
+    ASSERT_TRUE(rig.Act({{"type", "key"}, {"vk", VK_TAB}}));
+    const json state = rig.State();
+    const json* edit = WebRig::Find(state["windows"][0], 303);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE((*edit)["focus"].get<bool>());
+    EXPECT_EQ((*edit)["sel"], json::array({0, 2}));
+    const json* button = WebRig::Find(state["windows"][0], 301);
+    EXPECT_FALSE(button->contains("sel"));
+}
+
 TEST(CWebHostInput, APersonFillsADialogAndEndsItWithTheKeys) {
     struct Case {
         uint32_t vk;

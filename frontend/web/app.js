@@ -174,7 +174,7 @@ function sync(parent, nodes, cls) {
 
 function control(w) {
   const {children, focus, ...own} = w;
-  if (w.kind === 'edit') delete own.text;
+  if (w.kind === 'edit') { delete own.text; delete own.sel; }
   // A painted control's pictures are set in place (paint), not with a new node.
   if (w.kind === 'custom') { delete own.svg; delete own.overlay; delete own.overlayRect; }
   const key = 'w' + w.h;
@@ -1216,9 +1216,8 @@ function render() {
   if (caughtUp()) {
     if (state.focus && state.focus !== lastFocus) {
       // The program moved the focus (Tab, a dialog opening): follow it.
-      const ctl = document.querySelector(`.ctl[data-h="${state.focus}"]`);
-      const target = ctl && (ctl.matches('input,select,textarea,button') ? ctl : ctl.querySelector('input,select,textarea,button'));
-      if (target) { quietFocus(target); focused = true; }
+      const target = focusTarget(document.querySelector(`.ctl[data-h="${state.focus}"]`));
+      if (target) { quietFocus(target); showProgramSelection(target, state.focus); focused = true; }
     }
     lastFocus = state.focus;
   }
@@ -1234,6 +1233,31 @@ function render() {
                 document.querySelector(`[data-box="${box.id}"] button`);
     if (def) def.focus();
   }
+}
+
+// The element of a control that takes the page's focus when the program
+// gives the control the focus: its field, its chosen tab, its button, or the
+// control itself (a list, a tree), so that the keys typed next go to the
+// program's focus and never into a field the person left.
+function focusTarget(ctl) {
+  if (!ctl) return null;
+  if (ctl.matches('input,select,textarea,button')) return ctl;
+  // A painted control that holds the focus itself, not one of its buttons.
+  const inner = !ctl.classList.contains('custom') &&
+    (ctl.querySelector(':scope > .tabs > button.sel') || ctl.querySelector('input,select,textarea,button'));
+  if (inner) return inner;
+  ctl.tabIndex = -1;
+  return ctl;
+}
+
+// A field the focus came to shows the program's selection: all of its text
+// when the Tab key brought it there, so that typing replaces it.
+function showProgramSelection(input, h) {
+  if (input.tagName !== 'INPUT' && input.tagName !== 'TEXTAREA') return;
+  const find = (w) => (w.h === h ? w : (w.children || []).map(find).find(Boolean));
+  const w = state.windows.map(find).find(Boolean);
+  if (!w || w.kind !== 'edit' || !w.sel) return;
+  try { input.setSelectionRange(w.sel[0], w.sel[1]); } catch (e) { /* no selection here */ }
 }
 
 // The room the page has for the main window's client area: the program
@@ -1284,6 +1308,13 @@ function topWait() {
   return top;
 }
 
+// Alt with a key that makes a punctuation character (not a letter's or a
+// digit's key, which go as their key codes).
+function altCharacter(e) {
+  return e.altKey && !e.ctrlKey && !e.metaKey && e.key.length === 1 &&
+    /^[!-/:-@[-`{-~]$/.test(e.key) && !/^Key[A-Z]$|^Digit[0-9]$/.test(e.code);
+}
+
 document.addEventListener('keydown', (e) => {
   if (!state) return;
   const top = topWait();
@@ -1312,6 +1343,13 @@ document.addEventListener('keydown', (e) => {
   const inCombo = inText && t.closest('.ctl.combobox');
   const comboKeys = ['ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'F4'];
   if (inCombo && inCombo.classList.contains('dropped')) comboKeys.push('Home', 'End');
+  if (altCharacter(e)) {
+    // Alt with punctuation ("&?", "&+", ".&.."): no key code names it, so
+    // the character goes, as the window system makes it.
+    e.preventDefault();
+    send({type: 'syschar', char: e.key});
+    return;
+  }
   let vk = 0;
   if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
     vk = e.code.charCodeAt(e.code.length - 1);

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <cctype>
+#include <vector>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/SpinButton.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/TreeView.h"
 
 namespace platform {
@@ -93,7 +95,10 @@ bool Dialog::CreateFromTemplate(bool modeless) {
     if (tmpl_.menu) {
         SetMenu(Menu::FromTemplate(*tmpl_.menu));
     }
-    if (SendMessage(WM_INITDIALOG, 0, 0) != 0 && !frame_.Ended()) {
+    // A page made hidden takes no focus: no key may reach a control the
+    // person cannot see.
+    if (SendMessage(WM_INITDIALOG, 0, 0) != 0 && !frame_.Ended() &&
+        (IsTopLevel() || IsWindowVisible())) {
         if (Window* first = GetNextDlgTabItem(nullptr)) {
             GotoDlgCtrl(first);
         }
@@ -138,7 +143,8 @@ int Dialog::DoModal() {
     }
     DestroyWindow();
     if (focusBefore && !focusAlive.expired() && focusBefore->IsWindow()) {
-        focusBefore->SetFocus();
+        // Hidden or disabled while the dialog ran: the next control instead.
+        TabOrder::RestoreFocus(*focusBefore);
     }
     return result;
 }
@@ -184,6 +190,16 @@ void Dialog::SetDefID(uint32_t id) {
     if (auto* b = GetDlgItemAs<Button>(id); b && b->IsPushButton()) {
         b->SetButtonStyle(BS_DEFPUSHBUTTON);
     }
+}
+
+void Dialog::NextDlgCtrl() {
+    const Dialog* page = TopDialog();
+    GotoDlgCtrl(TabOrder::Next(page ? *page : *this, GetFocus()));
+}
+
+void Dialog::PrevDlgCtrl() {
+    const Dialog* page = TopDialog();
+    GotoDlgCtrl(TabOrder::Next(page ? *page : *this, GetFocus(), true));
 }
 
 void Dialog::GotoDlgCtrl(Window* control) {
@@ -251,20 +267,28 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
     }
 }
 
+Dialog* Dialog::TopDialog() const {
+    if (IsTopLevel()) {
+        return nullptr;
+    }
+    Window* top = const_cast<Dialog*>(this)->GetTopLevelParent();
+    return top != this ? dynamic_cast<Dialog*>(top) : nullptr;
+}
+
 bool Dialog::HandleMnemonic(char c) {
-    const auto& children = Children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        Window* w = children[i];
+    // The dialog's controls and those of its shown pages, in the tab order.
+    const std::vector<Window*> walk = TabOrder::MnemonicWalk(*this);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        Window* w = walk[i];
         if (MnemonicOf(w->GetWindowText()) != c || !w->IsWindowVisible()) {
             continue;
         }
         auto* b = dynamic_cast<Button*>(w);
         if (w->GetKind() == ControlKind::Static || (b && b->IsGroupBox())) {
             // A label: the next control that takes the focus.
-            for (size_t k = i + 1; k < children.size(); ++k) {
-                Window* next = children[k];
-                if ((next->GetStyle() & WS_TABSTOP) && next->IsWindowVisible() &&
-                    next->IsWindowEnabled()) {
+            for (size_t k = i + 1; k < walk.size(); ++k) {
+                Window* next = walk[k];
+                if (TabOrder::IsStop(*next)) {
                     GotoDlgCtrl(next);
                     return true;
                 }
@@ -291,20 +315,29 @@ bool Dialog::IsDialogMessage(Msg& msg) {
     Window* focus = GetFocus();
     Window* target = msg.hwnd;
     const uint32_t code = target && target != this ? target->GetDlgCode(msg) : 0;
+    // A page's mnemonics and Tab are its dialog's: the dialog walks its own
+    // controls and those of the page shown, and never stays in one page.
+    const bool page = TopDialog() != nullptr;
     if (msg.message == WM_SYSKEYDOWN) {
         // A letter's or digit's key code is its capital or digit; the codes
         // of other keys may read as letters (F1 is 'p', F4 's') but name none.
         // Those (Alt+Down to a combo box) go on to the control.
         const uintptr_t vk = msg.wParam;
         const bool named = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-        return named && HandleMnemonic(static_cast<char>(std::tolower(static_cast<int>(vk))));
+        return named && !page &&
+               HandleMnemonic(static_cast<char>(std::tolower(static_cast<int>(vk))));
     }
     if (msg.message == WM_SYSCHAR) {
+        // Letters, digits and the punctuation of captions ("&?", "&+", ".&..").
         const int ch = std::tolower(static_cast<int>(msg.wParam & 0xFF));
-        return msg.wParam < 0x80 && std::isalnum(ch) && HandleMnemonic(static_cast<char>(ch));
+        return msg.wParam < 0x80 && std::isgraph(ch) && !page &&
+               HandleMnemonic(static_cast<char>(ch));
     }
     if (msg.message == WM_CHAR) {
         if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) {
+            return false;
+        }
+        if (page) {
             return false;
         }
         const int ch = std::tolower(static_cast<int>(msg.wParam & 0xFF));
@@ -326,7 +359,10 @@ bool Dialog::IsDialogMessage(Msg& msg) {
             if (code & DLGC_WANTTAB) {
                 return false;
             }
-            GotoDlgCtrl(GetNextDlgTabItem(focus, shift));
+            if (page) {
+                return false;
+            }
+            GotoDlgCtrl(TabOrder::Next(*this, focus, shift));
             return true;
         }
         case VK_LEFT:
@@ -351,7 +387,7 @@ bool Dialog::IsDialogMessage(Msg& msg) {
             auto* b = dynamic_cast<Button*>(focus);
             uint32_t id = defId_;
             Window* control = GetDlgItem(id);
-            if (b && b->GetParent() == this && b->IsPushButton()) {
+            if (b && b->GetParent() == this && b->IsPushButton() && b->IsWindowVisible()) {
                 id = b->GetDlgCtrlID();
                 control = b;
             } else if (!IsTopLevel()) {

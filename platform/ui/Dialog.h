@@ -53,8 +53,9 @@ public:
 
     void SetDefID(uint32_t id);
     uint32_t GetDefID() const { return defId_; }
-    void NextDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus())); }
-    void PrevDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), true)); }
+    // Tab and Shift+Tab: through the dialog's controls and its shown pages'.
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
     // Focus to the control; an edit gets all its text selected.
     void GotoDlgCtrl(Window* control);
 
@@ -86,6 +87,9 @@ private:
     // is a dialog of its own all the same (a property page shown alone).
     bool CreateFromTemplate(bool modeless);
     bool HandleMnemonic(char c);
+    // The top-level dialog this page lies in; nullptr for a dialog of its
+    // own.
+    Dialog* TopDialog() const;
     static std::unique_ptr<Window> MakeControl(ControlKind kind);
 
     const DialogTemplate& tmpl_;

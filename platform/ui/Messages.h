@@ -142,6 +142,8 @@ inline constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
 
 // Extended styles.
 inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+// The window's controls are its dialog's: their mnemonics answer in it.
+inline constexpr uint32_t WS_EX_CONTROLPARENT = 0x00010000;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;

@@ -204,7 +204,10 @@ void TreeView::ClickItem(HTREEITEM item, bool doubleClick) {
     if (!IsWindowEnabled()) {
         return;
     }
+    // The item clicked is the one selected, not the first on the way.
+    clicking_ = true;
     SetFocus();
+    clicking_ = false;
     Select(item, TVC_BYMOUSE);
     NMHDR hdr;
     NotifyParent(hdr, NM_CLICK);
@@ -238,6 +241,11 @@ std::vector<HTREEITEM> TreeView::ShownItems() const {
 }
 
 intptr_t TreeView::DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg == WM_SETFOCUS && selected_ == 0 && !roots_.empty() && !clicking_) {
+        // The keys move from a selected item: with none, the first one is.
+        Select(roots_.front(), TVC_UNKNOWN);
+        return 0;
+    }
     if (msg == WM_KEYDOWN && selected_ != 0) {
         switch (wParam) {
             case VK_UP:

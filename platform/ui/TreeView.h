@@ -17,6 +17,7 @@ namespace platform {
 // shown (those whose parents are all expanded): the arrows the next or
 // previous, Home and End (also with Ctrl) the first and the last, Page Up
 // and Page Down a page of items less one; Right and Left expand and collapse.
+// Taking the focus with no item selected selects the first one.
 class TreeView : public Window {
 public:
     TreeView() { SetKind(ControlKind::TreeView); }
@@ -77,6 +78,7 @@ private:
     std::vector<HTREEITEM> roots_;
     HTREEITEM selected_ = 0;
     HTREEITEM next_ = 1;
+    bool clicking_ = false;
 };
 
 }  // namespace platform

@@ -80,14 +80,27 @@ Window* KeyTarget(Ui& ui) {
                     !target->GetTopLevelParent()->IsWindowEnabled())) {
         target = modal ? modal : target;
     }
+    // A hidden control never takes a key, nor do the hooks of what holds it
+    // (a hidden hosted control's): its window's dialog manager does, and Tab
+    // goes on from there to the next control.
+    if (target && !target->IsTopLevel() && !target->IsWindowVisible()) {
+        target = target->GetTopLevelParent();
+    }
     return target;
+}
+
+// Where a key that no hook took goes: the target, unless it is disabled (a
+// button disabled while it has the focus, as a hosted control's button is
+// while it cannot act); then its window.
+Window& Receiver(Window& target) {
+    return target.IsTopLevel() || target.IsWindowEnabled() ? target : *target.GetTopLevelParent();
 }
 
 void DeliverChar(Window& target, char32_t c) {
     Msg m{&target, WM_CHAR, static_cast<uintptr_t>(c), 0};
     std::weak_ptr<void> alive = target.AliveToken();
     if (!UserInput::PreTranslate(m) && !alive.expired() && target.IsWindow()) {
-        target.SendMessage(WM_CHAR, static_cast<uintptr_t>(c), 0);
+        Receiver(target).SendMessage(WM_CHAR, static_cast<uintptr_t>(c), 0);
     }
 }
 
@@ -105,14 +118,28 @@ void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
         if (vk == VK_F1) {
             // Not taken by a hook: the window asks for help; unhandled, the
             // request goes up to the dialog.
-            target->SendMessage(WM_HELP, 0, 0);
+            Receiver(*target).SendMessage(WM_HELP, 0, 0);
         } else {
-            target->SendMessage(m.message, vk, 0);
+            Receiver(*target).SendMessage(m.message, vk, 0);
             if (m.message == WM_KEYDOWN && (vk == VK_BACK || vk == VK_RETURN) && !alive.expired() &&
                 target->IsWindow()) {
                 DeliverChar(*target, vk == VK_BACK ? U'\b' : U'\r');
             }
         }
+    }
+    ui.SetModifiers(0);
+}
+
+void UserInput::SysChar(Ui& ui, char32_t c) {
+    Window* target = KeyTarget(ui);
+    if (!target) {
+        return;
+    }
+    ui.SetModifiers(kModAlt);
+    std::weak_ptr<void> alive = target->AliveToken();
+    Msg m{target, WM_SYSCHAR, static_cast<uintptr_t>(c), 0};
+    if (!PreTranslate(m) && !alive.expired() && target->IsWindow()) {
+        Receiver(*target).SendMessage(WM_SYSCHAR, static_cast<uintptr_t>(c), 0);
     }
     ui.SetModifiers(0);
 }

@@ -30,6 +30,10 @@ public:
     // window (or the innermost modal window). Backspace and Enter also make
     // their character when nothing took the key.
     static void Key(Ui& ui, uint32_t vk, uint32_t modifiers = 0);
+    // Alt with a key that makes the character c ("?", "+", "<"), one
+    // WM_SYSCHAR to the focus window: the dialog manager's mnemonics and the
+    // controls' own Alt keys that are no letter or digit.
+    static void SysChar(Ui& ui, char32_t c);
     // Characters typed into the focus window, one WM_CHAR each.
     static void Type(Ui& ui, const std::string& text);
     // Focus to the edit (as a click), all of its text selected, then typed

@@ -8,6 +8,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/TabOrder.h"
 
 namespace platform {
 
@@ -219,6 +220,9 @@ bool Window::ShowWindow(int cmd) {
     showState_ = cmd;
     if (wasVisible != show && created_) {
         SendMessage(WM_SHOWWINDOW, show ? 1 : 0, 0);
+        if (!show && created_) {
+            TabOrder::FocusAwayFrom(*this);
+        }
     }
     return wasVisible;
 }
@@ -241,6 +245,9 @@ bool Window::EnableWindow(bool enable) {
     }
     if (wasDisabled == enable && created_) {
         SendMessage(WM_ENABLE, enable ? 1 : 0, 0);
+        if (!enable && created_) {
+            TabOrder::FocusAwayFromDisabled(*this);
+        }
     }
     return wasDisabled;
 }

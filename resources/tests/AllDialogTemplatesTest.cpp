@@ -9,9 +9,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/testing/UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/UserInput.h"
 
 namespace res::dialogs {
 namespace {
@@ -99,6 +104,123 @@ TEST(AllDialogTemplates, ASentenceSplitOverTwoStaticsGoesOnAtTheNextLine) {
         }
     }
     EXPECT_GT(pairs, 0u);
+}
+
+// Every template by keys, as the dialog gallery shows it: from the first
+// focus the Tab key visits every shown and enabled control with a tab stop,
+// in the template's order and round, and no other; each mnemonic (letters,
+// digits and punctuation) presses its button, or focuses its control or the
+// control its label names. Where two controls of a template share one, the
+// first answers, as the desktop's dialog manager has it.
+TEST(AllDialogTemplates, EveryDialogByKeys) {
+    using platform::ControlKind;
+    size_t mnemonics = 0;
+    size_t punctuation = 0;
+    for (const ListedTemplate& listed : AllDialogTemplates()) {
+        const platform::DialogTemplate& t = listed.get();
+        SCOPED_TRACE(listed.name);
+        platform::UiFixture f;
+        platform::Dialog d(t, f.ui);
+        std::vector<uint32_t> pressed;
+        d.OnCommandRange(0, 0xFFFF, platform::BN_CLICKED,
+                         [&pressed](uint32_t id) { pressed.push_back(id); });
+        ASSERT_TRUE(d.Create());
+        const auto shown = [](const platform::ControlTemplate& c) {
+            return (c.style & platform::WS_VISIBLE) != 0;
+        };
+        const auto enabled = [](const platform::ControlTemplate& c) {
+            return (c.style & platform::WS_DISABLED) == 0;
+        };
+        const auto stop = [&](const platform::ControlTemplate& c) {
+            return (c.style & platform::WS_TABSTOP) != 0 && shown(c) && enabled(c);
+        };
+        std::vector<size_t> stops;
+        for (size_t i = 0; i < t.controls.size(); ++i) {
+            if (stop(t.controls[i])) {
+                stops.push_back(i);
+            }
+        }
+        // The template's controls by index (ids repeat: static labels).
+        const auto indexOf = [&](const platform::Window* w) {
+            const auto& children = d.Children();
+            for (size_t i = 0; i < children.size(); ++i) {
+                if (children[i] == w) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+
+        // The Tab round.
+        const int first = indexOf(f.ui.GetFocus());
+        if (stops.empty()) {
+            EXPECT_TRUE(f.ui.GetFocus() == nullptr || f.ui.GetFocus() == &d);
+        } else {
+            ASSERT_EQ(first, static_cast<int>(stops.front())) << "the first focus";
+            std::vector<size_t> round;
+            for (size_t k = 0; k < stops.size(); ++k) {
+                platform::UserInput::Key(f.ui, platform::VK_TAB);
+                round.push_back(static_cast<size_t>(indexOf(f.ui.GetFocus())));
+            }
+            std::vector<size_t> expected(stops.begin() + 1, stops.end());
+            expected.push_back(stops.front());
+            EXPECT_EQ(round, expected);
+        }
+
+        // The mnemonics.
+        std::set<char> seen;
+        for (size_t i = 0; i < t.controls.size(); ++i) {
+            const platform::ControlTemplate& c = t.controls[i];
+            const char m = platform::Window::MnemonicOf(c.text);
+            const bool button = c.kind == ControlKind::Button;
+            const bool group = button && (c.style & platform::BS_TYPEMASK) == platform::BS_GROUPBOX;
+            const bool label = c.kind == ControlKind::Static || group;
+            if (m == 0 || !shown(c) || (!label && !enabled(c))) {
+                continue;
+            }
+            // A label answers for the next control that takes the focus
+            // (a label of nothing answers for nothing).
+            int target = static_cast<int>(i);
+            if (label) {
+                target = -1;
+                for (size_t k = i + 1; k < t.controls.size() && target < 0; ++k) {
+                    target = stop(t.controls[k]) ? static_cast<int>(k) : -1;
+                }
+            }
+            if (target < 0 || !seen.insert(m).second) {
+                continue;
+            }
+            SCOPED_TRACE(std::string("mnemonic '") + m + "' of \"" + c.text + "\"");
+            ++mnemonics;
+            // From the first stop, with nothing pressed yet.
+            if (!stops.empty()) {
+                d.GotoDlgCtrl(d.Children()[stops.front()]);
+            }
+            pressed.clear();
+            if (std::isalnum(static_cast<unsigned char>(m))) {
+                platform::UserInput::Key(
+                    f.ui, static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(m))),
+                    platform::kModAlt);
+            } else {
+                ++punctuation;
+                platform::UserInput::SysChar(f.ui, static_cast<char32_t>(m));
+            }
+            // A label only focuses; a button presses (a check box or radio
+            // button takes the focus too).
+            const auto at = static_cast<size_t>(target);
+            const auto* b = label ? nullptr : dynamic_cast<platform::Button*>(d.Children()[at]);
+            if (b && b->IsPushButton()) {
+                EXPECT_EQ(pressed, std::vector<uint32_t>{t.controls[at].id});
+            } else {
+                EXPECT_EQ(indexOf(f.ui.GetFocus()), target);
+                if (b) {
+                    EXPECT_EQ(pressed, std::vector<uint32_t>{t.controls[at].id});
+                }
+            }
+        }
+    }
+    EXPECT_GT(mnemonics, 300u);
+    EXPECT_GT(punctuation, 20u);
 }
 
 }  // namespace

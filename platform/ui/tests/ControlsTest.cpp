@@ -558,10 +558,11 @@ TEST(Edit, MultiLineTakesEnterOnlyWithWantReturn) {
         const char* expected;
         bool dialogEnded;
     };
+    // Enter that ends the dialog: the next key reaches no field of it.
     const Case cases[] = {
         {ES_MULTILINE | ES_WANTRETURN, "a\r\nb", false},
-        {ES_MULTILINE, "ab", true},
-        {0, "ab", true},
+        {ES_MULTILINE, "a", true},
+        {0, "a", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
