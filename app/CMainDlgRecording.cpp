@@ -225,6 +225,7 @@ int CMainDlg::StopRecording(int ask, int recordingType) {
 }
 
 void CMainDlg::ResetRecordingState() {
+    blockPressPending = 0;
     recordFilePath.clear();
     recordTimer.Init();
     workModeTimer.Reset(addOnType);
@@ -611,6 +612,7 @@ void CMainDlg::AdvanceAfterRecord() {
         } else {
             recordingCtrl.RecordTaken(kLevelComplete);
             plotwickCtrl.DrawRecordBlockEnd(kLevelComplete);
+            TakePendingBlockPress();
         }
         return;
     }
@@ -642,6 +644,7 @@ int CMainDlg::AdvanceResponseLevel() {
     }
     if (t.autoResponse == 0) {
         recordingCtrl.RecordTaken(kLevelComplete);
+        TakePendingBlockPress();
         return 0;
     }
     if (t.levelCount != 0) {
@@ -666,6 +669,15 @@ int CMainDlg::AdvanceResponseLevel() {
         recordingCtrl.GetNextBatchLevel();
     }
     return 0;
+}
+
+void CMainDlg::TakePendingBlockPress() {
+    if (blockPressPending == 0) {
+        return;
+    }
+    blockPressPending = 0;
+    // The control offers its block again since the level is complete.
+    recordingCtrl.ExtMulty();
 }
 
 int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {
