@@ -458,18 +458,12 @@ void CMainDlg::ScheduleAfterSettle(int afterSettle, int advance) {
         t.recordArmed = 1;
         return;
     }
-    const double due = now - kDueAtOnceAfterSettle;
+    // The first record of the level or interval comes on the next line. An
+    // automatic level's too, with the module as without it: nothing else
+    // would set its due time again. The module's measurement and its wait
+    // then follow each record, and the interval runs after them.
     t.firstSettle = 0;
-    if (t.recordingType == 2) {
-        t.ArmRecordDue(due);
-    } else if (t.autoResponse == 1 && addOnType == 1) {
-        // The module's level logic starts the level's records.
-        t.ClearRecordDue();
-    } else {
-        // Without the module nothing else would start an automatic level's
-        // records: they begin on the next line, as a manual level's do.
-        t.ArmRecordDue(due);
-    }
+    t.ArmRecordDue(now - kDueAtOnceAfterSettle);
 }
 
 int CMainDlg::RecordStep(int force) {
