@@ -56,11 +56,7 @@ protected:
         if (type == CRecordingCtrl::kTypeBatch) {
             CBatchResponseFile batch(host, clock);
             batch.path = folder.File(name + ".rsb");
-            BatchLevel& level = batch.levels[0];
-            level.Enabled = 1;
-            level.RspIndex = 0;
-            level.RspId = id;
-            level.RspPath.Set(rsp);
+            BatchLevel& level = RecordsResponse(batch.levels[0], rsp, id);
             level.AutoSettle = 1;
             level.ForceZero = 1;
             ASSERT_EQ(batch.DoSave(0), 1);
