@@ -353,6 +353,10 @@ public:
     // neither write nor queue a second stop.
     void PostStopRecording(int reason);
     int stopRecordingPending = 0;
+    // A manual level's records are complete: a Multi press that came while
+    // they ran starts its block now.
+    void TakePendingBlockPress();
+    int blockPressPending = 0;
 
     // ---- analysis calls ----
     void OnRecalculateCommand();

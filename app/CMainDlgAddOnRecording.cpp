@@ -63,7 +63,10 @@ void CMainDlg::StartAddOnRecording(int start, int batchLevelStart, int end, int 
     int16_t type = 0;
     int32_t duration = 0;
     int32_t recover = 0;
-    glimmetCtrl.GetDarkAdaptation(static_cast<int16_t>(start),
+    // A new batch level is asked about as a level, not as the recording's
+    // start: the module adapts again only when its definition says so for
+    // each batch level.
+    glimmetCtrl.GetDarkAdaptation(static_cast<int16_t>(batchLevelStart == 1 ? 0 : start),
                                   static_cast<int16_t>(batchLevelStart), kind, type, duration,
                                   recover);
     if (batchLevelStart == 1 && repeat == 1) {
@@ -442,7 +445,11 @@ int CMainDlg::AddOnPhaseStep(int force, int& takeNow, int& writeRecord, int16_t&
                     ScheduleAfterSettle(0, 1);
                 } else {
                     if (t.levelStage == 0) {
+                        // The wait took the level's settle's place: the
+                        // next level's control values start a settle of
+                        // their own, as after a settle.
                         t.levelStage = 1;
+                        t.firstSettle = 0;
                         recordingCtrl.SettleOver();
                         recordingCtrl.PluginAction(kPlugin, kNone, kFinished, 0, 0);
                     }

@@ -225,6 +225,7 @@ int CMainDlg::StopRecording(int ask, int recordingType) {
 }
 
 void CMainDlg::ResetRecordingState() {
+    blockPressPending = 0;
     recordFilePath.clear();
     recordTimer.Init();
     workModeTimer.Reset(addOnType);
@@ -457,18 +458,12 @@ void CMainDlg::ScheduleAfterSettle(int afterSettle, int advance) {
         t.recordArmed = 1;
         return;
     }
-    const double due = now - kDueAtOnceAfterSettle;
+    // The first record of the level or interval comes on the next line. An
+    // automatic level's too, with the module as without it: nothing else
+    // would set its due time again. The module's measurement and its wait
+    // then follow each record, and the interval runs after them.
     t.firstSettle = 0;
-    if (t.recordingType == 2) {
-        t.ArmRecordDue(due);
-    } else if (t.autoResponse == 1 && addOnType == 1) {
-        // The module's level logic starts the level's records.
-        t.ClearRecordDue();
-    } else {
-        // Without the module nothing else would start an automatic level's
-        // records: they begin on the next line, as a manual level's do.
-        t.ArmRecordDue(due);
-    }
+    t.ArmRecordDue(now - kDueAtOnceAfterSettle);
 }
 
 int CMainDlg::RecordStep(int force) {
@@ -611,6 +606,7 @@ void CMainDlg::AdvanceAfterRecord() {
         } else {
             recordingCtrl.RecordTaken(kLevelComplete);
             plotwickCtrl.DrawRecordBlockEnd(kLevelComplete);
+            TakePendingBlockPress();
         }
         return;
     }
@@ -642,6 +638,7 @@ int CMainDlg::AdvanceResponseLevel() {
     }
     if (t.autoResponse == 0) {
         recordingCtrl.RecordTaken(kLevelComplete);
+        TakePendingBlockPress();
         return 0;
     }
     if (t.levelCount != 0) {
@@ -666,6 +663,15 @@ int CMainDlg::AdvanceResponseLevel() {
         recordingCtrl.GetNextBatchLevel();
     }
     return 0;
+}
+
+void CMainDlg::TakePendingBlockPress() {
+    if (blockPressPending == 0) {
+        return;
+    }
+    blockPressPending = 0;
+    // The control offers its block again since the level is complete.
+    recordingCtrl.ExtMulty();
 }
 
 int CMainDlg::TakeRecordNow(int fromTakeRecord, int keyPress) {

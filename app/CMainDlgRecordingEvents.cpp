@@ -63,6 +63,7 @@ void CMainDlg::OnRecordingDoApplyNewResponseLevel(int16_t iCO2, int16_t iH2O, in
     recordTimer.responseLevelRequested = 0;
     recordTimer.levelStage = 0;
     recordTimer.ResetLevel();
+    blockPressPending = 0;
 }
 
 void CMainDlg::OnRecordingRecordingOptionsChanged(float /*fNewInterval*/, float /*fNewSteady*/) {
@@ -96,10 +97,17 @@ void CMainDlg::OnRecordingBlockPressed() {
     CRecordTimer& t = recordTimer;
     const double now = RecordingNow();
     if (t.IsResponseType()) {
-        if (t.autoResponse == 0 && t.recordDue == 0 && t.levelCount == 0) {
+        if (t.autoResponse != 0) {
+            return;
+        }
+        if (t.recordDue == 0 && t.levelCount == 0) {
             // The level's records run as if automatic.
             t.ArmRecordDue(now - kDueAtOnceForBlock);
             t.levelStage = 100;
+        } else {
+            // The level's records still run (the module may be measuring
+            // after one of them): the block follows them.
+            blockPressPending = 1;
         }
     } else if (t.recordingType == 2 && t.recordDue == 0) {
         t.ArmRecordDue(now - kDueAtOnceForBlock);
@@ -116,6 +124,7 @@ void CMainDlg::OnRecordingSetB2Control(int16_t iParType, int16_t /*iLightType*/)
     requestedBlock = 100;
     blockRequestWaiting = 0;
     recordTimer.ResetLevel();
+    blockPressPending = 0;
 }
 
 void CMainDlg::OnRecordingTimedPauseResume(int16_t bSuspendedState) {

@@ -22,6 +22,7 @@
 #include "app/tests/CPlotwickDouble.h"
 #include "app/tests/CVardleDouble.h"
 #include "app/tests/CZerovaDouble.h"
+#include "app/tests/RecordingFileFixture.h"
 #include "app/tests/SimExchange.h"
 #include "controls/livedata/CNimbrelCtrl.h"
 #include "controls/recording/CRecordingCtrl.h"
@@ -79,60 +80,12 @@ using rectest::ReadBytes;
 using rectest::SameBytes;
 
 // The main dialog with the real recording and live data controls on the
-// simulated analyser's line: the recording control writes its lines into
-// the data file and the live data control the records, as the main window's
-// timing asks for them. One measurement line each virtual second.
-class CMainDlgRecordingFileTest : public ::testing::Test {
+// simulated analyser's line, the module's control a double with its header
+// lines.
+class CMainDlgRecordingFileTest : public RecordingFileFixture<::testing::Test, CAddOnLinesMendra> {
 public:
-    void SetUp() override {
-        // Every line comes from the test, and a zero is one Z line answered
-        // at once (a test sends the balance's Y lines itself): nothing
-        // arrives on the simulator's real-time clock.
-        AnalyserConfig config;
-        config.sendMeasurements = false;
-        config.zeroLines = 1;
-        config.diffBalLines = 0;
-        analyser = std::make_unique<CAnalyserSim>(config);
-        ASSERT_TRUE(analyser->Start());
-        ::setenv("ORVANE_COM1", analyser->DevicePath().c_str(), 1);
-
-        vardle = AttachDouble<CVardleDouble>(dlg.vardleCtrl, vardleEvents, journal);
-        mendra = AttachDouble<CAddOnLinesMendra>(dlg.mendraCtrl, mendraEvents, journal);
-        mendra->dataPath = dataPath;
-        AttachDouble<CBrevikDouble>(dlg.brevikCtrl, brevikEvents, journal);
-        AttachDouble<CZerovaDouble>(dlg.zerovaCtrl, zerovaEvents, journal);
-        AttachDouble<CPlotwickDouble>(dlg.plotwickCtrl, plotwickEvents, journal);
+    void AttachGlimmet() override {
         glimmet = AttachDouble<CHeadersGlimmet>(dlg.glimmetCtrl, glimmetEvents, journal);
-        auto nimbrelControl = std::make_unique<CNimbrelCtrl>(nimbrelEvents, ui);
-        nimbrel = nimbrelControl.get();
-        dlg.nimbrelCtrl.Attach(std::move(nimbrelControl));
-        auto recordingControl =
-            std::make_unique<CRecordingCtrl>(recordingEvents, loop, host, &dialogs);
-        recording = recordingControl.get();
-        dlg.recordingCtrl.Attach(std::move(recordingControl));
-        recording->SetPelnoConnected(1);
-
-        dlg.SetPortDefaults();
-        dlg.port->comPort = 1;
-        ASSERT_EQ(dlg.OpenPort(), 1);
-        dlg.connecting = 0;
-        dlg.clockChecked = 1;
-        dlg.rateConfirmed = 1;
-        dlg.online = 1;
-        dlg.awaitingFirstLogin = 0;
-        dlg.instrumentMode = 40;
-        vardle->Answer("GetBatteryStatus", 1);
-        // Mendra's header lines are its own; here they are written.
-        for (const char* member : {"WriteFileHeaderInfo", "WriteControlValues",
-                                   "WriteControlValuesB2", "WriteSystemSettings"}) {
-            mendra->Answer(member, 1);
-        }
-        mendra->AnswerText("GetSzSetFileName", setPath);
-    }
-    void TearDown() override {
-        dlg.ClosePort();
-        ::unsetenv("ORVANE_COM1");
-        host.Verify();
     }
 
     // A timed set: records every interval s, in blocks of perBlock records
@@ -160,14 +113,6 @@ public:
         Ticks(18);
         written = ReadBytes(dataPath);
         ASSERT_EQ(written, Head() + Line(";Treatment=0\t1\t0") + Record(30, 12) + Record(30, 17));
-    }
-
-    // "&Begin": the options dialog is left with OK and the new data file.
-    int Begin() {
-        dialogs.options.runs.push_back({platform::IDOK, 0, "Leaf 3"});
-        dialogs.options.browseAnswers.push_back(dataPath);
-        host.ExpectMessageBox("Create\n\"" + dataPath + "\" ?", platform::IDYES);
-        return dlg.BeginRecording();
     }
 
     // An automatic response curve in the set: its levels all disabled, then
@@ -198,34 +143,6 @@ public:
         ASSERT_EQ(dlg.recordTimer.firstSettle, 0) << analyser->Received();
     }
 
-    // One second of virtual time, then one measurement line stamped with it;
-    // a zero the line's poll asked for is answered within the same second.
-    void Tick() {
-        loop.AdvanceBy(1000);
-        ++seconds;
-        const std::time_t t = start + seconds;
-        std::tm tm{};
-        gmtime_r(&t, &tm);
-        sim::Measurement m;
-        m.month = tm.tm_mon + 1;
-        m.day = tm.tm_mday;
-        m.hour = tm.tm_hour;
-        m.minute = tm.tm_min;
-        m.second = tm.tm_sec;
-        const int lines = vardle->Count("PelnoStatus");
-        Settle();
-        analyser->SendLine('M', sim::MeasurementBody(m));
-        ASSERT_TRUE(platform::PumpUntil(
-            loop, [&] { return vardle->Count("PelnoStatus") > lines; }, platform::kRealTimeBoundMs,
-            50));
-        Settle();
-    }
-    void Settle() { simexchange::Settle(loop, dlg, *analyser); }
-    void Ticks(int n) {
-        for (int i = 0; i < n && !HasFatalFailure(); ++i) {
-            Tick();
-        }
-    }
     // The names in the test's folder, sorted.
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -266,36 +183,7 @@ public:
                    "\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC");
     }
 
-    testfiles::ScopedTimeZone zone{"UTC0"};
-    const std::time_t start = 1718447400;  // 2024-06-15 10:30:00 UTC
-    platform::ManualClock clock{0, start};
-    platform::EventLoop loop{clock};
-    platform::ScriptedHost host;
-    platform::Ui ui{loop, host};
-    CControlRegistry registry;
-    res::StringTable strings;
-    CMainDlg dlg{loop, host, registry, strings};
-    CallJournal journal;
-    CVardleEventSink vardleEvents{dlg};
-    CNimbrelEventSink nimbrelEvents{dlg};
-    CMendraEventSink mendraEvents{dlg};
-    CBrevikEventSink brevikEvents{dlg};
-    CRecordingEventSink recordingEvents{dlg};
-    CZerovaEventSink zerovaEvents{dlg};
-    CPlotwickEventSink plotwickEvents{dlg};
-    CGlimmetEventSink glimmetEvents{dlg};
-    rectest::ScriptedDialogs dialogs;
-    rectest::ScratchFolder folder;
-    const std::string setPath = folder.File("user.set");
-    const std::string dataPath = folder.File("leaf.dat");
-    CSetFile set{host, clock};
-    CVardleDouble* vardle = nullptr;
-    CAddOnLinesMendra* mendra = nullptr;
     CHeadersGlimmet* glimmet = nullptr;
-    CNimbrelCtrl* nimbrel = nullptr;
-    CRecordingCtrl* recording = nullptr;
-    std::unique_ptr<CAnalyserSim> analyser;
-    int seconds = 0;
 };
 
 // Blocks of three records 5 s apart, 60 s between blocks: the records land
@@ -330,11 +218,7 @@ TEST_F(CMainDlgRecordingFileTest, KeyPressRecordsOnePerLineWithoutAStartPress) {
     recording->ExtSinglePressed();
     // The analyser's record key on the next line: a marked key-press record.
     Tick();
-    const int modes = vardle->Count("Mode");
-    analyser->SendLine('R', "");
-    ASSERT_TRUE(platform::PumpUntil(
-        loop, [&] { return vardle->Count("Mode") > modes; }, platform::kRealTimeBoundMs, 50));
-    loop.RunUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(KeyOnTheCuvette());
 
     const std::string expected = Head(";Recording=0\t0.00\t0.00\t0\t0.00") +
                                  Line(";Treatment=0\t1\t0") + Record(30, 1) + Record(30, 3) +

@@ -404,6 +404,9 @@ int16_t CRecordingCtrl::PluginAction(int16_t iPluginType, int16_t iPluginAction,
             return 0;
     }
     ShowAddOnStatus(name, detail, iPluginAction, iPluginProgress);
+    // Multi waits while the module works (its record, its wait): a block
+    // started now would not be taken.
+    UpdateMultiButton();
     Redraw();
     return 1;
 }

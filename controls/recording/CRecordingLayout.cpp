@@ -96,15 +96,19 @@ CRecordingLayout CRecordingLayout::Compute(int textHeight, int recordingType, bo
         l.m_largeButtons[Slot(id)] = l.m_smallButtons[Slot(id)] = At(x, rowTop, H, H);
         x += H + M;
     }
-    const int levelRight = addOn ? right - wide - M : right;
+    // Beside the add-on button the level line keeps the room it has
+    // without one ("Automatic Response", "BL1 [1-2] of 2 (RL 1-1)"): the
+    // large form widens by the button's place.
+    const int rowRight = addOn && l.responseRow ? right + wide + M : right;
+    const int levelRight = addOn ? rowRight - wide - M : rowRight;
     l.levelLine = {x, rowTop, std::max(x, levelRight), rowTop + H};
-    l.m_largeButtons[Slot(kAddOn)] = At(right - wide, rowTop, wide, H);
+    l.m_largeButtons[Slot(kAddOn)] = At(rowRight - wide, rowTop, wide, H);
 
     int largeBottom = linesBottom;
     if (l.responseRow || addOn) {
         largeBottom = rowTop + H;
     }
-    l.m_large = {0, 0, right + M, largeBottom + M};
+    l.m_large = {0, 0, rowRight + M, largeBottom + M};
 
     const int smallRight = l.m_smallButtons[Slot(kInfo)].right;
     int smallBottom = top + H;

@@ -134,6 +134,17 @@ float SteadyKeypressDlg::Shown(uint32_t id, float stored, float minimum, float m
                : stored;
 }
 
+int32_t SteadyKeypressDlg::ShownRecords() {
+    const platform::Window* edit = GetDlgItem(kIdRecords);
+    if (edit == nullptr || !edit->IsWindowEnabled()) {
+        return m_iRecordsPerBlock;
+    }
+    const std::string text = GetDlgItemText(kIdRecords);
+    return m_parser.CheckInt(text, kMaxRecords, kMinRecords, 0, 0) == CValueParser::kGood
+               ? m_parser.GetInt(text)
+               : m_iRecordsPerBlock;
+}
+
 void SteadyKeypressDlg::ShowSummary() {
     // Made of what the fields show as they are typed, where that is a value
     // they take, so that the summary never speaks of a count or a time no
@@ -143,15 +154,8 @@ void SteadyKeypressDlg::ShowSummary() {
     if (m_fBlockFrequency != 0) {
         const double frequency =
             Shown(kIdFrequency, m_fBlockFrequency, kMinFrequency, kMaxFrequency);
-        int32_t records = m_iRecordsPerBlock;
-        const platform::Window* edit = GetDlgItem(kIdRecords);
-        const std::string text = GetDlgItemText(kIdRecords);
-        if (edit != nullptr && edit->IsWindowEnabled() &&
-            m_parser.CheckInt(text, kMaxRecords, kMinRecords, 0, 0) == CValueParser::kGood) {
-            records = m_parser.GetInt(text);
-        }
         SetDlgItemText(kIdSummary,
-                       Format(strings.Get(323).c_str(), frequency * records + interval));
+                       Format(strings.Get(323).c_str(), frequency * ShownRecords() + interval));
     } else {
         SetDlgItemText(kIdSummary, Format(strings.Get(204).c_str(), interval));
     }
@@ -271,6 +275,9 @@ void SteadyKeypressDlg::OnBlocks() {
         m_fBlockFrequency = kDefaultFrequency;
         m_bModified = 1;
     } else if (!checked && m_fBlockFrequency != 0) {
+        // A count typed and not yet checked (the box took the focus) is
+        // kept: ticking the box again shows it, not the one before.
+        m_iRecordsPerBlock = ShownRecords();
         m_fBlockFrequency = 0;
         m_bModified = 1;
     }

@@ -69,6 +69,9 @@ private:
     // The value field `id` shows, when it is one the field takes; else the
     // stored one.
     float Shown(uint32_t id, float stored, float minimum, float maximum);
+    // The count the records field shows, when it is one the field takes;
+    // else the stored one.
+    int32_t ShownRecords();
     void ShowField(uint32_t id);
     int CheckField(uint32_t id, bool afterFocusLoss) override;
     int CheckFloatField(uint32_t id, const std::string& text, float& stored, float minimum,

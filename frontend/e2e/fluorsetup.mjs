@@ -4,7 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {build, exited, openBrowser, screenshot, shots, startProgram, tempHome, waitMs} from './harness.mjs';
-import {newUserLogsIn, pageTools} from './session.mjs';
+import {analyserLog, beginIntoNewFile, newUserLogsIn, pageTools, seeControlTexts, settled, untilHere}
+  from './session.mjs';
 
 // One scenario's runs of orvane --simulate on one application folder (home)
 // with its own lock folder (scratch). start(args, onPage) starts the program
@@ -145,4 +146,152 @@ export function timedWithSettle(home, userFolder, seconds) {
   set.writeInt32LE(2, 24 + 1752);  // timed
   set.writeInt32LE(seconds, 24 + 1768);
   fs.writeFileSync(file, set);
+}
+
+// A response file (.rsp) with one response: its levels ([CO2, PAR] each,
+// H2O 50, 25 °C, all enabled, each settling `settle` s), `perLevel` records
+// a level `interval` s apart after a zero settle of 45 s (the least a
+// response takes), automatic or manual; the light unit is the analyser's
+// LED with the sensor's PAR, as the module wants it.
+export function responseFile(id, {name, description, automatic, perLevel, interval, settle, levels}) {
+  const r = Buffer.alloc(932);
+  r.writeInt32LE(0, 0);  // index
+  r.writeInt32LE(id, 4);
+  r.writeInt32LE(perLevel, 8);
+  r.writeFloatLE(interval, 12);
+  r.writeFloatLE(45, 16);  // zero settle time
+  r.writeInt32LE(automatic ? 1 : 0, 20);
+  r.writeInt32LE(1, 24);  // CO2 control type
+  r.writeInt32LE(1, 28);  // H2O control type
+  r.writeInt32LE(1, 32);  // the light unit
+  r.writeInt32LE(0, 36);  // the sensor's PAR
+  r.writeInt32LE(25, 40);  // entered temperatures
+  r.writeInt32LE(0, 44);
+  r.writeFloatLE(0.5, 48);
+  r.write(name, 52, 'utf16le');
+  r.write(description, 112, 'utf16le');
+  for (let k = 0; k < 30; ++k) {
+    const level = k < levels.length ? [levels[k][0], 50, 25, levels[k][1], settle, 1] :
+      [388, 50, 25, 1000, 45, 0];
+    level.forEach((v, j) => r.writeFloatLE(v, 212 + 24 * k + 4 * j));
+  }
+  const head = Buffer.alloc(24);
+  [1, 1, 1, 0, 0, id].forEach((v, k) => head.writeInt32LE(v, 4 * k));
+  return Buffer.concat([head, r]);
+}
+
+// A batch-response file (.rsb) whose levels each run the response `rspId`
+// of the file `rsp`, as often as its repeat count in `repeats` says (0 or
+// 1: once); each level settles by itself, without a forced zero.
+export function batchFile(id, rsp, rspId, repeats) {
+  const head = Buffer.alloc(16 + 292);
+  [1, 0, 1, 0].forEach((v, k) => head.writeInt32LE(v, 4 * k));
+  head.writeInt32LE(id, 16);
+  head.writeInt32LE(1, 16 + 8);
+  head.write('Two levels', 16 + 12, 'utf16le');
+  const levels = Array.from({length: 10}, (_, k) => {
+    const l = Buffer.alloc(1580);
+    l.writeInt32LE(100, 4);  // no response
+    l.writeInt32LE(100, 632);  // no treatment
+    l.writeInt32LE(1, 1352);  // forced zero
+    l.writeInt32LE(1, 1364);
+    if (k < repeats.length) {
+      l.writeInt32LE(1, 0);  // enabled
+      l.writeInt32LE(0, 4);
+      l.writeInt32LE(rspId, 8);
+      l.write(rsp, 12, 'utf16le');
+      l.writeInt32LE(1, 1348);  // settles by itself
+      l.writeInt32LE(0, 1352);  // no forced zero
+      l.writeInt32LE(repeats[k], 1356);
+    }
+    return l;
+  });
+  return Buffer.concat([head, ...levels]);
+}
+
+// The user's first set records the programme `type` (3 a response curve,
+// 10 a batch response) of the file `file` (the response `id` of a response
+// file, or a batch-response file).
+export function recordsProgramme(home, userFolder, {type, file, id}) {
+  const path_ = path.join(home, 'Users', userFolder, 'Settings', `${userFolder}.set`);
+  const set = fs.readFileSync(path_);
+  set.writeInt32LE(0, 24 + 688);
+  set.writeInt32LE(id, 24 + 692);
+  set.fill(0, 24 + 696, 24 + 696 + 520);
+  set.write(file, 24 + 696, 'utf16le');
+  set.writeInt32LE(type, 24 + 1752);
+  fs.writeFileSync(path_, set);
+}
+
+// The control ids the module's recording scenarios look at.
+export const kGlimmet = 1031;
+export const kRecording = 1026;
+const kStart = 1011;
+
+// A run of the program on which the user's set records with the module:
+// the login tunes the module (its LED light unit), the program settles in
+// data mode, Recording > Begin takes the set's programme (its radio button
+// `programme`, named `label`) into the new data file `file`, and once the
+// analyser's last zero is long enough ago the recording control offers
+// Start. Every text the module's and the recording control show is
+// collected (seeControlTexts). Returns the page's tools, the main window
+// and untilEnabled(what, id) for a button of the recording control.
+export async function beginWithTheModule(run, {programme, label, file}) {
+  const tools = await run.start();
+  const {until, windowNamed} = tools;
+  const page = run.page;
+  const log = () => analyserLog(path.join(run.scratch, 'analyser.log'));
+  await seeControlTexts(page, [kGlimmet, kRecording]);
+  const main = await windowNamed('Pelno QVT');
+  await until('the module to be tuned', (id) => {
+    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
+    const svg = find(window.orvaneState.state.windows[0])?.svg || '';
+    return window.seenTexts[id].has('Tune[3:3]') && !svg.includes('>Tune[');
+  }, kGlimmet, 90000);
+  await settled(tools, log);
+  await beginIntoNewFile(page, tools, {programme, label, file});
+  const untilEnabled = (what, id) => until(what, ([r, b]) => {
+    const c = window.orvaneState.state.windows[0].children.find((x) => x.id === r);
+    const x = c && c.visible && c.children.find((y) => y.id === b);
+    return !!x && x.visible && x.enabled;
+  }, [kRecording, id]);
+  await untilHere('14 measurements since the analyser\'s last zero', () => {
+    const all = log();
+    const zero = all.findLastIndex((e) => e.out && /^ [ZY]/.test(e.out));
+    return all.slice(zero + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 15;
+  });
+  // Start, as a person presses it: once more when the press came while the
+  // program held it back for a moment (the analyser's answer to a level's
+  // parameters is no measurement, so the button waits for the next).
+  const pressStart = async () => {
+    for (let tries = 1; ; ++tries) {
+      await untilEnabled('Start', kStart);
+      const mark = tools.sent();
+      await tools.ctl(main, kRecording, kStart).click();
+      await tools.untilActed('the Start press', mark);
+      const taken = await page.evaluate(([r, b]) => {
+        const c = window.orvaneState.state.windows[0].children.find((x) => x.id === r);
+        const x = c && c.children.find((y) => y.id === b);
+        return !x || !x.visible;
+      }, [kRecording, kStart]);
+      if (taken) return;
+      if (tries === 3) throw new Error('failed: the Start press is not taken');
+    }
+  };
+  await untilEnabled('Start', kStart);
+  return {tools, main, untilEnabled, log, pressStart};
+}
+
+// The kinds of the data file's lines a module recording is checked by: a
+// level's line (";ResponseLevel=0"), a batch level's (";BatchResponseLevel=1\t2\t0"),
+// a record, the module's result after it.
+export function lineKinds(lines) {
+  return lines.map((l) => (l.startsWith(';ResponseLevel=') ? l.slice(0, 16) :
+    l.startsWith(';BatchResponseLevel=') ? l : /^\d/.test(l) ? 'record' :
+      l.startsWith(';KFLCalcResults=') ? 'module' : '')).filter((k) => k);
+}
+
+// The lines of a data file as they stand now (none before it exists).
+export function dataLinesOf(file) {
+  return fs.existsSync(file) ? fs.readFileSync(file, 'latin1').split('\r\n').filter((l) => l !== '') : [];
 }

@@ -3,19 +3,21 @@
 // the curve; the login tunes the module. After Start and the level's settle
 // the level takes its one record, the module's lines after it; then it says
 // "Level 1 Records completed." and waits, its level buttons there, taking no
-// record that nobody asked for. ">" reaches level 2, which goes the same way,
-// and Stop ends the curve: the data file holds each level's line, its record
-// and the module's lines.
+// record that nobody asked for. While the module measures after a record
+// ("KFL Working") Multi is never offered (a block started then would be
+// lost); once the level waits, Multi takes the level's block, one more record
+// with the module's lines after it. ">" reaches level 2, which goes as level
+// 1 did, and Stop ends the curve: the data file holds each level's line, its
+// records and the module's lines after each.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {giveTheModule, moduleScenario} from './fluorsetup.mjs';
-import {analyserLog, beginIntoNewFile, seeControlTexts, settled, untilHere} from './session.mjs';
+import {beginWithTheModule, dataLinesOf, giveTheModule, kRecording, lineKinds, moduleScenario, recordsProgramme,
+  responseFile} from './fluorsetup.mjs';
+import {untilHere} from './session.mjs';
 
 const userFolder = 'AnaRuiz';
-const kGlimmet = 1031;
-const kRecording = 1026;
-const kStart = 1011;
+const kMulti = 1001;
 const kStop = 1003;
 const kPrevLevel = 1005;
 const kLevelSelector = 1007;
@@ -24,55 +26,21 @@ const kResponseCurve = 205;
 
 // A response file with one manual response of two enabled levels, one
 // record each after the zero settle time (45 s, the least a response takes).
-function manualCurveFile(id) {
-  const r = Buffer.alloc(932);
-  r.writeInt32LE(0, 0);  // index
-  r.writeInt32LE(id, 4);
-  r.writeInt32LE(1, 8);  // records per level
-  r.writeFloatLE(10, 12);  // record interval
-  r.writeFloatLE(45, 16);  // zero settle time
-  r.writeInt32LE(0, 20);  // manual
-  r.writeInt32LE(1, 24);  // CO2 control type
-  r.writeInt32LE(1, 28);  // H2O control type
-  r.writeInt32LE(1, 32);  // the light unit
-  r.writeInt32LE(0, 36);  // the sensor's PAR
-  r.writeInt32LE(25, 40);  // entered temperatures
-  r.writeInt32LE(0, 44);
-  r.writeFloatLE(0.5, 48);
-  r.write('Two levels', 52, 'utf16le');
-  r.write('Manual, with the module', 112, 'utf16le');
-  for (let k = 0; k < 30; ++k) {
-    const level = k < 2 ? [400 + 100 * k, 50, 25, 200 + 100 * k, 45, 1] : [388, 50, 25, 1000, 45, 0];
-    level.forEach((v, j) => r.writeFloatLE(v, 212 + 24 * k + 4 * j));
-  }
-  const head = Buffer.alloc(24);
-  [1, 1, 1, 0, 0, id].forEach((v, k) => head.writeInt32LE(v, 4 * k));
-  return Buffer.concat([head, r]);
-}
+const manualCurveFile = (id) => responseFile(id, {name: 'Two levels', description: 'Manual, with the module',
+  automatic: false, perLevel: 1, interval: 10, settle: 45, levels: [[400, 200], [500, 300]]});
 
 // The user's first set records that curve.
 function recordTheCurve(home, id) {
-  const settings = path.join(home, 'Users', userFolder, 'Settings');
-  const rsp = path.join(settings, 'twolevels.rsp');
+  const rsp = path.join(home, 'Users', userFolder, 'Settings', 'twolevels.rsp');
   fs.writeFileSync(rsp, manualCurveFile(id));
-  const file = path.join(settings, `${userFolder}.set`);
-  const set = fs.readFileSync(file);
-  set.writeInt32LE(0, 24 + 688);
-  set.writeInt32LE(id, 24 + 692);
-  set.fill(0, 24 + 696, 24 + 696 + 520);
-  set.write(rsp, 24 + 696, 'utf16le');
-  set.writeInt32LE(3, 24 + 1752);  // response curve
-  fs.writeFileSync(file, set);
+  recordsProgramme(home, userFolder, {type: 3, file: rsp, id});
 }
 
 const run = await moduleScenario('kflmanual', 'kflmanual', {limitMs: 300000});
 const {home} = run;
 const dataFile = path.join(home, 'Users', userFolder, 'Tabrixs', 'curve.dat');
-const dataLines = () => (fs.existsSync(dataFile) ?
-  fs.readFileSync(dataFile, 'latin1').split('\r\n').filter((l) => l !== '') : []);
+const dataLines = () => dataLinesOf(dataFile);
 const records = () => dataLines().filter((l) => /^\d/.test(l));
-const log = () => analyserLog(path.join(run.scratch, 'analyser.log'));
-const measurements = () => log().filter((e) => e.out && e.out.startsWith(' M')).length;
 
 let failed = null;
 try {
@@ -82,51 +50,56 @@ try {
   giveTheModule(home, userFolder, 4343, {led: true});
   recordTheCurve(home, 5151);
 
-  const {until, windowNamed, ctl, answerBox} = await run.start();
+  const {tools, main, untilEnabled, log, pressStart} = await beginWithTheModule(run,
+    {programme: kResponseCurve, label: 'Response Curve', file: 'curve'});
+  const {until, ctl, answerBox} = tools;
   const page = run.page;
-  await seeControlTexts(page, [kGlimmet, kRecording]);
   const seen = (id, text) => page.evaluate(([i, t]) => window.seenTexts[i].has(t), [id, text]);
-  const main = await windowNamed('Pelno QVT');
-  await until('the module to be tuned', (id) => {
-    const find = (w) => (w.id === id ? w : (w.children || []).map(find).find((x) => x));
-    const svg = find(window.orvaneState.state.windows[0])?.svg || '';
-    return window.seenTexts[id].has('Tune[3:3]') && !svg.includes('>Tune[');
-  }, kGlimmet, 90000);
-  await settled(run.tools, log);
-
-  // The set's response curve into a new data file.
-  await beginIntoNewFile(page, run.tools, {programme: kResponseCurve, label: 'Response Curve', file: 'curve'});
+  const measurements = () => log().filter((e) => e.out && e.out.startsWith(' M')).length;
 
   // A button of the recording control, as the page has it.
   const button = (id) => page.evaluate(([r, b]) => {
     const c = window.orvaneState.state.windows[0].children.find((x) => x.id === r);
     return c && c.children.find((x) => x.id === b);
   }, [kRecording, id]);
-  const untilEnabled = (what, id) => until(what, ([r, b]) => {
-    const c = window.orvaneState.state.windows[0].children.find((x) => x.id === r);
-    const x = c && c.visible && c.children.find((y) => y.id === b);
-    return !!x && x.visible && x.enabled;
-  }, [kRecording, id]);
 
-  // Start once the analyser's last zero is long enough ago.
-  await untilHere('14 measurements since the analyser\'s last zero', () => {
-    const all = log();
-    const zero = all.findLastIndex((e) => e.out && /^ [ZY]/.test(e.out));
-    return all.slice(zero + 1).filter((e) => e.out && e.out.startsWith(' M')).length >= 15;
-  });
-  await untilEnabled('Start', kStart);
-  await ctl(main, kRecording, kStart).click();
+  // From now on, every state of the page in which the recording control says
+  // "KFL Working" is looked at: Multi must not be offered in any of them.
+  await page.evaluate(([r, m]) => {
+    window.moduleWorking = 0;
+    window.multiWhileWorking = 0;
+    const d = Object.getOwnPropertyDescriptor(window, 'orvaneState');
+    Object.defineProperty(window, 'orvaneState', {
+      configurable: true,
+      get: d.get,
+      set: (v) => {
+        d.set(v);
+        const c = v?.state.windows[0]?.children.find((x) => x.id === r);
+        if (!c || !(c.svg || '').includes('>KFL Working<')) return;
+        ++window.moduleWorking;
+        const b = (c.children || []).find((x) => x.id === m);
+        if (b && b.visible && b.enabled) ++window.multiWhileWorking;
+      },
+    });
+  }, [kRecording, kMulti]);
+  await pressStart();
 
+  // The records of the level so far, each followed by the module's lines.
+  const recordedWithModule = (n) => {
+    const lines = dataLines();
+    const recs = records();
+    return recs.length >= n && lines.slice(lines.indexOf(recs[n - 1]) + 1)
+      .some((l) => l.startsWith(';KFLCalcResults=1\t'));
+  };
+  // "Level n Records completed." on the control now.
+  const untilCompleted = (level) => tools.untilControlDraws(`"Level ${level} Records completed."`,
+    kRecording, `Level ${level} Records completed.`);
   for (const level of [1, 2]) {
     // The level's settle, then its one record and the module's lines.
-    await untilHere(`the record of level ${level}`, () => records().length >= level, 90000);
-    await untilHere(`the module's lines after the record of level ${level}`, () => {
-      const lines = dataLines();
-      return lines.slice(lines.indexOf(records()[level - 1]) + 1)
-        .some((l) => l.startsWith(';KFLCalcResults=1\t'));
-    });
-    const completed = `Level ${level} Records completed.`;
-    await until(`"${completed}"`, ([id, text]) => window.seenTexts[id].has(text), [kRecording, completed]);
+    const recorded = level === 1 ? 1 : 3;
+    await untilHere(`the record of level ${level}`, () => records().length >= recorded, 90000);
+    await untilHere(`the module's lines after the record of level ${level}`, () => recordedWithModule(recorded));
+    await untilCompleted(level);
     for (const id of [kPrevLevel, kLevelSelector, kNextLevel]) {
       await untilEnabled(`the level button ${id}`, id);
     }
@@ -141,6 +114,12 @@ try {
       await untilHere('eight more measurements', () => measurements() >= from + 8);
       check(records().length === 1, `level 1: one record, none that nobody asked for ` +
         `(${records().length} records)`);
+      // Multi takes the level's block: its one record, the module's lines
+      // after it, and the level waits again.
+      await untilEnabled('Multi', kMulti);
+      await ctl(main, kRecording, kMulti).click();
+      await untilHere('the record of the block', () => recordedWithModule(2), 60000);
+      await untilCompleted(1);
       check((await button(kNextLevel)).enabled, 'the next level can be chosen');
       await ctl(main, kRecording, kNextLevel).click();
       await answerBox('Apply Response Level 2?', 'Yes');
@@ -152,11 +131,12 @@ try {
   await answerBox('Stop Recording?', 'Yes');
   await until('the recording control to go', (id) =>
     !window.orvaneState.state.windows[0].children.find((c) => c.id === id).visible, kRecording);
-  const kinds = dataLines().map((l) => (l.startsWith(';ResponseLevel=') ? l.slice(0, 16) :
-    /^\d/.test(l) ? 'record' : l.startsWith(';KFLCalcResults=') ? 'module' : ''))
-    .filter((k) => k);
-  check(JSON.stringify(kinds) === JSON.stringify([';ResponseLevel=0', 'record', 'module',
+  const kinds = lineKinds(dataLines());
+  check(JSON.stringify(kinds) === JSON.stringify([';ResponseLevel=0', 'record', 'module', 'record', 'module',
     ';ResponseLevel=1', 'record', 'module']), `the data file: ${kinds.join(', ')}`);
+  const working = await page.evaluate(() => [window.moduleWorking, window.multiWhileWorking]);
+  check(working[0] > 0 && working[1] === 0,
+    `Multi never offered while the module works (${working[1]} of ${working[0]} states)`);
   console.log(`  data file: ${dataFile}`);
   await run.end();
 } catch (e) {

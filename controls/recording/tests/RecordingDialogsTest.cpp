@@ -105,6 +105,44 @@ TEST_F(RecordingDialogsTest, TheTotalRecordTimeFollowsEveryFieldItIsMadeOf) {
     EXPECT_FLOAT_EQ(dlg.m_fBlockFrequency, 0.0f);
 }
 
+// A count of records typed, then the blocks box unticked and ticked again:
+// the box takes the focus before the field is checked, and the count typed
+// comes back (one the field does not take gives way to the one before).
+TEST_F(RecordingDialogsTest, TheRecordsTypedComeBackWhenTheBlocksAreTickedAgain) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int32_t kept;
+    };
+    const Case cases[] = {{"7", "7", 7}, {"1000", "1000", 1000}, {"0", "3", 3}, {"x", "3", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SteadyKeypressDlg dlg(&control);
+        dlg.m_fBlockFrequency = 2;
+        dlg.m_iRecordsPerBlock = 3;
+        dlg.m_fRecordInterval = 10;
+        host.ExpectDialog(211, [&c](ScriptedHost::DialogScript& s) {
+            s.Type(SteadyKeypressDlg::kIdRecords, c.typed);
+            // One click as the page gives it: the box is clicked before the
+            // field's own check, which the focus leaving it posts, runs.
+            const auto click = [](platform::Dialog& d) {
+                EXPECT_TRUE(
+                    platform::UserInput::Click(*d.GetDlgItem(SteadyKeypressDlg::kIdBlocks)));
+            };
+            s.Do(click).Do(click);
+            s.Do([&c](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(SteadyKeypressDlg::kIdRecords), c.shown);
+                EXPECT_TRUE(d.GetDlgItem(SteadyKeypressDlg::kIdRecords)->IsWindowEnabled());
+            });
+            s.Click(314);
+        });
+        EXPECT_EQ(dlg.Run(&control, 0, 0, 0, ""), platform::IDOK);
+        host.Verify();
+        EXPECT_EQ(dlg.m_iRecordsPerBlock, c.kept);
+        EXPECT_FLOAT_EQ(dlg.m_fBlockFrequency, 1.6f);
+    }
+}
+
 TEST_F(RecordingDialogsTest, RecordIntervalIsCheckedOnFocusLossAndOnOk) {
     SteadyKeypressDlg dlg(&control);
     dlg.m_fRecordInterval = 5;

@@ -122,11 +122,16 @@ TEST(RecordingLayoutTest, LevelRowOfTheResponseTypes) {
     EXPECT_EQ(manual.ButtonRect(1008, true), (Rect{61, 84, 84, 107}));
     EXPECT_EQ(manual.levelLine, (Rect{89, 84, 275, 107}));
     EXPECT_EQ(manual.Form(true).bottom, 112);
-    // Automatic: the selector takes the first place; the add-on button the right end.
+    // Automatic: the selector takes the first place; the add-on button the
+    // right end, beyond a level line as wide as without it ("BL1 [1-2] of 2
+    // (RL 1-1)" fits): the large form is wider by the button's place.
     const CRecordingLayout automatic = CRecordingLayout::Compute(19, kBatch, true, true);
     EXPECT_EQ(automatic.ButtonRect(1007, true), (Rect{5, 105, 28, 128}));
-    EXPECT_EQ(automatic.ButtonRect(1010, true), (Rect{218, 105, 275, 128}));
-    EXPECT_EQ(automatic.levelLine.right, 213);
+    EXPECT_EQ(automatic.levelLine, (Rect{89, 105, 275, 128}));
+    EXPECT_EQ(automatic.ButtonRect(1010, true), (Rect{280, 105, 337, 128}));
+    EXPECT_EQ(automatic.Form(true).right, 342);
+    // The lines above keep their width.
+    EXPECT_EQ(automatic.lines[0].right, 275);
     EXPECT_FALSE(CRecordingLayout::InSmallForm(1007));
     EXPECT_TRUE(CRecordingLayout::InSmallForm(1010));
 }

@@ -56,11 +56,7 @@ protected:
         if (type == CRecordingCtrl::kTypeBatch) {
             CBatchResponseFile batch(host, clock);
             batch.path = folder.File(name + ".rsb");
-            BatchLevel& level = batch.levels[0];
-            level.Enabled = 1;
-            level.RspIndex = 0;
-            level.RspId = id;
-            level.RspPath.Set(rsp);
+            BatchLevel& level = RecordsResponse(batch.levels[0], rsp, id);
             level.AutoSettle = 1;
             level.ForceZero = 1;
             ASSERT_EQ(batch.DoSave(0), 1);
@@ -309,6 +305,40 @@ TEST_F(RecordingAddOnTest, PressTakesTheFinalRecord) {
     // Disabled now: a second press does nothing.
     control.ExtPluginRecordPressed(1);
     EXPECT_TRUE(sink.Take().empty());
+}
+
+// A manual level with the module: Multi is there once the level has
+// settled, goes while the module records and waits after the level's
+// record, and comes back when the module is idle again.
+TEST_F(RecordingAddOnTest, MultiWaitsWhileTheModuleWorks) {
+    int32_t id = 0;
+    const std::string rsp = SaveResponse("manual.rsp", {0, 1}, 0, id);
+    NewSet(CRecordingCtrl::kTypeResponse);
+    set.m_Set.Response = SetFileLink{0, id, rsp};
+    SaveSet();
+    ASSERT_EQ(Prepare(folder.File("multi.dat"), 1), 1);
+    ASSERT_EQ(control.CommenceRecording(), 1);
+    control.PelnoMode(40);
+    control.ExtReadyPressed(1);
+    control.SettleOver();
+    control.RecordTaken(3);
+    struct Step {
+        int action;
+        int progress;
+        bool multi;
+    };
+    const Step steps[] = {
+        {250, 101, false}, {300, 101, false}, {300, 102, false},
+        {300, 105, true},  {270, 101, false}, {199, 105, true},
+    };
+    std::string caption;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.action << " " << s.progress);
+        control.PluginAction(1, static_cast<int16_t>(s.action), static_cast<int16_t>(s.progress),
+                             5.0 / 86400, 10);
+        EXPECT_EQ(control.GetButton(CRecordingCtrl::kMulti).enabled, s.multi);
+        EXPECT_EQ(control.GetMenuEnabled(CRecordingCtrl::kMulti, -5, caption), s.multi ? 1 : 0);
+    }
 }
 
 TEST_F(RecordingAddOnTest, AdaptationHandledAtOnceConfirmsWithoutADialog) {

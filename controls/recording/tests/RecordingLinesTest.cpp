@@ -202,11 +202,7 @@ protected:
         CBatchResponseFile batch(host, clock);
         batch.path = folder.File("kfl.rsb");
         for (int k : {0, 1}) {
-            BatchLevel& level = batch.levels[static_cast<size_t>(k)];
-            level.Enabled = 1;
-            level.RspIndex = 0;
-            level.RspId = id;
-            level.RspPath.Set(rsp);
+            RecordsResponse(batch.levels[static_cast<size_t>(k)], rsp, id);
         }
         ASSERT_EQ(batch.DoSave(0), 1);
         dialogs.batchTestLevels = 2;

@@ -210,11 +210,7 @@ protected:
             CBatchResponseFile batch(host, clock);
             batch.path = folder.File("batch.rsb");
             for (int k : {0, 1}) {
-                BatchLevel& level = batch.levels[static_cast<size_t>(k)];
-                level.Enabled = 1;
-                level.RspIndex = 0;
-                level.RspId = id;
-                level.RspPath.Set(rsp);
+                BatchLevel& level = RecordsResponse(batch.levels[static_cast<size_t>(k)], rsp, id);
                 level.RepeatCount = k == 0 ? 3 : 0;
             }
             ASSERT_EQ(batch.DoSave(0), 1);

@@ -166,11 +166,7 @@ TEST_F(RecordingStartTest, BatchLevelPromptBeepsWhileItIsOpen) {
     CBatchResponseFile batch(host, clock);
     batch.path = folder.File("p.rsb");
     for (int k : {0, 1}) {
-        BatchLevel& level = batch.levels[static_cast<size_t>(k)];
-        level.Enabled = 1;
-        level.RspIndex = 0;
-        level.RspId = id;
-        level.RspPath.Set(rsp);
+        BatchLevel& level = RecordsResponse(batch.levels[static_cast<size_t>(k)], rsp, id);
         level.ShowPrompt = 1;
         level.RepeatCount = 3;
     }

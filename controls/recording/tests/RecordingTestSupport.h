@@ -276,6 +276,15 @@ using ScratchFolder = testfiles::ScratchFolder;
 using testfiles::ReadBytes;
 using testfiles::SameBytes;
 
+// An enabled batch level that records the response rspId of rspPath.
+inline BatchLevel& RecordsResponse(BatchLevel& level, const std::string& rspPath, int32_t rspId) {
+    level.Enabled = 1;
+    level.RspIndex = 0;
+    level.RspId = rspId;
+    level.RspPath.Set(rspPath);
+    return level;
+}
+
 inline std::string Line(const std::string& text) {
     return text + "\r\n";
 }
