@@ -61,6 +61,11 @@ public:
             if (info == 1 && shown.GetRecalculatedPointCount() == 0) {
                 reader->ReadRecalculatedPoints(run->GetWrittenPath(), shown);
             }
+            // The walk recalculated records of it that the window would not show.
+            if (info == 1 && shown.GetRecalculatedPointCounter() > 0 &&
+                shown.GetRecalculatedPointCount() == 0) {
+                ++infoWithout;
+            }
             infoPoints += shown.GetMeasuredPointCount() + shown.GetRecalculatedPointCount();
         }
         infoSeconds =
@@ -73,6 +78,7 @@ public:
     int info = -1;
     double infoSeconds = 0;
     long infoPoints = 0;
+    int infoWithout = 0;
     std::shared_ptr<CRecordFileReader> built;
 };
 
@@ -173,8 +179,13 @@ int RunRecalc(std::span<char*> args) {
         loadSeconds, seconds(runStart), threadSeconds() - runThreadStart,
         reader.GetMarkedRunsTaken());
     if (view.info >= 0) {
-        std::printf("information on every session %.3f s (%ld points)\n", view.infoSeconds,
+        std::printf("information on every session %.3f s (%ld points", view.infoSeconds,
                     view.infoPoints);
+        if (view.info == 1) {
+            std::printf("; %d of %d sessions without their recalculated values", view.infoWithout,
+                        reader.GetSessionCount());
+        }
+        std::printf(")\n");
     }
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr, view.built);
 }
