@@ -10,6 +10,7 @@
 
 #include "analysis/model/CRecordFileReader.h"
 #include "app/tests/MainDlgFixture.h"
+#include "app/tests/SimExchange.h"
 #include "controls/soil/CBrevikCtrl.h"
 #include "controls/soil/CMeasurementResultsDlg.h"
 #include "link/CLineDispatcher.h"
@@ -33,12 +34,14 @@ protected:
         scripted.Attach(loop);
         return *dlg;
     }
-    // Connected to a simulated analyser with the soil chamber as its probe.
-    void ConnectedToTheSoilChamber(int lineIntervalMs = 20) {
+    // Connected to a simulated analyser with the soil chamber as its probe;
+    // its lines come at their rate, or one by one as Interval lets them.
+    void ConnectedToTheSoilChamber(int lineIntervalMs = 20, bool onDemand = false) {
         AnalyserConfig config;
         config.sendMeasurements = false;
         config.soilChamber = true;
         config.lineIntervalMs = lineIntervalMs;
+        config.cycleOnDemand = onDemand;
         sim = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(sim->Start());
         setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
@@ -73,6 +76,24 @@ protected:
     }
     bool Pump(const std::function<bool()>& pred, int64_t timeoutMs = platform::kRealTimeBoundMs) {
         return platform::PumpUntil(loop, pred, timeoutMs, 20);
+    }
+    // With the analyser's cycle on demand: its next line, handled with every
+    // exchange it begins, until pred holds (at most `most` lines).
+    ::testing::AssertionResult LinesUntil(const std::function<bool()>& pred, int most = 100) {
+        for (int i = 0; i < most && !pred(); ++i) {
+            sim->AllowIntervals(1);
+            if (!sim->WaitUntilIntervalsPlayed(platform::kRealTimeBoundMs)) {
+                return ::testing::AssertionFailure() << "the analyser sent no line";
+            }
+            simexchange::Settle(loop, *dlg, *sim);
+            if (HasFatalFailure()) {
+                return ::testing::AssertionFailure() << "the exchange did not end";
+            }
+        }
+        if (!pred()) {
+            return ::testing::AssertionFailure() << "not within " << most << " lines";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     testfiles::ScratchFolder folder;
@@ -255,31 +276,32 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
 
 TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLines) {
     MakeWindow();
-    // Slow enough that the person quits well inside the flush's 16 lines.
-    ConnectedToTheSoilChamber(100);
+    // The analyser's lines one by one: the person quits inside the flush's
+    // 16 lines, and the zero's wait is seen, however the threads run.
+    ConnectedToTheSoilChamber(20, true);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     chamber->DoCommand(CBrevikCtrl::IDC_START);
     // The analyser's A line is a mode of its own for a moment: the cycle's
     // buttons wait for data mode.
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(LinesUntil([&] {
         return Requested({"A", "1"}) && chamber->GetInstrumentMode() == 40 && chamber->IsFlushing();
     }));
     scripted.ExpectMessageBox("End current Closed System measurement?", platform::IDYES);
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_QUIT));
-    ASSERT_TRUE(Pump([&] { return Requested({"A", "1", "A", "2"}); }));
+    ASSERT_TRUE(LinesUntil([&] { return Requested({"A", "1", "A", "2"}); }));
     const size_t requests = sim->Commands().size();
     // Twenty more lines: nothing more is asked of the analyser.
     const int lines = chamber->GetPointIndex();
-    ASSERT_TRUE(Pump([&] { return chamber->GetPointIndex() > lines + 20; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetPointIndex() > lines + 20; }));
     EXPECT_EQ(sim->Commands().size(), requests);
 
     // A zero: the analyser answers with its Z lines, the chamber waits, and
     // data mode comes back.
     dlg->OnBrevikForceZero();
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 5; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 5; }));
     EXPECT_EQ(chamber->GetStatusText(), "Please Wait...");
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
 }
 
