@@ -232,7 +232,9 @@ protected:
 
 TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     MakeWindow();
-    ConnectedToTheSoilChamber();
+    // Line by line: the chamber samples what the analyser measured after it
+    // took the alarm line's "2", not lines a busy program read late.
+    ConnectedToTheSoilChamber(20, true);
     // As on orvane --simulate: the chamber's person lifts it at the end.
     dlg->soilCycleWatcher = [this](int running) {
         if (running == 0) {
@@ -241,16 +243,16 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     };
     ASSERT_NE(chamber, nullptr);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
 
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
     EXPECT_FALSE(Enabled(menus::ID_FILE_EXPORT));
     // The analyser raised its alarm line: an "A", then the queued "1".
-    ASSERT_TRUE(Pump([&] { return Requested({"A", "1"}); }));
+    ASSERT_TRUE(LinesUntil([&] { return Requested({"A", "1"}); }));
 
     // The flush is over: the alarm line goes down, and Ready waits for the
     // next data line after the analyser's A line.
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(LinesUntil([&] {
         return Requested({"A", "1", "A", "2"}) && chamber->GetInstrumentMode() == 40 &&
                chamber->IsWaitingForReady();
     }));
@@ -264,7 +266,8 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
                                }).Click(CMeasurementResultsDlg::IDC_CANCEL);
                           });
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-    ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
+    ASSERT_TRUE(LinesUntil([&] { return !chamber->IsCycleRunning(); }, 1000))
+        << chamber->GetStatusText();
     scripted.Verify();
     // The simulated soil breathes: CO2 rises by about 1 ppm/s.
     EXPECT_GT(sr, 0.5);
@@ -419,15 +422,15 @@ TEST_F(CMainDlgSoilCycleTest, AnAlarmLineAskedForInAParameterTransferWaitsForIts
 // data-file reader loads back as one session with both records.
 TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
     MakeWindow();
-    ConnectedToTheSoilChamber();
+    ConnectedToTheSoilChamber(20, true);
     ASSERT_NE(chamber, nullptr);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     const std::string path = folder.File("field.csc");
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
-        ASSERT_TRUE(Pump([&] {
+        ASSERT_TRUE(LinesUntil([&] {
             const CBrevikButton* ready = chamber->GetButton(CBrevikCtrl::IDC_READY);
             return chamber->IsWaitingForReady() && chamber->GetInstrumentMode() == 40 && ready &&
                    ready->IsWindowEnabled();
@@ -439,7 +442,8 @@ TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
             scripted.ExpectMessageBox("Create\r\n\"" + path + "\" ?", platform::IDYES);
         }
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-        ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
+        ASSERT_TRUE(LinesUntil([&] { return !chamber->IsCycleRunning(); }, 1000))
+            << chamber->GetStatusText();
         scripted.Verify();
     }
     CRecordFileReader reader(scripted);

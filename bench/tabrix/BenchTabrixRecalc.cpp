@@ -56,6 +56,7 @@ public:
             return;
         }
         const auto start = std::chrono::steady_clock::now();
+        infoSessions = reader->GetSessionCount();
         for (int i = 0; i < reader->GetSessionCount(); ++i) {
             CDataSession shown = reader->GetSession(i, 0, 0);
             if (info == 1 && shown.GetRecalculatedPointCount() == 0) {
@@ -79,6 +80,7 @@ public:
     double infoSeconds = 0;
     long infoPoints = 0;
     int infoWithout = 0;
+    int infoSessions = 0;
     std::shared_ptr<CRecordFileReader> built;
 };
 
@@ -183,7 +185,7 @@ int RunRecalc(std::span<char*> args) {
                     view.infoPoints);
         if (view.info == 1) {
             std::printf("; %d of %d sessions without their recalculated values", view.infoWithout,
-                        reader.GetSessionCount());
+                        view.infoSessions);
         }
         std::printf(")\n");
     }
