@@ -432,6 +432,7 @@ sim::Measurement CAnalyserSim::NextLiveMeasurement() {
 }
 
 int64_t CAnalyserSim::NextTick(int64_t due, int64_t interval, int64_t now) {
+    interval = std::max<int64_t>(interval, 1);
     // The ticks it let pass (its thread was held, a write waited) are not
     // owed: the next line comes at its rate, not in a burst.
     return now < due + interval ? due + interval : due + interval * ((now - due) / interval + 1);
