@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/model/CLineErrorReport.h"
+#include "analysis/model/CRecalLine.h"
 #include "analysis/model/DataFileKeys.h"
 #include "analysis/model/DataLineType.h"
 #include "analysis/model/ReaderCodes.h"
@@ -519,6 +520,7 @@ int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
     bool inSession = false;
     CDataLine tokenizer;
     tokenizer.SetStartYear(session.Header().SessionTime());
+    CRecalLine recal;
     FluorSystemTime time{};
     // Handed over in blocks: the session thins them as a walk's.
     constexpr size_t kBlock = 4096;
@@ -545,10 +547,14 @@ int CRecordFileReader::ReadRecalculatedPoints(const std::string& written,
             if (!inSession || line.empty() || line.front() == ';') {
                 continue;
             }
+            // Counted as the walk counted: a record whose probe type it did
+            // not read as 4 or 5 ("4 ", "4x") was copied through uncounted,
+            // though the tokenizer reads it as a leaf-cuvette line.
+            const bool counted = recal.IsRunRecord(line, nullptr);
             if (CheckCut(tokenizer, tokenizer.TokenizeInPlace(line, kRecalculated), &time) != 1) {
                 return restore();
             }
-            if (tokenizer.IsCuvetteLine() != 1) {
+            if (!counted) {
                 continue;
             }
             CSessionGraphPoints::FillGraphPoint(points.emplace_back(), tokenizer, kRecalculated,

@@ -284,8 +284,9 @@ public:
     // A recalculation walk gives up the recalculated points of each session
     // it leaves; the file it writes (written, as far as it is written) holds
     // them. For a session that the walk passed and whose points it gave up,
-    // they are read back from there: one for each leaf-cuvette record of
-    // the session's part of that file, as the walk took them. 1 when the
+    // they are read back from there: one for each record of the session's
+    // part of that file that the walk takes as a leaf-cuvette record
+    // (CRecalLine::IsRunRecord), as it took them. 1 when the
     // session holds them now, or needs none; 0 when the file does not hold
     // the records the walk counted (the session is left as it was).
     int ReadRecalculatedPoints(const std::string& written, CDataSession& session) const;

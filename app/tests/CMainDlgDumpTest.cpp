@@ -159,12 +159,20 @@ TEST_F(CMainDlgDumpTest, ALostConnectionBeforeTheCountClosesTheDumpFile) {
 }
 
 // The user disconnects in the middle of a dump: the file keeps every record
-// received and says how many; lines still on their way change nothing.
+// received and says how many; lines still on their way change nothing. The
+// analyser answers no request after the third record, so that the dump still
+// runs when the user disconnects, however quickly the threads go.
 TEST_F(CMainDlgDumpTest, DisconnectingDuringADumpKeepsEveryRecordReceived) {
     Online(40);
+    sim->HoldDumpAfter(3);
     StartDump();
     ASSERT_TRUE(PumpUntil([&] { return dlg->dumpReceived >= 3; }));
+    // The request for the fourth has reached the analyser, which holds it.
+    ASSERT_TRUE(PumpUntil([&] { return sim->Commands().size() == 5; })) << sim->Received();
+    loop.RunUntilIdle();
     const int received = dlg->dumpReceived;
+    ASSERT_EQ(received, 3);
+    ASSERT_EQ(dlg->DumpInProgress(), 1);
     scripted.ExpectMessageBox("Cancel Transfer of Data?", platform::IDYES);
     scripted.ExpectMessageBox("Close connection to PELNO on Com 1?", platform::IDYES);
     dlg->OnCommand(menus::ID_DISCONNECT);

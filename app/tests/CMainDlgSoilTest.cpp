@@ -10,6 +10,7 @@
 
 #include "analysis/model/CRecordFileReader.h"
 #include "app/tests/MainDlgFixture.h"
+#include "app/tests/SimExchange.h"
 #include "controls/soil/CBrevikCtrl.h"
 #include "controls/soil/CMeasurementResultsDlg.h"
 #include "link/CLineDispatcher.h"
@@ -33,12 +34,14 @@ protected:
         scripted.Attach(loop);
         return *dlg;
     }
-    // Connected to a simulated analyser with the soil chamber as its probe.
-    void ConnectedToTheSoilChamber(int lineIntervalMs = 20) {
+    // Connected to a simulated analyser with the soil chamber as its probe;
+    // its lines come at their rate, or one by one as Interval lets them.
+    void ConnectedToTheSoilChamber(int lineIntervalMs = 20, bool onDemand = false) {
         AnalyserConfig config;
         config.sendMeasurements = false;
         config.soilChamber = true;
         config.lineIntervalMs = lineIntervalMs;
+        config.cycleOnDemand = onDemand;
         sim = std::make_unique<CAnalyserSim>(config);
         ASSERT_TRUE(sim->Start());
         setenv("ORVANE_COM1", sim->DevicePath().c_str(), 1);
@@ -73,6 +76,24 @@ protected:
     }
     bool Pump(const std::function<bool()>& pred, int64_t timeoutMs = platform::kRealTimeBoundMs) {
         return platform::PumpUntil(loop, pred, timeoutMs, 20);
+    }
+    // With the analyser's cycle on demand: its next line, handled with every
+    // exchange it begins, until pred holds (at most `most` lines).
+    ::testing::AssertionResult LinesUntil(const std::function<bool()>& pred, int most = 100) {
+        for (int i = 0; i < most && !pred(); ++i) {
+            sim->AllowIntervals(1);
+            if (!sim->WaitUntilIntervalsPlayed(platform::kRealTimeBoundMs)) {
+                return ::testing::AssertionFailure() << "the analyser sent no line";
+            }
+            simexchange::Settle(loop, *dlg, *sim);
+            if (HasFatalFailure()) {
+                return ::testing::AssertionFailure() << "the exchange did not end";
+            }
+        }
+        if (!pred()) {
+            return ::testing::AssertionFailure() << "not within " << most << " lines";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     testfiles::ScratchFolder folder;
@@ -211,7 +232,9 @@ protected:
 
 TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     MakeWindow();
-    ConnectedToTheSoilChamber();
+    // Line by line: the chamber samples what the analyser measured after it
+    // took the alarm line's "2", not lines a busy program read late.
+    ConnectedToTheSoilChamber(20, true);
     // As on orvane --simulate: the chamber's person lifts it at the end.
     dlg->soilCycleWatcher = [this](int running) {
         if (running == 0) {
@@ -220,16 +243,16 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
     };
     ASSERT_NE(chamber, nullptr);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
 
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
     EXPECT_FALSE(Enabled(menus::ID_FILE_EXPORT));
     // The analyser raised its alarm line: an "A", then the queued "1".
-    ASSERT_TRUE(Pump([&] { return Requested({"A", "1"}); }));
+    ASSERT_TRUE(LinesUntil([&] { return Requested({"A", "1"}); }));
 
     // The flush is over: the alarm line goes down, and Ready waits for the
     // next data line after the analyser's A line.
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(LinesUntil([&] {
         return Requested({"A", "1", "A", "2"}) && chamber->GetInstrumentMode() == 40 &&
                chamber->IsWaitingForReady();
     }));
@@ -243,7 +266,8 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
                                }).Click(CMeasurementResultsDlg::IDC_CANCEL);
                           });
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-    ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
+    ASSERT_TRUE(LinesUntil([&] { return !chamber->IsCycleRunning(); }, 1000))
+        << chamber->GetStatusText();
     scripted.Verify();
     // The simulated soil breathes: CO2 rises by about 1 ppm/s.
     EXPECT_GT(sr, 0.5);
@@ -255,31 +279,32 @@ TEST_F(CMainDlgSoilCycleTest, StartReadyAndTheResultsWithTheAnalyser) {
 
 TEST_F(CMainDlgSoilCycleTest, QuitInTheFlushLowersTheAlarmOnceAndAZeroRunsItsLines) {
     MakeWindow();
-    // Slow enough that the person quits well inside the flush's 16 lines.
-    ConnectedToTheSoilChamber(100);
+    // The analyser's lines one by one: the person quits inside the flush's
+    // 16 lines, and the zero's wait is seen, however the threads run.
+    ConnectedToTheSoilChamber(20, true);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     chamber->DoCommand(CBrevikCtrl::IDC_START);
     // The analyser's A line is a mode of its own for a moment: the cycle's
     // buttons wait for data mode.
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(LinesUntil([&] {
         return Requested({"A", "1"}) && chamber->GetInstrumentMode() == 40 && chamber->IsFlushing();
     }));
     scripted.ExpectMessageBox("End current Closed System measurement?", platform::IDYES);
     ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_QUIT));
-    ASSERT_TRUE(Pump([&] { return Requested({"A", "1", "A", "2"}); }));
+    ASSERT_TRUE(LinesUntil([&] { return Requested({"A", "1", "A", "2"}); }));
     const size_t requests = sim->Commands().size();
     // Twenty more lines: nothing more is asked of the analyser.
     const int lines = chamber->GetPointIndex();
-    ASSERT_TRUE(Pump([&] { return chamber->GetPointIndex() > lines + 20; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetPointIndex() > lines + 20; }));
     EXPECT_EQ(sim->Commands().size(), requests);
 
     // A zero: the analyser answers with its Z lines, the chamber waits, and
     // data mode comes back.
     dlg->OnBrevikForceZero();
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 5; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 5; }));
     EXPECT_EQ(chamber->GetStatusText(), "Please Wait...");
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     EXPECT_EQ(chamber->GetStatusText(), "Remove from soil. Press \"Start\" to begin.");
 }
 
@@ -397,15 +422,15 @@ TEST_F(CMainDlgSoilCycleTest, AnAlarmLineAskedForInAParameterTransferWaitsForIts
 // data-file reader loads back as one session with both records.
 TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
     MakeWindow();
-    ConnectedToTheSoilChamber();
+    ConnectedToTheSoilChamber(20, true);
     ASSERT_NE(chamber, nullptr);
     sim->SetSendMeasurements(true);
-    ASSERT_TRUE(Pump([&] { return chamber->GetInstrumentMode() == 40; }));
+    ASSERT_TRUE(LinesUntil([&] { return chamber->GetInstrumentMode() == 40; }));
     const std::string path = folder.File("field.csc");
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_START));
-        ASSERT_TRUE(Pump([&] {
+        ASSERT_TRUE(LinesUntil([&] {
             const CBrevikButton* ready = chamber->GetButton(CBrevikCtrl::IDC_READY);
             return chamber->IsWaitingForReady() && chamber->GetInstrumentMode() == 40 && ready &&
                    ready->IsWindowEnabled();
@@ -417,7 +442,8 @@ TEST_F(CMainDlgSoilCycleTest, RecordedMeasurementsLoadBackAsAClosedSystemFile) {
             scripted.ExpectMessageBox("Create\r\n\"" + path + "\" ?", platform::IDYES);
         }
         ASSERT_TRUE(chamber->DoCommand(CBrevikCtrl::IDC_READY));
-        ASSERT_TRUE(Pump([&] { return !chamber->IsCycleRunning(); })) << chamber->GetStatusText();
+        ASSERT_TRUE(LinesUntil([&] { return !chamber->IsCycleRunning(); }, 1000))
+            << chamber->GetStatusText();
         scripted.Verify();
     }
     CRecordFileReader reader(scripted);

@@ -56,10 +56,16 @@ public:
             return;
         }
         const auto start = std::chrono::steady_clock::now();
+        infoSessions = reader->GetSessionCount();
         for (int i = 0; i < reader->GetSessionCount(); ++i) {
             CDataSession shown = reader->GetSession(i, 0, 0);
             if (info == 1 && shown.GetRecalculatedPointCount() == 0) {
                 reader->ReadRecalculatedPoints(run->GetWrittenPath(), shown);
+            }
+            // The walk recalculated records of it that the window would not show.
+            if (info == 1 && shown.GetRecalculatedPointCounter() > 0 &&
+                shown.GetRecalculatedPointCount() == 0) {
+                ++infoWithout;
             }
             infoPoints += shown.GetMeasuredPointCount() + shown.GetRecalculatedPointCount();
         }
@@ -73,6 +79,8 @@ public:
     int info = -1;
     double infoSeconds = 0;
     long infoPoints = 0;
+    int infoWithout = 0;
+    int infoSessions = 0;
     std::shared_ptr<CRecordFileReader> built;
 };
 
@@ -173,8 +181,13 @@ int RunRecalc(std::span<char*> args) {
         loadSeconds, seconds(runStart), threadSeconds() - runThreadStart,
         reader.GetMarkedRunsTaken());
     if (view.info >= 0) {
-        std::printf("information on every session %.3f s (%ld points)\n", view.infoSeconds,
+        std::printf("information on every session %.3f s (%ld points", view.infoSeconds,
                     view.infoPoints);
+        if (view.info == 1) {
+            std::printf("; %d of %d sessions without their recalculated values", view.infoWithout,
+                        view.infoSessions);
+        }
+        std::printf(")\n");
     }
     return exportPath.empty() ? 0 : ExportFile(view.finished, exportPath, nullptr, view.built);
 }

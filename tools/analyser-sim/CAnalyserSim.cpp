@@ -212,6 +212,23 @@ void CAnalyserSim::SoilCycleEnded() {
     soil_.OnCycleEnded();
 }
 
+void CAnalyserSim::AllowIntervals(int n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    intervalsAllowed_ += static_cast<uint64_t>(std::max(n, 0));
+    pty_.Wake();
+}
+
+bool CAnalyserSim::WaitUntilIntervalsPlayed(int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return intervalsPlayed_ >= intervalsAllowed_; });
+}
+
+void CAnalyserSim::HoldDumpAfter(int records) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dumpHoldAfter_ = records;
+}
+
 void CAnalyserSim::SetReading(bool on) {
     reading_ = on;
     pty_.Wake();
@@ -243,6 +260,13 @@ bool CAnalyserSim::WaitUntilAnswered(uint64_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return received_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                               [&] { return answered_ >= count; });
+}
+
+std::string CAnalyserSim::TakeSent() {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    std::string out;
+    out.swap(unsent_);
+    return out;
 }
 
 uint64_t CAnalyserSim::BytesSent() const {
@@ -280,8 +304,7 @@ int CAnalyserSim::DataFrequency() const {
     return config_.dataFrequency;
 }
 
-std::string CAnalyserSim::NextDiagnosticsLine(int64_t& nextDue) {
-    std::lock_guard<std::mutex> lock(mutex_);
+std::string CAnalyserSim::NextDiagnosticsLineLocked(int64_t now) {
     if (!diagnostics_.Active()) {
         return {};
     }
@@ -292,10 +315,10 @@ std::string CAnalyserSim::NextDiagnosticsLine(int64_t& nextDue) {
         --diagnosticsAllowed_;
         return diagnostics_.NextLine();
     }
-    if (nextDue == 0 || SteadyMs() < nextDue) {
+    if (nextDiagnosticsLine_ == 0 || now < nextDiagnosticsLine_) {
         return {};
     }
-    nextDue += diagnostics_.LineIntervalMs();
+    nextDiagnosticsLine_ = NextTick(nextDiagnosticsLine_, diagnostics_.LineIntervalMs(), now);
     return diagnostics_.NextLine();
 }
 
@@ -350,6 +373,13 @@ void CAnalyserSim::Emit(const std::string& bytes) {
             out = sim::FrameLine('M', "0000000000").substr(50) + out;
         }
     }
+    sent_ += out.size();
+    Log("out", out);
+    if (!pty_.IsOpen()) {
+        // Played without its terminal: kept for TakeSent.
+        unsent_ += out;
+        return;
+    }
     size_t pos = 0;
     for (size_t size : config_.chunkSizes) {
         if (pos >= out.size()) {
@@ -362,8 +392,6 @@ void CAnalyserSim::Emit(const std::string& bytes) {
     if (pos < out.size()) {
         pty_.Write(out.data() + pos, out.size() - pos);
     }
-    sent_ += out.size();
-    Log("out", out);
 }
 
 void CAnalyserSim::AddCommand(std::string command) {
@@ -403,112 +431,153 @@ sim::Measurement CAnalyserSim::NextLiveMeasurement() {
     return m;
 }
 
-void CAnalyserSim::Run() {
-    char buffer[256];
-    int64_t nextLine = SteadyMs() + config_.lineIntervalMs;
-    int64_t nextDiagnosticsLine = 0;
-    while (running_) {
-        const int64_t now = SteadyMs();
-        int64_t due = nextLine;
+int64_t CAnalyserSim::NextTick(int64_t due, int64_t interval, int64_t now) {
+    interval = std::max<int64_t>(interval, 1);
+    // The ticks it let pass (its thread was held, a write waited) are not
+    // owed: the next line comes at its rate, not in a burst.
+    return now < due + interval ? due + interval : due + interval * ((now - due) / interval + 1);
+}
+
+void CAnalyserSim::ScheduleLocked(int64_t now) {
+    if (nextLine_ == 0) {
+        nextLine_ = now + config_.lineIntervalMs;
+    }
+    if (!diagnostics_.Active()) {
+        nextDiagnosticsLine_ = 0;
+    } else if (nextDiagnosticsLine_ == 0 && diagnostics_.LineIntervalMs() > 0) {
+        nextDiagnosticsLine_ = now + diagnostics_.LineIntervalMs();
+    }
+}
+
+int64_t CAnalyserSim::NextDueMs(int64_t now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ScheduleLocked(now);
+    // Its measuring cycle goes on whatever it sends: a diagnostics screen
+    // or a tuning only take the place of its lines.
+    int64_t due = nextLine_;
+    if (config_.cycleOnDemand) {
+        due = intervalsPlayed_ < intervalsAllowed_ ? now : now + 3600 * 1000;
+    }
+    if (diagnostics_.Active()) {
+        if (diagnostics_.LineIntervalMs() > 0) {
+            due = std::min(due, nextDiagnosticsLine_);
+        } else if (diagnosticsAllowed_ > 0) {
+            // Lines the script allows wake the thread.
+            due = now;
+        }
+    }
+    if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
+        due = std::min(due, tuningAllowed_ > 0 ? now : now + 5);
+    }
+    return due;
+}
+
+void CAnalyserSim::Receive(std::string_view bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    receivedBytes_.append(bytes);
+    for (const char c : bytes) {
+        OnByte(c);
+    }
+    answered_ += bytes.size();
+}
+
+void CAnalyserSim::Play(int64_t now) {
+    std::string lines[3];
+    bool interval = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ScheduleLocked(now);
+        // Its cycle first: a reset there ends a diagnostics screen.
+        interval = config_.cycleOnDemand ? intervalsPlayed_ < intervalsAllowed_ : now >= nextLine_;
+        if (interval) {
+            lines[0] = TickLocked(now);
+        }
+        // A diagnostics screen sends its lines instead of measurements.
+        lines[1] = NextDiagnosticsLineLocked(now);
+        if (tuningLeft_ > 0 && TuningOnDemandLocked() && tuningAllowed_ > 0) {
+            --tuningAllowed_;
+            lines[2] = TuningLineLocked();
+        }
+    }
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            Emit(line);
+        }
+    }
+    if (interval && config_.cycleOnDemand) {
+        // Played once its line is out.
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!diagnostics_.Active()) {
-                nextDiagnosticsLine = 0;
-            } else if (diagnostics_.LineIntervalMs() == 0) {
-                // Lines the script allows wake the thread.
-                if (diagnosticsAllowed_ > 0) {
-                    due = now;
-                }
-            } else {
-                if (nextDiagnosticsLine == 0) {
-                    nextDiagnosticsLine = now + diagnostics_.LineIntervalMs();
-                }
-                due = nextDiagnosticsLine;
-            }
-            if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
-                due = tuningAllowed_ > 0 ? now : now + 5;
-            }
+            ++intervalsPlayed_;
         }
+        received_.notify_all();
+    }
+}
+
+std::string CAnalyserSim::TickLocked(int64_t now) {
+    if (!config_.initialiseWhenFile.empty() && !initialisedByFile_ &&
+        ::access(config_.initialiseWhenFile.c_str(), F_OK) == 0) {
+        // Reset on the analyser itself: its F lines from this line.
+        initialisedByFile_ = true;
+        Initialise();
+        initialiseLeft_ = std::max(config_.initialiseLines, 1);
+    }
+    const int interval = clockRead_ || config_.startIntervalMs <= 0 ? config_.lineIntervalMs
+                                                                    : config_.startIntervalMs;
+    nextLine_ = NextTick(nextLine_, interval * (config_.dataFrequency == 0 ? 1 : 2), now);
+    if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
+        return {};  // its lines go out as they are allowed
+    }
+    if (tuningLeft_ > 0) {
+        return TuningLineLocked();
+    }
+    if (initialiseLeft_ > 0) {
+        --initialiseLeft_;
+        return sim::FrameLine('F', "");
+    }
+    if (calibration_.Running()) {
+        // A calibration function sends its own lines instead.
+        return calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
+    }
+    if (zeroLeft_ > 0) {
+        --zeroLeft_;
+        return sim::FrameLine('Z',
+                              "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
+    }
+    if (diffBalLeft_ > 0) {
+        --diffBalLeft_;
+        return sim::FrameLine('Y', "," + std::to_string(diffBalCount_ - diffBalLeft_));
+    }
+    if (config_.sendMeasurements && !dumping_ && !diagnostics_.Active()) {
+        sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
+        soil_.Apply(m);
+        memory_.OnMeasurement(m, ClockMs());
+        return sim::FrameLine('M', sim::MeasurementBody(m));
+    }
+    return {};
+}
+
+void CAnalyserSim::Run() {
+    char buffer[256];
+    while (running_) {
+        const int64_t now = SteadyMs();
         // Asleep until the next line is due, or until the program writes or a
         // script wakes it (Wake).
-        const int waitMs = static_cast<int>(std::clamp<int64_t>(due - now, 0, 3600 * 1000));
+        const int waitMs =
+            static_cast<int>(std::clamp<int64_t>(NextDueMs(now) - now, 0, 3600 * 1000));
         if (reading_) {
             const int n = pty_.Read(buffer, sizeof buffer, waitMs);
             if (n < 0) {
                 break;
             }
             if (n > 0) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                receivedBytes_.append(buffer, static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) {
-                    OnByte(buffer[i]);
-                }
-                answered_ += static_cast<uint64_t>(n);
+                Receive(std::string_view(buffer, static_cast<size_t>(n)));
             }
         } else {
             pty_.WaitForWake(waitMs);
         }
         received_.notify_all();
-        // A diagnostics screen sends its lines instead of measurements.
-        std::string line = NextDiagnosticsLine(nextDiagnosticsLine);
-        if (!line.empty()) {
-            Emit(line);
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (tuningLeft_ > 0 && TuningOnDemandLocked() && tuningAllowed_ > 0) {
-                --tuningAllowed_;
-                line = TuningLineLocked();
-            }
-        }
-        if (!line.empty()) {
-            Emit(line);
-            continue;
-        }
-        if (SteadyMs() < nextLine) {
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!config_.initialiseWhenFile.empty() && !initialisedByFile_ &&
-                ::access(config_.initialiseWhenFile.c_str(), F_OK) == 0) {
-                // Reset on the analyser itself: its F lines from this line.
-                initialisedByFile_ = true;
-                Initialise();
-                initialiseLeft_ = std::max(config_.initialiseLines, 1);
-            }
-            const int interval = clockRead_ || config_.startIntervalMs <= 0
-                                     ? config_.lineIntervalMs
-                                     : config_.startIntervalMs;
-            nextLine += interval * (config_.dataFrequency == 0 ? 1 : 2);
-            if (tuningLeft_ > 0 && TuningOnDemandLocked()) {
-                // Its lines go out as they are allowed.
-            } else if (tuningLeft_ > 0) {
-                line = TuningLineLocked();
-            } else if (initialiseLeft_ > 0) {
-                --initialiseLeft_;
-                line = sim::FrameLine('F', "");
-            } else if (calibration_.Running()) {
-                // A calibration function sends its own lines instead.
-                line = calibration_.NextLine(std::time(nullptr) + config_.clockOffsetSeconds);
-            } else if (zeroLeft_ > 0) {
-                --zeroLeft_;
-                line = sim::FrameLine(
-                    'Z', "," + std::to_string(std::max(config_.zeroLines, 1) - zeroLeft_));
-            } else if (diffBalLeft_ > 0) {
-                --diffBalLeft_;
-                line = sim::FrameLine('Y', "," + std::to_string(diffBalCount_ - diffBalLeft_));
-            } else if (config_.sendMeasurements && !dumping_ && !diagnostics_.Active()) {
-                sim::Measurement m = config_.liveValues ? NextLiveMeasurement() : measurement_;
-                soil_.Apply(m);
-                memory_.OnMeasurement(m, ClockMs());
-                line = sim::FrameLine('M', sim::MeasurementBody(m));
-            }
-        }
-        if (!line.empty()) {
-            Emit(line);
-        }
+        Play(SteadyMs());
     }
 }
 
@@ -647,6 +716,8 @@ void CAnalyserSim::OnCommand(char c) {
                 dumpSent_ = 0;
                 dumpRecords_ = memory_.Records();
                 EmitLine('P', "," + std::to_string(dumpRecords_.size()));
+            } else if (dumpHoldAfter_ >= 0 && dumpSent_ >= dumpHoldAfter_) {
+                // Held by the test: the request waits unanswered.
             } else if (dumpSent_ < static_cast<int>(dumpRecords_.size())) {
                 EmitLine('P', dumpRecords_[static_cast<size_t>(dumpSent_++)]);
             } else {

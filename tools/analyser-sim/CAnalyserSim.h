@@ -52,6 +52,11 @@ struct AnalyserConfig {
     // as it can: each then reads the LED as the module drives it after the
     // program's last step, not at a moment of the machine's choosing.
     bool addOnTuningOnDemand = false;
+    // Its measuring cycle runs only as AllowIntervals lets it, each interval
+    // at once and with its line (a measurement, a zero's or a balance's
+    // count, an F line...): a test steps through a sequence of its lines
+    // and sees every state the program passes, however the threads run.
+    bool cycleOnDemand = false;
     // The first transmission starts in the middle of a line.
     bool brokenFirstLine = false;
     // Every transmission is cut into pieces of these sizes (the rest whole),
@@ -145,6 +150,15 @@ public:
     // The person holding the soil chamber saw the chamber control end its
     // cycle ("Remove from soil."): the chamber comes off the soil.
     void SoilCycleEnded();
+    // With cycleOnDemand: lets its cycle run n more intervals.
+    void AllowIntervals(int n);
+    // Real-time wait until every interval allowed so far has been played
+    // and its line sent.
+    bool WaitUntilIntervalsPlayed(int timeoutMs) const;
+    // The transfer of its memory answers no request after the first
+    // `records` records (the program's further requests wait), so that a
+    // test acts while the transfer runs; negative: it answers every one.
+    void HoldDumpAfter(int records);
     // Stops reading what the program writes, so that its writes back up.
     void SetReading(bool on);
     bool IsReading() const { return reading_; }
@@ -177,12 +191,35 @@ public:
     // as soon as it can.
     void AllowDiagnosticsLines(int n);
 
+    // The analyser without its terminal, for tests on the manual clock:
+    // what the program writes is handed to Receive, its time moves with
+    // Play, and what it sent is taken with TakeSent. Its own thread does
+    // the same on the steady clock once Start has opened the terminal.
+    void Receive(std::string_view bytes);
+    // Sends what is due by nowMs: a diagnostics or tuning line and the line
+    // of its measuring cycle, whose rate goes on whatever it sends.
+    void Play(int64_t nowMs);
+    // What it sent since the last call while it had no terminal.
+    std::string TakeSent();
+
 private:
     enum class Expect { Command, ParameterLine, BlockNumber, QueuedCommand };
 
     void Run();
-    // The next D line when one is due (or allowed); empty otherwise.
-    std::string NextDiagnosticsLine(int64_t& nextDue);
+    // When the thread next has something to send: the earliest of the
+    // lines due.
+    int64_t NextDueMs(int64_t now);
+    // The first due times, once it plays and once a screen is shown;
+    // mutex_ only.
+    void ScheduleLocked(int64_t now);
+    // The next D line when one is due (or allowed); empty otherwise;
+    // mutex_ only.
+    std::string NextDiagnosticsLineLocked(int64_t now);
+    // The line of its measuring cycle due now (empty: none is sent);
+    // mutex_ only.
+    std::string TickLocked(int64_t now);
+    // The first tick after now of those every interval from due.
+    static int64_t NextTick(int64_t due, int64_t interval, int64_t now);
     // The next T line of a tuning; mutex_ only.
     std::string TuningLineLocked();
     // An on-demand T line of the module's tuning when one is allowed;
@@ -212,6 +249,7 @@ private:
 
     mutable std::mutex writeMutex_;  // one transmission at a time
     bool firstTransmission_ = true;
+    std::string unsent_;  // sent without a terminal
 
     mutable std::mutex mutex_;  // state below
     mutable std::condition_variable received_;
@@ -225,6 +263,7 @@ private:
     std::string lineSoFar_;
     bool dumping_ = false;
     int dumpSent_ = 0;
+    int dumpHoldAfter_ = -1;
     // What the dump sends: the memory as it was when the dump began.
     std::vector<std::string> dumpRecords_;
     sim::SimMemory memory_;
@@ -246,6 +285,13 @@ private:
     sim::SimCalibration calibration_;
     SimDiagnostics diagnostics_;
     int diagnosticsAllowed_ = 0;
+    // When the next line of its measuring cycle and of a diagnostics screen
+    // are due (0: not yet known), in the ms of the clock it plays on.
+    int64_t nextLine_ = 0;
+    int64_t nextDiagnosticsLine_ = 0;
+    // cycleOnDemand: the intervals allowed and played so far.
+    uint64_t intervalsAllowed_ = 0;
+    uint64_t intervalsPlayed_ = 0;
 
     std::mutex logMutex_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};

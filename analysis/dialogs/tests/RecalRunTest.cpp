@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analysis/dialogs/tests/RecalFixture.h"
@@ -152,6 +153,77 @@ TEST_F(RecalFixture, PointsTheWalkGaveUpAreReadBackFromTheWrittenFile) {
     RunAccepting(run);
     EXPECT_TRUE(looked);
     EXPECT_EQ(run.GetWrittenPath(), "") << "no run";
+}
+
+// A record whose probe-type field is not a plain 4 or 5, as a hand-edited or
+// damaged file holds it: the walk recalculates it when it reads the field as
+// a value from 4 up to 6 and copies it through uncounted otherwise. Read back
+// from the .mod, its session has one recalculated point for each record the
+// walk counted, whatever the tokenizer makes of the field.
+TEST_F(RecalFixture, OddProbeTypeFieldsAreReadBackAsTheWalkCountedThem) {
+    struct Case {
+        const char* probeType;
+        bool recalculated;
+    };
+    const Case cases[] = {
+        {"4 ", false}, {"5 ", false},  {"4x", false}, {"", false},  {"6", false},  {"3.9", false},
+        {"4.5", true}, {"5.99", true}, {" 4", true},  {"04", true}, {"4e0", true},
+    };
+    // The odd record is the second of the first session, between two of a
+    // leaf cuvette; the second session has one of its own.
+    const auto odd = [](const char* probeType) {
+        std::string record = Record(30, 2, 4);
+        const size_t from = [&] {
+            size_t at = 0;
+            for (int i = 0; i < 5; ++i) {
+                at = record.find('\t', at) + 1;
+            }
+            return at;
+        }();
+        return record.replace(from, record.find('\t', from) - from, probeType);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("probe type \"") + c.probeType + "\"");
+        std::string text = ";[FILEHEAD]=1\t2\t1\t0\r\n";
+        const std::string controlB2 = ";ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n";
+        text += SessionHead(";[SESSIONTIME]=", 30) + controlB2;
+        text += Record(30, 1, 4) + odd(c.probeType) + Record(30, 3, 5);
+        text += SessionHead(";[NEWSESSION]=", 45) + controlB2;
+        text += Record(45, 1, 4);
+        CaseRun r(host, text);
+        r.run.SetProcessingOptions(0);
+        const int expected = c.recalculated ? 3 : 2;
+        bool looked = false;
+        r.view.onInformation = [&] {
+            looked = true;
+            CDataSession first = r.reader.GetSession(0, 0, 0);
+            EXPECT_EQ(first.GetRecalculatedPointCounter(), expected) << "the walk's count";
+            EXPECT_EQ(first.GetRecalculatedPointCount(), 0) << "given up by the walk";
+            EXPECT_EQ(r.reader.ReadRecalculatedPoints(r.run.GetWrittenPath(), first), 1);
+            std::vector<int> seconds;
+            for (const GraphPoint& p : first.GetRecalculatedPoints()) {
+                seconds.push_back(p.time.wSecond);
+            }
+            const std::vector<int> walked =
+                c.recalculated ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 3};
+            EXPECT_EQ(seconds, walked);
+            CDataSession last = r.reader.GetSession(1, 0, 0);
+            EXPECT_EQ(last.GetRecalculatedPointCount(), 1) << "the walk's own";
+        };
+        ASSERT_EQ(r.run.Start(r.input, r.output), 1);
+        RunAccepting(r.run);
+        EXPECT_TRUE(looked);
+        // Copied through as read, or written again as the others are.
+        const std::string record = odd(c.probeType);
+        const std::string mod = testfiles::ReadBytes(r.output);
+        EXPECT_EQ(mod.find(record) != std::string::npos, !c.recalculated) << mod;
+        const std::vector<std::string> lines = Lines(mod);
+        const auto second = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("3\t14\t9\t30\t2\t", 0) == 0;
+        });
+        ASSERT_NE(second, lines.end());
+        EXPECT_EQ(Fields(*second).size(), c.recalculated ? 32u : 22u);
+    }
 }
 
 // An RB override changed at a pause is written once, ahead of the record it

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "tools/analyser-sim/tests/SimPeer.h"
 
@@ -20,6 +24,85 @@ AnalyserConfig Quiet() {
     AnalyserConfig config;
     config.sendMeasurements = false;
     return config;
+}
+
+// The analyser played on the manual clock, without its terminal: what the
+// program writes, and each line it sends with the ms it went out at.
+class ManualClockAnalyser {
+public:
+    struct Sent {
+        int64_t at;
+        std::string line;
+    };
+
+    explicit ManualClockAnalyser(const AnalyserConfig& config) : analyser_(config) {
+        analyser_.Play(0);
+    }
+    // On to ms until, 10 ms a step.
+    void PlayTo(int64_t until) {
+        while (now_ < until) {
+            now_ = std::min(now_ + 10, until);
+            analyser_.Play(now_);
+            Take();
+        }
+    }
+    // At once to ms until, as when its thread was held all that time.
+    void JumpTo(int64_t until) {
+        now_ = until;
+        analyser_.Play(now_);
+        Take();
+    }
+    void Write(std::string_view bytes) {
+        analyser_.Receive(bytes);
+        Take();
+    }
+    void HoldDumpAfter(int records) { analyser_.HoldDumpAfter(records); }
+    void AllowIntervals(int n) { analyser_.AllowIntervals(n); }
+    int64_t Now() const { return now_; }
+    // When the lines of this letter went out in (from, to].
+    std::vector<int64_t> Times(char letter, int64_t from, int64_t to) const {
+        std::vector<int64_t> times;
+        for (const Sent& s : sent_) {
+            if (s.at > from && s.at <= to && s.line.size() > 1 && s.line[1] == letter) {
+                times.push_back(s.at);
+            }
+        }
+        return times;
+    }
+    // The most lines that went out in one ms after from.
+    size_t MostAtOnce(int64_t from) const {
+        std::map<int64_t, size_t> perMs;
+        size_t most = 0;
+        for (const Sent& s : sent_) {
+            if (s.at > from) {
+                most = std::max(most, ++perMs[s.at]);
+            }
+        }
+        return most;
+    }
+
+private:
+    void Take() {
+        pending_ += analyser_.TakeSent();
+        for (size_t cr = pending_.find('\r'); cr != std::string::npos; cr = pending_.find('\r')) {
+            sent_.push_back({now_, Trimmed(pending_.substr(0, cr))});
+            pending_.erase(0, cr + 1);
+        }
+    }
+
+    CAnalyserSim analyser_;
+    int64_t now_ = 0;
+    std::string pending_;
+    std::vector<Sent> sent_;
+};
+
+// Each interval of its measuring cycle from the first, one after another.
+std::vector<int64_t> EveryInterval(int64_t first, int64_t interval, size_t count) {
+    std::vector<int64_t> times;
+    for (size_t i = 0; i < count; ++i) {
+        times.push_back(first + interval * static_cast<int64_t>(i));
+    }
+    return times;
 }
 
 TEST(CAnalyserSimTest, AnswersBlockAndParameterRequests) {
@@ -168,6 +251,38 @@ TEST(CAnalyserSimTest, DumpsItsRecordsOnePerRequest) {
             EXPECT_EQ(Trimmed(lines[0]).size(), 2u + 64u);
         }
     }
+}
+
+// A test's holds on it, on the manual clock: a dump held after a record
+// answers no request until the end of the dump is let go; a cycle on demand
+// sends a line only for each interval allowed, each at once.
+TEST(CAnalyserSimTest, ATestHoldsItsDumpAndItsCycle) {
+    AnalyserConfig config;
+    config.storedRecords = 3;
+    ManualClockAnalyser dump(config);
+    dump.Write("P");
+    dump.HoldDumpAfter(1);
+    dump.Write("PPP");
+    dump.PlayTo(10000);
+    EXPECT_EQ(dump.Times('P', -1, dump.Now()).size(), 2u) << "the count and one record";
+    EXPECT_EQ(dump.Times('M', 0, dump.Now()), std::vector<int64_t>()) << "dumping";
+    dump.HoldDumpAfter(-1);
+    dump.Write("PPP");
+    EXPECT_EQ(dump.Times('P', 10000 - 1, dump.Now()).size(), 3u) << "two records and the end";
+
+    config.cycleOnDemand = true;
+    ManualClockAnalyser cycle(config);
+    cycle.PlayTo(10000);
+    EXPECT_EQ(cycle.Times('M', 0, 10000), std::vector<int64_t>());
+    cycle.AllowIntervals(2);
+    cycle.PlayTo(10030);
+    EXPECT_EQ(cycle.Times('M', 10000, 10030), (std::vector<int64_t>{10010, 10020}));
+    cycle.Write("Z");
+    cycle.AllowIntervals(3);
+    cycle.PlayTo(10100);
+    EXPECT_EQ(cycle.Times('Z', 10029, 10100), (std::vector<int64_t>{10030, 10040, 10050}));
+    EXPECT_EQ(cycle.Times('Y', 10030, 10100), (std::vector<int64_t>{10060}));
+    EXPECT_EQ(cycle.MostAtOnce(10030), 1u);
 }
 
 // The program reads the live panel's controls from the probe the lines
@@ -385,27 +500,19 @@ TEST(CAnalyserSimTest, TheSoilChamberTakesItsProbeClassAndItsAlarmLine) {
     EXPECT_EQ(ambient.substr(12, 5), "03805") << "the ambient 380.5 ppm";
 }
 
-// A quick analyser keeps the usual pace until the program has read its clock.
+// A quick analyser keeps the usual pace until the program has read its clock
+// (block 6), on the manual clock.
 TEST(CAnalyserSimTest, AQuickAnalyserQuickensOnceItsClockWasRead) {
     AnalyserConfig config;
     config.lineIntervalMs = 20;
     config.startIntervalMs = 400;
-    CAnalyserSim analyser(config);
-    ASSERT_TRUE(analyser.Start());
-    Peer peer(analyser.DevicePath());
-    const auto start = std::chrono::steady_clock::now();
-    peer.Write("B");
-    peer.Write("6");
-    size_t measured = 0;
-    for (int i = 0; i < 20 && measured < 12; ++i) {
-        for (const auto& l : peer.ReadLines(12)) {
-            measured += l.substr(0, 2) == " M" ? 1 : 0;
-        }
-    }
-    ASSERT_GE(measured, 12u);
-    // Twelve lines at the quick pace take well under a second; at the
-    // starting pace they would take five.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    ManualClockAnalyser a(config);
+    a.PlayTo(1000);
+    EXPECT_EQ(a.Times('M', 0, 1000), (std::vector<int64_t>{20, 420, 820}));
+    a.Write("B6");
+    a.PlayTo(1500);
+    EXPECT_EQ(a.Times('B', 999, 1000).size(), 2u) << "its empty B line and its clock";
+    EXPECT_EQ(a.Times('M', 1000, 1500), EveryInterval(1220, 20, 15));
 }
 
 namespace {
@@ -554,6 +661,83 @@ TEST(CAnalyserSimTest, AnswersEveryCommandTheProgramSends) {
     peer.Write("B");
     EXPECT_EQ(peer.NextLine(), " B");
     EXPECT_EQ(analyser.UnknownCommands(), std::vector<std::string>({"K"}));
+}
+
+// Where it stops its measurement lines for a while (a diagnostics screen,
+// the transfer of its memory) or could not send them (its thread held), on
+// the manual clock: none while it lasts, none owed and sent together after,
+// and its rate as before from the next interval of its cycle on.
+TEST(CAnalyserSimTest, AfterAPauseItsLinesComeAtTheirRateWithNoneOwed) {
+    struct Case {
+        const char* name;
+        int rate;
+        const char* enter;  // what the program writes
+        const char* leave;
+        char instead;  // the letter of the lines it sends meanwhile (0: none)
+        bool held;
+    };
+    const Case cases[] = {
+        {"diagnostics left with Q", 1600, "D1", "Q", 'D', false},
+        {"diagnostics left with Q at 300 ms", 300, "D1", "Q", 'D', false},
+        {"diagnostics left to zero (R)", 1600, "D2", "R", 'D', false},
+        {"memory transfer ended by Q", 1600, "P", "Q", 0, false},
+        {"its thread held", 1600, "", "", 0, true},
+    };
+    constexpr int64_t kPause = 45000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyserConfig config;
+        config.lineIntervalMs = c.rate;
+        ManualClockAnalyser a(config);
+        a.PlayTo(5 * c.rate);
+        ASSERT_EQ(a.Times('M', 0, a.Now()), EveryInterval(c.rate, c.rate, 5));
+        const int64_t entered = a.Now();
+        a.Write(c.enter);
+        if (c.held) {
+            a.JumpTo(entered + kPause);
+        } else {
+            a.PlayTo(entered + kPause);
+        }
+        const int64_t left = a.Now();
+        EXPECT_EQ(a.Times('M', entered, left - (c.held ? 1 : 0)), std::vector<int64_t>())
+            << "none while it lasts";
+        if (c.instead != 0) {
+            EXPECT_EQ(a.Times(c.instead, entered, left).size(), static_cast<size_t>(kPause / 1600));
+        }
+        a.Write(c.leave);
+        a.PlayTo(left + 10 * c.rate);
+        // Its cycle went on meanwhile: the next line at its next interval.
+        const int64_t next = (left / c.rate + 1) * c.rate;
+        EXPECT_EQ(a.Times('M', left, a.Now()), EveryInterval(next, c.rate, 10));
+        EXPECT_EQ(a.Times('D', left, a.Now()), std::vector<int64_t>());
+        EXPECT_EQ(a.MostAtOnce(left), 1u) << "none sent together";
+    }
+}
+
+// An analyser reset while a diagnostics screen is shown ends the screen: its
+// F lines come at the rate of its lines, one an interval, and then its
+// measurement lines, never several at once.
+TEST(CAnalyserSimTest, AResetInDiagnosticsSendsItsFLinesAtTheRate) {
+    char folder[] = "/tmp/orvane-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string reset = std::string(folder) + "/reset";
+    AnalyserConfig config;
+    config.initialiseWhenFile = reset;
+    config.initialiseLines = 3;
+    ManualClockAnalyser a(config);
+    a.PlayTo(3200);
+    a.Write("D1");
+    a.PlayTo(20000);
+    std::ofstream(reset).put('\n');
+    const int64_t made = a.Now();
+    a.PlayTo(made + 10 * 1600);
+    const int64_t next = (made / 1600 + 1) * 1600;
+    EXPECT_EQ(a.Times('F', made, a.Now()), EveryInterval(next, 1600, 3));
+    EXPECT_EQ(a.Times('D', next, a.Now()), std::vector<int64_t>()) << "its screen ended";
+    EXPECT_EQ(a.Times('M', made, a.Now()), EveryInterval(next + 3 * 1600, 1600, 7));
+    EXPECT_EQ(a.MostAtOnce(made), 1u);
+    std::remove(reset.c_str());
+    ::rmdir(folder);
 }
 
 // Initialise, asked for ("I") or by the analyser's own reset: it tells it
