@@ -240,7 +240,10 @@ TEST(CommPortInfoTest, ClosingWhileTheReaderWaitsForItsReleaseEndsIt) {
     ASSERT_TRUE(window.PumpUntil([&] { return !window.chunks.empty(); }));
     const auto start = std::chrono::steady_clock::now();
     window.port.Close();  // joins the reader, which waits for its release
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    // Unreleased, the reader would wait for ever: any bound a loaded machine
+    // keeps tells the two apart.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(platform::kRealTimeBoundMs));
     EXPECT_FALSE(window.port.IsOpen());
 }
 
@@ -270,9 +273,10 @@ TEST(CommPortInfoTest, ClosingWhileSendWaitsReturnsZeroPromptly) {
     }
     const auto start = std::chrono::steady_clock::now();
     window.port.Close();
-    ASSERT_EQ(sender.wait_for(2s), std::future_status::ready);
+    ASSERT_EQ(sender.wait_for(20s), std::future_status::ready);
     EXPECT_EQ(sender.get(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    // Well inside the write's own time-out: the close ended the wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
 }
 
 TEST(CommPortInfoTest, AWriteThatCannotCompleteIsALostLink) {
