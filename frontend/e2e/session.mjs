@@ -302,6 +302,51 @@ export async function newUserLogsIn(tools, home, userName, userFolderName) {
   check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
 }
 
+// Waits until the page's keyboard focus is in the control of window h with
+// this id (where the person types next).
+export function focusIn(tools, h, id) {
+  return tools.until(`the focus in control ${id}`, ([h, id]) => {
+    const a = document.activeElement;
+    const ctl = a && a.closest('.ctl');
+    return !!ctl && Number(ctl.dataset.id) === id && !!a.closest(`.frame[data-h="${h}"]`);
+  }, [h, id]);
+}
+
+// Waits until the message box whose text has textPart is open with the
+// focus on its button `button` (the default one as it opens).
+export function boxFocused(tools, textPart, button) {
+  return tools.until(`the box "${textPart}" with the focus on ${button}`, ([textPart, button]) => {
+    const a = document.activeElement;
+    const box = a && a.closest('.box');
+    return !!box && box.querySelector('.text').textContent.includes(textPart) &&
+      a.tagName === 'BUTTON' && a.textContent === button;
+  }, [textPart, button]);
+}
+
+// A new user is created by the keys alone: the name typed over the one
+// offered where the dialog puts the focus, Enter for its OK, Enter for the box's OK, Enter for the
+// preferences' OK.
+export async function newUserByKeys(page, tools, home, userName, userFolderName) {
+  const {windowNamed, until} = tools;
+  const h = await windowNamed('New User');
+  await focusIn(tools, h, 250);
+  // The field offers a name: typed over.
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(userName);
+  await page.keyboard.press('Enter');
+  await boxFocused(tools, path.join(home, 'Users', userFolderName), 'OK');
+  await page.keyboard.press('Enter');
+  const prefs = await windowNamed('Preferences for: ' + userName);
+  await until('the preferences to take the keys', (h) => {
+    const a = document.activeElement;
+    return !!a && !!a.closest(`.frame[data-h="${h}"]`) && !document.querySelector('.box');
+  }, prefs);
+  await page.keyboard.press('Enter');
+  await until('the preferences to close', (h) =>
+    !window.orvaneState.state.windows.some((w) => w.h === h), prefs);
+  check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
+}
+
 // The program connects to the simulated analyser, which reaches data mode
 // and sends its measurements. A new user's set has no LED light unit: nothing
 // is tuned, and no tuning results (nor any other dialog) open by themselves.

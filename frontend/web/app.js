@@ -1505,6 +1505,12 @@ document.addEventListener('keydown', (e) => {
   send({type: 'key', vk, mods: modifiers(e)});
 });
 
+// The letter of "&Start" (s); '' for none.
+function mnemonicOf(text) {
+  const m = /&([^&])/.exec(String(text || '').replace(/&&/g, ''));
+  return m ? m[1].toLowerCase() : '';
+}
+
 // The window the keys go to: the one that holds the program's focus, else
 // the innermost modal one.
 function keyWindow() {
@@ -1568,12 +1574,9 @@ function menuKey(e) {
   if (e.altKey && !e.ctrlKey && vk) {
     const w = keyWindow();
     const letter = String.fromCharCode(vk).toLowerCase();
-    const mnemonic = (text) => {
-      const m = /&([^&])/.exec(String(text || '').replace(/&&/g, ''));
-      return m ? m[1].toLowerCase() : '';
-    };
-    const control = (c) => (c.visible && mnemonic(c.text) === letter) || (c.children || []).some(control);
-    const title = w && (w.menu || []).some((m) => !m.separator && mnemonic(m.text) === letter);
+    const control = (c) => (c.visible && c.enabled && mnemonicOf(c.text) === letter) ||
+      (c.children || []).some(control);
+    const title = w && (w.menu || []).some((m) => !m.separator && mnemonicOf(m.text) === letter);
     if (title && !(w.children || []).some(control)) menuGuess = {on: true, open: true};
   }
   return false;
