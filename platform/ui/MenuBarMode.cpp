@@ -23,7 +23,10 @@ bool IsGrayed(const Menu::Item& item) {
 int NextItem(const Menu& menu, int from, int step) {
     const int count = menu.GetMenuItemCount();
     for (int k = 1; k <= count; ++k) {
-        const int i = ((from < 0 && step > 0 ? -1 : from < 0 ? count : from) + step * k + 2 * count) %
+        const int i = ((from < 0 && step > 0 ? -1
+                        : from < 0           ? count
+                                             : from) +
+                       step * k + 2 * count) %
                       count;
         if (!IsSeparator(menu.Items()[static_cast<size_t>(i)])) {
             return i;
@@ -264,9 +267,9 @@ bool MenuBarMode::Key(uint32_t vk, uint32_t modifiers) {
             break;
         case VK_RIGHT: {
             Menu* popup = open_ && !items_.empty() ? PopupAt(items_.size() - 1) : nullptr;
-            const Menu::Item* item =
-                popup && items_.back() >= 0 ? &popup->Items()[static_cast<size_t>(items_.back())]
-                                            : nullptr;
+            const Menu::Item* item = popup && items_.back() >= 0
+                                         ? &popup->Items()[static_cast<size_t>(items_.back())]
+                                         : nullptr;
             if (item && item->popup && !IsGrayed(*item)) {
                 Activate();
             } else {

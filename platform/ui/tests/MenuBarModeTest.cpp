@@ -37,8 +37,8 @@ const DialogTemplate& RecalculationLikeTemplate() {
         "Recalculation",
         {0, 0, 200, 100},
         WS_POPUP,
-        {dlg::LText("&Value", dlg::kStatic, {5, 5, 40, 15}), dlg::EditText(kValue, {50, 5, 100, 15}),
-         dlg::CheckBox("&Flow", kFlow, {5, 25, 60, 35}),
+        {dlg::LText("&Value", dlg::kStatic, {5, 5, 40, 15}),
+         dlg::EditText(kValue, {50, 5, 100, 15}), dlg::CheckBox("&Flow", kFlow, {5, 25, 60, 35}),
          dlg::DefPushButton("O&K", IDOK, {10, 80, 50, 95})},
         platform::MenuTemplate{
             2010,
@@ -97,8 +97,8 @@ struct Press {
 };
 
 TEST(MenuBarMode, TheKeysWorkTheMenuBarAsOnTheDesktop) {
-    const Press f10{VK_F10}, alt{VK_MENU}, down{VK_DOWN}, up{VK_UP}, left{VK_LEFT},
-        right{VK_RIGHT}, enter{VK_RETURN}, escape{VK_ESCAPE}, home{VK_HOME}, end{VK_END};
+    const Press f10{VK_F10}, alt{VK_MENU}, down{VK_DOWN}, up{VK_UP}, left{VK_LEFT}, right{VK_RIGHT},
+        enter{VK_RETURN}, escape{VK_ESCAPE}, home{VK_HOME}, end{VK_END};
     const auto key = [](char c) { return Press{static_cast<uint32_t>(c)}; };
     const auto altKey = [](char c) { return Press{static_cast<uint32_t>(c), kModAlt}; };
     constexpr int kOff = -1, kBar = 0, kDropped = 1;
@@ -156,7 +156,12 @@ TEST(MenuBarMode, TheKeysWorkTheMenuBarAsOnTheDesktop) {
          -1,
          {},
          {kReset}},
-        {"a submenu's letter opens it", {altKey('O'), key('G'), key('P')}, kOff, -1, {}, {kPreferences}},
+        {"a submenu's letter opens it",
+         {altKey('O'), key('G'), key('P')},
+         kOff,
+         -1,
+         {},
+         {kPreferences}},
         {"Left closes the submenu", {altKey('O'), down, right, left}, kDropped, 1, {1}, {}},
         {"Escape closes the submenu", {altKey('O'), down, right, escape}, kDropped, 1, {1}, {}},
         {"Right on an item moves to the next title's popup",
@@ -256,13 +261,13 @@ TEST(MenuBarMode, EndsWhenTheWindowCanNoLongerTakeTheKeys) {
 
 TEST(MenuBarMode, AWindowWithoutAMenuBarLeavesF10AndAltAlone) {
     UiFixture f;
-    static const DialogTemplate t{kNoMenuTemplate,
-                                  "Settings",
-                                  {0, 0, 100, 60},
-                                  WS_POPUP,
-                                  {dlg::EditText(kValue, {5, 5, 60, 15}),
-                                   dlg::DefPushButton("&OK", IDOK, {5, 30, 50, 45})},
-                                  {}};
+    static const DialogTemplate t{
+        kNoMenuTemplate,
+        "Settings",
+        {0, 0, 100, 60},
+        WS_POPUP,
+        {dlg::EditText(kValue, {5, 5, 60, 15}), dlg::DefPushButton("&OK", IDOK, {5, 30, 50, 45})},
+        {}};
     Dialog d(t, f.ui);
     ASSERT_TRUE(d.Create());
     for (uint32_t vk : {VK_F10, VK_MENU, static_cast<uint32_t>('F')}) {
