@@ -14,19 +14,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {boxFocused, connected, newUserByKeys, runScenario} from './session.mjs';
+import {boxFocused, connected, leafDataFile, newUserByKeys, runScenario} from './session.mjs';
 
-function record(minute, sec, pt) {
-  return `3\t14\t9\t${minute}\t${sec}\t${pt}\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00` +
-    '\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n';
-}
-const dataBytes = ';[FILEHEAD]=1\t2\t1\t0\r\n;[SESSIONTIME]=3\t14\t2024\t9\t30\r\n;[HEADER]\r\n' +
-  ';General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n' +
-  ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
-  ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n' +
-  ';[CURRENTDATA]\r\n' +
-  ';MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n' +
-  ';ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n' + record(30, 1, 4) + record(30, 2, 4);
+const dataBytes = leafDataFile([[30, [[1, 4], [2, 4]]]]);
 const recalcCaption = 'PELNO-2 Photosynthesis Recalculation';
 
 await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog}) => {
@@ -43,6 +33,11 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
       const file = window.orvaneState.state.files.find((f) => String(f.id) === c.dataset.file);
       return !!file && (folder === undefined || file.folder.endsWith(folder)) && {name: c.querySelector('input[type=text]').value};
     }, [title, where, folder]);
+  // The File title of window h's menu bar highlighted by the keys.
+  const fileHot = (what, h) => until(what, (h) => {
+    const m = window.orvaneState.state.windows.find((x) => x.h === h).menuMode;
+    return !!m && m.title === 0 && !m.open;
+  }, h);
   const closed = (what, h) => until(what, (h) => !window.orvaneState.state.windows.some((w) => w.h === h), h);
   const menuDropped = (what, h, title) => until(what, ([h, title]) => {
     const m = window.orvaneState.state.windows.find((x) => x.h === h)?.menuMode;
@@ -115,8 +110,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
 
   await step('F10, Enter, C: File > Close; Y halts the run, N keeps its output', async () => {
     await kb.press('F10');
-    await until('the recalculation\'s File title highlighted', (h) =>
-      window.orvaneState.state.windows.find((x) => x.h === h).menuMode?.title === 0, recalc);
+    await fileHot('the recalculation\'s File title highlighted', recalc);
     await kb.press('Enter');
     await menuDropped('File dropped', recalc, 0);
     await kb.press('c');
@@ -166,22 +160,20 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
   });
 
   await step('Alt, F, C: "Close File without Exporting data?" takes N, then Enter', async () => {
-    await kb.press('Alt');
-    await until('the export\'s File title highlighted', (h) =>
-      window.orvaneState.state.windows.find((x) => x.h === h).menuMode?.title === 0, exp);
-    await kb.press('f');
-    await kb.press('c');
-    await boxFocused(tools, 'Close File without Exporting data?', 'Yes');
+    // The menu bar by `first` (Alt or F10), File dropped by `drop`, Close.
+    const fileClose = async (first, drop) => {
+      await kb.press(first);
+      await fileHot('the export\'s File title highlighted', exp);
+      await kb.press(drop);
+      await kb.press('c');
+      await boxFocused(tools, 'Close File without Exporting data?', 'Yes');
+    };
+    await fileClose('Alt', 'f');
     await kb.press('n');
     await until('the box answered', () => !document.querySelector('.box'));
     check(await page.evaluate((h) => window.orvaneState.state.windows.some((w) => w.h === h), exp),
       'N keeps the export open');
-    await kb.press('F10');
-    await until('the export\'s File title highlighted', (h) =>
-      window.orvaneState.state.windows.find((x) => x.h === h).menuMode?.title === 0, exp);
-    await kb.press('Enter');
-    await kb.press('c');
-    await boxFocused(tools, 'Close File without Exporting data?', 'Yes');
+    await fileClose('F10', 'Enter');
     await kb.press('Enter');
     await closed('the export to close', exp);
   });

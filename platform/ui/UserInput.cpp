@@ -30,6 +30,10 @@ bool UserInput::MouseDown(Window& w, Point at) {
     if (!w.IsWindowVisible() || !w.IsWindowEnabled()) {
         return false;
     }
+    // A press anywhere ends the menu bar's keyboard mode.
+    if (Ui* ui = w.GetUi()) {
+        ui->MenuBar().End();
+    }
     std::weak_ptr<void> alive = w.AliveToken();
     if (TakesFocusOnClick(w)) {
         w.SetFocus();

@@ -246,6 +246,7 @@ TEST(MenuBarMode, EndsWhenTheWindowCanNoLongerTakeTheKeys) {
         {"its menu bar taken away", [](MenuRig& r) { r.dlg.SetMenu(nullptr); }},
         {"a modal dialog opening over it", [](MenuRig& r) { r.ui.PushModal(&r.dlg); }},
         {"a choice made with the mouse", [](MenuRig& r) { UserInput::ChooseMenu(r.dlg, kHelp); }},
+        {"a press on a control", [](MenuRig& r) { UserInput::Click(*r.dlg.GetDlgItem(kValue)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
