@@ -3,7 +3,8 @@
 // by Enter, File > Recalculate Data... by Alt+F, R; in the recalculation
 // Escape does nothing, Alt+F drops its File menu (its "&Flow" box, whose
 // letter would come first, is disabled until a file runs); the chooser opens
-// with the focus in its name, its list takes the focus (Shift+Tab), a letter
+// with the focus in its name, Escape cancels it and the focus is back in
+// the recalculation; again, its list takes the focus (Shift+Tab), a letter
 // picks the file, Enter opens it, Enter saves the .mod it offers; F10,
 // Enter, C (File > Close) and Y end the run, N keeps the .mod, and the
 // dialog closes.
@@ -83,7 +84,17 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
       'Escape leaves the recalculation open');
   });
 
-  await step('Alt+F, O: File > Open (its "&Flow" box is disabled); the chooser by its keys', async () => {
+  await step('Alt+F, O: File > Open (its "&Flow" box is disabled); Escape cancels, the focus comes back', async () => {
+    await kb.press('Alt+F');
+    await menuDropped('File dropped', recalc, 0);
+    await kb.press('o');
+    await chooser('the Open chooser with the focus in its name', 'Open Data File...', {folder: 'Tabrixs'});
+    await kb.press('Escape');
+    await until('the focus back in the recalculation', (h) =>
+      !document.querySelector('.chooser') && !!document.activeElement?.closest(`.frame[data-h="${h}"]`), recalc);
+  });
+
+  await step('Alt+F, O again; the chooser by its keys', async () => {
     await kb.press('Alt+F');
     await menuDropped('File dropped', recalc, 0);
     await kb.press('o');

@@ -207,6 +207,16 @@ bool UserInput::ChooseMenu(Window& owner, uint32_t id) {
     if (!bar->IsCommandEnabled(id)) {
         return false;
     }
+    // Nor can a command under a grayed popup (a grayed title drops nothing).
+    const Menu* holder = bar;
+    for (const Menu* popup : path) {
+        for (const Menu::Item& item : holder->Items()) {
+            if (item.popup.get() == popup && (item.flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+                return false;
+            }
+        }
+        holder = popup;
+    }
     owner.SendMessage(WM_COMMAND, MakeWParam(id, 0), 0);
     return true;
 }

@@ -234,6 +234,21 @@ TEST(MenuBarMode, TheWindowSetsEachPopupUpAsItDrops) {
     EXPECT_EQ(rig.inits, (std::vector<intptr_t>{1, 1, 3}));
 }
 
+TEST(MenuBarMode, NothingUnderAGrayedTitleIsChosen) {
+    MenuRig rig;
+    rig.Press('T', kModAlt);
+    rig.Press('R');
+    rig.Press(VK_DOWN);
+    rig.Press(VK_RETURN);
+    EXPECT_FALSE(UserInput::ChooseMenu(rig.dlg, kRun)) << "nor by the mouse";
+    EXPECT_TRUE(rig.commands.empty());
+    EXPECT_FALSE(rig.ui.MenuBar().IsActive());
+    rig.dlg.GetMenu()->EnableMenuItem(2, MF_BYPOSITION | MF_ENABLED);
+    rig.Press('T', kModAlt);
+    rig.Press('R');
+    EXPECT_EQ(rig.commands, std::vector<uint32_t>{kRun});
+}
+
 TEST(MenuBarMode, EndsWhenTheWindowCanNoLongerTakeTheKeys) {
     struct Case {
         const char* what;
