@@ -22,12 +22,10 @@ bool IsGrayed(const Menu::Item& item) {
 // round the end; -1 when the menu has none.
 int NextItem(const Menu& menu, int from, int step) {
     const int count = menu.GetMenuItemCount();
+    // From none, forwards starts before the first item, backwards after the last.
+    const int start = from >= 0 ? from : step > 0 ? -1 : count;
     for (int k = 1; k <= count; ++k) {
-        const int i = ((from < 0 && step > 0 ? -1
-                        : from < 0           ? count
-                                             : from) +
-                       step * k + 2 * count) %
-                      count;
+        const int i = ((start + step * k) % count + count) % count;
         if (!IsSeparator(menu.Items()[static_cast<size_t>(i)])) {
             return i;
         }
@@ -140,6 +138,11 @@ bool MenuBarMode::DropTitle(int firstItem) {
     if (!InitPopup(*popup, title_)) {
         return false;
     }
+    // Set up, the popup may have gone with its title.
+    popup = bar_->GetSubMenu(title_);
+    if (!popup) {
+        return true;
+    }
     // firstItem: 0 the first item, 1 the last, -1 none (the mouse opened it).
     items_.push_back(firstItem < 0 ? -1 : NextItem(*popup, -1, firstItem == 0 ? 1 : -1));
     return true;
@@ -167,23 +170,35 @@ void MenuBarMode::MoveItem(int step) {
     }
 }
 
+const Menu::Item* MenuBarMode::HotItem() const {
+    Menu* popup = items_.empty() ? nullptr : PopupAt(items_.size() - 1);
+    const int at = items_.empty() ? -1 : items_.back();
+    // The window may have taken items away as it set the popup up.
+    if (!popup || at < 0 || at >= popup->GetMenuItemCount()) {
+        return nullptr;
+    }
+    return &popup->Items()[static_cast<size_t>(at)];
+}
+
 void MenuBarMode::Activate() {
-    Menu* popup = PopupAt(items_.size() - 1);
-    if (!popup || items_.back() < 0) {
+    const Menu::Item* item = HotItem();
+    if (!item || IsGrayed(*item)) {
         return;
     }
-    const int at = items_.back();
-    const Menu::Item& item = popup->Items()[static_cast<size_t>(at)];
-    if (IsGrayed(item)) {
-        return;
-    }
-    if (item.popup) {
-        if (InitPopup(*item.popup, at)) {
-            items_.push_back(NextItem(*item.popup, -1, 1));
+    if (item->popup) {
+        const size_t depth = items_.size() - 1;
+        const int at = items_.back();
+        if (!InitPopup(*item->popup, at)) {
+            return;
+        }
+        // Set up, the submenu may have gone with its item.
+        Menu* parent = PopupAt(depth);
+        if (Menu* submenu = parent ? parent->GetSubMenu(at) : nullptr) {
+            items_.push_back(NextItem(*submenu, -1, 1));
         }
         return;
     }
-    Choose(item.id);
+    Choose(item->id);
 }
 
 void MenuBarMode::Choose(uint32_t id) {
@@ -236,8 +251,7 @@ void MenuBarMode::Letter(char letter) {
     Activate();
 }
 
-bool MenuBarMode::Key(uint32_t vk, uint32_t modifiers) {
-    (void)modifiers;
+bool MenuBarMode::Key(uint32_t vk) {
     if (!IsActive()) {
         return false;
     }
@@ -266,10 +280,7 @@ bool MenuBarMode::Key(uint32_t vk, uint32_t modifiers) {
             }
             break;
         case VK_RIGHT: {
-            Menu* popup = open_ && !items_.empty() ? PopupAt(items_.size() - 1) : nullptr;
-            const Menu::Item* item = popup && items_.back() >= 0
-                                         ? &popup->Items()[static_cast<size_t>(items_.back())]
-                                         : nullptr;
+            const Menu::Item* item = HotItem();
             if (item && item->popup && !IsGrayed(*item)) {
                 Activate();
             } else {

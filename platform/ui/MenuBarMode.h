@@ -4,9 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Menu.h"
+
 namespace platform {
 
-class Menu;
 class Window;
 
 // A window's menu bar worked by the keys, as the desktop's menu mode: F10 or
@@ -44,9 +45,9 @@ public:
     bool Open(Window& owner, int title);
     void End();
 
-    // A key while on; true when it was taken (always, while on). Alt, F10
-    // and toggling keys come with modifiers as the person held them.
-    bool Key(uint32_t vk, uint32_t modifiers);
+    // A key while on (with Alt held or not); true when it was taken
+    // (always, while on).
+    bool Key(uint32_t vk);
 
 private:
     // The popup at depth (0: the title's own).
@@ -58,6 +59,8 @@ private:
     void MoveTitle(int step);
     bool DropTitle(int firstItem);
     void MoveItem(int step);
+    // The item highlighted in the deepest popup open; nullptr for none.
+    const Menu::Item* HotItem() const;
     // Opens the submenu of the item highlighted in the deepest popup, or
     // chooses the item; nothing for a grayed one.
     void Activate();

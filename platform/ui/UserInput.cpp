@@ -120,7 +120,7 @@ void ToMenuTitle(Ui& ui, Window& target, uint32_t vk, uint32_t modifiers) {
 
 void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
     // A menu bar worked by the keys takes every key while it is on.
-    if (ui.MenuBar().Key(vk, modifiers)) {
+    if (ui.MenuBar().Key(vk)) {
         return;
     }
     Window* target = KeyTarget(ui);

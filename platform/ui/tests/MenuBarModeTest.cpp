@@ -234,6 +234,33 @@ TEST(MenuBarMode, TheWindowSetsEachPopupUpAsItDrops) {
     EXPECT_EQ(rig.inits, (std::vector<intptr_t>{1, 1, 3}));
 }
 
+TEST(MenuBarMode, ItemsTakenAwayAsAPopupIsSetUpAreNeverReached) {
+    MenuRig rig;
+    rig.dlg.On(WM_INITMENUPOPUP, [&rig](uintptr_t popup, intptr_t) {
+        // Setting "&Graphing" up, the window leaves only "&Load" in "&Options".
+        if (reinterpret_cast<Menu*>(popup)->GetMenuItemID(0) == kPreferences) {
+            Menu& options = *rig.dlg.GetMenu()->GetSubMenu(1);
+            while (options.GetMenuItemCount() > 1) {
+                options.RemoveMenu(1, MF_BYPOSITION);
+            }
+        }
+        return 0;
+    });
+    rig.Press('O', kModAlt);
+    rig.Press(VK_DOWN);
+    rig.Press(VK_RIGHT);
+    rig.Press(VK_RETURN);
+    rig.Press(VK_ESCAPE);
+    rig.Press(VK_RETURN);
+    rig.Press(VK_RIGHT);
+    EXPECT_TRUE(rig.commands.empty());
+    EXPECT_EQ(rig.ui.MenuBar().Title(), 2) << "Right went on to the next title";
+    rig.Press(VK_LEFT);
+    rig.Press(VK_DOWN);
+    rig.Press(VK_RETURN);
+    EXPECT_EQ(rig.commands, std::vector<uint32_t>{kLoad});
+}
+
 TEST(MenuBarMode, NothingUnderAGrayedTitleIsChosen) {
     MenuRig rig;
     rig.Press('T', kModAlt);
