@@ -84,21 +84,22 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
       'Escape leaves the recalculation open');
   });
 
-  await step('Alt+F, O: File > Open (its "&Flow" box is disabled); Escape cancels, the focus comes back', async () => {
+  // Alt+F, O: the recalculation's File > Open, its chooser in the data folder.
+  const fileOpen = async () => {
     await kb.press('Alt+F');
     await menuDropped('File dropped', recalc, 0);
     await kb.press('o');
     await chooser('the Open chooser with the focus in its name', 'Open Data File...', {folder: 'Tabrixs'});
+  };
+  await step('Alt+F, O: File > Open (its "&Flow" box is disabled); Escape cancels, the focus comes back', async () => {
+    await fileOpen();
     await kb.press('Escape');
     await until('the focus back in the recalculation', (h) =>
       !document.querySelector('.chooser') && !!document.activeElement?.closest(`.frame[data-h="${h}"]`), recalc);
   });
 
   await step('Alt+F, O again; the chooser by its keys', async () => {
-    await kb.press('Alt+F');
-    await menuDropped('File dropped', recalc, 0);
-    await kb.press('o');
-    await chooser('the Open chooser with the focus in its name', 'Open Data File...', {folder: 'Tabrixs'});
+    await fileOpen();
     await kb.press('Shift+Tab');
     await chooser('the focus in the list', 'Open Data File...', {where: '.list'});
     await kb.press('l');
