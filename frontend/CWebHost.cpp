@@ -208,6 +208,7 @@ int CWebHost::MessageBox(const std::string& text, const std::string& caption, un
     if (ending_) {
         return CancellingAnswer(type);
     }
+    EndMenuMode();
     auto box = std::make_shared<PendingBox>();
     box->id = nextId_++;
     box->layer = nextLayer_++;
@@ -226,6 +227,7 @@ std::optional<FileChoice> CWebHost::ChooseFile(const FileDialogRequest& request)
     if (ending_) {
         return std::nullopt;
     }
+    EndMenuMode();
     auto file = std::make_shared<PendingFile>();
     file->id = nextId_++;
     file->layer = nextLayer_++;
@@ -386,6 +388,7 @@ uint32_t CWebHost::TrackPopupMenu(const Menu& menu, int x, int y) {
     if (ending_) {
         return 0;
     }
+    EndMenuMode();
     auto popup = std::make_shared<PendingPopup>();
     popup->id = nextId_++;
     popup->layer = nextLayer_++;
@@ -428,6 +431,12 @@ void CWebHost::CancelAll() {
         if (!popup->frame.Ended()) {
             popup->frame.End(0);
         }
+    }
+}
+
+void CWebHost::EndMenuMode() const {
+    if (Ui* ui = AnyUi()) {
+        ui->MenuBar().End();
     }
 }
 
@@ -943,24 +952,20 @@ bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std:
         return false;
     }
     if (type == "filedir") {
-        if (name == "..") {
-            const size_t slash = file->folder.rfind('/');
-            file->folder = slash == std::string::npos ? "" : file->folder.substr(0, slash);
-            file->error.clear();
-            return true;
-        }
-        const std::string path = PathJoin(FolderPath(file->folder), name);
-        if (!IsSafeFileName(name) || !DirectoryExists(path) || !IsPathWithin(appFolder_, path)) {
+        if (!EnterFolder(*file, name)) {
             error = "no such folder";
             return false;
         }
-        file->folder = file->folder.empty() ? name : file->folder + "/" + name;
-        file->error.clear();
         return true;
     }
     if (type != "file") {
         error = "not an action";
         return false;
+    }
+    // A folder's name (or "..") typed and confirmed opens the folder, as on
+    // the desktop.
+    if (EnterFolder(*file, name)) {
+        return true;
     }
     // The chooser returns files of the application folder only.
     if (!IsSafeFileName(name)) {
@@ -993,6 +998,25 @@ bool CWebHost::ApplyFileAction(const std::string& type, const json& action, std:
     }
     file->result = FileChoice{path, file->filter};
     file->frame.End(IDOK);
+    return true;
+}
+
+bool CWebHost::EnterFolder(PendingFile& file, const std::string& name) const {
+    if (name == "..") {
+        if (file.folder.empty()) {
+            return false;
+        }
+        const size_t slash = file.folder.rfind('/');
+        file.folder = slash == std::string::npos ? "" : file.folder.substr(0, slash);
+        file.error.clear();
+        return true;
+    }
+    const std::string path = PathJoin(FolderPath(file.folder), name);
+    if (!IsSafeFileName(name) || !DirectoryExists(path) || !IsPathWithin(appFolder_, path)) {
+        return false;
+    }
+    file.folder = file.folder.empty() ? name : file.folder + "/" + name;
+    file.error.clear();
     return true;
 }
 
@@ -1063,6 +1087,13 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
     if (!w) {
         error = "no such window";
         return false;
+    }
+    if (type == "menuclose") {
+        // A press beside the popup the mouse opened closes it.
+        if (Ui* wu = w->GetUi(); wu && wu->MenuBar().Owner() == w) {
+            wu->MenuBar().End();
+        }
+        return true;
     }
     // Like the window system: nothing below a waiting question takes input.
     if (QuestionAbove(LayerOf(*w))) {
@@ -1159,17 +1190,18 @@ bool CWebHost::ApplyWindowAction(const std::string& type, const json& action, st
         return UserInput::ChooseMenu(*w, static_cast<uint32_t>(id));
     }
     if (type == "initmenu") {
-        // The page opens a popup of the menu bar: the window sets its items
-        // first, as it does before the window system shows them.
+        // The page opens a popup of the menu bar (a press on its title): the
+        // window sets its items first, as it does before the window system
+        // shows them.
         Menu* bar = w->GetMenu();
         Menu* popup = bar && index >= 0 ? bar->GetSubMenu(static_cast<int>(index)) : nullptr;
         if (!popup) {
             error = "no such menu";
             return false;
         }
-        w->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<uintptr_t>(popup),
-                       static_cast<intptr_t>(index));
-        return true;
+        // The popup stays dropped in the menu bar's mode, where the keys
+        // work it too.
+        return w->GetUi() && w->GetUi()->MenuBar().Open(*w, static_cast<int>(index));
     }
     if (type == "rclick") {
         int64_t x = 0;

@@ -211,6 +211,9 @@ private:
     // The note for a help request: what the person can do with it.
     std::string HelpNote(const std::string& helpFile, uint32_t command, uint32_t context) const;
     platform::Ui* AnyUi() const;
+    // A question that opens takes the keys from a menu bar that had them,
+    // as a window that comes up ends the desktop's menu mode.
+    void EndMenuMode() const;
     // Forgets shown windows that are gone.
     void DropGoneWindows();
     // A top-level window shown maximised takes the screen's room.
@@ -219,6 +222,10 @@ private:
                            std::string& error);
     bool ApplyFileAction(const std::string& type, const nlohmann::json& action, std::string& error);
     bool ApplySysChar(const nlohmann::json& action, std::string& error);
+    // Opens the folder of that name in the chooser's folder, or ".." the one
+    // above; false when there is none (or it lies outside the application
+    // folder).
+    bool EnterFolder(PendingFile& file, const std::string& name) const;
     nlohmann::json DescribeFile(const PendingFile& file) const;
     std::vector<std::pair<std::string, std::string>> FilterPairs(
         const platform::FileDialogRequest& request) const;

@@ -172,6 +172,19 @@ json CWindowSnapshot::DescribeMenu(const Menu& menu) {
     return items;
 }
 
+void CWindowSnapshot::DescribeMenuMode(Window& window, json& out) {
+    Ui* ui = window.GetUi();
+    if (!ui || ui->MenuBar().Owner() != &window) {
+        return;
+    }
+    // The title highlighted, whether its popup is dropped, and the item
+    // highlighted in each popup open (its own, then each submenu).
+    const MenuBarMode& mode = ui->MenuBar();
+    out["menuMode"] = {{"title", mode.Title()},
+                       {"open", mode.IsOpen() && !mode.Items().empty()},
+                       {"items", mode.Items()}};
+}
+
 json CWindowSnapshot::Describe(Window& window) {
     const Rect r = window.GetWindowRect();
     const uint32_t style = window.GetStyle();
@@ -197,6 +210,7 @@ json CWindowSnapshot::Describe(Window& window) {
     }
     if (const Menu* menu = window.GetMenu()) {
         out["menu"] = DescribeMenu(*menu);
+        DescribeMenuMode(window, out);
     }
     // List rows take the height of their dialog's font.
     const int outerLine = lineHeight_;

@@ -31,6 +31,8 @@ public:
 
     nlohmann::json Describe(platform::Window& window);
     static nlohmann::json DescribeMenu(const platform::Menu& menu);
+    // The menu bar's keyboard mode, when it is on for the window.
+    static void DescribeMenuMode(platform::Window& window, nlohmann::json& out);
 
     // The rows [first, first + count) that `page` shows of the list view or
     // grid `handle`; false when no such list lives.

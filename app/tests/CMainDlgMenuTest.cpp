@@ -57,6 +57,13 @@ protected:
         ASSERT_EQ(dlg->online, 1);
         dlg->instrumentMode = 40;
     }
+    // The window on the screen with the keys (a declined first login ends
+    // the window that was made without its modal run).
+    void ShownWithTheKeys() {
+        MakeWindow();
+        dlg->ShowWindow(platform::SW_SHOW);
+        dlg->SetFocus();
+    }
     platform::Menu& Bar() { return *dlg->GetMenu(); }
     bool Enabled(uint32_t id) { return Bar().IsCommandEnabled(id); }
     bool Checked(uint32_t id) { return dlg->IsMenuItemChecked(id) == 1; }
@@ -617,6 +624,68 @@ TEST_F(CMainDlgMenuTest, ViewAndHelpItemsReachTheirControls) {
     }
     EXPECT_TRUE(mendra->Called("AboutPelno(0,0,0,Pelno time not received.,0,0,0)"))
         << ::testing::PrintToString(mendra->Calls());
+}
+
+// The commands by the keys alone: F10 or Alt and the arrows, Alt with a
+// title's letter and an item's letter. Offline the grayed "&Utilities"
+// drops nothing, so its letters choose nothing (an item chosen would ask to
+// connect, a box this person does not expect).
+TEST_F(CMainDlgMenuTest, TheMenuBarByTheKeys) {
+    struct Press {
+        uint32_t vk;
+        uint32_t mods = 0;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        std::function<const CControlDouble*()> control;
+        const char* call;
+    };
+    const auto of = [](auto*& double_) {
+        return [&double_]() -> const CControlDouble* { return double_; };
+    };
+    using namespace platform;
+    const Case cases[] = {
+        {"F10, Right, Right, Down, Enter: Setup > Settings",
+         {{VK_F10}, {VK_RIGHT}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+         of(mendra),
+         "DoParametersEditors(0)"},
+        {"Alt+S, S: Setup > Settings",
+         {{'S', kModAlt}, {'S'}},
+         of(mendra),
+         "DoParametersEditors(0)"},
+        {"Alt+V, Q: View > Quick Info", {{'V', kModAlt}, {'Q'}}, of(mendra), "DoQuickInfo()"},
+        {"Alt+V, W: View > Warnings", {{'V', kModAlt}, {'W'}}, of(vardle), "ShowErrWarnings(1)"},
+        {"Alt, Left, Enter, Enter: Help > Help",
+         {{VK_MENU}, {VK_LEFT}, {VK_RETURN}, {VK_RETURN}},
+         of(mendra),
+         "GetHelp(-1)"},
+        {"Alt+S, G, R: Setup > Graphing > Reset",
+         {{'S', kModAlt}, {'G'}, {'R'}},
+         of(plotwick),
+         "ResetGraph()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownWithTheKeys();
+        Ui& ui = *dlg->GetUi();
+        for (const Press& p : c.keys) {
+            UserInput::Key(ui, p.vk, p.mods);
+        }
+        EXPECT_TRUE(c.control()->Called(c.call)) << ::testing::PrintToString(c.control()->Calls());
+        EXPECT_FALSE(ui.MenuBar().IsActive());
+    }
+
+    ShownWithTheKeys();
+    Ui& ui = *dlg->GetUi();
+    ASSERT_FALSE(TopEnabled(menus::kUtilitiesMenu));
+    for (uint32_t vk :
+         {static_cast<uint32_t>('U'), static_cast<uint32_t>('Z'), static_cast<uint32_t>(VK_RETURN),
+          static_cast<uint32_t>(VK_DOWN), static_cast<uint32_t>(VK_RETURN)}) {
+        UserInput::Key(ui, vk, vk == 'U' ? kModAlt : 0);
+    }
+    EXPECT_TRUE(ui.MenuBar().IsActive()) << "the title highlighted";
+    EXPECT_TRUE(ui.MenuBar().Items().empty()) << "nothing dropped";
 }
 
 TEST_F(CMainDlgMenuTest, GraphPreferencesFromTheMenuOrTheGraphReloadTheGraph) {

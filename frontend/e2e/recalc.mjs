@@ -8,24 +8,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot, shots} from './harness.mjs';
-import {connected, newUserLogsIn, runScenario, untilHere} from './session.mjs';
+import {connected, leafDataFile, newUserLogsIn, runScenario, untilHere} from './session.mjs';
 
-function record(minute, sec, pt) {
-  return `3\t14\t9\t${minute}\t${sec}\t${pt}\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00` +
-    '\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n';
-}
-function session(key, minute, records) {
-  let s = `${key}3\t14\t2024\t9\t${minute}\r\n;[HEADER]\r\n;General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n` +
-    ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
-    ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n' +
-    ';[CURRENTDATA]\r\n' +
-    ';MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n' +
-    ';ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n';
-  for (const [sec, pt] of records) s += record(minute, sec, pt);
-  return s;
-}
-const dataBytes = ';[FILEHEAD]=1\t2\t1\t0\r\n' +
-  session(';[SESSIONTIME]=', 30, [[1, 4], [2, 2], [3, 5]]) + session(';[NEWSESSION]=', 45, [[1, 4], [2, 4]]);
+const dataBytes = leafDataFile([[30, [[1, 4], [2, 2], [3, 5]]], [45, [[1, 4], [2, 4]]]]);
 const caption = 'PELNO-2 Photosynthesis Recalculation';
 
 await runScenario('recalc', {}, async ({page, tools, home, step, analyserLog}) => {

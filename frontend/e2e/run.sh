@@ -71,7 +71,7 @@ for t in "kflmanual.mjs 600" "kflcurve.mjs 600" "kflbatch.mjs 600" "kfladapt.mjs
     "gallerykeys.mjs 600" "calibration.mjs 600" "calibkeys.mjs 600" "internal.mjs 600" "diagkeys.mjs 420" "recordkeys.mjs 420" \
     "diagrun.mjs 600" "kfleditor.mjs 600" "storeddiffbal.mjs 600" "restart.mjs 420" "soil.mjs 420" \
     "diagnostics.mjs 420" "orvane.mjs 420" "response.mjs 420" "timedrate.mjs 420" "pages.mjs 420" "longlist.mjs 420" \
-    "fluorcalc.mjs 420" "recalc.mjs 420" "newuser.mjs 420" "diagreview.mjs 420" \
+    "fluorcalc.mjs 420" "recalc.mjs 420" "newuser.mjs 420" "keyboard.mjs 420" "keyfiles.mjs 420" "diagreview.mjs 420" \
     "fluorescence.mjs 420" "kflrefused.mjs 420" "quickcheck.mjs 420" "quicklist.mjs 420" \
     "details.mjs 420" "export.mjs 420" "coldstart.mjs 420" "utilities.mjs 420" \
     "settingsedits.mjs 420" "settingscancel.mjs 420" "demo.mjs 300" "info.mjs 300" "infokeys.mjs 300" "repair.mjs 300" "graph.mjs 300" \

@@ -401,6 +401,72 @@ export async function loginAgain(page, tools) {
   await ctl(login, 1).click();  // "OK"
 }
 
+// A data file of leaf-cuvette photosynthesis records that the
+// recalculation takes: one session for each [minute, records], each record a
+// [second, probe type] of that minute of 09:00 on 14 March 2024.
+export function leafDataFile(sessions) {
+  const record = (minute, sec, pt) =>
+    `3\t14\t9\t${minute}\t${sec}\t${pt}\t365.20\t-12.40\t1200\t18.30\t4.20\t25.10\t5.00\t300.00` +
+    '\t2.10\t180.50\t1\t26.40\t9.80\t250.10\t1013\t0\r\n';
+  let s = ';[FILEHEAD]=1\t2\t1\t0\r\n';
+  sessions.forEach(([minute, records], i) => {
+    s += `${i ? ';[NEWSESSION]=' : ';[SESSIONTIME]='}3\t14\t2024\t9\t${minute}\r\n;[HEADER]\r\n` +
+      ';General=0\t21\t1234\t1.80\t2\tAnna\ta@b\r\n' +
+      ';ProbeInfoGeneral=1\t4\tLeaf\tBroad leaf\t0\t0\t1.00\t2.00\t3.00\r\n' +
+      ';ProbeInfoVars=1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n;Recording=0\t1.00\t0.00\t0\t0.00\r\n' +
+      ';[CURRENTDATA]\r\n' +
+      ';MTH\tDAY\tHR\tMIN\tSEC\tPT\tCO2R\tCO2D\tPAR\tMBR\tMBD\tTC\tLAR\tFLOW\tEVAP\tGS\tLTC\tTL\tPN\tCI\tATMP\tSC\r\n' +
+      ';ControlB2=4\t1\t0\t0.90\t0.30\t1\t2\t0.50\r\n';
+    for (const [sec, pt] of records) s += record(minute, sec, pt);
+  });
+  return s;
+}
+
+// Waits until the page's keyboard focus is in the control of window h with
+// this id (where the person types next).
+export function focusIn(tools, h, id) {
+  return tools.until(`the focus in control ${id}`, ([h, id]) => {
+    const a = document.activeElement;
+    const ctl = a && a.closest('.ctl');
+    return !!ctl && Number(ctl.dataset.id) === id && !!a.closest(`.frame[data-h="${h}"]`);
+  }, [h, id]);
+}
+
+// Waits until the message box whose text has textPart is open with the
+// focus on its button `button` (the default one as it opens).
+export function boxFocused(tools, textPart, button) {
+  return tools.until(`the box "${textPart}" with the focus on ${button}`, ([textPart, button]) => {
+    const a = document.activeElement;
+    const box = a && a.closest('.box');
+    return !!box && box.querySelector('.text').textContent.includes(textPart) &&
+      a.tagName === 'BUTTON' && a.textContent === button;
+  }, [textPart, button]);
+}
+
+// A new user is created by the keys alone: the name typed over the one
+// offered where the dialog puts the focus, Enter for its OK, Enter for the box's OK, Enter for the
+// preferences' OK.
+export async function newUserByKeys(page, tools, home, userName, userFolderName) {
+  const {windowNamed, until} = tools;
+  const h = await windowNamed('New User');
+  await focusIn(tools, h, 250);
+  // The field offers a name: typed over.
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(userName);
+  await page.keyboard.press('Enter');
+  await boxFocused(tools, path.join(home, 'Users', userFolderName), 'OK');
+  await page.keyboard.press('Enter');
+  const prefs = await windowNamed('Preferences for: ' + userName);
+  await until('the preferences to take the keys', (h) => {
+    const a = document.activeElement;
+    return !!a && !!a.closest(`.frame[data-h="${h}"]`) && !document.querySelector('.box');
+  }, prefs);
+  await page.keyboard.press('Enter');
+  await until('the preferences to close', (h) =>
+    !window.orvaneState.state.windows.some((w) => w.h === h), prefs);
+  check(fs.existsSync(path.join(home, 'Users', userFolderName)), 'the user\'s folder is on disk');
+}
+
 // The program connects to the simulated analyser, which reaches data mode
 // and sends its measurements. A new user's set has no LED light unit: nothing
 // is tuned, and no tuning results (nor any other dialog) open by themselves.

@@ -956,6 +956,57 @@ TEST(CWebHostInput, MenuCommandsAndClicksReachTheWindow) {
     EXPECT_EQ(commands, std::vector<uint32_t>{100});
 }
 
+// The menu bar's menu mode is the program's: the page draws the title and
+// items it highlights, by the keys or after a press on a title.
+TEST(CWebHostInput, TheMenuBarByKeysAndThePress) {
+    WebRig rig;
+    Window top(rig.ui, "Main");
+    top.SetMenu(Menu::FromItems({{0, "&File", 0, {{100, "&Connect", 0, {}}}},
+                                 {0, "&View", 0, {{110, "&Quick Info", 0, {}}}}}));
+    Button button;
+    ASSERT_TRUE(button.Create(top, 7, {}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "Go"));
+    button.SetFocus();
+    std::vector<uint32_t> commands;
+    top.OnCommandRange(100, 110, 0, [&](uint32_t id) { commands.push_back(id); });
+    rig.host.AddWindow(top);
+    const uint64_t h = rig.State()["windows"][0]["h"];
+    const auto mode = [&rig] { return rig.State()["windows"][0].value("menuMode", json()); };
+    const auto key = [&rig](uint32_t vk, uint32_t mods = 0) {
+        return rig.Act({{"type", "key"}, {"vk", vk}, {"mods", mods}});
+    };
+    EXPECT_TRUE(mode().is_null());
+    EXPECT_TRUE(key(VK_F10));
+    EXPECT_EQ(mode(), json({{"title", 0}, {"open", false}, {"items", json::array()}}));
+    key(VK_RIGHT);
+    key(VK_DOWN);
+    EXPECT_EQ(mode(), json({{"title", 1}, {"open", true}, {"items", {0}}}));
+    key(VK_ESCAPE);
+    key(VK_ESCAPE);
+    EXPECT_TRUE(mode().is_null());
+    EXPECT_TRUE(rig.Act({{"type", "initmenu"}, {"h", h}, {"index", 1}}));
+    EXPECT_EQ(mode(), json({{"title", 1}, {"open", true}, {"items", {-1}}}))
+        << "dropped by the mouse, nothing highlighted";
+    EXPECT_TRUE(rig.Act({{"type", "menuclose"}, {"h", h}}));
+    EXPECT_TRUE(mode().is_null());
+    key('F', kModAlt);
+    key(VK_RETURN);
+    EXPECT_EQ(commands, std::vector<uint32_t>{100});
+    EXPECT_TRUE(mode().is_null());
+
+    // A question that opens takes the keys from the menu bar.
+    key('V', kModAlt);
+    ASSERT_FALSE(mode().is_null());
+    rig.person.push_back([&] {
+        EXPECT_TRUE(mode().is_null());
+        EXPECT_FALSE(key(VK_RETURN)) << "the keys are the box's";
+        const json boxes = rig.State()["boxes"];
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(rig.Act({{"type", "answer"}, {"id", boxes[0]["id"]}, {"answer", IDNO}}));
+    });
+    EXPECT_EQ(rig.host.MessageBox("Connect?", "", MB_YESNO), IDNO);
+    EXPECT_EQ(commands, std::vector<uint32_t>{100});
+}
+
 TEST(CWebHostInput, PostedActionsRunOnTheLoopAndRefreshThePage) {
     WebRig rig;
     Window top(rig.ui, "Main");

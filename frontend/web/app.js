@@ -3,7 +3,7 @@
 'use strict';
 
 const token = new URLSearchParams(location.search).get('token') || '';
-const ANSWER_TEXT = {1: 'OK', 2: 'Cancel', 3: 'Abort', 4: 'Retry', 5: 'Ignore', 6: 'Yes', 7: 'No'};
+const ANSWER_LABEL = {1: 'OK', 2: 'Cancel', 3: '&Abort', 4: '&Retry', 5: '&Ignore', 6: '&Yes', 7: '&No'};
 // Icons are drawn here, never taken from a font that a machine may lack.
 const SVG = {
   // Message boxes: stop, question, exclamation, information.
@@ -39,12 +39,20 @@ const MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 const KEYS = {
   Enter: 0x0D, Escape: 0x1B, Tab: 0x09, F1: 0x70, ArrowLeft: 0x25, ArrowUp: 0x26,
   ArrowRight: 0x27, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, ' ': 0x20, Home: 0x24,
-  End: 0x23, F4: 0x73,
+  End: 0x23, F4: 0x73, F10: 0x79,
 };
+const VK_MENU = 0x12;
 
 let state = null;
 let lastFocus = 0;
-let openMenu = null;      // {h, index}: a popup of a menu bar that is open
+// The menu bar in its menu mode, as the program has it (or as the page's
+// last press made it, until the program has seen that): {h, index, open,
+// items}, the title highlighted, whether its popup is dropped and the item
+// highlighted in each popup open.
+let openMenu = null;
+// What the page expects of the menu mode after the keys it sent, until the
+// program shows it: keys typed meanwhile go to the menu, or not.
+let menuGuess = null;
 const chosenEntry = {};   // file chooser id: selected name
 
 // Actions leave one after the other, in the order the person made them,
@@ -800,24 +808,29 @@ function paint(wrap, w) {
   image(over.firstChild, w.overlay, width, height, '');
 }
 
-function menuList(items, onChoose) {
+// hot: the item highlighted by the keys here, then in each submenu opened
+// from it.
+function menuList(items, onChoose, hot) {
   const m = el('div', 'menu');
-  for (const item of items) {
-    if (item.separator) { m.append(el('div', 'sep')); continue; }
+  items.forEach((item, i) => {
+    if (item.separator) { m.append(el('div', 'sep')); return; }
     const cls = ['item'];
     if (item.grayed || item.disabled) cls.push('grayed');
     if (item.checked) cls.push('checked');
     if (item.popup) cls.push('sub');
+    const isHot = !!hot && hot[0] === i;
+    if (isHot) cls.push('hot');
     const row = el('div', cls.join(' '));
     row.append(label(item.text));
     if (item.popup) {
-      const sub = menuList(item.popup, onChoose);
+      const keyOpen = isHot && hot.length > 1;
+      const sub = menuList(item.popup, onChoose, keyOpen ? hot.slice(1) : null);
       sub.style.left = '100%';
       sub.style.top = '0';
-      sub.hidden = true;
+      sub.hidden = !keyOpen;
       row.append(sub);
       row.addEventListener('mouseenter', () => { sub.hidden = false; });
-      row.addEventListener('mouseleave', () => { sub.hidden = true; });
+      row.addEventListener('mouseleave', () => { sub.hidden = !keyOpen; });
     } else if (!item.grayed && !item.disabled) {
       // Chosen on release, as on the desktop: an item the program redraws
       // between press and release (it sets a menu's items as it opens) is
@@ -830,31 +843,35 @@ function menuList(items, onChoose) {
     }
     row.addEventListener('click', (e) => e.stopPropagation());
     m.append(row);
-  }
+  });
   return m;
 }
 
 function menuBar(w) {
   const bar = el('div', 'menubar');
+  const mode = openMenu && openMenu.h === w.h ? openMenu : null;
   w.menu.forEach((item, index) => {
     if (item.separator) return;
-    const open = openMenu && openMenu.h === w.h && openMenu.index === index;
-    const title = el('div', 'title' + (open ? ' open' : ''));
+    const hot = !!mode && mode.index === index;
+    // A grayed title is highlighted by the keys but drops nothing.
+    const open = hot && mode.open && !!item.popup && !item.grayed;
+    const title = el('div', 'title' + (open ? ' open' : hot ? ' hot' : '') + (item.grayed ? ' grayed' : ''));
     title.append(label(item.text));
     // Opened on the press, as on the desktop: a menu bar redrawn before the
     // release (a window enabled again, an item grayed) does not lose it.
     title.addEventListener('mousedown', (e) => {
       // The open menu's list lies inside its title: a press on it is not one
       // on the title.
-      if (e.button !== 0 || e.target.closest('.menu')) return;
-      if (open) { openMenu = null; render(); return; }
-      openMenu = {h: w.h, index};
+      if (e.button !== 0 || e.target.closest('.menu') || item.grayed) return;
+      if (open) { closeMenu(); return; }
+      openMenu = {h: w.h, index, open: true, items: [-1]};
       send({type: 'initmenu', h: w.h, index});
       render();
     });
     title.addEventListener('click', (e) => e.stopPropagation());
-    if (open && item.popup) {
-      const list = menuList(item.popup, (id) => { openMenu = null; send({type: 'menu', h: w.h, id}); render(); });
+    if (open) {
+      const list = menuList(item.popup, (id) => { openMenu = null; send({type: 'menu', h: w.h, id}); render(); },
+        mode.items);
       list.style.left = '0';
       list.style.top = '100%';
       title.style.position = 'relative';
@@ -866,7 +883,7 @@ function menuBar(w) {
 }
 
 function frame(w) {
-  const open = openMenu && openMenu.h === w.h ? openMenu.index : -1;
+  const open = openMenu && openMenu.h === w.h ? JSON.stringify(openMenu) : '';
   const key = 'f' + w.h;
   const sig = JSON.stringify([w.text, w.rect, w.menu, w.enabled, open, w.font, w.resizable, w.sysmenu]);
   const captionSig = JSON.stringify([w.text, w.sysmenu]);
@@ -1007,7 +1024,9 @@ function messageBox(box) {
   f.append(body);
   const buttons = el('div', 'buttons');
   box.buttons.forEach((answer, i) => {
-    const b = el('button', '', ANSWER_TEXT[answer] || String(answer));
+    // The letters that answer the box are underlined, as on the desktop.
+    const b = el('button');
+    b.append(label(ANSWER_LABEL[answer] || String(answer)));
     b.dataset.answer = answer;
     if (i === box.defaultButton) b.classList.add('default');
     b.addEventListener('click', () => send({type: 'answer', id: box.id, answer}));
@@ -1017,6 +1036,8 @@ function messageBox(box) {
   return f;
 }
 
+// The chooser's list selects by the keys as by a click (a file's name goes
+// into the name field) and opens the entry chosen (a folder, or the file).
 function chooser(file) {
   const f = el('div', 'frame chooser');
   f.dataset.file = file.id;
@@ -1027,34 +1048,53 @@ function chooser(file) {
   body.append(el('div', 'folder', 'Application folder' + (file.folder ? ' / ' + file.folder : '')));
   const list = el('div', 'list');
   list.dataset.key = 'f' + file.id;
+  list.tabIndex = 0;
   const name = el('input');
   name.type = 'text';
   name.dataset.key = 'n' + file.id;
   name.value = chosenEntry[file.id] !== undefined ? chosenEntry[file.id] : file.fileName;
   const entries = file.folder ? [{name: '..', dir: true}].concat(file.entries) : file.entries;
-  for (const entry of entries) {
-    const row = el('div', 'entry' + (entry.name === name.value ? ' sel' : ''));
+  const kept = chooserSel[file.id];
+  const selected = kept !== undefined && kept < entries.length ? kept : entries.findIndex((e) => e.name === name.value);
+  // What the person did here shows already: the chooser is not drawn anew
+  // for it, as a click on its button across that redraw would be lost.
+  const drawnAsIs = () => {
+    const drawn = cache.get('file' + file.id);
+    if (drawn && drawn.node === f) drawn.sig = chooserSig(file);
+  };
+  const select = (i) => {
+    if (i < 0 || i >= entries.length) return;
+    chooserSel[file.id] = i;
+    [...list.children].forEach((row, k) => row.classList.toggle('sel', k === i));
+    if (!entries[i].dir) {
+      name.value = entries[i].name;
+      chosenEntry[file.id] = name.value;
+    }
+    const row = list.children[i].getBoundingClientRect();
+    const box = list.getBoundingClientRect();
+    if (row.top < box.top) list.scrollTop -= box.top - row.top;
+    else if (row.bottom > box.top + list.clientHeight) list.scrollTop += row.bottom - box.top - list.clientHeight;
+    drawnAsIs();
+  };
+  const openEntry = (i) => {
+    const entry = entries[i];
+    if (!entry) return;
+    if (entry.dir) { delete chosenEntry[file.id]; send({type: 'filedir', id: file.id, name: entry.name}); }
+    else send({type: 'file', id: file.id, name: entry.name});
+  };
+  entries.forEach((entry, i) => {
+    const row = el('div', 'entry' + (i === selected ? ' sel' : ''));
     if (entry.dir) row.append(icon('folder'));
     row.append(entry.name);
-    row.addEventListener('click', () => {
-      if (entry.dir) return;
-      chosenEntry[file.id] = entry.name;
-      render();
-    });
-    row.addEventListener('dblclick', () => {
-      if (entry.dir) { delete chosenEntry[file.id]; send({type: 'filedir', id: file.id, name: entry.name}); }
-      else send({type: 'file', id: file.id, name: entry.name});
-    });
+    row.addEventListener('click', () => select(i));
+    row.addEventListener('dblclick', () => openEntry(i));
     list.append(row);
-  }
+  });
   body.append(list);
   const nameRow = el('label', '', 'File name: ');
   name.addEventListener('input', () => {
     chosenEntry[file.id] = name.value;
-    // The field shows what was typed already: the chooser is not drawn anew
-    // for it, as a click on its button across that redraw would be lost.
-    const drawn = cache.get('file' + file.id);
-    if (drawn && drawn.node === f) drawn.sig = JSON.stringify([file, chosenEntry[file.id]]);
+    drawnAsIs();
   });
   nameRow.append(name);
   body.append(nameRow);
@@ -1078,7 +1118,142 @@ function chooser(file) {
   cancel.addEventListener('click', () => send({type: 'filecancel', id: file.id}));
   buttons.append(cancel);
   f.append(buttons);
+  f.chooserKeys = {list, name, entries, select, openEntry,
+    selected: () => (chooserSel[file.id] !== undefined ? chooserSel[file.id] : selected)};
   return f;
+}
+
+const chooserSel = {};   // file chooser id: the entry its list has selected
+const chooserView = {};  // file chooser id: the folder and filter its list shows
+function chooserSig(file) {
+  return JSON.stringify([file, chosenEntry[file.id], chooserSel[file.id]]);
+}
+
+// Another folder or filter: the list starts again, and the name field with
+// the name the program offered.
+function chooserViews() {
+  for (const file of state.files) {
+    const view = file.folder + '\n' + file.filter;
+    if (chooserView[file.id] !== undefined && chooserView[file.id] !== view) {
+      delete chosenEntry[file.id];
+      delete chooserSel[file.id];
+    }
+    chooserView[file.id] = view;
+  }
+}
+
+// The file chooser's keys: Tab goes round its own fields and buttons, Enter
+// opens what the list has selected or takes the name (a folder's name opens
+// the folder), and in the list the arrows, Home, End and the pages move the
+// selection, a letter goes to the next entry with it and Backspace goes up a
+// folder.
+function chooserKey(e, file) {
+  const f = document.querySelector(`[data-file="${file.id}"]`);
+  const k = f && f.chooserKeys;
+  if (!k) return;
+  const at = document.activeElement;
+  if (e.key === 'Escape') {
+    e.preventDefault();
+    send({type: 'filecancel', id: file.id});
+    return;
+  }
+  if (e.key === 'Tab') {
+    e.preventDefault();
+    const round = [...f.querySelectorAll('.list, input, select, button')].filter((n) => !n.disabled);
+    const i = round.indexOf(at);
+    const next = round[(i < 0 ? 0 : i + (e.shiftKey ? round.length - 1 : 1)) % round.length];
+    if (next) next.focus();
+    return;
+  }
+  if (e.key === 'Enter') {
+    e.preventDefault();
+    if (e.repeat) return;
+    if (at && at.tagName === 'BUTTON' && f.contains(at)) at.click();
+    else if (at === k.list) k.openEntry(k.selected());
+    else send({type: 'file', id: file.id, name: k.name.value});
+    return;
+  }
+  if (at !== k.list || e.ctrlKey || e.altKey || e.metaKey) return;
+  const count = k.entries.length;
+  const row = k.list.firstElementChild;
+  const page = Math.max(1, Math.floor(k.list.clientHeight / ((row && row.offsetHeight) || 16)) - 1);
+  const now = k.selected();
+  const moves = {ArrowDown: now + 1, ArrowUp: now < 0 ? 0 : now - 1, Home: 0, End: count - 1,
+    PageDown: now + page, PageUp: now - page};
+  if (moves[e.key] !== undefined) {
+    e.preventDefault();
+    k.select(Math.max(0, Math.min(count - 1, moves[e.key])));
+  } else if (e.key === 'Backspace') {
+    e.preventDefault();
+    if (file.folder) send({type: 'filedir', id: file.id, name: '..'});
+  } else if (e.key.length === 1 && e.key !== ' ') {
+    e.preventDefault();
+    const c = e.key.toLowerCase();
+    for (let step = 1; step <= count; ++step) {
+      const i = (now + step + count) % count;
+      if (k.entries[i].name.toLowerCase().startsWith(c)) { k.select(i); break; }
+    }
+  }
+}
+
+// A message box answers its keys: Enter its focused (else default) button,
+// Escape its Cancel (or its only button), the letters of Yes, No, Abort,
+// Retry and Ignore those buttons; Tab and the arrows go round its buttons.
+const BOX_LETTERS = {KeyA: 3, KeyR: 4, KeyI: 5, KeyY: 6, KeyN: 7};
+function boxKey(e, box) {
+  const node = document.querySelector(`[data-box="${box.id}"]`);
+  const buttons = node ? [...node.querySelectorAll('.buttons button')] : [];
+  const answer = (a) => {
+    e.preventDefault();
+    // A key held down from before the box does not answer it.
+    if (!e.repeat) send({type: 'answer', id: box.id, answer: a});
+  };
+  if (e.key === 'Escape') {
+    if (box.buttons.includes(2) || box.buttons.length === 1) answer(box.cancel);
+  } else if (e.key === 'Enter') {
+    const b = buttons.includes(document.activeElement) ? document.activeElement
+      : (node && node.querySelector('button.default')) || buttons[0];
+    if (b) answer(Number(b.dataset.answer));
+  } else if (['Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'].includes(e.key)) {
+    e.preventDefault();
+    const back = e.key === 'ArrowLeft' || e.key === 'ArrowUp' || (e.key === 'Tab' && e.shiftKey);
+    const i = buttons.indexOf(document.activeElement);
+    const next = buttons[(i < 0 ? 0 : i + (back ? buttons.length - 1 : 1)) % buttons.length];
+    if (next) next.focus();
+  } else if (BOX_LETTERS[e.code] && box.buttons.includes(BOX_LETTERS[e.code]) && !e.ctrlKey && !e.metaKey) {
+    answer(BOX_LETTERS[e.code]);
+  }
+}
+
+// The question (message box or file chooser) that has the keys, as 'box3'
+// or 'file5'; '' for none.
+let questionShown = '';
+function topQuestion() {
+  const top = topWait();
+  return top && (top.kind === 'box' || top.kind === 'file') ? top : null;
+}
+
+// A question that opens takes the focus (a box on its default button, the
+// chooser in its name field with the name selected), also from a field
+// that had it; while it is open the focus stays in it. True when the last
+// question went, so the focus goes back to the program's.
+function focusQuestion() {
+  const q = topQuestion();
+  const key = q ? q.kind + q.item.id : '';
+  const was = questionShown;
+  questionShown = key;
+  if (!q) return was !== '';
+  const node = document.querySelector(q.kind === 'box' ? `[data-box="${q.item.id}"]` : `[data-file="${q.item.id}"]`);
+  if (!node || (key === was && node.contains(document.activeElement))) return false;
+  if (q.kind === 'box') {
+    const b = node.querySelector('button.default') || node.querySelector('button');
+    if (b) b.focus();
+  } else {
+    const name = node.querySelector('input[type=text]');
+    name.focus();
+    if (key !== was) name.select();
+  }
+  return false;
 }
 
 function popupMenu(popup) {
@@ -1174,6 +1349,13 @@ function restore(kept) {
 
 function render() {
   if (!state) return;
+  // The menu bar as the program has it, once it has seen the page's last
+  // presses and keys.
+  if (caughtUp()) {
+    const w = state.windows.find((x) => x.menuMode);
+    openMenu = w ? {h: w.h, index: w.menuMode.title, open: w.menuMode.open, items: w.menuMode.items} : null;
+    menuGuess = null;
+  }
   const kept = remember();
   document.title = state.title || 'Orvane';
   document.body.classList.toggle('wait', !!state.wait);
@@ -1187,13 +1369,14 @@ function render() {
   // Windows and questions stack in the order the program opened them: what
   // opened last (a dialog opened while a box waits) lies on top.
   const stack = [];
+  chooserViews();
   state.windows.forEach((w, i) => {
     if (i === 0) main.push(position(frame(w), w, null));
     else stack.push([w.layer, () => overlay(w.h, position(frame(w), w, origin))]);
   });
   for (const file of state.files) {
     stack.push([file.layer, () => overlay('file' + file.id, cached('file' + file.id,
-      JSON.stringify([file, chosenEntry[file.id]]), () => chooser(file)))]);
+      chooserSig(file), () => chooser(file)))]);
   }
   for (const box of state.boxes) {
     stack.push([box.layer, () => overlay('box' + box.id, cached('box' + box.id, JSON.stringify(box), () => messageBox(box)))]);
@@ -1208,6 +1391,8 @@ function render() {
   notes();
   if (window.orvanePower) window.orvanePower(state);
   let focused = restore(kept);
+  // The last question answered: the focus goes back where the program has it.
+  if (focusQuestion()) lastFocus = -1;
   for (const list of document.querySelectorAll('.ctl.listview, .ctl.grid')) followRows(list, false);
   for (const tree of document.querySelectorAll('.ctl.treeview')) followTree(tree);
   // A state from before the person's last actions would take the focus
@@ -1226,13 +1411,9 @@ function render() {
     roomFor = mainWindow;
     reportRoom();
   }
-  const top = topWait();
-  const box = top && top.kind === 'box' ? top.item : null;
-  if (box && !focused) {
-    const def = document.querySelector(`[data-box="${box.id}"] button.default`) ||
-                document.querySelector(`[data-box="${box.id}"] button`);
-    if (def) def.focus();
-  }
+  // The program's focus follows into the window behind only once the
+  // question is answered.
+  focusQuestion();
 }
 
 // The element of a control that takes the page's focus when the program
@@ -1318,23 +1499,16 @@ function altCharacter(e) {
 document.addEventListener('keydown', (e) => {
   if (!state) return;
   const top = topWait();
-  if (top && top.kind === 'box') {
-    const box = top.item;
-    if (e.key === 'Escape' && (box.buttons.includes(2) || box.buttons.length === 1)) {
-      e.preventDefault();
-      send({type: 'answer', id: box.id, answer: box.cancel});
-    }
-    return;  // Enter presses the focused button of the box itself.
-  }
-  if (top && (top.kind === 'file' || top.kind === 'popup')) {
+  if (top && top.kind === 'box') { boxKey(e, top.item); return; }
+  if (top && top.kind === 'file') { chooserKey(e, top.item); return; }
+  if (top && top.kind === 'popup') {
     if (e.key === 'Escape') {
       e.preventDefault();
-      if (top.kind === 'popup') send({type: 'popup', id: top.item.id, command: 0});
-      else send({type: 'filecancel', id: top.item.id});
+      send({type: 'popup', id: top.item.id, command: 0});
     }
     return;
   }
-  if (openMenu && e.key === 'Escape') { openMenu = null; render(); e.preventDefault(); return; }
+  if (menuKey(e)) return;
   const t = e.target;
   const inText = t && (t.tagName === 'INPUT' && (t.type === 'text' || t.type === 'password') || t.tagName === 'TEXTAREA');
   const inList = t && t.tagName === 'SELECT';
@@ -1369,9 +1543,113 @@ document.addEventListener('keydown', (e) => {
   send({type: 'key', vk, mods: modifiers(e)});
 });
 
+// The letter of "&Start" (s); '' for none.
+function mnemonicOf(text) {
+  const m = /&([^&])/.exec(String(text || '').replace(/&&/g, ''));
+  return m ? m[1].toLowerCase() : '';
+}
+
+// The window the keys go to: the one that holds the program's focus, else
+// the innermost modal one.
+function keyWindow() {
+  const holds = (w, h) => w.h === h || (w.children || []).some((c) => holds(c, h));
+  const top = topWait();
+  return (state.focus && state.windows.find((w) => holds(w, state.focus))) ||
+    (top && top.kind === 'window' ? top.item : state.windows[0]);
+}
+
+// Whether the keys go to the menu bar, and whether a popup is dropped.
+function menuKeysOn() {
+  return menuGuess && !caughtUp() ? menuGuess.on : !!openMenu;
+}
+function menuDropped() {
+  return menuGuess && !caughtUp() ? menuGuess.open : !!(openMenu && openMenu.open);
+}
+
+const LETTER = /^Key[A-Z]$|^Digit[0-9]$/;
+const letterOf = (e) => (LETTER.test(e.code) ? e.code.charCodeAt(e.code.length - 1) : 0);
+
+// A key for the menu bar goes to the program, which keeps the menu mode;
+// until a state shows what it made of it, the page guesses where the next
+// keys go.
+function sendMenuKey(vk, mods) {
+  const on = menuKeysOn();
+  const open = menuDropped();
+  if (vk === VK_MENU || vk === KEYS.F10) {
+    const w = keyWindow();
+    menuGuess = {on: !on && !!w && !!w.menu, open: false};
+  } else if (vk === KEYS.Escape) {
+    menuGuess = {on: on && open, open: false};
+  } else {
+    // Enter or a letter may choose an item (and leave the mode): a choice
+    // opens what it opens only once the program has it.
+    const letter = (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x30 && vk <= 0x39);
+    const drops = [KEYS.Enter, KEYS.ArrowDown, KEYS.ArrowUp].includes(vk) || letter;
+    menuGuess = {on, open: open || (on && drops)};
+  }
+  send({type: 'key', vk, mods});
+}
+
+// The menu bar's keys: every key while its menu mode is on, and F10; Alt
+// with a letter that drops a title makes the page guess the mode on (the
+// program gives a control of the window with that mnemonic the key first).
+// True when the key was taken.
+function menuKey(e) {
+  if (menuKeysOn()) {
+    // Alt alone is the menu's when it is released.
+    if (['Alt', 'Shift', 'Control', 'Meta'].includes(e.key)) return true;
+    e.preventDefault();
+    const vk = letterOf(e) || KEYS[e.key] || 0;
+    if (vk) sendMenuKey(vk, modifiers(e));
+    return true;
+  }
+  if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    e.preventDefault();
+    sendMenuKey(KEYS.F10, 0);
+    return true;
+  }
+  const vk = letterOf(e);
+  if (e.altKey && !e.ctrlKey && vk) {
+    const w = keyWindow();
+    const letter = String.fromCharCode(vk).toLowerCase();
+    const control = (c) => (c.visible && c.enabled && mnemonicOf(c.text) === letter) ||
+      (c.children || []).some(control);
+    const title = w && (w.menu || []).some((m) => !m.separator && mnemonicOf(m.text) === letter);
+    if (title && !(w.children || []).some(control)) menuGuess = {on: true, open: true};
+  }
+  return false;
+}
+
+// Alt pressed and released alone is a key of its own: the menu bar's.
+let altAlone = false;
+document.addEventListener('keydown', (e) => {
+  if (e.key !== 'Alt') altAlone = false;
+  else if (!e.repeat) altAlone = true;
+}, true);
+document.addEventListener('mousedown', () => { altAlone = false; }, true);
+window.addEventListener('blur', () => { altAlone = false; });
+document.addEventListener('keyup', (e) => {
+  if (e.key !== 'Alt' || !altAlone || !state) return;
+  altAlone = false;
+  const top = topWait();
+  // A question takes the keys, not the menu bar behind it.
+  if (top && top.kind !== 'window') return;
+  e.preventDefault();
+  sendMenuKey(VK_MENU, 0);
+});
+
+// The menu bar leaves its menu mode (a press beside it, or on the title of
+// the popup that is open).
+function closeMenu() {
+  const h = openMenu.h;
+  openMenu = null;
+  send({type: 'menuclose', h});
+  render();
+}
+
 // A press anywhere but on the menu bar or an open menu closes the menu.
 document.addEventListener('mousedown', (e) => {
-  if (openMenu && !e.target.closest('.menubar, .menu')) { openMenu = null; render(); }
+  if (openMenu && !e.target.closest('.menubar, .menu')) closeMenu();
 });
 
 // A press anywhere but on a combo's open list or its box closes the list

@@ -394,6 +394,7 @@ inline constexpr uint32_t VK_DOWN = 0x28;
 inline constexpr uint32_t VK_DELETE = 0x2E;
 inline constexpr uint32_t VK_F1 = 0x70;
 inline constexpr uint32_t VK_F4 = 0x73;
+inline constexpr uint32_t VK_F10 = 0x79;
 
 // Modifier bits that a person's key press carries (Ui::KeyState).
 inline constexpr uint32_t kModShift = 0x1;

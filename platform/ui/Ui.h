@@ -6,6 +6,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/MenuBarMode.h"
 #include "platform/ui/Messages.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ public:
     Window* ActiveModal() const { return modal_.empty() ? nullptr : modal_.back(); }
     const std::vector<Window*>& ModalStack() const { return modal_; }
 
+    // A menu bar worked by the keys (one at a time).
+    MenuBarMode& MenuBar() { return menuBar_; }
+
     // Caption of message boxes that the program shows without one.
     const std::string& AppTitle() const { return appTitle_; }
     void SetAppTitle(std::string title) { appTitle_ = std::move(title); }
@@ -40,7 +44,11 @@ public:
     // For the layer itself.
     void SetFocusWindow(Window* w) { focus_ = w; }
     void SetModifiers(uint32_t m) { modifiers_ = m; }
-    void PushModal(Window* w) { modal_.push_back(w); }
+    // A modal window takes the keys from a menu bar that had them.
+    void PushModal(Window* w) {
+        menuBar_.End();
+        modal_.push_back(w);
+    }
     void PopModal(Window* w);
     void Forget(Window* w);
 
@@ -50,6 +58,7 @@ private:
     Window* focus_ = nullptr;
     uint32_t modifiers_ = 0;
     std::vector<Window*> modal_;
+    MenuBarMode menuBar_;
     std::string appTitle_ = "Orvane";
 };
 

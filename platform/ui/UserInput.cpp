@@ -1,6 +1,7 @@
 #include "platform/ui/UserInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/ui/Button.h"
@@ -28,6 +29,10 @@ bool UserInput::TakesFocusOnClick(const Window& w) {
 bool UserInput::MouseDown(Window& w, Point at) {
     if (!w.IsWindowVisible() || !w.IsWindowEnabled()) {
         return false;
+    }
+    // A press anywhere ends the menu bar's keyboard mode.
+    if (Ui* ui = w.GetUi()) {
+        ui->MenuBar().End();
     }
     std::weak_ptr<void> alive = w.AliveToken();
     if (TakesFocusOnClick(w)) {
@@ -104,11 +109,35 @@ void DeliverChar(Window& target, char32_t c) {
     }
 }
 
+// F10, or Alt pressed and released alone, to the menu bar of the window
+// that has the keys.
+bool ToMenuBar(Ui& ui, Window& target, uint32_t vk, uint32_t modifiers) {
+    if (vk != VK_MENU && (vk != VK_F10 || modifiers != 0)) {
+        return false;
+    }
+    ui.MenuBar().Enter(*target.GetTopLevelParent());
+    return true;
+}
+
+// Alt with a letter or digit that no control took: the menu bar's title of
+// that letter, as on the desktop, where a dialog's mnemonics come first.
+void ToMenuTitle(Ui& ui, Window& target, uint32_t vk, uint32_t modifiers) {
+    const bool named = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+    if (named && (modifiers & kModAlt) && !(modifiers & kModControl)) {
+        ui.MenuBar().EnterByLetter(*target.GetTopLevelParent(),
+                                   static_cast<char>(std::tolower(static_cast<int>(vk))));
+    }
+}
+
 }  // namespace
 
 void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
+    // A menu bar worked by the keys takes every key while it is on.
+    if (ui.MenuBar().Key(vk)) {
+        return;
+    }
     Window* target = KeyTarget(ui);
-    if (!target) {
+    if (!target || ToMenuBar(ui, *target, vk, modifiers)) {
         return;
     }
     ui.SetModifiers(modifiers);
@@ -124,6 +153,9 @@ void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
             if (m.message == WM_KEYDOWN && (vk == VK_BACK || vk == VK_RETURN) && !alive.expired() &&
                 target->IsWindow()) {
                 DeliverChar(*target, vk == VK_BACK ? U'\b' : U'\r');
+            }
+            if (!alive.expired() && target->IsWindow()) {
+                ToMenuTitle(ui, *target, vk, modifiers);
             }
         }
     }
@@ -172,6 +204,10 @@ bool UserInput::TypeOver(Window& edit, const std::string& text) {
 }
 
 bool UserInput::ChooseMenu(Window& owner, uint32_t id) {
+    // A choice ends the menu bar's keyboard mode before the command runs.
+    if (Ui* ui = owner.GetUi()) {
+        ui->MenuBar().End();
+    }
     Menu* bar = owner.GetMenu();
     if (!bar || !owner.IsWindowEnabled()) {
         return false;
@@ -197,6 +233,16 @@ bool UserInput::ChooseMenu(Window& owner, uint32_t id) {
     }
     if (!bar->IsCommandEnabled(id)) {
         return false;
+    }
+    // Nor can a command under a grayed popup (a grayed title drops nothing).
+    const Menu* holder = bar;
+    for (const Menu* popup : path) {
+        for (const Menu::Item& item : holder->Items()) {
+            if (item.popup.get() == popup && (item.flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+                return false;
+            }
+        }
+        holder = popup;
     }
     owner.SendMessage(WM_COMMAND, MakeWParam(id, 0), 0);
     return true;
