@@ -74,10 +74,19 @@ await runScenario('diagkeys', {args: ['--sim-d-rate', '150']}, async ({page, too
     await backToTheTabs();
   });
 
+  // The status line of each page (its first diagnostics line says
+  // "Connected"); the page's controls take their state from that line, so
+  // the round is walked once it has come.
+  const statusOf = {'Flows': 218, 'Auto Cuvette': 245};
   for (const name of ['Flows', 'Auto Cuvette']) {
     await step(`${name}: its edit takes the focus, and Tab goes on to the rest of the dialog`, async () => {
       await pressKeys(page, tools, 'ArrowRight');
       check(await chosen() === name, `ArrowRight chooses ${name}`);
+      await until(`${name}'s first diagnostics line`, ([h, id]) => {
+        const find = (w) => (w.visible === false ? null : w.id === id ? w : (w.children || []).map(find).find(Boolean));
+        const status = find(window.orvaneState.state.windows.find((x) => x.h === h));
+        return !!status && status.text === 'Connected';
+      }, [dlg, statusOf[name]]);
       await roundHolds(name);
       await backToTheTabs();
     });
