@@ -6,7 +6,7 @@
 // a record by Alt+S (the recording control has the focus) and one by
 // Recording > Single Record, Stop. The menu bar is drawn as the program
 // holds it: the title and item it highlights.
-import {check, screenshot} from './harness.mjs';
+import {screenshot} from './harness.mjs';
 import {beginByKeys, boxFocused, connected, menuByKeys, menuDropped, newUserByKeys, runScenario} from './session.mjs';
 
 await runScenario('keyboard', {args: ['--sim-rate', '400']}, async ({page, tools, home, step, analyserLog}) => {
