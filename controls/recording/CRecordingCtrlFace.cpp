@@ -409,6 +409,12 @@ bool CRecordingCtrl::OnSysChar(char c) {
     const char key = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     for (const auto& k : kKeys) {
         if (k.key == key) {
+            // A button this recording does not have (the add-on's without a
+            // module) leaves its letter to the window: Alt+F is File's then.
+            // One it has keeps its letter while it is disabled for a moment.
+            if (!GetButton(k.id).shown) {
+                return false;
+            }
             if (GetButton(k.id).enabled) {
                 m_iLastFocus = k.id;
                 OnButtonClicked(k.id);

@@ -1,25 +1,27 @@
-// The main window's Tab round, both ways: every control shown with a tab
-// stop (the live panel's, the graph's, the status strip's buttons), none
-// hidden, and not the users control, which draws nothing. Then a CO2
-// calibration by keys to its end, twice (Use New, then Quit > OK),
-// and after each the keys that used to reach the hidden calibration
-// control: Space, Enter, Alt+S and Alt+Q. The focus is on a control that is
-// shown, nothing reaches the analyser (the simulator's log holds no command
-// from the keys while it sends three measurement lines), and no question
-// about a calibration that is not running opens.
+// By the keys alone (no mouse after the page opens): a new user; the main
+// window's Tab round, both ways: every control shown with a tab stop (the
+// live panel's, the graph's, the status strip's buttons), none hidden, and
+// not the users control, which draws nothing. Then a CO2 calibration by
+// keys (Alt+U, C, S: Utilities > Calibration > Start) to its end, twice
+// (Use New, then Quit > OK), and after each the keys that used to reach the
+// hidden calibration control: Space, Enter, Alt+Q and Alt+S. The focus is
+// on a control that is shown, nothing reaches the analyser (the simulator's
+// log holds no command from the keys while it sends three measurement
+// lines), no question about a calibration that is not running opens, and
+// Alt+S, which no shown control takes, drops the Setup menu.
 import {check} from './harness.mjs';
-import {chooseMenu, connected, controlName, controlsOf, newUserLogsIn, pressKeys, runScenario, tabRound,
-  untilHere} from './session.mjs';
+import {connected, controlName, controlsOf, menuByKeys, menuDropped, newUserByKeys, pressKeys, runScenario,
+  tabRound, untilHere} from './session.mjs';
 
 const kCalibration = 1025;
 const kSteady = 7000;
 const kQuit = 7001;
 const kGas = 206;  // the type dialog's CO2 gas
 
-await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}) => {
+await runScenario('calibkeys', {args: ['--sim-rate', '400']}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed} = tools;
-  await step('a new user logs in and the analyser is in data mode', async () => {
-    await newUserLogsIn(tools, home, 'Ida Berg', 'IdaBerg');
+  await step('a new user by the keys, and the analyser is in data mode', async () => {
+    await newUserByKeys(page, tools, home, 'Ida Berg', 'IdaBerg');
     await connected(tools, analyserLog);
   });
   const main = await windowNamed('Pelno QVT');
@@ -39,12 +41,12 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
   const displayGone = () => until('the calibration display to go', (id) =>
     !window.orvaneState.state.windows[0].children.find((x) => x.id === id).visible, kCalibration);
 
-  // Calibration > Start (by the mouse until the menu bar answers the keys),
-  // then Enter takes the type dialog's OK; the display shows with the
-  // focus in it. Once, first: Tab to the CO2 gas and its value typed anew
-  // (Tab selects the field's text: typing replaces it).
+  // Alt+U, C, S: Utilities > Calibration > Start, then Enter takes the
+  // type dialog's OK; the display shows with the focus in it. Once, first:
+  // Tab to the CO2 gas and its value typed anew (Tab selects the field's
+  // text: typing replaces it).
   const start = async (retype) => {
-    await chooseMenu(page, 'Utilities', 'Calibration', 'Start');
+    await menuByKeys(page, tools, main, 'u', 'c', 's');
     const type = await windowNamed('Select Calibration Type');
     await until('the type dialog to take the keys', (h) =>
       window.orvaneState.state.windows.find((w) => w.h === h)?.children.some((c) => c.id === 204 && c.checked === 1), type);
@@ -74,21 +76,25 @@ await runScenario('calibkeys', {}, async ({page, tools, home, step, analyserLog}
   };
 
   // The keys that used to reach the hidden control, once it has gone: the
-  // focus on a shown control, nothing sent, no question.
+  // focus on a shown control, nothing sent, no question; Alt+S, which no
+  // shown control takes, is the Setup menu's.
   const keysReachNoHiddenControl = async (after) => {
     await tools.inDataMode();
     const seen = await controlsOf(page, main);
     check(seen.focused && seen.focused.shown, `after ${after} the focus is on a shown control ` +
       `(${seen.focused ? controlName(seen.focused) : 'the window'})`);
     const from = analyserLog().length;
-    for (const key of ['Space', 'Enter', 'Alt+KeyS', 'Alt+KeyQ']) await pressKeys(page, tools, key);
+    for (const key of ['Space', 'Enter', 'Alt+KeyQ', 'Alt+KeyS']) await pressKeys(page, tools, key);
+    await menuDropped(tools, main, 's');
+    await pressKeys(page, tools, 'Escape', 'Escape');
     await untilHere('three measurement lines after the keys', () =>
       analyserLog().slice(from).filter((e) => e.out && e.out.startsWith(' M')).length >= 3);
     const sent = analyserLog().slice(from).filter((e) => e.in !== undefined).map((e) => e.in);
-    check(sent.length === 0, `Space, Enter, Alt+S and Alt+Q sent the analyser nothing (${JSON.stringify(sent)})`);
+    check(sent.length === 0, `Space, Enter, Alt+Q and Alt+S sent the analyser nothing (${JSON.stringify(sent)})`);
     const open = await page.evaluate(() => ({boxes: window.orvaneState.state.boxes.map((b) => b.text),
-      windows: window.orvaneState.state.windows.length}));
+      windows: window.orvaneState.state.windows.length, menu: !!window.orvaneState.state.windows[0].menuMode}));
     check(open.boxes.length === 0 && open.windows === 1, `and opened no question (${JSON.stringify(open.boxes)})`);
+    check(!open.menu, 'Alt+S dropped Setup, and Escape twice left the menu bar');
   };
 
   await step('a calibration by keys: the gas retyped, Enter, Alt+S for Steady, Alt+N to Use New', async () => {

@@ -1,23 +1,25 @@
 // An editable drop-down by its keys, as a person who works with the keyboard
-// meets it: in Setup > Settings, "Zero/Diff Bal Mode" (an editable combo
-// box), Alt+Down opens the list, Down moves in it, Escape closes the list
+// meets it, with no mouse after the page opens: a new user, Alt+S, S for
+// Setup > Settings, Tab to "Zero/Diff Bal Mode" (an editable combo box),
+// Alt+Down opens the list, Down moves in it, Escape closes the list
 // only (back to the item it opened with; the dialog stays open); Alt+Down
 // again, Down and Alt+Up close it keeping the item reached.
 import {check, screenshot} from './harness.mjs';
-import {newUserLogsIn, runScenario} from './session.mjs';
+import {controlsOf, focusIn, menuByKeys, newUserByKeys, pressKeys, runScenario} from './session.mjs';
 
 await runScenario('combokeys', {}, async ({page, tools, home, step}) => {
-  const {until, ctl} = tools;
-  await step('a new user is created and logged in', () =>
-    newUserLogsIn(tools, home, 'Anna Smith', 'AnnaSmith'));
+  const {until, ctl, windowNamed} = tools;
+  await step('a new user by the keys', () => newUserByKeys(page, tools, home, 'Anna Smith', 'AnnaSmith'));
   let dlg = 0;
-  await step('Setup > Settings opens the settings', async () => {
-    await page.locator('.menubar .title', {hasText: 'Setup'}).first().click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: 'Settings...'}).click();
+  await step('Alt+S, S: Setup > Settings opens the settings; Tab to the zero mode', async () => {
+    await menuByKeys(page, tools, await windowNamed('Pelno QVT'), 's', 's');
     dlg = await until('the settings dialog', () => {
       const w = window.orvaneState.state.windows.find((x) => (x.children || []).some((c) => c.id === 417));
       return w ? w.h : 0;
     });
+    await until('the settings to take the keys', (h) => !!document.activeElement?.closest(`.frame[data-h="${h}"]`), dlg);
+    for (let k = 0; k < 40 && (await controlsOf(page, dlg)).focused?.id !== 417; ++k) await pressKeys(page, tools, 'Tab');
+    await focusIn(tools, dlg, 417);
   });
   // The zero-mode list as the program has it, once it is in the state wanted.
   const mode = (what, wanted) => until(what, ([h, want]) => {
@@ -28,7 +30,6 @@ await runScenario('combokeys', {}, async ({page, tools, home, step}) => {
   }, [dlg, wanted]);
 
   await step('Alt+Down opens the list; Escape closes the list only', async () => {
-    await ctl(dlg, 417).locator('input').click();
     const before = (await mode('the list closed', {dropped: false})).sel;
     await page.keyboard.press('Alt+ArrowDown');
     await mode('the list open', {dropped: true});

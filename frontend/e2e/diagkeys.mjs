@@ -1,30 +1,29 @@
-// Diagnostics by keys on the simulated analyser: each page's controls join
-// the dialog's Tab round (the tab strip, the page's controls, "Exit
-// Diagnostics" and "Help", round), Flows and Auto Cuvette, whose edit takes
-// the focus as they show, trap nobody, the arrows walk the strip to the
-// Report page, and the shown page's mnemonics answer from the strip: Alt+Y
-// chooses "Analyser Only", Alt+Q runs the quick report, Alt+X leaves. The
-// analyser's diagnostics lines come every 150 ms, so the report takes
-// seconds.
+// Diagnostics by the keys alone on the simulated analyser (no mouse after
+// the page opens: a new user, Alt+U, D for Utilities > Diagnostics): each
+// page's controls join the dialog's Tab round (the tab strip, the page's
+// controls, "Exit Diagnostics" and "Help", round), Flows and Auto Cuvette,
+// whose edit takes the focus as they show, trap nobody, the arrows walk the
+// strip to the Report page, and the shown page's mnemonics answer from the
+// strip: Alt+Y chooses "Analyser Only", Alt+Q runs the quick report, Alt+X
+// leaves. The analyser's diagnostics lines come every 150 ms, so the report
+// takes seconds.
 import {check} from './harness.mjs';
-import {connected, controlName, controlsOf, newUserLogsIn, pressKeys, runScenario, tabRound} from './session.mjs';
+import {connected, controlName, controlsOf, menuByKeys, newUserByKeys, pressKeys, runScenario,
+  tabRound} from './session.mjs';
 
 const kTabs = 201;
 const kExit = 1;
 
-await runScenario('diagkeys', {args: ['--sim-d-rate', '150']}, async ({page, tools, home, step, analyserLog}) => {
+await runScenario('diagkeys', {args: ['--sim-rate', '400', '--sim-d-rate', '150']}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed} = tools;
-  // Until the menu bar answers the keys: the new user and the menu by the
-  // mouse, the rest by keys.
-  await step('a new user logs in and the analyser is in data mode', async () => {
-    await newUserLogsIn(tools, home, 'Eva Ries', 'EvaRies');
+  await step('a new user by the keys, and the analyser is in data mode', async () => {
+    await newUserByKeys(page, tools, home, 'Eva Ries', 'EvaRies');
     await connected(tools, analyserLog);
   });
 
   let dlg = 0;
-  await step('Utilities > Diagnostics opens with the focus on its tabs', async () => {
-    await page.locator('.menubar .title', {hasText: 'Utilities'}).click();
-    await page.locator('.menu .item:not(.grayed)', {hasText: /^Diagnostics$/}).click();
+  await step('Alt+U, D: Utilities > Diagnostics opens with the focus on its tabs', async () => {
+    await menuByKeys(page, tools, await windowNamed('Pelno QVT'), 'u', 'd');
     dlg = await windowNamed('Diagnostics');
     await until('the focus on the tabs', ([h, id]) => {
       const w = window.orvaneState.state.windows.find((x) => x.h === h);

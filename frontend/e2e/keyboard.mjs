@@ -3,12 +3,13 @@
 // typed, Enter for each OK, the box's OK focused as it opens), Setup >
 // Settings by F10 and the arrows and again by Alt+S, Recording > Begin into
 // a new file (the chooser takes the name, Enter saves, Y answers the box),
-// records, Stop. The menu bar is drawn as the program holds it: the title
-// and item it highlights.
-import {check, screenshot} from './harness.mjs';
-import {boxFocused, connected, focusIn, newUserByKeys, runScenario} from './session.mjs';
+// a record by Alt+S (the recording control has the focus) and one by
+// Recording > Single Record, Stop. The menu bar is drawn as the program
+// holds it: the title and item it highlights.
+import {screenshot} from './harness.mjs';
+import {beginByKeys, boxFocused, connected, menuByKeys, menuDropped, newUserByKeys, runScenario} from './session.mjs';
 
-await runScenario('keyboard', {}, async ({page, tools, home, step, analyserLog}) => {
+await runScenario('keyboard', {args: ['--sim-rate', '400']}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed} = tools;
   const kb = page.keyboard;
   // The menu bar of window h as the program holds it and the page shows it.
@@ -61,50 +62,49 @@ await runScenario('keyboard', {}, async ({page, tools, home, step, analyserLog})
     await menu('the menu bar left', main, null);
   });
 
-  await step('Recording > Begin into a new file by the keys', async () => {
-    await kb.press('Alt+R');
-    await menu('Recording dropped', main, {title: 4, open: true, items: [0]});
-    await kb.press('b');
-    const options = await windowNamed('Select Recording Options');
-    await until('the options to take the keys', (h) =>
-      !!document.activeElement?.closest(`.frame[data-h="${h}"]`), options);
-    await kb.press('Enter');
-    await until('the chooser with the focus in its name', () => {
-      const a = document.activeElement;
-      return !!a && a.matches('.chooser input[type=text]') &&
-        a.closest('.chooser').textContent.includes('Select data file...');
-    });
-    await kb.type('first');
-    await kb.press('Enter');
-    await boxFocused(tools, 'first.dat', 'Yes');
-    await kb.press('y');
-    await until('the recording control to show its record button', () => {
-      const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
-      return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible);
+  // The record count the recording control shows, once it shows n.
+  const counted = (what, n) => until(what, (n) => {
+    const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
+    return (rec.svg || '').includes(`[${n}]<`);
+  }, n);
+  // Single enabled again after the records so far (by the button, or by
+  // the menu item that follows it).
+  const singleBack = (taken) => until('Single to be enabled after the records so far', ([main, taken]) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === main);
+    const rec = w.children.find((c) => c.id === 1026);
+    const button = rec.children.find((c) => c.id === 1002);
+    const item = w.menu[4].popup.find((i) => i.text === 'Single &Record');
+    return (taken === 0 || (rec.svg || '').includes(`[${taken}]<`)) && button.visible && button.enabled &&
+      !item.grayed;
+  }, [main, taken]);
+
+  await step('Recording > Begin into a new file by the keys; the recording control has the focus', async () => {
+    await beginByKeys(page, tools, main, {file: 'first'});
+    await until('the recording control\'s record button, with the focus in the control', () => {
+      const state = window.orvaneState.state;
+      const rec = state.windows[0].children.find((c) => c.id === 1026);
+      return rec && rec.visible && rec.children.some((c) => c.id === 1002 && c.visible) &&
+        rec.children.some((c) => c.h === state.focus);
     });
   });
 
-  // Alt+S is the record button's key once the recording control has the
-  // focus; Recording > Single Record takes a record from anywhere.
-  await step('Alt+R, R takes records; Alt+R, E ends the recording, Y answers', async () => {
-    for (let n = 1; n <= 2; ++n) {
-      await until('Single Record to be enabled after the records so far', ([main, taken]) => {
-        const w = window.orvaneState.state.windows.find((x) => x.h === main);
-        const rec = w.children.find((c) => c.id === 1026);
-        const single = w.menu[4].popup.find((i) => i.text === 'Single &Record');
-        return (taken === 0 || (rec.svg || '').includes(`[${taken}]<`)) && !single.grayed;
-      }, [main, n - 1]);
-      await kb.press('Alt+R');
-      await menu('Recording dropped', main, {title: 4, open: true, items: [0]});
-      await kb.press('r');
-      await until(`record ${n} to be counted`, (n) => {
-        const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === 1026);
-        return (rec.svg || '').includes(`[${n}]<`);
-      }, n);
-    }
-    await kb.press('Alt+R');
-    await menu('Recording dropped', main, {title: 4, open: true, items: [0]});
-    await kb.press('e');
+  // Alt+S is the record button's key while the control has the focus; the
+  // control's other letters too, but a letter of a button this recording
+  // lacks (F, the add-on's) and one of none (R) drop their menus.
+  await step('Alt+S records; Alt+F drops File; Alt+R, R records; Alt+R, E ends, Y answers', async () => {
+    await singleBack(0);
+    await kb.press('Alt+S');
+    await counted('record 1 to be counted', 1);
+    await menu('no menu dropped by Alt+S', main, null);
+    await kb.press('Alt+F');
+    await menuDropped(tools, main, 'f');
+    await kb.press('Escape');
+    await kb.press('Escape');
+    await menu('the menu bar left', main, null);
+    await singleBack(1);
+    await menuByKeys(page, tools, main, 'r', 'r');
+    await counted('record 2 to be counted', 2);
+    await menuByKeys(page, tools, main, 'r', 'e');
     await boxFocused(tools, 'Stop Recording?', 'Yes');
     await kb.press('y');
     await until('the recording control to go', () =>

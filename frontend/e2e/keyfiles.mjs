@@ -15,7 +15,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, screenshot} from './harness.mjs';
-import {boxFocused, connected, leafDataFile, newUserByKeys, runScenario} from './session.mjs';
+import {boxFocused, connected, leafDataFile, menuDropped, newUserByKeys, runScenario} from './session.mjs';
 
 const dataBytes = leafDataFile([[30, [[1, 4], [2, 4]]]]);
 const recalcCaption = 'PELNO-2 Photosynthesis Recalculation';
@@ -40,10 +40,6 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
     return !!m && m.title === 0 && !m.open;
   }, h);
   const closed = (what, h) => until(what, (h) => !window.orvaneState.state.windows.some((w) => w.h === h), h);
-  const menuDropped = (what, h, title) => until(what, ([h, title]) => {
-    const m = window.orvaneState.state.windows.find((x) => x.h === h)?.menuMode;
-    return !!m && m.title === title && m.open && !!document.querySelector(`.frame[data-h="${h}"] .menubar .title.open`);
-  }, [h, title]);
 
   await step('a new user by the keys', () => newUserByKeys(page, tools, home, 'Anna Smith', 'AnnaSmith'));
   await step('the program connects to the simulated analyser', () => connected(tools, analyserLog));
@@ -56,7 +52,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
   let recalc = 0;
   await step('Alt+C, D: Connections > Disconnect...; Enter answers the question', async () => {
     await kb.press('Alt+C');
-    await menuDropped('Connections dropped', main, 1);
+    await menuDropped(tools, main, 'c');
     await kb.press('d');
     await boxFocused(tools, 'Close connection to PELNO', 'Yes');
     await kb.press('Enter');
@@ -69,7 +65,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
       return w.enabled && w.menu[0].popup.some((i) => i.text === '&Recalculate Data...' && !i.grayed);
     }, main);
     await kb.press('Alt+F');
-    await menuDropped('File dropped', main, 0);
+    await menuDropped(tools, main, 'f');
     await kb.press('r');
     recalc = await windowNamed(recalcCaption);
   });
@@ -87,7 +83,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
   // Alt+F, O: the recalculation's File > Open, its chooser in the data folder.
   const fileOpen = async () => {
     await kb.press('Alt+F');
-    await menuDropped('File dropped', recalc, 0);
+    await menuDropped(tools, recalc, 'f');
     await kb.press('o');
     await chooser('the Open chooser with the focus in its name', 'Open Data File...', {folder: 'Tabrixs'});
   };
@@ -124,7 +120,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
     await kb.press('F10');
     await fileHot('the recalculation\'s File title highlighted', recalc);
     await kb.press('Enter');
-    await menuDropped('File dropped', recalc, 0);
+    await menuDropped(tools, recalc, 'f');
     await kb.press('c');
     await boxFocused(tools, 'Halt processing of Data File?', 'Yes');
     await kb.press('y');
@@ -137,7 +133,7 @@ await runScenario('keyfiles', {}, async ({page, tools, home, step, analyserLog})
   let exp = 0;
   await step('Alt+F, E: Export Data opens its chooser with the focus in it; Tab stays inside', async () => {
     await kb.press('Alt+F');
-    await menuDropped('File dropped', main, 0);
+    await menuDropped(tools, main, 'f');
     await kb.press('e');
     exp = await windowNamed('Export Data');
     await chooser('the Open chooser over the export with the focus in its name', 'Open Data File...', {folder: 'Tabrixs'});

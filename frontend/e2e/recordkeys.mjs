@@ -1,23 +1,24 @@
-// A key-press recording by keys: after Recording > Begin the recording
-// control has the keyboard focus, so Alt+S takes a record at once (and again
-// once the button is back); Alt+O and Enter stop it. The control hidden
-// after the stop takes no key: Space, Enter and Alt+T neither toggle it nor
-// open the comment and treatment dialog, and the data file keeps its two
-// records.
+// A key-press recording by the keys alone (no mouse after the page opens):
+// a new user, Recording > Begin by Alt+R, B into a new file; then the
+// recording control has the keyboard focus, so Alt+S takes a record at
+// once (and again once the button is back); Alt+O and Enter stop it. The
+// control hidden after the stop takes no key: Space, Enter and Alt+T
+// neither toggle it nor open the comment and treatment dialog, and the data
+// file keeps its two records.
 import fs from 'node:fs';
 import path from 'node:path';
 import {check} from './harness.mjs';
-import {beginIntoNewFile, connected, controlName, controlsOf, newUserLogsIn, pressKeys, runScenario,
+import {beginByKeys, connected, controlName, controlsOf, newUserByKeys, pressKeys, runScenario,
   untilHere} from './session.mjs';
 
 const kKeyPress = 202;
 const kRecording = 1026;
 const kSingle = 1002;
 
-await runScenario('recordkeys', {}, async ({page, tools, home, step, analyserLog}) => {
+await runScenario('recordkeys', {args: ['--sim-rate', '400']}, async ({page, tools, home, step, analyserLog}) => {
   const {until, windowNamed} = tools;
-  await step('a new user logs in and the analyser is in data mode', async () => {
-    await newUserLogsIn(tools, home, 'Jon Hale', 'JonHale');
+  await step('a new user by the keys, and the analyser is in data mode', async () => {
+    await newUserByKeys(page, tools, home, 'Jon Hale', 'JonHale');
     await connected(tools, analyserLog);
   });
   const main = await windowNamed('Pelno QVT');
@@ -25,9 +26,8 @@ await runScenario('recordkeys', {}, async ({page, tools, home, step, analyserLog
   const records = () => (fs.existsSync(dataFile) ? fs.readFileSync(dataFile, 'latin1').split('\r\n')
     .filter((l) => l !== '' && !l.startsWith(';')) : []);
 
-  await step('Recording > Begin gives the recording control the focus', async () => {
-    // The menu and the file chooser by the mouse, until they answer the keys.
-    await beginIntoNewFile(page, tools, {programme: kKeyPress, label: 'Key Press', file: 'keys1'});
+  await step('Recording > Begin by the keys gives the recording control the focus', async () => {
+    await beginByKeys(page, tools, main, {programme: kKeyPress, label: 'Key Press', file: 'keys1'});
     const focused = await until('a button of the recording control to have the focus', (id) => {
       const rec = window.orvaneState.state.windows[0].children.find((c) => c.id === id);
       const b = rec && rec.visible && rec.children.find((c) => c.h === window.orvaneState.state.focus);

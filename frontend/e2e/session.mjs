@@ -318,6 +318,54 @@ export async function chooseMenu(page, title, sub, item) {
   await popup.locator(':scope > .menu > .item', {hasText: item}).click();
 }
 
+// Waits until window h's menu bar has a title dropped by the keys (the
+// one whose letter is `letter`, when given) and the page shows it open.
+export function menuDropped(tools, h, letter) {
+  return tools.until(`the menu ${letter ? `"${letter}" ` : ''}dropped`, ([h, letter]) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    const m = w && w.menuMode;
+    const title = m && w.menu[m.title];
+    const key = title && (/&([^&])/.exec(title.text.replace(/&&/g, '')) || [])[1];
+    return !!m && m.open && (!letter || (key || '').toLowerCase() === letter) &&
+      !!document.querySelector(`.frame[data-h="${h}"] .menubar .title.open`);
+  }, [h, letter]);
+}
+
+// A command of window h's menu bar by the keys: Alt with the title's
+// letter, then each item's letter (a submenu's opens it).
+export async function menuByKeys(page, tools, h, title, ...items) {
+  await page.keyboard.press(`Alt+Key${title.toUpperCase()}`);
+  await menuDropped(tools, h, title);
+  for (const item of items) await page.keyboard.press(item);
+}
+
+// Recording > Begin by the keys alone, into a new data file `file` (.dat):
+// the options open with the programme whose radio button is `programme`
+// (named `label`) chosen and take Enter for their OK, the chooser takes the
+// name and Enter, and Y answers its question.
+export async function beginByKeys(page, tools, main, {programme, label, file}) {
+  const {until, windowNamed} = tools;
+  const kb = page.keyboard;
+  await menuByKeys(page, tools, main, 'r', 'b');
+  const options = await windowNamed('Select Recording Options');
+  await until(`"${label}" chosen, and the options to take the keys`, ([h, id]) => {
+    const w = window.orvaneState.state.windows.find((x) => x.h === h);
+    return !!w && (!id || w.children.some((c) => c.id === id && c.checked === 1)) &&
+      !!document.activeElement?.closest(`.frame[data-h="${h}"]`);
+  }, [options, programme || 0]);
+  await kb.press('Enter');
+  await until('the chooser with the focus in its name', () => {
+    const a = document.activeElement;
+    return !!a && a.matches('.chooser input[type=text]') &&
+      a.closest('.chooser').textContent.includes('Select data file...');
+  });
+  await kb.type(file);
+  await kb.press('Enter');
+  await boxFocused(tools, `${file}.dat`, 'Yes');
+  await kb.press('y');
+  await until('the question answered', () => !document.querySelector('.box'));
+}
+
 // Recording > Begin with the recording options as the user's set has them
 // (the programme whose radio button is `programme`, named `label`), their OK,
 // and a new data file `file` (.dat) chosen and confirmed.

@@ -1612,10 +1612,16 @@ function menuKey(e) {
   if (e.altKey && !e.ctrlKey && vk) {
     const w = keyWindow();
     const letter = String.fromCharCode(vk).toLowerCase();
-    const control = (c) => (c.visible && c.enabled && mnemonicOf(c.text) === letter) ||
-      (c.children || []).some(control);
+    // As the program looks: the shown controls, and inside a hosted control
+    // only while it has the focus (it answers its own letters then, some
+    // also while their button is disabled for a moment; a wrong guess is
+    // mended by the next state).
+    const holdsFocus = (c) => c.h === state.focus || (c.children || []).some(holdsFocus);
+    const control = (c, hosted) => c.visible && (((c.enabled || hosted) && mnemonicOf(c.text) === letter) ||
+      ((c.kind !== 'custom' || holdsFocus(c)) &&
+        (c.children || []).some((x) => control(x, hosted || c.kind === 'custom'))));
     const title = w && (w.menu || []).some((m) => !m.separator && mnemonicOf(m.text) === letter);
-    if (title && !(w.children || []).some(control)) menuGuess = {on: true, open: true};
+    if (title && !(w.children || []).some((c) => control(c, false))) menuGuess = {on: true, open: true};
   }
   return false;
 }

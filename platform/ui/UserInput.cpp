@@ -163,6 +163,15 @@ void UserInput::Key(Ui& ui, uint32_t vk, uint32_t modifiers) {
 }
 
 void UserInput::SysChar(Ui& ui, char32_t c) {
+    // While the menu bar has the keys the character is its own: a letter or
+    // digit as that key, anything else nothing ("?" must not reach a control
+    // under an open menu).
+    if (ui.MenuBar().IsActive()) {
+        if (c < 0x80 && std::isalnum(static_cast<int>(c))) {
+            ui.MenuBar().Key(static_cast<uint32_t>(std::toupper(static_cast<int>(c))));
+        }
+        return;
+    }
     Window* target = KeyTarget(ui);
     if (!target) {
         return;

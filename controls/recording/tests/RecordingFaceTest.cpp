@@ -211,6 +211,71 @@ TEST_F(RecordingFaceTest, AltKeysPressEnabledButtonsAndChangeTheForm) {
     EXPECT_EQ(FocusId(), 1004);
 }
 
+// The control with the focus in a window with a menu bar, as after Begin:
+// Alt with a letter of a button the recording has is the control's (Alt+S
+// records, also nothing while Single is disabled for a moment); a letter
+// of a button it does not have (the add-on's without a module, Single
+// before a timed recording's Start) or of none goes on to the menu bar.
+TEST_F(RecordingFaceTest, AltLettersOfButtonsTheRecordingHasNotGoToTheMenuBar) {
+    using platform::kModAlt;
+    control.SetMenu(platform::Menu::FromItems({{0, "&File", 0, {{1, "&Open", 0, {}}}},
+                                               {0, "&Setup", 0, {{2, "&Settings", 0, {}}}},
+                                               {0, "&Recording", 0, {{3, "&Begin", 0, {}}}}}));
+    control.ShowWindow(platform::SW_SHOW);
+    platform::MenuBarMode& menu = ui().MenuBar();
+    struct Case {
+        const char* what;
+        int type;
+        bool started;  // Start pressed and the settle over: Single can record
+        const char* letters;
+        std::vector<std::string> events;  // what the control did
+        int title;                        // the menu bar's title dropped, or -1
+    };
+    const Case cases[] = {
+        {"Alt+S records; again while Single waits for the next line, nothing",
+         kKeyPress,
+         true,
+         "SS",
+         {"TakeRecord"},
+         -1},
+        {"Alt+F without an add-on drops File", kKeyPress, true, "F", {}, 0},
+        {"Alt+R, no button's, drops Recording", kKeyPress, true, "R", {}, 2},
+        {"Alt+S before a timed Start drops Setup", kTimed, false, "S", {}, 1},
+        {"Alt+A presses that Start", kTimed, false, "A", {"SteadyPressed"}, -1},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewSet(c.type);
+        SaveSet();
+        ASSERT_EQ(Prepare(folder.File("keys" + std::to_string(++run) + ".dat")), 1);
+        ASSERT_EQ(control.CommenceRecording(), 1);
+        control.PelnoMode(40);
+        if (c.started) {
+            control.OnButtonClicked(CRecordingCtrl::kStart);
+            control.SettleOver();
+            loop.RunUntilIdle();
+            ASSERT_TRUE(control.GetButtonWindow(CRecordingCtrl::kSingle)->IsWindowEnabled());
+        }
+        sink.Take();
+        Focus(CRecordingCtrl::kStop);
+        for (const char* l = c.letters; *l != 0; ++l) {
+            UserInput::Key(ui(), static_cast<uint32_t>(*l), kModAlt);
+            loop.RunUntilIdle();
+        }
+        EXPECT_EQ(sink.Take(), c.events);
+        EXPECT_EQ(menu.IsActive(), c.title >= 0);
+        if (c.title >= 0) {
+            EXPECT_EQ(menu.Title(), c.title);
+            EXPECT_TRUE(menu.IsOpen());
+        }
+        menu.End();
+        host.ExpectMessageBox("Stop Recording?", platform::IDYES);
+        control.OnButtonClicked(CRecordingCtrl::kStop);
+        sink.Take();
+    }
+}
+
 TEST_F(RecordingFaceTest, EnterPressesTheFocusedButtonAndArrowsMoveTheFocus) {
     StartTimedRecording();
     Focus(1000);

@@ -14,6 +14,7 @@ namespace menubar {
 
 constexpr uint32_t kValue = 100;
 constexpr uint32_t kFlow = 101;
+constexpr uint32_t kInfo = 102;
 constexpr uint32_t kFileOpen = 401;
 constexpr uint32_t kFileClose = 402;
 constexpr uint32_t kFileSaveAs = 403;
@@ -39,7 +40,8 @@ const DialogTemplate& RecalculationLikeTemplate() {
         WS_POPUP,
         {dlg::LText("&Value", dlg::kStatic, {5, 5, 40, 15}),
          dlg::EditText(kValue, {50, 5, 100, 15}), dlg::CheckBox("&Flow", kFlow, {5, 25, 60, 35}),
-         dlg::DefPushButton("O&K", IDOK, {10, 80, 50, 95})},
+         dlg::DefPushButton("O&K", IDOK, {10, 80, 50, 95}),
+         dlg::PushButton("&?", kInfo, {60, 80, 80, 95})},
         platform::MenuTemplate{
             2010,
             {Item{0,
@@ -73,6 +75,7 @@ struct MenuRig : UiFixture {
     std::vector<uint32_t> commands;
     std::vector<intptr_t> inits;  // the index of each popup the window set up
     int flowClicks = 0;
+    int infoClicks = 0;
 
     MenuRig() {
         dlg.OnCommandRange(kFileOpen, kShow + 10, 0, [this](uint32_t id) {
@@ -81,6 +84,7 @@ struct MenuRig : UiFixture {
             commands.push_back(id);
         });
         dlg.OnCommand(kFlow, BN_CLICKED, [this] { ++flowClicks; });
+        dlg.OnCommand(kInfo, BN_CLICKED, [this] { ++infoClicks; });
         dlg.On(WM_INITMENUPOPUP, [this](uintptr_t, intptr_t index) {
             inits.push_back(index);
             return 0;
@@ -300,6 +304,25 @@ TEST(MenuBarMode, EndsWhenTheWindowCanNoLongerTakeTheKeys) {
         EXPECT_EQ(rig.ui.MenuBar().Owner(), nullptr);
         rig.ui.PopModal(&rig.dlg);
     }
+}
+
+// Alt with punctuation arrives as its character: the dialog's "&?" button
+// takes it, but not while the menu bar has the keys, where a letter's
+// character is the menu's as its key is.
+TEST(MenuBarMode, AltWithPunctuationIsTheMenusWhileItIsOn) {
+    MenuRig rig;
+    UserInput::SysChar(rig.ui, U'?');
+    EXPECT_EQ(rig.infoClicks, 1);
+    rig.dlg.GotoDlgCtrl(rig.dlg.GetDlgItem(kValue));
+    rig.Press('O', kModAlt);
+    UserInput::SysChar(rig.ui, U'?');
+    EXPECT_EQ(rig.infoClicks, 1) << "no press under the open menu";
+    EXPECT_TRUE(rig.ui.MenuBar().IsOpen());
+    EXPECT_EQ(rig.ui.MenuBar().Title(), 1);
+    UserInput::SysChar(rig.ui, U'l');
+    EXPECT_EQ(rig.commands, std::vector<uint32_t>{kLoad});
+    EXPECT_FALSE(rig.ui.MenuBar().IsActive());
+    EXPECT_EQ(rig.ui.GetFocus(), rig.dlg.GetDlgItem(kValue));
 }
 
 TEST(MenuBarMode, AWindowWithoutAMenuBarLeavesF10AndAltAlone) {
