@@ -42,6 +42,10 @@ const KEYS = {
   End: 0x23, F4: 0x73, F10: 0x79,
 };
 const VK_MENU = 0x12;
+// The key code of a letter's or digit's key (its capital or digit); 0 for
+// other keys.
+const LETTER = /^Key[A-Z]$|^Digit[0-9]$/;
+const letterOf = (e) => (LETTER.test(e.code) ? e.code.charCodeAt(e.code.length - 1) : 0);
 
 let state = null;
 let lastFocus = 0;
@@ -1142,6 +1146,14 @@ function chooserViews() {
   }
 }
 
+// The focus to the next node of a round (back: the one before); to the first
+// when none of them has it.
+function focusRound(nodes, back) {
+  const i = nodes.indexOf(document.activeElement);
+  const next = nodes[(i < 0 ? 0 : i + (back ? nodes.length - 1 : 1)) % nodes.length];
+  if (next) next.focus();
+}
+
 // The file chooser's keys: Tab goes round its own fields and buttons, Enter
 // opens what the list has selected or takes the name (a folder's name opens
 // the folder), and in the list the arrows, Home, End and the pages move the
@@ -1159,10 +1171,7 @@ function chooserKey(e, file) {
   }
   if (e.key === 'Tab') {
     e.preventDefault();
-    const round = [...f.querySelectorAll('.list, input, select, button')].filter((n) => !n.disabled);
-    const i = round.indexOf(at);
-    const next = round[(i < 0 ? 0 : i + (e.shiftKey ? round.length - 1 : 1)) % round.length];
-    if (next) next.focus();
+    focusRound([...f.querySelectorAll('.list, input, select, button')].filter((n) => !n.disabled), e.shiftKey);
     return;
   }
   if (e.key === 'Enter') {
@@ -1216,10 +1225,7 @@ function boxKey(e, box) {
     if (b) answer(Number(b.dataset.answer));
   } else if (['Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'].includes(e.key)) {
     e.preventDefault();
-    const back = e.key === 'ArrowLeft' || e.key === 'ArrowUp' || (e.key === 'Tab' && e.shiftKey);
-    const i = buttons.indexOf(document.activeElement);
-    const next = buttons[(i < 0 ? 0 : i + (back ? buttons.length - 1 : 1)) % buttons.length];
-    if (next) next.focus();
+    focusRound(buttons, e.key === 'ArrowLeft' || e.key === 'ArrowUp' || (e.key === 'Tab' && e.shiftKey));
   } else if (BOX_LETTERS[e.code] && box.buttons.includes(BOX_LETTERS[e.code]) && !e.ctrlKey && !e.metaKey) {
     answer(BOX_LETTERS[e.code]);
   }
@@ -1493,7 +1499,7 @@ function topWait() {
 // digit's key, which go as their key codes).
 function altCharacter(e) {
   return e.altKey && !e.ctrlKey && !e.metaKey && e.key.length === 1 &&
-    /^[!-/:-@[-`{-~]$/.test(e.key) && !/^Key[A-Z]$|^Digit[0-9]$/.test(e.code);
+    /^[!-/:-@[-`{-~]$/.test(e.key) && !letterOf(e);
 }
 
 document.addEventListener('keydown', (e) => {
@@ -1525,8 +1531,8 @@ document.addEventListener('keydown', (e) => {
     return;
   }
   let vk = 0;
-  if (e.altKey && /^Key[A-Z]$|^Digit[0-9]$/.test(e.code)) {
-    vk = e.code.charCodeAt(e.code.length - 1);
+  if (e.altKey && letterOf(e)) {
+    vk = letterOf(e);
   } else if (['Enter', 'Escape', 'Tab', 'F1'].includes(e.key)) {
     if (e.key === 'Enter' && t && t.tagName === 'TEXTAREA') return;
     vk = KEYS[e.key];
@@ -1565,9 +1571,6 @@ function menuKeysOn() {
 function menuDropped() {
   return menuGuess && !caughtUp() ? menuGuess.open : !!(openMenu && openMenu.open);
 }
-
-const LETTER = /^Key[A-Z]$|^Digit[0-9]$/;
-const letterOf = (e) => (LETTER.test(e.code) ? e.code.charCodeAt(e.code.length - 1) : 0);
 
 // A key for the menu bar goes to the program, which keeps the menu mode;
 // until a state shows what it made of it, the page guesses where the next

@@ -319,13 +319,10 @@ bool Dialog::IsDialogMessage(Msg& msg) {
     // controls and those of the page shown, and never stays in one page.
     const bool page = TopDialog() != nullptr;
     if (msg.message == WM_SYSKEYDOWN) {
-        // A letter's or digit's key code is its capital or digit; the codes
-        // of other keys may read as letters (F1 is 'p', F4 's') but name none.
-        // Those (Alt+Down to a combo box) go on to the control.
-        const uintptr_t vk = msg.wParam;
-        const bool named = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-        return named && !page &&
-               HandleMnemonic(static_cast<char>(std::tolower(static_cast<int>(vk))));
+        // Keys that name no letter or digit (Alt+Down to a combo box) go on
+        // to the control.
+        const char letter = Window::MnemonicOfKey(static_cast<uint32_t>(msg.wParam));
+        return letter != 0 && !page && HandleMnemonic(letter);
     }
     if (msg.message == WM_SYSCHAR) {
         // Letters, digits and the punctuation of captions ("&?", "&+", ".&..").

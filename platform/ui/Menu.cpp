@@ -172,7 +172,7 @@ Menu* Menu::GetSubMenu(int position) const {
 
 bool Menu::IsCommandEnabled(uint32_t id) const {
     const Item* it = Find(id, MF_BYCOMMAND);
-    return it && !(it->flags & (MF_GRAYED | MF_DISABLED));
+    return it && !it->IsGrayed();
 }
 
 Menu* Menu::FindMenuOf(uint32_t id, std::vector<Menu*>* path) {

@@ -35,6 +35,9 @@ public:
         std::string text;
         uint32_t flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
         std::unique_ptr<Menu> popup;
+
+        bool IsGrayed() const { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+        bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
     };
 
     Menu() = default;

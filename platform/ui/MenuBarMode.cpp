@@ -1,7 +1,5 @@
 #include "platform/ui/MenuBarMode.h"
 
-#include <cctype>
-
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
@@ -9,14 +7,6 @@
 namespace platform {
 
 namespace {
-
-bool IsSeparator(const Menu::Item& item) {
-    return (item.flags & MF_SEPARATOR) != 0;
-}
-
-bool IsGrayed(const Menu::Item& item) {
-    return (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-}
 
 // The next item after `from` in the direction of step that is no separator,
 // round the end; -1 when the menu has none.
@@ -26,11 +16,23 @@ int NextItem(const Menu& menu, int from, int step) {
     const int start = from >= 0 ? from : step > 0 ? -1 : count;
     for (int k = 1; k <= count; ++k) {
         const int i = ((start + step * k) % count + count) % count;
-        if (!IsSeparator(menu.Items()[static_cast<size_t>(i)])) {
+        if (!menu.Items()[static_cast<size_t>(i)].IsSeparator()) {
             return i;
         }
     }
     return -1;
+}
+
+// The positions of the items of menu whose mnemonic is letter.
+std::vector<int> ItemsOfLetter(const Menu& menu, char letter) {
+    std::vector<int> found;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const Menu::Item& item = menu.Items()[static_cast<size_t>(i)];
+        if (!item.IsSeparator() && Window::MnemonicOf(item.text) == letter) {
+            found.push_back(i);
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -79,25 +81,17 @@ bool MenuBarMode::Enter(Window& owner) {
 
 bool MenuBarMode::EnterByLetter(Window& owner, char letter) {
     Menu* bar = owner.GetMenu();
-    if (!bar) {
+    const std::vector<int> titles = bar ? ItemsOfLetter(*bar, letter) : std::vector<int>();
+    if (titles.empty() || !Enter(owner)) {
         return false;
     }
-    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
-        const Menu::Item& item = bar->Items()[static_cast<size_t>(i)];
-        if (!IsSeparator(item) && Window::MnemonicOf(item.text) == letter) {
-            if (!Enter(owner)) {
-                return false;
-            }
-            title_ = i;
-            return DropTitle(0);
-        }
-    }
-    return false;
+    title_ = titles.front();
+    return DropTitle(0);
 }
 
 bool MenuBarMode::Open(Window& owner, int title) {
     if (!Enter(owner) || title < 0 || title >= bar_->GetMenuItemCount() ||
-        IsSeparator(bar_->Items()[static_cast<size_t>(title)])) {
+        bar_->Items()[static_cast<size_t>(title)].IsSeparator()) {
         End();
         return false;
     }
@@ -132,7 +126,7 @@ bool MenuBarMode::DropTitle(int firstItem) {
     const Menu::Item& title = bar_->Items()[static_cast<size_t>(title_)];
     // A grayed title is highlighted but drops nothing, as on the desktop.
     Menu* popup = title.popup.get();
-    if (!popup || IsGrayed(title)) {
+    if (!popup || title.IsGrayed()) {
         return true;
     }
     if (!InitPopup(*popup, title_)) {
@@ -182,7 +176,7 @@ const Menu::Item* MenuBarMode::HotItem() const {
 
 void MenuBarMode::Activate() {
     const Menu::Item* item = HotItem();
-    if (!item || IsGrayed(*item)) {
+    if (!item || item->IsGrayed()) {
         return;
     }
     if (item->popup) {
@@ -210,13 +204,9 @@ void MenuBarMode::Choose(uint32_t id) {
 void MenuBarMode::Letter(char letter) {
     if (!open_) {
         // The bar highlighted: a title's letter drops it.
-        for (int i = 0; i < bar_->GetMenuItemCount(); ++i) {
-            const Menu::Item& item = bar_->Items()[static_cast<size_t>(i)];
-            if (!IsSeparator(item) && Window::MnemonicOf(item.text) == letter) {
-                title_ = i;
-                DropTitle(0);
-                return;
-            }
+        if (const std::vector<int> titles = ItemsOfLetter(*bar_, letter); !titles.empty()) {
+            title_ = titles.front();
+            DropTitle(0);
         }
         return;
     }
@@ -226,13 +216,7 @@ void MenuBarMode::Letter(char letter) {
     }
     // The items with the letter: one is chosen (or opened); several take
     // the highlight in turn, as on the desktop.
-    std::vector<int> matches;
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-        const Menu::Item& item = popup->Items()[static_cast<size_t>(i)];
-        if (!IsSeparator(item) && Window::MnemonicOf(item.text) == letter) {
-            matches.push_back(i);
-        }
-    }
+    const std::vector<int> matches = ItemsOfLetter(*popup, letter);
     if (matches.empty()) {
         return;
     }
@@ -281,7 +265,7 @@ bool MenuBarMode::Key(uint32_t vk) {
             break;
         case VK_RIGHT: {
             const Menu::Item* item = HotItem();
-            if (item && item->popup && !IsGrayed(*item)) {
+            if (item && item->popup && !item->IsGrayed()) {
                 Activate();
             } else {
                 MoveTitle(1);
@@ -311,8 +295,8 @@ bool MenuBarMode::Key(uint32_t vk) {
             }
             break;
         default:
-            if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
-                Letter(static_cast<char>(std::tolower(static_cast<int>(vk))));
+            if (const char letter = Window::MnemonicOfKey(vk)) {
+                Letter(letter);
             }
             break;
     }

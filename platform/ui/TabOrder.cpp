@@ -98,7 +98,11 @@ bool TabOrder::IsStop(const Window& w) {
 }
 
 Window* TabOrder::Next(const Window& root, const Window* from, bool previous) {
-    const std::vector<Window*> walk = Walk(root);
+    return NextIn(Walk(root), from, previous, &IsStop);
+}
+
+Window* TabOrder::NextIn(const std::vector<Window*>& walk, const Window* from, bool previous,
+                         bool (*stop)(const Window&)) {
     const size_t n = walk.size();
     if (n == 0) {
         return nullptr;
@@ -109,7 +113,7 @@ Window* TabOrder::Next(const Window& root, const Window* from, bool previous) {
         pos == walk.end() ? (previous ? 0 : n - 1) : static_cast<size_t>(pos - walk.begin());
     for (size_t step = 1; step <= n; ++step) {
         Window* w = walk[previous ? (start + n - step) % n : (start + step) % n];
-        if (IsStop(*w)) {
+        if (stop(*w)) {
             return w;
         }
     }

@@ -33,6 +33,9 @@ public:
     // be any window of the walk (hidden, disabled, one that holds controls)
     // or none (the first or last stop). nullptr when root has no stop.
     static Window* Next(const Window& root, const Window* from, bool previous = false);
+    // The same round over any list of windows, stopping where stop holds.
+    static Window* NextIn(const std::vector<Window*>& walk, const Window* from, bool previous,
+                          bool (*stop)(const Window&));
 
     // The focus is on w or a window inside it, and w is hidden: the focus
     // moves to the next stop of w's top-level window after w, or to that

@@ -122,10 +122,9 @@ bool ToMenuBar(Ui& ui, Window& target, uint32_t vk, uint32_t modifiers) {
 // Alt with a letter or digit that no control took: the menu bar's title of
 // that letter, as on the desktop, where a dialog's mnemonics come first.
 void ToMenuTitle(Ui& ui, Window& target, uint32_t vk, uint32_t modifiers) {
-    const bool named = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-    if (named && (modifiers & kModAlt) && !(modifiers & kModControl)) {
-        ui.MenuBar().EnterByLetter(*target.GetTopLevelParent(),
-                                   static_cast<char>(std::tolower(static_cast<int>(vk))));
+    const char letter = Window::MnemonicOfKey(vk);
+    if (letter != 0 && (modifiers & kModAlt) && !(modifiers & kModControl)) {
+        ui.MenuBar().EnterByLetter(*target.GetTopLevelParent(), letter);
     }
 }
 
@@ -247,7 +246,7 @@ bool UserInput::ChooseMenu(Window& owner, uint32_t id) {
     const Menu* holder = bar;
     for (const Menu* popup : path) {
         for (const Menu::Item& item : holder->Items()) {
-            if (item.popup.get() == popup && (item.flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+            if (item.popup.get() == popup && item.IsGrayed()) {
                 return false;
             }
         }

@@ -220,6 +220,7 @@ bool Window::ShowWindow(int cmd) {
     showState_ = cmd;
     if (wasVisible != show && created_) {
         SendMessage(WM_SHOWWINDOW, show ? 1 : 0, 0);
+        // Still a window after its handler ran.
         if (!show && created_) {
             TabOrder::FocusAwayFrom(*this);
         }
@@ -434,21 +435,9 @@ uint32_t Window::GetCheckedRadioButton(uint32_t firstId, uint32_t lastId) const 
 }
 
 Window* Window::GetNextDlgTabItem(Window* control, bool previous) const {
-    const size_t n = children_.size();
-    if (n == 0) {
-        return nullptr;
-    }
-    auto pos = std::find(children_.begin(), children_.end(), control);
-    size_t start = pos == children_.end() ? (previous ? 0 : n - 1)
-                                          : static_cast<size_t>(pos - children_.begin());
-    for (size_t step = 1; step <= n; ++step) {
-        const size_t i = previous ? (start + n - step) % n : (start + step) % n;
-        Window* w = children_[i];
-        if ((w->style_ & WS_TABSTOP) && w->IsWindowVisible() && w->IsWindowEnabled()) {
-            return w;
-        }
-    }
-    return nullptr;
+    return TabOrder::NextIn(children_, control, previous, [](const Window& w) {
+        return (w.style_ & WS_TABSTOP) != 0 && w.IsWindowVisible() && w.IsWindowEnabled();
+    });
 }
 
 Window* Window::GetNextDlgGroupItem(Window* control, bool previous) const {
@@ -487,6 +476,13 @@ bool Window::PreTranslateMessage(Msg& msg) {
 uint32_t Window::GetDlgCode(const Msg& msg) const {
     (void)msg;
     return 0;
+}
+
+char Window::MnemonicOfKey(uint32_t vk) {
+    if (vk >= 'A' && vk <= 'Z') {
+        return static_cast<char>(vk - 'A' + 'a');
+    }
+    return vk >= '0' && vk <= '9' ? static_cast<char>(vk) : '\0';
 }
 
 char Window::MnemonicOf(const std::string& text) {

@@ -178,6 +178,10 @@ public:
 
     // The person's text for a mnemonic: "&Low" has 'l'. 0 when none.
     static char MnemonicOf(const std::string& text);
+    // The mnemonic a key code names: the lower-case letter or the digit of a
+    // letter's or digit's key; 0 for other keys, whose codes may read as
+    // letters (F1 is 'p', F4 's') but name none.
+    static char MnemonicOfKey(uint32_t vk);
 
 protected:
     // The window's processing: message map, then commands, notifications,
